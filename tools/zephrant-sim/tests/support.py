@@ -84,8 +84,11 @@ class Server:
         self.first_line = self.process.stdout.readline().decode("utf-8").rstrip("\n")
         if not self.first_line.startswith("listening on "):
             self.process.kill()
-            raise RuntimeError("server did not start: %r %s" % (
-                self.first_line, self.process.stderr.read().decode("utf-8", "replace")))
+            self.process.wait()
+            error = self.process.stderr.read().decode("utf-8", "replace")
+            self.process.stdout.close()
+            self.process.stderr.close()
+            raise RuntimeError("server did not start: %r %s" % (self.first_line, error))
         self.url = self.first_line[len("listening on "):]
         parts = urlsplit(self.url)
         self.host, self.port, self.prefix = parts.hostname, parts.port, parts.path
