@@ -79,11 +79,13 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
         if self.command in JOURNAL_BODY_METHODS and "parts" not in note:
             note["body"] = body.head().decode("utf-8", "replace")
-        sent = self._send(answer, rule)
-        note["status"] = answer.status if sent is not None else 0
-        note["bytes_sent"] = sent or 0
+        # Recorded before the reply goes out, so a client that has its answer
+        # finds the request in the journal.
+        note["status"] = answer.status if answer is not None else 0
+        note["length"] = answer.length if answer is not None else 0
         note["ms"] = round((time.monotonic() - started) * 1000, 1)
         app.journal.record(note)
+        self._send(answer, rule)
 
     def _guard(self, produce, body):
         try:
@@ -119,11 +121,10 @@ class Handler(BaseHTTPRequestHandler):
 
     # ----- sending -------------------------------------------------------
     def _send(self, answer, rule):
-        """Sends the reply; returns the body bytes sent, None when the
-        connection was dropped without an answer."""
+        """Sends the reply (None: drops the connection without one)."""
         if answer is None:
             self._hang_up()
-            return None
+            return
         self.send_response(answer.status)
         for name, value in answer.headers:
             self.send_header(name, value)
@@ -133,40 +134,36 @@ class Handler(BaseHTTPRequestHandler):
         try:
             self.end_headers()
             if self.command == "HEAD":
-                return 0
+                return
             limit = answer.length
             pause_at = pause_ms = None
             if rule and rule.action == "close":
                 limit = min(limit, rule.number(0))
             if rule and rule.action == "stall":
                 pause_at, pause_ms = rule.number(0), rule.number(1)
-            sent = self._send_body(answer, limit, pause_at, pause_ms)
+            self._send_body(answer, limit, pause_at, pause_ms)
             if limit < answer.length:
                 self._hang_up()
-            return sent
-        except (BrokenPipeError, ConnectionError, socket.timeout, OSError):
+        except OSError:
             self.close_connection = True
-            return 0
 
     def _send_body(self, answer, limit, pause_at, pause_ms):
         pieces = [(0, limit)]
         if pause_at is not None and pause_at < limit:
             pieces = [(0, pause_at), (pause_at, limit)]
-        sent = 0
         for index, (start, end) in enumerate(pieces):
             if index:
                 time.sleep(pause_ms / 1000.0)
             if end > start:
-                sent += self._write(answer, start, end - start)
-        return sent
+                self._write(answer, start, end - start)
 
     def _write(self, answer, start, count):
         if answer.file is None:
             self.wfile.write(answer.body[start:start + count])
-            return count
+            return
         path, first, _ = answer.file
         with open(path, "rb") as f:
-            return self.connection.sendfile(f, first + start, count)
+            self.connection.sendfile(f, first + start, count)
 
     def _hang_up(self):
         self.close_connection = True
