@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "FileDownloaderMemoryLimit.h"
-#include "FileDownloaderTestLog.h"
+#include "RecordingLogManager.h"
 #include "comptr.h"
 
 using Trellick::SDK::FileDownloaderMemoryLimit;
@@ -17,8 +18,22 @@ class MemoryLimitTest : public ::testing::Test
 protected:
     MemoryLimitTest() : m_limit(m_log, [this] { ++m_measurements; return m_freeMB.load(); })
     {
-        m_pLogger = new RecordingLogger();
-        m_log.SetLogger(m_pLogger);
+        m_pLog = new RecordingLogManager();
+        m_log.SetLogger(m_pLog.Get());
+    }
+
+    // The messages logged so far.
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> messages;
+        for (const auto& line : m_pLog->Lines())
+            messages.push_back(line.message);
+        return messages;
+    }
+    int Count(const std::string& message)
+    {
+        const auto messages = Messages();
+        return static_cast<int>(std::count(messages.begin(), messages.end(), message));
     }
 
     bool Upper() { return m_limit.IsUpperLimit("clip.mp4"); }
@@ -26,7 +41,7 @@ protected:
 
     std::atomic<long long> m_freeMB{4096};
     std::atomic<int> m_measurements{0};
-    ComPtr<RecordingLogger> m_pLogger;
+    ComPtr<RecordingLogManager> m_pLog;
     appfw::logging::LoggerHelper m_log;
     FileDownloaderMemoryLimit m_limit;
 };
@@ -72,7 +87,7 @@ TEST_F(MemoryLimitTest, PairsSwitchedOffMeasureNothing)
     EXPECT_FALSE(Upper());
     EXPECT_FALSE(Lower());
     EXPECT_EQ(m_measurements, 0);
-    EXPECT_TRUE(m_pLogger->Messages().empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MemoryLimitTest, QueueBandSuspendsBelowUpperAndResumesAboveLower)
@@ -83,7 +98,7 @@ TEST_F(MemoryLimitTest, QueueBandSuspendsBelowUpperAndResumesAboveLower)
     EXPECT_FALSE(Upper()) << "equal to the upper threshold does not suspend";
     m_freeMB = 500;
     EXPECT_TRUE(Upper());
-    EXPECT_EQ(m_pLogger->Messages(),
+    EXPECT_EQ(Messages(),
               std::vector<std::string>{"Upper Limit Queue : FreeSize=500 MB, LimitSize=1024 MB, FileName=clip.mp4"});
 
     for (long long freeMB : {1500LL, 2048LL})
@@ -93,7 +108,7 @@ TEST_F(MemoryLimitTest, QueueBandSuspendsBelowUpperAndResumesAboveLower)
     }
     m_freeMB = 2049;
     EXPECT_TRUE(Lower());
-    EXPECT_EQ(m_pLogger->Count("Lower Limit Queue : FreeSize=2049 MB, LimitSize=2048 MB, FileName=clip.mp4"), 1);
+    EXPECT_EQ(Count("Lower Limit Queue : FreeSize=2049 MB, LimitSize=2048 MB, FileName=clip.mp4"), 1);
     EXPECT_FALSE(Lower()) << "nothing crossed any more";
 }
 
@@ -104,12 +119,12 @@ TEST_F(MemoryLimitTest, ApplicationBandSuspendsAboveUpperAndResumesBelowLower)
     EXPECT_FALSE(Upper());
     m_limit.SetUsedAppMemory(2049);
     EXPECT_TRUE(Upper());
-    EXPECT_EQ(m_pLogger->Count("Upper Limit AppMem : UsedSize=2049 MB, LimitSize=2048 MB, FileName=clip.mp4"), 1);
+    EXPECT_EQ(Count("Upper Limit AppMem : UsedSize=2049 MB, LimitSize=2048 MB, FileName=clip.mp4"), 1);
     m_limit.SetUsedAppMemory(1024);
     EXPECT_FALSE(Lower());
     m_limit.SetUsedAppMemory(1023);
     EXPECT_TRUE(Lower());
-    EXPECT_EQ(m_pLogger->Count("Lower Limit AppMem : UsedSize=1023 MB, LimitSize=1024 MB, FileName=clip.mp4"), 1);
+    EXPECT_EQ(Count("Lower Limit AppMem : UsedSize=1023 MB, LimitSize=1024 MB, FileName=clip.mp4"), 1);
 }
 
 TEST_F(MemoryLimitTest, BothCrossedResumeOnlyWhenBothClearInOneRun)
@@ -119,20 +134,19 @@ TEST_F(MemoryLimitTest, BothCrossedResumeOnlyWhenBothClearInOneRun)
     m_freeMB = 500;
     m_limit.SetUsedAppMemory(3000);
     EXPECT_TRUE(Upper());
-    EXPECT_EQ(m_pLogger->Messages().size(), 2u);
+    EXPECT_EQ(Messages().size(), 2u);
 
     m_freeMB = 4096;
     EXPECT_FALSE(Lower()) << "memory still above the application band";
     m_limit.SetUsedAppMemory(100);
     m_freeMB = 1000;
     EXPECT_FALSE(Lower()) << "free memory dropped again";
-    m_pLogger->Clear();
     m_freeMB = 4096;
     EXPECT_TRUE(Lower());
-    const auto messages = m_pLogger->Messages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].rfind("Lower Limit Queue", 0), 0u);
-    EXPECT_EQ(messages[1].rfind("Lower Limit AppMem", 0), 0u);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[2], "Lower Limit Queue : FreeSize=4096 MB, LimitSize=2048 MB, FileName=clip.mp4");
+    EXPECT_EQ(messages[3], "Lower Limit AppMem : UsedSize=100 MB, LimitSize=1024 MB, FileName=clip.mp4");
 }
 
 TEST_F(MemoryLimitTest, FailedMeasurementNeverSuspendsAndAlwaysResumes)
