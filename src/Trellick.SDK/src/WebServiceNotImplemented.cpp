@@ -5,34 +5,6 @@
 
 namespace Trellick::SDK {
 
-HRESULT WebService::CreateFileDownloader(IFileDownloader** ppDownloader)
-{
-    if (m_pHttpClient == nullptr)
-        return AFW_E_NOT_OPEN;
-    if (ppDownloader == nullptr)
-        return E_POINTER;
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::CreateFileUploader(IFileUploader** ppUploader)
-{
-    if (m_pHttpClient == nullptr)
-        return AFW_E_NOT_OPEN;
-    if (ppUploader == nullptr)
-        return E_POINTER;
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::DownloadFile(const char*, const char*, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::UploadFile(const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
 // Shot, clip and clip-file feeds.
 
 HRESULT WebService::GetShotNumber(IKeyValueCollection*, IShotNumberElement**, appfw::IErrorInfo**)

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <string>
+#include <thread>
+
+#include "FileDownloaderMemoryLimit.h"
+#include "Trellick/SDK/IFileDownloader.h"
+#include "appfw/Unknown.h"
+#include "appfw/logging/LoggerHelper.h"
+#include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpDownloadEventListener.h"
+#include "comptr.h"
+
+namespace Trellick::SDK {
+
+class WebService;
+
+// Fetches one file of the service into a local file while the caller polls.
+//
+// StartDownload is the resumable download: a download thread sends GET requests
+// (ranged for the rest of the file once part of it is there) and retries until
+// the file is complete or the caller stops it; the HTTP client hands each
+// received piece to OnDataRecieved, which queues it for the write-file thread.
+// The download suspends itself while a memory threshold is crossed.
+// StartRangeDownload and StartDownloadByPost send one request whose data is
+// written straight to the file on the HTTP client's thread (direct mode).
+//
+// Locks: the state lock guards status, progress, resume position and error
+// object; the queue lock the queue; the carry lock the delivered and carried
+// byte counts. No two are held at once (the memory limits take their own locks
+// inside the state lock only).
+class FileDownloader : public Unknown, public IFileDownloader, public appfw::net::IHttpDownloadEventListener
+{
+public:
+    // Keeps a reference on the web service, whose request creation and HTTP client
+    // carry every request. probe replaces the free-memory measurement (tests);
+    // null measures the machine.
+    explicit FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe = nullptr);
+    ~FileDownloader() override;
+
+    DECLARE_IUNKNOWN
+
+    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+
+    // IFileDownloader
+    FileDownloadStatus GetDownloadStatus() override;
+    FileDownloadProgress GetDownloadProgress() override;
+    HRESULT GetDownloadError(appfw::IErrorInfo** ppIError) override;
+    HRESULT StartDownload(const char* url, bool absoluteUrl, const char* filePath, bool ignoreTraffic,
+                          long long startPos, int timeoutMs) override;
+    HRESULT StartRangeDownload(const char* url, bool absoluteUrl, const char* filePath, const char* range,
+                               bool ignoreTraffic) override;
+    HRESULT StartDownloadByPost(const char* url, bool absoluteUrl, const char* filePath,
+                                const char* password) override;
+    HRESULT StopDownload() override;
+    HRESULT SetLogManager(appfw::logging::ILogManager* pILogManager) override;
+    HRESULT SetQueueLimitMBSize(int upperMB, int lowerMB) override;
+    HRESULT SetAppMemoryLimitMBSize(int upperMB, int lowerMB) override;
+    HRESULT SetUsedAppMemoryMBSize(int usedMB) override;
+
+    // IHttpDownloadEventListener
+    HRESULT OnDataRecieved(const void* data, int size, unsigned long long requestId) override;
+    HRESULT OnUpdateProgress(long long received, long long total) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // One queued piece of received data, or (data null) the order to cut the
+    // file back to truncateTo bytes before the pieces that follow.
+    struct ReceivedData
+    {
+        std::unique_ptr<char[]> data;
+        int size = 0;
+        long long truncateTo = -1;
+    };
+
+    // What a start hands to its threads: copies of the caller's arguments.
+    struct Job
+    {
+        std::string url;
+        bool absoluteUrl = false;
+        std::string filePath;
+        bool ignoreTraffic = false;
+        long long startPos = 0;
+        int timeoutMs = 0;
+        std::string range;
+        bool post = false;
+        bool hasPassword = false;
+        std::string password;
+    };
+
+    // Joins the threads of an earlier download that have ended; false while
+    // one of them still runs.
+    bool JoinFinishedThreads();
+    // Starts the download thread and, in queued mode, the write-file thread;
+    // a failure leaves status 7 and no thread running.
+    HRESULT StartThreads(const Job& job, bool queued);
+    // A fresh error object whose source names the start.
+    void ResetError(const char* source);
+    // Sets the status to 7 with the error text, unless it is 7 already.
+    void Fail(HRESULT code, const std::string& message);
+    // Waits up to ms, returning early when the download is stopped.
+    void SleepUnlessStopped(int ms);
+    ComPtr<appfw::net::IHttpClient> GetHttpClient();
+    HRESULT CreateRequest(const Job& job, appfw::net::HttpRequestType type,
+                          ComPtr<appfw::net::IHttpRequest>& pRequest);
+
+    // Resumable download (FileDownloader.cpp).
+    void DownloadThread(Job job);
+    HRESULT RunAttempts(const Job& job);
+    void Enqueue(ReceivedData data);
+    void ClearQueue();
+    // Marks the writer as stopped and drops what is queued: nothing more is queued.
+    void StopQueue();
+    bool HasWriteFailed();
+    // Write-file thread (FileDownloaderWriter.cpp).
+    void WriteFileThread(Job job);
+    bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
+                    Clock::time_point writerStart, long long speedBase);
+    bool TruncateFile(FILE* pFile, long long length, const std::string& filePath);
+    void FinishFile(const std::string& filePath);
+    // Ends the download as failed because the file could not be written.
+    void FailWrite(const std::string& filePath);
+    static bool IsFileInPlace(FILE* pFile, const std::string& filePath);
+    // Direct mode (FileDownloaderDirect.cpp).
+    HRESULT StartDirect(const Job& job, const char* source, bool resetProgress);
+    void DirectDownloadThread(Job job);
+    HRESULT RunDirectRequest(const Job& job);
+    HRESULT WriteDirect(const void* data, int size);
+
+    appfw::logging::ILogManager* m_pLogManager = nullptr;
+    WebService* m_pWebService;
+
+    FileDownloadStatus m_status = FileDownloadStatus::Idle;
+    FileDownloadProgress m_progress;
+    Clock::time_point m_requestStart;
+    ComPtr<appfw::IErrorInfo> m_pError;
+
+    std::thread m_downloadThread;
+    std::thread m_writeThread;
+    std::atomic<int> m_runningThreads{0};
+
+    std::mutex m_controlMutex;   // serialises the starts and StopDownload
+    std::mutex m_stateMutex;
+    std::mutex m_queueMutex;
+    std::mutex m_carryMutex;
+    std::condition_variable m_stopSignal;   // with m_stateMutex
+
+    std::atomic<bool> m_stop{false};
+    std::string m_filePath;
+    std::atomic<FILE*> m_pFile{nullptr};
+
+    long long m_resumePos = 0;
+    long long m_deliveredBytes = 0;
+    long long m_carriedBytes = 0;
+    long long m_startPos = 0;
+
+    std::queue<ReceivedData> m_queue;
+    bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
+    std::atomic<bool> m_queuedMode{false};
+    // The client that carries the running request of the download thread.
+    std::atomic<appfw::net::IHttpClient*> m_pAttemptClient{nullptr};
+
+    appfw::logging::LoggerHelper m_log;
+    FileDownloaderMemoryLimit m_memoryLimit;
+};
+
+} // namespace Trellick::SDK

@@ -1,0 +1,198 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "FileDownloader.h"
+#include "appfw/AppFrameworkException.h"
+
+// The write-file thread of the resumable download: it writes the queued data
+// to the file, so that the HTTP client's thread never waits for the disk.
+
+namespace Trellick::SDK {
+
+using appfw::AppFrameworkException;
+
+namespace {
+
+constexpr int kIdleMs = 10;
+// How often the writer makes sure that the file it writes is still the one at its path.
+constexpr auto kFileCheckPeriod = std::chrono::milliseconds(500);
+
+} // namespace
+
+void FileDownloader::WriteFileThread(Job job)
+{
+    LOG_INFO(m_log, "Start write file thread : FileName=%s", job.filePath.c_str());
+    Clock::time_point writerStart = Clock::now();
+    Clock::time_point lastFileCheck = writerStart;
+    long long speedBase;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        speedBase = m_startPos;
+    }
+    bool failed = false;
+    bool seenStop = false;
+
+    for (;;)
+    {
+        // The status first: a status of 3 read before the queue is found empty
+        // proves that every chunk has been written.
+        FileDownloadStatus status = GetDownloadStatus();
+        bool empty;
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            empty = m_queue.empty();
+        }
+        while (!empty)
+        {
+            ReceivedData chunk;
+            {
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                if (m_queue.empty())
+                    break;
+                chunk = std::move(m_queue.front());
+                m_queue.pop();
+            }
+            const bool stop = m_stop;
+            {
+                std::lock_guard<std::mutex> lock(m_stateMutex);
+                if (stop && !seenStop && m_status != FileDownloadStatus::Failed)
+                    m_status = FileDownloadStatus::Stopped;
+                seenStop = stop;
+                if (status == FileDownloadStatus::Failed)
+                    failed = true;
+            }
+            if (!stop && !failed)
+            {
+                FILE* pFile = m_pFile;
+                if (chunk.data == nullptr)
+                {
+                    failed = !TruncateFile(pFile, chunk.truncateTo, job.filePath);
+                    writerStart = Clock::now();
+                    speedBase = chunk.truncateTo;
+                }
+                else
+                {
+                    failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
+                }
+            }
+            status = GetDownloadStatus();
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            empty = m_queue.empty();
+        }
+
+        if (status == FileDownloadStatus::Received)
+        {
+            FinishFile(job.filePath);
+            break;
+        }
+        if (status == FileDownloadStatus::Stopped || status == FileDownloadStatus::Failed)
+            break;
+
+        FILE* pFile = m_pFile;
+        if (pFile != nullptr && !failed && Clock::now() - lastFileCheck >= kFileCheckPeriod)
+        {
+            lastFileCheck = Clock::now();
+            if (!IsFileInPlace(pFile, job.filePath))
+            {
+                LOG_ERROR(m_log, "The file was removed while downloading : FileName=%s", job.filePath.c_str());
+                FailWrite(job.filePath);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+    }
+
+    FILE* pFile = m_pFile.exchange(nullptr);
+    if (pFile != nullptr)
+        std::fclose(pFile);
+    LOG_INFO(m_log, "End write file thread : FileName=%s", job.filePath.c_str());
+    --m_runningThreads;
+}
+
+bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
+                                Clock::time_point writerStart, long long speedBase)
+{
+    const size_t written =
+        pFile != nullptr ? std::fwrite(chunk.data.get(), 1, static_cast<size_t>(chunk.size), pFile) : 0;
+    if (written != static_cast<size_t>(chunk.size))
+    {
+        LOG_ERROR(m_log, "Failed to fwrite : ret=%lld", static_cast<long long>(written));
+        FailWrite(filePath);
+        return false;
+    }
+
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    FileDownloadProgress& progress = m_progress;
+    progress.writtenBytes += chunk.size;
+    if (progress.totalBytes > 0)
+        progress.percent = static_cast<float>(static_cast<double>(progress.writtenBytes) /
+                                              static_cast<double>(progress.totalBytes) * 100.0);
+    const long long elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - writerStart).count();
+    if (elapsedMs >= 1)
+    {
+        const double speed =
+            static_cast<double>(progress.writtenBytes - speedBase) / static_cast<double>(elapsedMs) * 1000.0;
+        const long long writerSpeed = static_cast<long long>(std::min(speed, static_cast<double>(INT32_MAX)));
+        if (writerSpeed > 0)
+            progress.remainingTime = static_cast<int32_t>((progress.totalBytes - progress.writtenBytes) / writerSpeed);
+    }
+    return true;
+}
+
+bool FileDownloader::TruncateFile(FILE* pFile, long long length, const std::string& filePath)
+{
+    if (pFile == nullptr || std::fflush(pFile) != 0 || ::ftruncate(::fileno(pFile), static_cast<off_t>(length)) != 0 ||
+        ::fseeko(pFile, static_cast<off_t>(length), SEEK_SET) != 0)
+    {
+        LOG_ERROR(m_log, "Failed to cut the file back : Length=%lld, FileName=%s", length, filePath.c_str());
+        FailWrite(filePath);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_progress.writtenBytes = length;
+    return true;
+}
+
+void FileDownloader::FinishFile(const std::string& filePath)
+{
+    // Completed means every byte is on disk and the file is closed: a failing
+    // flush or close (a full disk) and a file removed meanwhile are failures.
+    FILE* pFile = m_pFile.exchange(nullptr);
+    bool written = true;
+    if (pFile != nullptr)
+    {
+        written = std::fflush(pFile) == 0 && IsFileInPlace(pFile, filePath);
+        written = std::fclose(pFile) == 0 && written;
+    }
+    if (!written)
+    {
+        LOG_ERROR(m_log, "Failed to write file : FileName=%s", filePath.c_str());
+        FailWrite(filePath);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    if (m_status == FileDownloadStatus::Received)
+        m_status = FileDownloadStatus::Completed;
+}
+
+void FileDownloader::FailWrite(const std::string& filePath)
+{
+    StopQueue();
+    Fail(AFW_E_FILE_ACCESS,
+         AppFrameworkException::FormatMessage("Failed to write file : FileName=%s", filePath.c_str()));
+}
+
+bool FileDownloader::IsFileInPlace(FILE* pFile, const std::string& filePath)
+{
+    struct stat opened;
+    struct stat named;
+    if (::fstat(::fileno(pFile), &opened) != 0 || opened.st_nlink == 0)
+        return false;
+    if (::stat(filePath.c_str(), &named) != 0)
+        return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace Trellick::SDK
