@@ -272,8 +272,8 @@ protected:
         return std::string();
     }
 
+    std::string m_body;      // before the server, whose threads read it until it is gone
     HttpTestServer m_server;
-    std::string m_body;
     ComPtr<IWebService> m_pService;
     ComPtr<RecordingLogManager> m_pLog;
     std::atomic<long long> m_freeMB{4096};
