@@ -25,7 +25,13 @@ namespace {
 
 constexpr int kRetryPauseMs = 1000;        // between failed attempts
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
-constexpr int kPollMs = 10;                // while suspended
+constexpr int kPollMs = 10;                // while suspended or throttled
+// Bounds of the received data waiting for the writer. Above the upper one the
+// request is ended and the next one (for the rest of the file) is sent once
+// the writer has brought the queue under the lower one: a network faster than
+// the disk must not fill the memory.
+constexpr long long kQueueUpperBytes = 8LL * 1024 * 1024;
+constexpr long long kQueueLowerBytes = 4LL * 1024 * 1024;
 
 bool IsSuccessStatus(int statusCode)
 {
@@ -218,8 +224,10 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         std::queue<ReceivedData>().swap(m_queue);
+        m_queuedBytes = 0;
         m_writeFailed = false;
     }
+    m_throttled = false;
     try
     {
         ++m_runningThreads;
@@ -300,8 +308,10 @@ HRESULT FileDownloader::CreateRequest(const Job& job, appfw::net::HttpRequestTyp
 void FileDownloader::Enqueue(ReceivedData data)
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    if (!m_writeFailed)
-        m_queue.push(std::move(data));
+    if (m_writeFailed)
+        return;
+    m_queuedBytes += data.size;
+    m_queue.push(std::move(data));
 }
 
 void FileDownloader::ClearQueue()
@@ -309,6 +319,7 @@ void FileDownloader::ClearQueue()
     std::queue<ReceivedData> dropped;
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_queue.swap(dropped);
+    m_queuedBytes = 0;
 }
 
 void FileDownloader::StopQueue()
@@ -317,6 +328,30 @@ void FileDownloader::StopQueue()
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_writeFailed = true;
     m_queue.swap(dropped);
+    m_queuedBytes = 0;
+}
+
+long long FileDownloader::QueuedBytes()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queuedBytes;
+}
+
+bool FileDownloader::TakeChunk(ReceivedData& chunk)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue.empty())
+        return false;
+    chunk = std::move(m_queue.front());
+    m_queue.pop();
+    m_queuedBytes -= chunk.size;
+    return true;
+}
+
+bool FileDownloader::ReachedEnd(long long position)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_progress.totalBytes > 0 && position >= m_progress.totalBytes;
 }
 
 bool FileDownloader::HasWriteFailed()
@@ -394,6 +429,15 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     {
         if (m_stop || HasWriteFailed())
             break;
+        if (m_throttled)
+        {
+            if (QueuedBytes() > kQueueLowerBytes)
+            {
+                SleepUnlessStopped(1);
+                continue;
+            }
+            m_throttled = false;
+        }
         if (GetDownloadStatus() == FileDownloadStatus::Suspended)
         {
             if (!m_memoryLimit.IsLowerLimit(job.filePath))
@@ -438,7 +482,13 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
 
         int pauseMs = 0;
         int statusCode = 0;
-        if (FAILED(lastResult))
+        if (FAILED(lastResult) && m_throttled)
+        {
+            // Ended here because the queue was full: the next request goes out
+            // as soon as the writer has caught up.
+            statusCode = ReadStatusCode(pResponse);
+        }
+        else if (FAILED(lastResult))
         {
             statusCode = ReadStatusCode(pResponse);
             const std::string reason = ReadReasonPhrase(pResponse);
@@ -514,14 +564,16 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                 Enqueue(std::move(cut));
             }
         }
-        else if (FAILED(lastResult) || suspended)
+        else if (FAILED(lastResult) || (suspended && !ReachedEnd(rangeStart + attemptBytes)))
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);
             m_resumePos += attemptBytes;
         }
         else
         {
-            break;   // the whole file has arrived
+            // The whole file has arrived (also when a pause came too late to
+            // end the request before its last byte).
+            break;
         }
         if (pauseMs > 0)
             SleepUnlessStopped(pauseMs);
@@ -546,47 +598,72 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         return E_OUTOFMEMORY;
     std::memcpy(chunk.data.get(), data, static_cast<size_t>(size));
     chunk.size = size;
+    long long queuedBytes;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (m_writeFailed)
             return S_FALSE;   // the writer has stopped: nothing more is queued
+        m_queuedBytes += size;
+        queuedBytes = m_queuedBytes;
         m_queue.push(std::move(chunk));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_deliveredBytes += size;
+    }
+
+    bool paused = false;
+    if (m_memoryLimit.IsUpperLimit(m_filePath))
+        paused = PauseRequest(requestId, true);
+    else if (queuedBytes > kQueueUpperBytes)
+        paused = PauseRequest(requestId, false);
+    if (m_stop)
+        return S_FALSE;
+    // A failure answer makes the client end the request at once, before the
+    // data it has already taken in from the network reaches the queue.
+    return paused ? E_FAIL : S_OK;
+}
+
+bool FileDownloader::PauseRequest(unsigned long long requestId, bool suspend)
+{
+    long long total, resumePos;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        total = m_progress.totalBytes;
+        resumePos = m_resumePos;
     }
     long long delivered;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_deliveredBytes += size;
         delivered = m_deliveredBytes;
     }
+    // The last piece of the file (or any piece of an answer of unknown length)
+    // ends the request anyway.
+    if (delivered + resumePos >= total)
+        return false;
 
-    if (m_memoryLimit.IsUpperLimit(m_filePath))
+    if (suspend)
+        LOG_INFO(m_log, "Suspend download : StartPos=%lld, DataSize=%lld, FileName=%s", resumePos, delivered,
+                 m_filePath.c_str());
     {
-        long long total, resumePos;
-        {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            total = m_progress.totalBytes;
-            resumePos = m_resumePos;
-        }
-        if (delivered + resumePos < total)
-        {
-            LOG_INFO(m_log, "Suspend download : StartPos=%lld, DataSize=%lld, FileName=%s", resumePos, delivered,
-                     m_filePath.c_str());
-            {
-                std::lock_guard<std::mutex> lock(m_carryMutex);
-                m_carriedBytes += m_deliveredBytes;
-                m_deliveredBytes = 0;
-            }
-            {
-                std::lock_guard<std::mutex> lock(m_stateMutex);
-                if (m_status == FileDownloadStatus::Downloading)
-                    m_status = FileDownloadStatus::Suspended;
-            }
-            IHttpClient* pClient = m_pAttemptClient;
-            if (pClient != nullptr)
-                pClient->AbortRequest(requestId);
-        }
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_carriedBytes += m_deliveredBytes;
+        m_deliveredBytes = 0;
     }
-    return m_stop ? S_FALSE : S_OK;
+    if (suspend)
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (m_status == FileDownloadStatus::Downloading)
+            m_status = FileDownloadStatus::Suspended;
+    }
+    else
+    {
+        m_throttled = true;
+    }
+    IHttpClient* pClient = m_pAttemptClient;
+    if (pClient != nullptr)
+        pClient->AbortRequest(requestId);
+    return true;
 }
 
 HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)

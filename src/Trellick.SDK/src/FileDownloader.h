@@ -120,6 +120,15 @@ private:
     // Marks the writer as stopped and drops what is queued: nothing more is queued.
     void StopQueue();
     bool HasWriteFailed();
+    // Whether position reaches the size of the whole file as the last answer announced it.
+    bool ReachedEnd(long long position);
+    long long QueuedBytes();
+    // The front chunk, taken off the queue; false when the queue is empty.
+    bool TakeChunk(ReceivedData& chunk);
+    // Ends the running request so that no more data arrives until the queue
+    // has drained (throttled) or a memory threshold is clear again (suspended);
+    // false when the request delivers its last data anyway.
+    bool PauseRequest(unsigned long long requestId, bool suspend);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
     bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
@@ -163,7 +172,11 @@ private:
     long long m_startPos = 0;
 
     std::queue<ReceivedData> m_queue;
+    long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
     bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
+    // The running request was ended because the queue was full; the next one
+    // waits until the writer has caught up.
+    std::atomic<bool> m_throttled{false};
     std::atomic<bool> m_queuedMode{false};
     // The client that carries the running request of the download thread.
     std::atomic<appfw::net::IHttpClient*> m_pAttemptClient{nullptr};

@@ -47,13 +47,8 @@ void FileDownloader::WriteFileThread(Job job)
         while (!empty)
         {
             ReceivedData chunk;
-            {
-                std::lock_guard<std::mutex> lock(m_queueMutex);
-                if (m_queue.empty())
-                    break;
-                chunk = std::move(m_queue.front());
-                m_queue.pop();
-            }
+            if (!TakeChunk(chunk))
+                break;
             const bool stop = m_stop;
             {
                 std::lock_guard<std::mutex> lock(m_stateMutex);
