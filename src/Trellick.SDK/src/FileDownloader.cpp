@@ -30,8 +30,8 @@ constexpr int kPollMs = 10;                // while suspended or throttled
 // request is ended and the next one (for the rest of the file) is sent once
 // the writer has brought the queue under the lower one: a network faster than
 // the disk must not fill the memory.
-constexpr long long kQueueUpperBytes = 8LL * 1024 * 1024;
-constexpr long long kQueueLowerBytes = 4LL * 1024 * 1024;
+constexpr long long kQueueUpperBytes = 16LL * 1024 * 1024;
+constexpr long long kQueueLowerBytes = 8LL * 1024 * 1024;
 
 bool IsSuccessStatus(int statusCode)
 {
