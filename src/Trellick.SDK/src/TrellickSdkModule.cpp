@@ -1,12 +1,16 @@
 #include "Trellick/SDK/TrellickSDK.h"
+
+#include "ClipMetadata/XmlClipSerializer.h"
+#include "Trellick/SDK/IClipSerializer.h"
 #include "appfw/ModuleExports.h"
 
-// The table's rows arrive with the web service and the clip serializer.
+using namespace Trellick::SDK;
+
 const FactoryTemplate g_templates[] = {
-    {nullptr, nullptr, nullptr},
+    {"XML Clip Serializer", &CLSID_XmlClipSerializer, &XmlClipSerializer::CreateInstance},
 };
 
-const int g_numOfTemplates = 0;
+const int g_numOfTemplates = sizeof(g_templates) / sizeof(g_templates[0]);
 
 HRESULT TrellickSDK_CreateInstance(const GUID& clsid, const GUID& iid, void** ppOut)
 {
