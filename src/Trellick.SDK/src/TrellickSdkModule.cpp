@@ -2,12 +2,12 @@
 
 #include "ClipMetadata/XmlClipSerializer.h"
 #include "Trellick/SDK/IClipSerializer.h"
+#include "WebService.h"
 #include "appfw/ModuleExports.h"
 
-using namespace Trellick::SDK;
-
 const FactoryTemplate g_templates[] = {
-    {"XML Clip Serializer", &CLSID_XmlClipSerializer, &XmlClipSerializer::CreateInstance},
+    {"Web Service", &Trellick::SDK::CLSID_WebService, Trellick::SDK::WebService::CreateInstance},
+    {"XML Clip Serializer", &Trellick::SDK::CLSID_XmlClipSerializer, Trellick::SDK::XmlClipSerializer::CreateInstance},
 };
 
 const int g_numOfTemplates = sizeof(g_templates) / sizeof(g_templates[0]);
