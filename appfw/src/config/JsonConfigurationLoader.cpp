@@ -247,7 +247,8 @@ std::string JsonConfigurationLoader::ValueText(IConfigurationProperty* pProperty
 }
 
 // The file is written to a temporary file beside it and renamed over it only when
-// every write succeeded, so a failed save leaves the previous file as it was.
+// every write succeeded, so a failed save (a full disk, say) leaves the previous
+// file as it was: a truncated file would stop the application at its next start.
 HRESULT JsonConfigurationLoader::OnSave(const char* fileName, IConfiguration* pConfiguration, std::string& source,
                                         std::string& message, const char* password)
 {
@@ -304,15 +305,18 @@ HRESULT JsonConfigurationLoader::OnSave(const char* fileName, IConfiguration* pC
     QSaveFile file(QString::fromUtf8(fileName));
     if (!file.open(QIODevice::WriteOnly))
         return AFW_CONFIG_E_FILE_OPEN;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+    // A short write is no error to QFileDevice, and commit() does not see a failed
+    // flush of its buffer: both are checked here before the rename.
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.flush())
     {
-        message = file.errorString().toStdString();
         file.cancelWriting();
+        message = "Failed to write the configuration file.";
         return AFW_CONFIG_E_FILE_OPEN;
     }
     if (!file.commit())
     {
-        message = file.errorString().toStdString();
+        message = "Failed to write the configuration file.";
         return AFW_CONFIG_E_FILE_OPEN;
     }
     return S_OK;
