@@ -377,6 +377,8 @@ TEST_F(JsonConfigurationLoaderTest, MalformedFilesGiveCodeAndMessage)
     EXPECT_EQ(Source(pError), "JsonConfigurationLoader");
     EXPECT_EQ(appfw::ErrorInfoHelper::GetError(pError), "");
     EXPECT_EQ(m_pLoader->Load(Path("missing.json").c_str(), m_pConfig, nullptr), AFW_CONFIG_E_FILE_OPEN);
+    EXPECT_EQ(m_pLoader->Load(m_dir.path().toUtf8().constData(), m_pConfig, nullptr), AFW_CONFIG_E_FILE_OPEN)
+        << "a directory";
 }
 
 TEST_F(JsonConfigurationLoaderTest, ValueTextConversions)
