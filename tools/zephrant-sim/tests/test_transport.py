@@ -1,6 +1,7 @@
 """Authentication, HTTP/1.1 transport and the base URL prefix."""
 
 import concurrent.futures
+import shutil
 import subprocess
 import sys
 import unittest
@@ -40,6 +41,16 @@ class TransportTest(unittest.TestCase):
                 self.assertEqual(r.header("WWW-Authenticate"), 'Basic realm="Zephrant"')
                 self.assertEqual(r.header("Content-Length"), "0")
                 self.assertEqual(r.body, b"")
+
+    @unittest.skipUnless(shutil.which("curl"), "curl is not installed")
+    def test_curl_gets_401_then_the_service_element_with_the_account(self):
+        url = self.server.url + "rest/services"
+        plain = subprocess.run(["curl", "-s", "-i", url], stdout=subprocess.PIPE, timeout=30).stdout
+        self.assertTrue(plain.startswith(b"HTTP/1.1 401 Unauthorized\r\n"))
+        self.assertIn(b'\r\nWWW-Authenticate: Basic realm="Zephrant"\r\n', plain)
+        body = subprocess.run(["curl", "-s", "-f", "-u", "%s:%s" % (support.USER, support.PASSWORD), url],
+                              stdout=subprocess.PIPE, timeout=30).stdout
+        self.assertEqual(body, b'<?xml version="1.0" encoding="UTF-8"?><service version="2.0"/>')
 
     def test_401_drains_the_body_and_keeps_the_connection_usable(self):
         conn = self.server.connection()

@@ -56,7 +56,9 @@ class Handler(BaseHTTPRequestHandler):
             self._send(reply.text(400, str(exc)), None)
             return
         if rel is not None and (rel == "_admin" or rel.startswith("_admin/")):
-            self._send(self._guard(lambda: admin.handle(app, self.command, rel, params, body), body), None)
+            answer = self._guard(lambda: admin.handle(app, self.command, rel, params, body), body)
+            body.drain()
+            self._send(answer, None)
             return
         note = {
             "seq": app.journal.next_seq(), "method": self.command, "path": rel,
