@@ -39,8 +39,10 @@ class FixtureTest(unittest.TestCase):
             self.assertEqual(started.stdout.decode().strip(), url)
             self.assertRegex(url, r"^http://127\.0\.0\.1:[0-9]+/$")
             self.assertEqual((read(folder, "user"), read(folder, "password")), ("tester", "pa ss"))
-            self.assertEqual(read(folder, "admin_url"), url + "_admin/")
+            self.assertEqual(read(folder, "admin-url"), url + "_admin/")
             self.assertIn("ZEPHRANT_SIM_URL=%s\n" % url, read(folder, "fixture.env"))
+            self.assertIn("ZEPHRANT_SIM_ADMIN_URL=%s_admin/\n" % url, read(folder, "fixture.env"))
+            self.assertEqual(read(folder, "data"), os.path.join(folder, "dataset"))
             request = urllib.request.Request(url + "rest/shots/atom",
                                              headers={"Authorization": support.auth_header("tester", "pa ss")})
             with urllib.request.urlopen(request, timeout=10) as r:
@@ -54,11 +56,11 @@ class FixtureTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(folder, "pid")))
         self.assertEqual(fixture("stop", folder).returncode, 0)
 
-        stamp = os.path.getmtime(os.path.join(read(folder, "data_dir"), "dataset.json"))
+        stamp = os.path.getmtime(os.path.join(read(folder, "data"), "dataset.json"))
         time.sleep(0.01)
         self.assertEqual(fixture("start", folder, "--shots", "3", "--seconds", "0.5").returncode, 0)
         fixture("stop", folder)
-        self.assertEqual(os.path.getmtime(os.path.join(read(folder, "data_dir"), "dataset.json")), stamp)
+        self.assertEqual(os.path.getmtime(os.path.join(read(folder, "data"), "dataset.json")), stamp)
 
 
 if __name__ == "__main__":
