@@ -1,0 +1,56 @@
+#include "util/String.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace util {
+
+char* String::format(char* buffer, size_t size, const char* format, ...)
+{
+    if (buffer == nullptr || size == 0)
+        return buffer;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, size, format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+std::vector<std::string> String::split(const std::string& text, const std::string& delimiters)
+{
+    std::vector<std::string> pieces;
+    std::string current;
+    for (const char c : text)
+    {
+        if (delimiters.find(c) != std::string::npos)
+        {
+            if (!current.empty())
+                pieces.push_back(current);
+            current.clear();
+        }
+        else
+        {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        pieces.push_back(current);
+    return pieces;
+}
+
+std::string String::trim(const std::string& text, const char* characters, int count)
+{
+    if (characters == nullptr || count <= 0)
+        return text;
+    const std::string removed(characters, static_cast<size_t>(count));
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text)
+    {
+        if (removed.find(c) == std::string::npos)
+            result += c;
+    }
+    return result;
+}
+
+} // namespace util

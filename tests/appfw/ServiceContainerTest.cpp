@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "util/ServiceContainer.h"
+
+namespace {
+
+struct Counted
+{
+    explicit Counted(int* pDestroyed) : m_pDestroyed(pDestroyed) {}
+    int* m_pDestroyed;
+};
+
+struct Dependent
+{
+    std::shared_ptr<Counted> m_counted;
+};
+
+void Destroy(Counted* p)
+{
+    ++*p->m_pDestroyed;
+    delete p;
+}
+
+TEST(ServiceContainer, RegistersOnceAndKeepsTheFirst)
+{
+    util::ServiceContainer container;
+    int destroyed = 0;
+    int firstCalls = 0;
+    EXPECT_TRUE(container.RegisterType<Counted>(
+        util::LifeTime::Transient, [&](util::ServiceContainer&) { ++firstCalls; return new Counted(&destroyed); }, Destroy));
+    EXPECT_FALSE(container.RegisterType<Counted>(
+        util::LifeTime::Transient, [&](util::ServiceContainer&) -> Counted* { ADD_FAILURE(); return nullptr; }, Destroy));
+    container.GetInstance<Counted>();
+    EXPECT_EQ(firstCalls, 1);
+}
+
+TEST(ServiceContainer, LifetimesDecideSharing)
+{
+    util::ServiceContainer container;
+    int destroyed = 0;
+    int created = 0;
+    auto create = [&](util::ServiceContainer&) { ++created; return new Counted(&destroyed); };
+    container.RegisterType<Counted>(util::LifeTime::Transient, create, Destroy);
+    {
+        auto a = container.GetInstance<Counted>();
+        auto b = container.GetInstance<Counted>();
+        EXPECT_NE(a.get(), b.get());
+    }
+    EXPECT_EQ(destroyed, 2);
+
+    util::ServiceContainer shared;
+    shared.RegisterType<Counted>(util::LifeTime::Singleton, create, Destroy);
+    created = 0;
+    std::shared_ptr<Counted> fromThreads[4];
+    std::thread threads[4];
+    for (int i = 0; i < 4; ++i)
+        threads[i] = std::thread([&, i] { fromThreads[i] = shared.GetInstance<Counted>(); });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(created, 1);
+    for (auto& p : fromThreads)
+        EXPECT_EQ(p.get(), fromThreads[0].get());
+}
+
+TEST(ServiceContainer, Errors)
+{
+    util::ServiceContainer container;
+    try
+    {
+        container.RegisterType<Counted>(static_cast<util::LifeTime>(2), nullptr, nullptr);
+        FAIL();
+    }
+    catch (const std::invalid_argument& e)
+    {
+        EXPECT_STREQ(e.what(), "\"lifeTime\" argument is invalid.");
+    }
+    try
+    {
+        container.GetInstance<Counted>();
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "Not found type.");
+    }
+    container.RegisterType<Counted>(util::LifeTime::Singleton, [](util::ServiceContainer&) -> Counted* { return nullptr; }, nullptr);
+    try
+    {
+        container.GetInstance<Counted>();
+        FAIL();
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "The instanse creation function returned null.");
+    }
+}
+
+TEST(ServiceContainer, FactoriesMayAskForTheirDependencies)
+{
+    util::ServiceContainer container;
+    int destroyed = 0;
+    container.RegisterType<Counted>(util::LifeTime::Singleton, [&](util::ServiceContainer&) { return new Counted(&destroyed); }, Destroy);
+    container.RegisterType<Dependent>(util::LifeTime::Transient, [](util::ServiceContainer& c) {
+        return new Dependent{c.GetInstance<Counted>()};
+    }, nullptr);
+    EXPECT_EQ(container.GetInstance<Dependent>()->m_counted.get(), container.GetInstance<Counted>().get());
+}
+
+TEST(ServiceContainer, DestructionReleasesCachedInstancesNoCallerHolds)
+{
+    int destroyed = 0;
+    std::shared_ptr<Counted> kept;
+    {
+        util::ServiceContainer first;
+        first.RegisterType<Counted>(util::LifeTime::Singleton, [&](util::ServiceContainer&) { return new Counted(&destroyed); }, Destroy);
+        first.GetInstance<Counted>();
+    }
+    EXPECT_EQ(destroyed, 1);
+    {
+        util::ServiceContainer second;
+        second.RegisterType<Counted>(util::LifeTime::Singleton, [&](util::ServiceContainer&) { return new Counted(&destroyed); }, Destroy);
+        kept = second.GetInstance<Counted>();
+    }
+    EXPECT_EQ(destroyed, 1);
+    kept.reset();
+    EXPECT_EQ(destroyed, 2);
+}
+
+} // namespace

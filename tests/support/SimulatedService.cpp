@@ -1,0 +1,29 @@
+#include "SimulatedService.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+std::string SimulatedService::Read(const char* name)
+{
+    const char* pDir = std::getenv("ZEPHRANT_SIM_DIR");
+    if (pDir == nullptr || *pDir == '\0')
+        throw std::runtime_error("ZEPHRANT_SIM_DIR is not set: run this test through ctest (fixture zephrant_sim)");
+    const std::string path = std::string(pDir) + "/" + name;
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("the simulated service is not running: cannot read " + path);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string value = text.str();
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        value.pop_back();
+    return value;
+}
+
+std::string SimulatedService::Url() { return Read("url"); }
+std::string SimulatedService::User() { return Read("user"); }
+std::string SimulatedService::Password() { return Read("password"); }
+std::string SimulatedService::DataDir() { return Read("data"); }
+std::string SimulatedService::AdminUrl() { return Read("admin-url"); }
