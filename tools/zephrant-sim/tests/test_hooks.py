@@ -203,10 +203,6 @@ class StartFaultTest(unittest.TestCase):
         finally:
             server.stop()
 
-    def test_bad_fault_at_start_stops_the_server(self):
-        with self.assertRaises(RuntimeError):
-            support.Server(support.dataset(*support.MAIN), "--fault", "rest/services=melt")
-
 
 class AdminShotTest(unittest.TestCase):
     def setUp(self):

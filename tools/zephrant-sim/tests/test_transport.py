@@ -135,14 +135,24 @@ class PrefixTest(unittest.TestCase):
         finally:
             server.stop()
 
-    def test_only_loopback_addresses_are_bound(self):
-        result = subprocess.run([sys.executable, support.RUN, "--data", support.dataset(*support.MAIN),
-                                 "--bind", "0.0.0.0"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                timeout=30)
-        self.assertNotEqual(result.returncode, 0)
-        self.assertIn(b"loopback", result.stderr)
-        self.assertEqual(result.stdout, b"")
-
+    def test_bad_start_options_stop_with_a_message(self):
+        data = support.dataset(*support.MAIN)
+        broken = support.scratch("broken")
+        with open(broken + "/dataset.json", "w") as f:
+            f.write('{"format": "zephrant-sim-dataset/1", "shots": [{"number": 1}]}')
+        cases = [(["--data", data, "--bind", "0.0.0.0"], b"loopback"),
+                 (["--data", data, "--bind", "example.org"], b"loopback"),
+                 (["--data", support.scratch("empty")], b"dataset.json"),
+                 (["--data", broken], b"malformed data set"),
+                 (["--data", data, "--page-size", "0"], b"page-size"),
+                 (["--data", data, "--fault", "x=explode"], b"unknown fault action")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = subprocess.run([sys.executable, support.RUN] + args, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, timeout=30)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(result.stdout, b"")
 
 if __name__ == "__main__":
     unittest.main()

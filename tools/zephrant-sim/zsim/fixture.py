@@ -61,7 +61,9 @@ def ensure_dataset(data, dataset_args):
     wanted = json.dumps(dataset_args)
     if os.path.exists(os.path.join(data, "dataset.json")) and _read(data, ".fixture-options") == wanted:
         return
-    subprocess.run([sys.executable, MAKE_DATASET, "--out", data] + dataset_args, check=True)
+    result = subprocess.run([sys.executable, MAKE_DATASET, "--out", data] + dataset_args)
+    if result.returncode != 0:
+        raise SystemExit("fixture: make-dataset failed (%d)" % result.returncode)
     _write(data, ".fixture-options", wanted)
 
 
