@@ -58,7 +58,7 @@ class Rule:
 
 def parse_rule(text, rule_id=0):
     text = text.strip()
-    spec, sep, action_text = text.rpartition("=")
+    spec, sep, action_text = text.partition("=")
     if not sep or not spec.strip() or not action_text:
         raise FaultError("a fault is PATTERN=ACTION[:ARG...][@N]: %r" % text)
     method = None
