@@ -1,9 +1,27 @@
 #include "appfw/AppFramework.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/ModuleExports.h"
+#include "appfw/net/IHttpClient.h"
+#include "config/Configuration.h"
+#include "config/JsonConfigurationLoader.h"
+#include "logging/CallbackLogSink.h"
+#include "logging/ConsoleLogSink.h"
+#include "logging/DebugLogSink.h"
+#include "logging/FileLogSink.h"
+#include "logging/LogManager.h"
+#include "net/QtHttpClient.h"
 
 const FactoryTemplate g_templates[] = {
     {"Error Information", &appfw::CLSID_ErrorInfo, CreateComponent<appfw::ErrorInfo>},
+    {"Configuration", &appfw::config::CLSID_Configuration, CreateComponent<appfw::config::Configuration>},
+    {"JSON Configuration Loader", &appfw::config::CLSID_JsonConfigurationLoader,
+     CreateComponent<appfw::config::JsonConfigurationLoader>},
+    {"Log Manager", &appfw::logging::CLSID_LogManager, CreateComponent<appfw::logging::LogManager>},
+    {"Console Log Sink", &appfw::logging::CLSID_ConsoleLogSink, CreateComponent<appfw::logging::ConsoleLogSink>},
+    {"File Log Sink", &appfw::logging::CLSID_FileLogSink, CreateComponent<appfw::logging::FileLogSink>},
+    {"Debug Log Sink", &appfw::logging::CLSID_DebugLogSink, CreateComponent<appfw::logging::DebugLogSink>},
+    {"Callback Log Sink", &appfw::logging::CLSID_CallbackLogSink, CreateComponent<appfw::logging::CallbackLogSink>},
+    {"Qt HTTP Client", &appfw::net::CLSID_QtHttpClient, appfw::net::QtHttpClient::CreateInstance},
 };
 
 const int g_numOfTemplates = sizeof(g_templates) / sizeof(g_templates[0]);

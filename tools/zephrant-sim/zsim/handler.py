@@ -28,6 +28,12 @@ class Handler(BaseHTTPRequestHandler):
 
     do_HEAD = do_POST = do_PUT = do_DELETE = do_GET
 
+    def setup(self):
+        super().setup()
+        # Headers and body go out in separate writes; without this, Nagle's
+        # algorithm and delayed ACKs hold small replies back for 40 ms.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
     def version_string(self):
         return self.server_version
 
@@ -50,7 +56,9 @@ class Handler(BaseHTTPRequestHandler):
             self._send(reply.text(400, str(exc)), None)
             return
         if rel is not None and (rel == "_admin" or rel.startswith("_admin/")):
-            self._send(self._guard(lambda: admin.handle(app, self.command, rel, params, body), body), None)
+            answer = self._guard(lambda: admin.handle(app, self.command, rel, params, body))
+            self._finish_body(body)
+            self._send(answer, None)
             return
         note = {
             "seq": app.journal.next_seq(), "method": self.command, "path": rel,
@@ -72,20 +80,27 @@ class Handler(BaseHTTPRequestHandler):
                 rule = app.faults.take(self.command, rel)
                 if rule:
                     note["fault"] = rule.text
-                answer = self._guard(lambda: self._answer(app, rel, params, body, note, rule), body)
+                answer = self._guard(lambda: self._answer(app, rel, params, body, note, rule))
+        self._finish_body(body)
+        if self.command in JOURNAL_BODY_METHODS and "parts" not in note:
+            note["body"] = body.head().decode("utf-8", "replace")
+        # Recorded before the reply goes out, so a client that has its answer
+        # finds the request in the journal.
+        note["status"] = answer.status if answer is not None else 0
+        note["length"] = answer.length if answer is not None else 0
+        note["ms"] = round((time.monotonic() - started) * 1000, 1)
+        app.journal.record(note)
+        self._send(answer, rule)
+
+    def _finish_body(self, body):
+        """Reads what is left of the request body, so the connection stays in
+        step for the next request; closes it when that fails."""
         try:
             body.drain()
         except (BodyError, OSError):
             self.close_connection = True
-        if self.command in JOURNAL_BODY_METHODS and "parts" not in note:
-            note["body"] = body.head().decode("utf-8", "replace")
-        sent = self._send(answer, rule)
-        note["status"] = answer.status if sent is not None else 0
-        note["bytes_sent"] = sent or 0
-        note["ms"] = round((time.monotonic() - started) * 1000, 1)
-        app.journal.record(note)
 
-    def _guard(self, produce, body):
+    def _guard(self, produce):
         try:
             return produce()
         except BodyError as exc:
@@ -119,11 +134,10 @@ class Handler(BaseHTTPRequestHandler):
 
     # ----- sending -------------------------------------------------------
     def _send(self, answer, rule):
-        """Sends the reply; returns the body bytes sent, None when the
-        connection was dropped without an answer."""
+        """Sends the reply (None: drops the connection without one)."""
         if answer is None:
             self._hang_up()
-            return None
+            return
         self.send_response(answer.status)
         for name, value in answer.headers:
             self.send_header(name, value)
@@ -133,40 +147,36 @@ class Handler(BaseHTTPRequestHandler):
         try:
             self.end_headers()
             if self.command == "HEAD":
-                return 0
+                return
             limit = answer.length
             pause_at = pause_ms = None
             if rule and rule.action == "close":
                 limit = min(limit, rule.number(0))
             if rule and rule.action == "stall":
                 pause_at, pause_ms = rule.number(0), rule.number(1)
-            sent = self._send_body(answer, limit, pause_at, pause_ms)
+            self._send_body(answer, limit, pause_at, pause_ms)
             if limit < answer.length:
                 self._hang_up()
-            return sent
-        except (BrokenPipeError, ConnectionError, socket.timeout, OSError):
+        except OSError:
             self.close_connection = True
-            return 0
 
     def _send_body(self, answer, limit, pause_at, pause_ms):
         pieces = [(0, limit)]
         if pause_at is not None and pause_at < limit:
             pieces = [(0, pause_at), (pause_at, limit)]
-        sent = 0
         for index, (start, end) in enumerate(pieces):
             if index:
                 time.sleep(pause_ms / 1000.0)
             if end > start:
-                sent += self._write(answer, start, end - start)
-        return sent
+                self._write(answer, start, end - start)
 
     def _write(self, answer, start, count):
         if answer.file is None:
             self.wfile.write(answer.body[start:start + count])
-            return count
+            return
         path, first, _ = answer.file
         with open(path, "rb") as f:
-            return self.connection.sendfile(f, first + start, count)
+            self.connection.sendfile(f, first + start, count)
 
     def _hang_up(self):
         self.close_connection = True

@@ -32,17 +32,21 @@ class Store:
                 data = json.load(f)
         except (OSError, ValueError) as exc:
             raise StoreError("cannot read %s: %s" % (path, exc))
-        if data.get("format") != DATASET_FORMAT:
-            raise StoreError("%s: unknown data set format %r" % (path, data.get("format")))
-        self.offset_minutes = int(data["offset_minutes"])
+        if not isinstance(data, dict) or data.get("format") != DATASET_FORMAT:
+            raise StoreError("%s: not a data set made by make-dataset" % path)
         self.lock = threading.RLock()
         self.page_size = page_size
         self._shots = {}
         self._clips = {}
         self._files = {}
         self._doc_cache = {}
-        for shot in data["shots"]:
-            self._insert(shot)
+        try:
+            self.offset_minutes = int(data["offset_minutes"])
+            for shot in data["shots"]:
+                self._insert(shot)
+                clipdoc.clip_document(shot["clips"][0])
+        except (KeyError, TypeError, ValueError, IndexError) as exc:
+            raise StoreError("%s: malformed data set (%s: %s)" % (path, type(exc).__name__, exc))
 
     # ----- reading -------------------------------------------------------
     def shots(self):
