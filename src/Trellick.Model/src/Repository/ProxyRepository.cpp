@@ -235,8 +235,9 @@ HRESULT ProxyRepository::GetData(appfw::db::IQueryResult* pResult, IProxyClipDat
 
 HRESULT ProxyRepository::GetData(appfw::db::IQueryResult* pResult, IProxyDownloadShotData** ppOut)
 {
+    // A downloaded shot copies its shot's creation date, which may be the zero date.
     return ReadRecord(pResult, RepositoryDataType::ProxyDownloadShotData, IID_IProxyDownloadShotData,
-                      ProxyTable::DownloadShot, false, ppOut, [](IProxyDownloadShotData* p, int id, int value) {
+                      ProxyTable::DownloadShot, true, ppOut, [](IProxyDownloadShotData* p, int id, int value) {
                           if (id == static_cast<int>(ProxyDownloadShotDataProperty::TransStatus))
                               return p->SetTransStatus(static_cast<TranscodeStatus>(value));
                           return p->SetStatus(static_cast<ShotStatus>(value));
