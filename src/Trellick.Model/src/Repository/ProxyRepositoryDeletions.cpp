@@ -47,7 +47,8 @@ HRESULT FindShots(appfw::db::IDatabase* pDatabase, const DateTimeOffset* pFrom, 
     HRESULT hr = statement.ExecuteQuery(pDatabase, &result);
     if (FAILED(hr))
         return hr;
-    while (result->Next() == S_OK)
+    // A failing step is a failure too: the range must be deleted whole or not at all.
+    while ((hr = result->Next()) == S_OK)
     {
         long long id = 0;
         hr = result->GetValue("Id", &id);
@@ -55,7 +56,7 @@ HRESULT FindShots(appfw::db::IDatabase* pDatabase, const DateTimeOffset* pFrom, 
             return hr;
         ids.push_back(id);
     }
-    return S_OK;
+    return FAILED(hr) ? hr : S_OK;
 }
 
 // Deletes a shot with its clips, metadata and downloaded-shot row.
