@@ -65,7 +65,6 @@ protected:
         ASSERT_TRUE(m_db);
         ASSERT_EQ(Open(m_db), S_OK) << GetParam().name << " does not open: " << DriverProblem(m_settings);
         m_table = "conformance_" + std::to_string(::getpid());
-        m_db->ExecuteNonQuery(("DROP TABLE IF EXISTS " + m_table).c_str(), nullptr);
         ASSERT_EQ(m_db->ExecuteNonQuery(("CREATE TABLE " + m_table +
                                          "(Id BIGINT NOT NULL, Name VARCHAR(200), Note TEXT, Ratio DOUBLE PRECISION)")
                                             .c_str(),
