@@ -43,11 +43,6 @@ QtDatabaseConnection& QtDatabase::ThreadConnection()
     return QtConnectionRegistry::Get(this, m_driver);
 }
 
-QSqlDatabase QtDatabase::GetDatabase()
-{
-    return ThreadConnection().GetDatabase();
-}
-
 HRESULT QtDatabase::OnOpen(const char* host, const char* databaseName, const char* user, const char* password)
 {
     std::lock_guard<std::mutex> lock(m_argumentsMutex);

@@ -52,9 +52,6 @@ protected:
     // Begins a transaction on db.
     virtual HRESULT StartTransaction(QSqlDatabase& db);
 
-    // The calling thread's connection of this object (not necessarily open).
-    QSqlDatabase GetDatabase();
-
 private:
     QtDatabaseConnection& ThreadConnection();
     // The calling thread's connection, opened first when needed.

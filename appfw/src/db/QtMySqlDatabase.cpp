@@ -1,5 +1,7 @@
 #include "db/QtMySqlDatabase.h"
 
+#include <QSqlQuery>
+
 #include "db/QtSqlError.h"
 
 namespace appfw::db {
@@ -21,7 +23,13 @@ HRESULT QtMySqlDatabase::OpenConnection(QSqlDatabase& db, const OpenArguments& a
     db.setDatabaseName(QString::fromStdString(arguments.databaseName));
     db.setUserName(QString::fromStdString(arguments.user));
     db.setPassword(QString::fromStdString(arguments.password));
-    return db.open() ? S_OK : QtSqlError(db.lastError()).GetCode();
+    if (!db.open())
+        return QtSqlError(db.lastError()).GetCode();
+    // The driver asks for three-byte UTF-8, which refuses the letters and
+    // symbols outside the basic plane; the server stores all of them in
+    // utf8mb4. A server too old to know it keeps its character set.
+    QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+    return S_OK;
 }
 
 } // namespace appfw::db

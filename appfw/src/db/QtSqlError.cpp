@@ -4,11 +4,6 @@ namespace appfw::db {
 
 QtSqlError::QtSqlError(const QSqlError& error) : QSqlError(error) {}
 
-std::string QtSqlError::GetText() const
-{
-    return text().toStdString();
-}
-
 HRESULT QtSqlError::GetCode() const
 {
     const int kind = static_cast<int>(type());

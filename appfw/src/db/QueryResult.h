@@ -73,7 +73,6 @@ protected:
     virtual HRESULT OnGetValue(int column, DateTime& value) = 0;
     virtual HRESULT OnGetValue(const char* name, DateTime& value) = 0;
 
-    IDatabase* GetDatabase() const { return m_pDatabase.Get(); }
     logging::ILogManager* GetLogManager() const { return m_pLogManager.Get(); }
 
 private:
