@@ -6,7 +6,7 @@ function(add_component_library name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${ARG_DIRECTORY}/src/*.cpp ${ARG_DIRECTORY}/src/*.h ${ARG_DIRECTORY}/include/*.h)
     add_library(${name}-obj OBJECT ${sources})
-    target_include_directories(${name}-obj PUBLIC ${ARG_DIRECTORY}/include PRIVATE ${ARG_DIRECTORY}/src)
+    target_include_directories(${name}-obj PUBLIC ${ARG_DIRECTORY}/include ${ARG_DIRECTORY}/src)
     target_link_libraries(${name}-obj PUBLIC appfw-common ${ARG_LINK})
 
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+
+namespace appfw::net {
+
+// Forwards the signals of one reply to callbacks. Lives on the client's worker
+// thread; destroying it schedules the reply for deletion.
+class QtNetworkReplySignalAdapter : public QObject
+{
+    Q_OBJECT
+
+public:
+    typedef std::function<void(QNetworkReply*)> ReplyCallback;
+    typedef std::function<void(QNetworkReply*, qint64, qint64)> ProgressCallback;
+
+    explicit QtNetworkReplySignalAdapter(QNetworkReply* pReply);
+    ~QtNetworkReplySignalAdapter() override;
+
+    QNetworkReply* Reply() const { return m_pReply; }
+
+    // Connects the reply's signals of the callbacks that are set.
+    void SetFinishedCallback(ReplyCallback callback);
+    void SetReadyReadCallback(ReplyCallback callback);
+    void SetDownloadProgressCallback(ProgressCallback callback);
+    void SetUploadProgressCallback(ProgressCallback callback);
+
+    // Aborts the reply unless it is gone (worker thread).
+    void AbortReply();
+
+public slots:
+    void finished();
+    void readyRead();
+    void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void uploadProgress(qint64 bytesSent, qint64 bytesTotal);
+
+private:
+    // The reply belongs to its access manager; it may go with a retired manager
+    // before the adapter.
+    QPointer<QNetworkReply> m_pReply;
+    ReplyCallback m_finished;
+    ReplyCallback m_readyRead;
+    ProgressCallback m_downloadProgress;
+    ProgressCallback m_uploadProgress;
+};
+
+} // namespace appfw::net

@@ -1,0 +1,49 @@
+#include "net/QtNetworkUtil.h"
+
+#include "appfw/net/NetworkErrors.h"
+
+namespace appfw::net {
+
+HRESULT QtNetworkUtil::ConvertToHResult(QNetworkReply::NetworkError error)
+{
+    switch (error)
+    {
+    case QNetworkReply::NoError: return S_OK;
+    case QNetworkReply::ConnectionRefusedError: return AFW_NETWORK_E_CONNECTION_REFUSED;
+    case QNetworkReply::RemoteHostClosedError: return AFW_NETWORK_E_REMOTE_HOST_CLOSED;
+    case QNetworkReply::HostNotFoundError: return AFW_NETWORK_E_HOST_NOT_FOUND;
+    case QNetworkReply::TimeoutError: return AFW_NETWORK_E_TIMEOUT;
+    case QNetworkReply::OperationCanceledError: return AFW_NETWORK_E_OPERATION_CANCELED;
+    case QNetworkReply::SslHandshakeFailedError: return AFW_NETWORK_E_SSL_HANDSHAKE_FAILED;
+    case QNetworkReply::TemporaryNetworkFailureError: return AFW_NETWORK_E_TEMPORARY_NETWORK_FAILURE;
+    case QNetworkReply::NetworkSessionFailedError: return AFW_NETWORK_E_NETWORK_SESSION_FAILED;
+    case QNetworkReply::BackgroundRequestNotAllowedError: return AFW_NETWORK_E_BACKGROUND_REQUEST_NOT_ALLOWED;
+    case QNetworkReply::TooManyRedirectsError: return AFW_NETWORK_E_TOO_MANY_REDIRECTS;
+    case QNetworkReply::InsecureRedirectError: return AFW_NETWORK_E_INSECURE_REDIRECT;
+    case QNetworkReply::UnknownNetworkError: return AFW_NETWORK_E_UNKNOWN_NETWORK;
+    case QNetworkReply::ProxyConnectionRefusedError: return AFW_NETWORK_E_PROXY_CONNECTION_REFUSED;
+    case QNetworkReply::ProxyConnectionClosedError: return AFW_NETWORK_E_PROXY_CONNECTION_CLOSED;
+    case QNetworkReply::ProxyNotFoundError: return AFW_NETWORK_E_PROXY_NOT_FOUND;
+    case QNetworkReply::ProxyTimeoutError: return AFW_NETWORK_E_PROXY_TIMEOUT;
+    case QNetworkReply::ProxyAuthenticationRequiredError: return AFW_NETWORK_E_PROXY_AUTHENTICATION_REQUIRED;
+    case QNetworkReply::UnknownProxyError: return AFW_NETWORK_E_UNKNOWN_PROXY;
+    case QNetworkReply::ContentAccessDenied: return AFW_NETWORK_E_CONTENT_ACCESS_DENIED;
+    case QNetworkReply::ContentOperationNotPermittedError: return AFW_NETWORK_E_CONTENT_OPERATION_NOT_PERMITTED;
+    case QNetworkReply::ContentNotFoundError: return AFW_NETWORK_E_CONTENT_NOT_FOUND;
+    case QNetworkReply::AuthenticationRequiredError: return AFW_NETWORK_E_AUTHENTICATION_REQUIRED;
+    case QNetworkReply::ContentReSendError: return AFW_NETWORK_E_CONTENT_RESEND;
+    case QNetworkReply::ContentConflictError: return AFW_NETWORK_E_CONTENT_CONFLICT;
+    case QNetworkReply::ContentGoneError: return AFW_NETWORK_E_CONTENT_GONE;
+    case QNetworkReply::UnknownContentError: return AFW_NETWORK_E_UNKNOWN_CONTENT;
+    case QNetworkReply::ProtocolUnknownError: return AFW_NETWORK_E_PROTOCOL_UNKNOWN;
+    case QNetworkReply::ProtocolInvalidOperationError: return AFW_NETWORK_E_PROTOCOL_INVALID_OPERATION;
+    case QNetworkReply::ProtocolFailure: return AFW_NETWORK_E_PROTOCOL_FAILURE;
+    case QNetworkReply::InternalServerError: return AFW_NETWORK_E_INTERNAL_SERVER_ERROR;
+    case QNetworkReply::OperationNotImplementedError: return AFW_NETWORK_E_OPERATION_NOT_IMPLEMENTED;
+    case QNetworkReply::ServiceUnavailableError: return AFW_NETWORK_E_SERVICE_UNAVAILABLE;
+    case QNetworkReply::UnknownServerError: return AFW_NETWORK_E_UNKNOWN_SERVER;
+    default: return E_FAIL;
+    }
+}
+
+} // namespace appfw::net

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QNetworkReply>
+
+#include "appfw/ComTypes.h"
+
+namespace appfw::net {
+
+class QtNetworkUtil
+{
+public:
+    // The framework's network code for a Qt network error; S_OK for no error and
+    // E_FAIL for an error the table does not know.
+    static HRESULT ConvertToHResult(QNetworkReply::NetworkError error);
+};
+
+} // namespace appfw::net
