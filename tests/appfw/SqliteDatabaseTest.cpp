@@ -124,6 +124,14 @@ TEST_F(SqliteDatabaseTest, ReopeningOnAnotherFileMovesEveryThread)
         EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM in_old"), -1);
     });
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM in_new"), 0);
+
+    // Destroying the object removes its connections on threads that still run.
+    QString theirs;
+    worker.Run([&] { theirs = ConnectionName(db); });
+    ASSERT_TRUE(QSqlDatabase::contains(theirs));
+    db.Reset();
+    EXPECT_FALSE(QSqlDatabase::contains(theirs));
+    worker.Run([&] {});
 }
 
 TEST_F(SqliteDatabaseTest, ConnectionsAreNumberedInCreationOrder)
