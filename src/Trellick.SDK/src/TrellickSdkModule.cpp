@@ -1,12 +1,16 @@
 #include "Trellick/SDK/TrellickSDK.h"
+
+#include "ClipMetadata/XmlClipSerializer.h"
+#include "Trellick/SDK/IClipSerializer.h"
+#include "WebService.h"
 #include "appfw/ModuleExports.h"
 
-// The table's rows arrive with the web service and the clip serializer.
 const FactoryTemplate g_templates[] = {
-    {nullptr, nullptr, nullptr},
+    {"Web Service", &Trellick::SDK::CLSID_WebService, Trellick::SDK::WebService::CreateInstance},
+    {"XML Clip Serializer", &Trellick::SDK::CLSID_XmlClipSerializer, Trellick::SDK::XmlClipSerializer::CreateInstance},
 };
 
-const int g_numOfTemplates = 0;
+const int g_numOfTemplates = sizeof(g_templates) / sizeof(g_templates[0]);
 
 HRESULT TrellickSDK_CreateInstance(const GUID& clsid, const GUID& iid, void** ppOut)
 {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace ResponseEntity {
+
+// An Atom person element (author, contributor).
+struct User
+{
+    std::string name;
+    std::string uri;
+
+    bool Parse(const tinyxml2::XMLElement* pPerson);
+};
+
+} // namespace ResponseEntity

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Trellick/SDK/IWebService.h"
+#include "appfw/Unknown.h"
+#include "appfw/logging/ISetLogManager.h"
+#include "appfw/logging/LoggerHelper.h"
+#include "appfw/net/HttpRequestType.h"
+#include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpRequest.h"
+#include "appfw/net/IHttpResponse.h"
+#include "appfw/net/NetworkException.h"
+#include "comptr.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+namespace Trellick::SDK {
+
+// The cloud service client. Operations are grouped in files of their own:
+// WebService.cpp (object and settings), WebServiceRequest.cpp (request
+// conventions shared by every operation), WebServiceLogin.cpp (login, traffic
+// report, shot deletion) and one file per further group of operations.
+class WebService : public Unknown, public IWebService, public appfw::logging::ISetLogManager
+{
+public:
+    WebService();
+    ~WebService() override;
+
+    static Unknown* CreateInstance(IUnknown* pOuter, HRESULT* pHr);
+
+    DECLARE_IUNKNOWN
+
+    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+
+    // ISetLogManager
+    HRESULT SetLogManager(appfw::logging::ILogManager* pManager) override;
+
+    // IWebService
+    HRESULT SetHttpClient(appfw::net::IHttpClient* pClient) override;
+    HRESULT SetNetworkSettings(const NetworkSettings& settings) override;
+    HRESULT CreateKeyValueCollection(IKeyValueCollection** ppCollection) override;
+    HRESULT CreateFileDownloader(IFileDownloader** ppDownloader) override;
+    HRESULT CreateFileUploader(IFileUploader** ppUploader) override;
+    HRESULT SendTrafficReport(long long size, const char* type, const char* resourceName,
+                              appfw::IErrorInfo** ppError) override;
+    HRESULT Login(appfw::IErrorInfo** ppError) override;
+    HRESULT GetUserList(const char* company, int page, int maxRecord, IDataElementList** ppList,
+                        appfw::IErrorInfo** ppError) override;
+    HRESULT CreateUserVCard(IUserVCardElement** ppUser) override;
+    HRESULT CreateNewUser(IUserVCardElement* pUser, appfw::IErrorInfo** ppError) override;
+    HRESULT UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo** ppError) override;
+    HRESULT ChangeUserPassword(const char* user, const char* newPassword, const char* company,
+                               appfw::IErrorInfo** ppError) override;
+    HRESULT DeleteUser(const char* user, const char* company, appfw::IErrorInfo** ppError) override;
+    HRESULT DownloadFile(const char* remotePath, const char* localPath, const char* range,
+                         appfw::IErrorInfo** ppError) override;
+    HRESULT GetDeviceList(const char* company, int page, const char* detail, const char* order, int itemsPerPage,
+                          const char* freezeCheck, const char* type, const char* status, const char* networkId,
+                          IDataElementList** ppList, appfw::IErrorInfo** ppError) override;
+    HRESULT GetDeviceInformation(const char* company, const char* serial, const char* noBody,
+                                 IEquipmentDetailElement** ppDetail, appfw::IErrorInfo** ppError) override;
+    HRESULT DownloadCameraProfile(const char* company, const char* user, const char* password, const char* localPath,
+                                  appfw::IErrorInfo** ppError) override;
+    HRESULT CreateNewDevice(const DeviceRegistInfo& device, const char* language, appfw::IErrorInfo** ppError) override;
+    HRESULT DeleteDevice(const char* company, const char* serial, appfw::IErrorInfo** ppError) override;
+    HRESULT GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElement** ppNumber,
+                          appfw::IErrorInfo** ppError) override;
+    HRESULT GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                        const DateTimeOffset* pTo, const char* user, const char* media, SortItem item, SortOrder order,
+                        bool* pHasNext, int* pTotalResults, IDataElementList** ppList,
+                        appfw::IErrorInfo** ppError) override;
+    HRESULT GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElementList** ppList,
+                        appfw::IErrorInfo** ppError) override;
+    HRESULT GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
+                         appfw::IErrorInfo** ppError) override;
+    HRESULT DeleteShot(int shotId, appfw::IErrorInfo** ppError) override;
+    HRESULT DownloadCameraThumbnail(const char* name, const char* localPath, appfw::IErrorInfo** ppError) override;
+    HRESULT SendCameraControlCommand(const char* target, const char* command, appfw::IErrorInfo** ppError) override;
+    HRESULT GetMetadataList(int page, IDataElementList** ppList, appfw::IErrorInfo** ppError) override;
+    HRESULT GetMetadata(int metadataId, IMetadataEntryElement** ppEntry, appfw::IErrorInfo** ppError) override;
+    HRESULT RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErrorInfo** ppError) override;
+    HRESULT DeleteMetadata(int metadataId, appfw::IErrorInfo** ppError) override;
+    HRESULT GetAssignedMetadataList(const char* company, const char* user, int page, IDataElementList** ppList,
+                                    appfw::IErrorInfo** ppError) override;
+    HRESULT SendMetadata(const char* company, const char* serial, const char* title, const char* id,
+                         const char* source, appfw::IErrorInfo** ppError) override;
+    HRESULT GetUserDeviceList(const char* company, const char* user, int page, IDataElementList** ppList,
+                              appfw::IErrorInfo** ppError) override;
+    HRESULT CreateMetadataEntry(IMetadataEntryElement** ppEntry) override;
+    HRESULT GetClipMetadata(int clipId, IClipMetadata** ppMetadata) override;
+    HRESULT SetClipMetadata(int clipId, IClipMetadata* pMetadata) override;
+    HRESULT CreateClipMetadata(IClipMetadata** ppMetadata) override;
+    HRESULT GetEventList(const char* media, SortItem item, SortOrder order, IDataElementList** ppList,
+                         appfw::IErrorInfo** ppError) override;
+    HRESULT SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppError) override;
+    HRESULT CreateEventEntry(IEventEntryElement** ppEntry) override;
+    HRESULT UploadFile(const char* localPath, appfw::IErrorInfo** ppError) override;
+
+    // Request conventions, used by the operations and by the transfer objects.
+
+    // A new request of type for path: joined to the base URL unless absoluteUrl.
+    // The caller has checked that a client is set; on failure *ppRequest is untouched.
+    HRESULT CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
+                              appfw::net::IHttpRequest** ppRequest);
+    // The HTTP client with a reference for the caller; AFW_E_NOT_OPEN when none is set.
+    HRESULT GetHttpClient(appfw::net::IHttpClient** ppClient);
+    // The settings last accepted by SetNetworkSettings.
+    const NetworkSettings& GetNetworkSettings() const { return m_networkSettings; }
+    // The version text that the last successful Login read from the service.
+    const std::string& GetServiceVersion() const { return m_serviceVersion; }
+
+    // The base URL joined with a relative path (one "/" between them).
+    static std::string JoinUrl(const std::string& baseUrl, const char* path);
+
+    // Creates a request or throws NetworkException "Failed to create HTTP request.".
+    ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
+    // Sends the request through pClient; throws when the send fails. Returns the
+    // reply whatever its status (see GetStatusCode and CheckStatus).
+    static ComPtr<appfw::net::IHttpResponse> Send(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
+                                                  int timeout);
+    // The reply's status code; throws "Failed to get status code." when it cannot be read.
+    static int GetStatusCode(appfw::net::IHttpResponse* pResponse);
+    // Throws "HTTP Response : %d %s" (E_FAIL) for a status outside 200-299.
+    static void CheckStatus(appfw::net::IHttpResponse* pResponse, int statusCode);
+    // Sends, then requires a status of 200-299.
+    static ComPtr<appfw::net::IHttpResponse> SendAndCheck(appfw::net::IHttpClient* pClient,
+                                                          appfw::net::IHttpRequest* pRequest, int timeout);
+    // Parses the reply's body into document; false when it is not well-formed XML.
+    // Throws when the body cannot be read.
+    static bool ParseXml(appfw::net::IHttpResponse* pResponse, tinyxml2::XMLDocument& document);
+    // Adds the pairs of pQuery (may be null) to the request as query parameters,
+    // leaving out "maximum" and "lastupdate".
+    static void AddQueryParams(appfw::net::IHttpRequest* pRequest, IKeyValueCollection* pQuery);
+    // Turns a failure into the operation's result and, when asked for, its error object.
+    static HRESULT ReportFailure(const appfw::net::NetworkException& failure, const char* operation,
+                                 appfw::IErrorInfo** ppError);
+
+    // Time-out of the login request in milliseconds; every other request leaves it to the client.
+    static constexpr int LoginTimeout = 10000;
+
+private:
+    void PushSettings(appfw::net::IHttpClient* pClient) const;
+    void WarnOnPlainTextUrl(const std::string& url);
+
+    appfw::net::IHttpClient* m_pHttpClient = nullptr;
+    NetworkSettings m_networkSettings;
+    std::string m_serviceVersion;
+    appfw::logging::LoggerHelper m_log;
+};
+
+} // namespace Trellick::SDK

@@ -1,0 +1,207 @@
+#include "WebService.h"
+
+// Operations that are not built yet. Each group moves to a file of its own
+// when it is implemented.
+
+namespace Trellick::SDK {
+
+HRESULT WebService::CreateFileDownloader(IFileDownloader** ppDownloader)
+{
+    if (m_pHttpClient == nullptr)
+        return AFW_E_NOT_OPEN;
+    if (ppDownloader == nullptr)
+        return E_POINTER;
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateFileUploader(IFileUploader** ppUploader)
+{
+    if (m_pHttpClient == nullptr)
+        return AFW_E_NOT_OPEN;
+    if (ppUploader == nullptr)
+        return E_POINTER;
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::DownloadFile(const char*, const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::UploadFile(const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+// Shot, clip and clip-file feeds.
+
+HRESULT WebService::GetShotNumber(IKeyValueCollection*, IShotNumberElement**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetShotList(int, int, const char*, const DateTimeOffset*, const DateTimeOffset*, const char*,
+                                const char*, SortItem, SortOrder, bool*, int*, IDataElementList**,
+                                appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetClipList(IKeyValueCollection*, int, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetClipFiles(IKeyValueCollection*, int, IClipFilesElement**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+// User accounts.
+
+HRESULT WebService::GetUserList(const char*, int, int, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateUserVCard(IUserVCardElement**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateNewUser(IUserVCardElement*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::UpdateUserInfo(IUserVCardElement*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::ChangeUserPassword(const char*, const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::DeleteUser(const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+// Camera devices.
+
+HRESULT WebService::GetDeviceList(const char*, int, const char*, const char*, int, const char*, const char*,
+                                  const char*, const char*, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetDeviceInformation(const char*, const char*, const char*, IEquipmentDetailElement**,
+                                         appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::DownloadCameraProfile(const char*, const char*, const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateNewDevice(const DeviceRegistInfo&, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::DeleteDevice(const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::DownloadCameraThumbnail(const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::SendCameraControlCommand(const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetUserDeviceList(const char*, const char*, int, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+// Metadata entries.
+
+HRESULT WebService::GetMetadataList(int, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetMetadata(int, IMetadataEntryElement**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::RegisterMetadata(IMetadataEntryElement*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::DeleteMetadata(int, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::GetAssignedMetadataList(const char*, const char*, int, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::SendMetadata(const char*, const char*, const char*, const char*, const char*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement**)
+{
+    return E_NOTIMPL;
+}
+
+// Clip metadata.
+
+HRESULT WebService::GetClipMetadata(int, IClipMetadata**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::SetClipMetadata(int, IClipMetadata*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateClipMetadata(IClipMetadata**)
+{
+    return E_NOTIMPL;
+}
+
+// Events.
+
+HRESULT WebService::GetEventList(const char*, SortItem, SortOrder, IDataElementList**, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::SetEvent(IEventEntryElement*, appfw::IErrorInfo**)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT WebService::CreateEventEntry(IEventEntryElement**)
+{
+    return E_NOTIMPL;
+}
+
+} // namespace Trellick::SDK

@@ -1,0 +1,263 @@
+"""Test hooks: the request journal, fault injection and the admin actions."""
+
+import http.client
+import json
+import os
+import time
+import unittest
+import xml.dom.minidom
+from xml.parsers.expat import ExpatError
+
+from tests import support
+from tests.support import child, child_text, entries, titles
+
+PROXY = "ftproot/1001/A001C001/A001C001.MP4"
+BOUNDARY = "boundary_.oOo._MTIzNDU2Nzg5MA=="
+
+
+def multipart_body(name, filename, data, boundary=BOUNDARY):
+    return (("--%s\r\nContent-Type: video/mp4\r\n"
+             "Content-Disposition: form-data; name=\"%s\"; filename=\"%s\"\r\n\r\n")
+            % (boundary, name, filename)).encode("utf-8") + data + ("\r\n--%s--\r\n" % boundary).encode()
+
+
+class JournalTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = support.scratch("journal")
+        self.path = os.path.join(self.folder, "journal.jsonl")
+        self.server = support.Server(support.dataset(*support.MAIN), "--journal", self.path,
+                                     "--upload-dir", os.path.join(self.folder, "up"))
+
+    def tearDown(self):
+        self.server.stop()
+
+    def read_file(self):
+        with open(self.path, encoding="utf-8") as f:
+            return [json.loads(line) for line in f]
+
+    def test_each_request_is_recorded_with_what_the_tests_need(self):
+        s = self.server
+        s.get("rest/shots/atom?item=uploaded&order=desc&preview=true&page=1")
+        s.get(PROXY, headers={"Range": "bytes=10-", "ignoreTraffic": "true"})
+        s.request("POST", "rest/trafficreport", body=b"size=1234&type=TYPE_API_PROXY_DOWNLOAD&resourcename=A.MP4",
+                  headers={"Content-Type": "application/x-www-form-urlencoded; charset=UTF-8"})
+        s.request("PUT", "rest/clips_metadata/5001",
+                  body='<?xml version="1.0" encoding="UTF-8"?><entry><ClipMetadata><UserClipName>Zoë</UserClipName>'
+                       '<Scenario><SceneNo/><TakeNo/></Scenario></ClipMetadata></entry>'.encode("utf-8"))
+        s.request("POST", "rest/upload/proxy", body=multipart_body("file", "clip_001.MP4", b"12345"),
+                  headers={"Content-Type": 'multipart/form-data; boundary="%s"' % BOUNDARY})
+        s.get("rest/services", auth=False)
+
+        records = self.read_file()
+        self.assertEqual(records, s.journal())
+        self.assertEqual([r["seq"] for r in records], sorted(r["seq"] for r in records))
+        feed, ranged, traffic, put, upload, anonymous = records
+        self.assertEqual((feed["method"], feed["path"], feed["status"]), ("GET", "rest/shots/atom", 200))
+        self.assertEqual(feed["query"], "item=uploaded&order=desc&preview=true&page=1")
+        self.assertEqual(feed["params"]["item"], ["uploaded"])
+        self.assertEqual(feed["user"], "demo")
+        self.assertEqual((ranged["range"], ranged["ignoreTraffic"], ranged["status"]), ("bytes=10-", "true", 206))
+        self.assertEqual(traffic["form"], {"size": "1234", "type": "TYPE_API_PROXY_DOWNLOAD",
+                                           "resourcename": "A.MP4"})
+        self.assertEqual(traffic["content_type"], "application/x-www-form-urlencoded; charset=UTF-8")
+        self.assertIn("<UserClipName>Zoë</UserClipName>", put["body"])
+        self.assertEqual(upload["stored"], "clip_001.MP4")
+        self.assertEqual(upload["parts"][0]["headers"], [
+            ["Content-Type", "video/mp4"],
+            ["Content-Disposition", 'form-data; name="file"; filename="clip_001.MP4"']])
+        self.assertEqual(upload["parts"][0]["size"], 5)
+        self.assertEqual((anonymous["status"], anonymous["user"]), (401, None))
+        self.assertEqual(feed["headers"]["Authorization"], "Basic ***")
+        self.assertNotIn(support.auth_header().split()[1], json.dumps(records))
+
+    def test_reset_empties_memory_and_file(self):
+        self.server.get("rest/services")
+        self.assertEqual(len(self.read_file()), 1)
+        self.server.admin("POST", "journal/reset")
+        self.assertEqual(self.read_file(), [])
+        self.assertEqual(self.server.journal(), [])
+        self.server.get("rest/services")
+        self.assertEqual([r["path"] for r in self.read_file()], ["rest/services"])
+
+
+class FaultTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.data = support.dataset(*support.MAIN)
+        cls.server = support.Server(cls.data)
+        with open(os.path.join(cls.data, PROXY), "rb") as f:
+            cls.bytes = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def tearDown(self):
+        self.server.admin("DELETE", "faults")
+
+    def fault(self, rule):
+        return self.server.admin("POST", "faults", {"rule": rule})
+
+    def test_status_answers_with_empty_or_given_body(self):
+        self.fault("rest/shots/atom=status:503")
+        r = self.server.get("rest/shots/atom")
+        self.assertEqual((r.status, r.reason, r.body), (503, "Service Unavailable", b""))
+        self.server.admin("DELETE", "faults")
+        self.fault("rest/services=status:500:database=down: retry")
+        r = self.server.get("rest/services")
+        self.assertEqual((r.status, r.body), (500, b"database=down: retry"))
+
+    def test_traffic_report_can_be_refused_with_403(self):
+        self.fault("rest/trafficreport=status:403")
+        r = self.server.request("POST", "rest/trafficreport", body=b"size=1&type=T")
+        self.assertEqual((r.status, r.reason), (403, "Forbidden"))
+
+    def test_delay(self):
+        self.fault("rest/services=delay:400")
+        started = time.monotonic()
+        r = self.server.get("rest/services")
+        self.assertGreaterEqual(time.monotonic() - started, 0.4)
+        self.assertEqual(r.status, 200)
+
+    def test_stall_pauses_after_k_bytes(self):
+        self.fault("ftproot/*=stall:1000:600")
+        conn = self.server.connection()
+        try:
+            conn.request("GET", "/" + PROXY, headers={"Authorization": support.auth_header()})
+            r = conn.getresponse()
+            started = time.monotonic()
+            head = r.read(1000)
+            self.assertLess(time.monotonic() - started, 0.4)
+            rest = r.read()
+            self.assertGreaterEqual(time.monotonic() - started, 0.5)
+            self.assertEqual(head + rest, self.bytes)
+        finally:
+            conn.close()
+
+    def test_close_after_k_bytes(self):
+        self.fault("ftproot/*=close:1000")
+        with self.assertRaises(http.client.IncompleteRead) as caught:
+            self.server.get(PROXY)
+        self.assertEqual(caught.exception.partial, self.bytes[:1000])
+
+    def test_drop_closes_without_answer(self):
+        self.fault("rest/services=drop")
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+            self.server.get("rest/services")
+
+    def test_norange_and_416(self):
+        self.fault("ftproot/*.MP4=norange")
+        r = self.server.get(PROXY, headers={"Range": "bytes=100-"})
+        self.assertEqual((r.status, r.body), (200, self.bytes))
+        self.server.admin("DELETE", "faults")
+        self.fault("ftproot/*=416")
+        r = self.server.get(PROXY, headers={"Range": "bytes=100-"})
+        self.assertEqual(r.status, 416)
+        self.assertEqual(r.header("Content-Range"), "bytes */%d" % len(self.bytes))
+
+    def test_garbage_is_not_xml(self):
+        self.fault("rest/shots/atom=garbage")
+        r = self.server.get("rest/shots/atom")
+        self.assertEqual(r.status, 200)
+        with self.assertRaises(ExpatError):
+            xml.dom.minidom.parseString(r.body)
+
+    def test_redirect_without_location(self):
+        self.fault("rest/services=redirect")
+        r = self.server.get("rest/services")
+        self.assertEqual((r.status, r.reason), (302, "Found"))
+        self.assertIsNone(r.header("Location"))
+
+    def test_fail_next_n_then_recover(self):
+        self.fault("rest/clips/*/atom=fail:2:500")
+        statuses = [self.server.get("rest/clips/5001/atom").status for _ in range(3)]
+        self.assertEqual(statuses, [500, 500, 200])
+        self.assertEqual(self.server.admin("GET", "faults"), [])
+
+    def test_method_pattern_and_first_match(self):
+        self.fault("PUT rest/clips_metadata/*=status:500")
+        self.fault("rest/clips_metadata/5001=status:418")
+        self.assertEqual(self.server.request("PUT", "rest/clips_metadata/5001", body=b"<x/>").status, 500)
+        self.assertEqual(self.server.get("rest/clips_metadata/5001").status, 418)
+        self.assertEqual(self.server.get("rest/clips_metadata/5002").status, 200)
+
+    def test_faults_are_journaled_and_bad_rules_refused(self):
+        rule = self.fault("rest/services=status:502@1")
+        self.assertEqual(rule["remaining"], 1)
+        self.server.get("rest/services")
+        self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
+        for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0"):
+            with self.subTest(bad):
+                r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
+                self.assertEqual(r.status, 400)
+
+
+class StartFaultTest(unittest.TestCase):
+    def test_faults_given_at_start_act(self):
+        server = support.Server(support.dataset(*support.MAIN), "--fault", "rest/shots/1002/atom=status:500@1",
+                                "--fault", "GET rest/services=delay:10")
+        try:
+            self.assertEqual(server.get("rest/shots/1002/atom").status, 500)
+            self.assertEqual(server.get("rest/shots/1002/atom").status, 200)
+            self.assertEqual([r["rule"] for r in server.admin("GET", "faults")], ["GET rest/services=delay:10"])
+        finally:
+            server.stop()
+
+
+class AdminShotTest(unittest.TestCase):
+    def setUp(self):
+        self.data = support.dataset(*support.MAIN)
+        self.server = support.Server(self.data)
+
+    def tearDown(self):
+        self.server.stop()
+
+    def newest(self):
+        feed = self.server.get("rest/shots/atom?item=uploaded&order=desc&page=1").xml()
+        return entries(feed)[0]
+
+    def test_added_shot_is_the_newest_with_its_own_clips_and_files(self):
+        before = self.newest()
+        shot = self.server.admin("POST", "shots", {"author": "Ünïcode Tester", "clips": 3, "published": True})
+        self.assertEqual(shot["number"], 1024)
+        newest = self.newest()
+        self.assertEqual(child_text(newest, "title"), "1024")
+        self.assertGreater(child_text(newest, "updated"), child_text(before, "updated"))
+        self.assertEqual(child_text(child(newest, "author"), "name"), "Ünïcode Tester")
+        self.assertIsNotNone(child_text(newest, "published"))
+        clips = self.server.get("rest/shots/1024/atom").xml()
+        self.assertEqual(titles(clips), [str(n) for n in shot["clips"]])
+        files = self.server.get("rest/clips/%d/atom" % shot["clips"][0]).xml()
+        src = [child(e, "content").getAttribute("src") for e in entries(files)
+               if child_text(e, "title") == "PROXY"][0]
+        self.assertIn("/ftproot/1024/", src)
+        self.assertEqual(self.server.get(src).status, 200)
+        doc = self.server.get(src.replace(".MP4", ".XML")).xml()
+        self.assertEqual(doc.getElementsByTagName("GlobalShotID")[0].firstChild.nodeValue,
+                         shot["global_shot_id"])
+
+    def test_publish_unpublish_and_delete(self):
+        index = support.load_index(self.data)
+        number = next(s["number"] for s in index["shots"] if s["published"] is None)
+        self.server.admin("POST", "shots/%d/publish" % number)
+        feed = self.server.get("rest/shots/atom?global_shot_id=" +
+                               next(s["global_shot_id"] for s in index["shots"] if s["number"] == number)).xml()
+        self.assertRegex(child_text(entries(feed)[0], "published"), r"\+09:00$")
+        self.server.admin("POST", "shots/%d/publish" % number, {"published": False})
+        feed = self.server.get("rest/shots/%d/atom" % number).xml()
+        self.assertIsNone(child_text(entries(feed)[0], "published"))
+        self.server.admin("DELETE", "shots/%d" % number)
+        self.assertEqual(self.server.get("rest/shots/%d/atom" % number).status, 404)
+        self.assertNotIn(str(number), titles(self.server.get("rest/shots/atom?page=1").xml()) +
+                         titles(self.server.get("rest/shots/atom?page=2").xml()))
+
+    def test_page_size_can_change_at_run_time(self):
+        self.server.admin("POST", "page-size", {"size": 5})
+        feed = self.server.get("rest/shots/atom").xml()
+        self.assertEqual(len(entries(feed)), 5)
+        self.assertEqual(child_text(feed.documentElement, "opensearch:itemsPerPage"), "5")
+        self.assertEqual(self.server.admin("GET", "state")["page_size"], 5)
+
+
+if __name__ == "__main__":
+    unittest.main()

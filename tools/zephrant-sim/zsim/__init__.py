@@ -1,0 +1,1 @@
+"""Local stand-in for the Zephrant cloud video service (tests, benchmarks, demo)."""

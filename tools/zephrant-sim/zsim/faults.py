@@ -1,0 +1,140 @@
+"""Fault injection by path pattern.
+
+A rule is written  [METHOD ]PATTERN=ACTION[:ARG...][@N]
+
+PATTERN is matched (shell-style, "*" also crosses "/") against the request
+path relative to the base URL, without the query, e.g. "rest/shots/atom",
+"rest/clips/*/atom", "ftproot/*.MP4".  METHOD limits the rule to one method.
+@N makes the rule act on the next N matching requests only.  The first rule
+that matches a request acts; rules are tried in the order they were added.
+
+Actions:
+  delay:D        answer D ms late
+  stall:K:D      send K bytes of the body, pause D ms, send the rest
+  close:K        send the headers and K bytes of the body, then close
+  drop           close the connection without any answer
+  status:S[:T]   answer status S with an empty body, or with the text T
+  norange        ignore Range and answer 200 with the whole file
+  416            answer 416 Requested Range Not Satisfiable
+  garbage        answer 200 with a body that is not XML
+  redirect       answer 302 Found without a Location header
+  fail:N[:S]     answer status S (default 503) to the next N requests,
+                 then the rule is gone
+"""
+
+import fnmatch
+import re
+import threading
+
+METHODS = ("GET", "HEAD", "POST", "PUT", "DELETE")
+_ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "drop": (0, 0),
+          "status": (1, 2), "norange": (0, 0), "416": (0, 0), "garbage": (0, 0),
+          "redirect": (0, 0), "fail": (1, 2)}
+_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "status": (0,), "fail": (0, 1)}
+
+
+class FaultError(ValueError):
+    pass
+
+
+class Rule:
+    def __init__(self, rule_id, text, method, pattern, action, args, remaining):
+        self.id = rule_id
+        self.text = text
+        self.method = method
+        self.pattern = pattern
+        self.action = action
+        self.args = args
+        self.remaining = remaining
+
+    def number(self, index, default=None):
+        return int(self.args[index]) if len(self.args) > index else default
+
+    def as_dict(self):
+        return {"id": self.id, "rule": self.text, "method": self.method,
+                "pattern": self.pattern, "action": self.action, "args": self.args,
+                "remaining": self.remaining}
+
+
+def parse_rule(text, rule_id=0):
+    text = text.strip()
+    target, sep, action_text = text.partition("=")
+    if not sep or not target.strip() or not action_text:
+        raise FaultError("a fault is PATTERN=ACTION[:ARG...][@N]: %r" % text)
+    method = None
+    parts = target.strip().split(None, 1)
+    if len(parts) == 2 and parts[0].upper() in METHODS:
+        method, pattern = parts[0].upper(), parts[1].strip()
+    else:
+        pattern = target.strip()
+    pattern = pattern.lstrip("/")
+    remaining = None
+    match = re.fullmatch(r"(.*)@([0-9]+)", action_text)
+    if match:
+        action_text, remaining = match.group(1), int(match.group(2))
+        if remaining < 1:
+            raise FaultError("@N needs N of 1 or more: %r" % text)
+    words = action_text.split(":")
+    action, args = words[0].lower(), words[1:]
+    if action not in _ARITY:
+        raise FaultError("unknown fault action %r (one of %s)" % (action, ", ".join(_ARITY)))
+    low, high = _ARITY[action]
+    if action == "status" and len(args) > 2:
+        args = [args[0], ":".join(args[1:])]
+    if not low <= len(args) <= high:
+        raise FaultError("%s takes %d to %d arguments: %r" % (action, low, high, text))
+    for index in _NUMERIC.get(action, ()):
+        if index < len(args) and not re.fullmatch(r"[0-9]{1,9}", args[index]):
+            raise FaultError("%s needs a whole number as argument %d: %r" % (action, index + 1, text))
+    if action == "status" and not 100 <= int(args[0]) <= 599:
+        raise FaultError("status needs a code from 100 to 599: %r" % text)
+    if action == "fail":
+        if int(args[0]) < 1:
+            raise FaultError("fail needs N of 1 or more: %r" % text)
+        if len(args) > 1 and not 100 <= int(args[1]) <= 599:
+            raise FaultError("fail needs a code from 100 to 599: %r" % text)
+        remaining = int(args[0])
+    return Rule(rule_id, text, method, pattern, action, args, remaining)
+
+
+class FaultSet:
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._rules = []
+        self._next_id = 1
+
+    def add(self, text):
+        with self._lock:
+            rule = parse_rule(text, self._next_id)
+            self._next_id += 1
+            self._rules.append(rule)
+            return rule
+
+    def remove(self, rule_id):
+        with self._lock:
+            before = len(self._rules)
+            self._rules = [r for r in self._rules if r.id != rule_id]
+            return len(self._rules) != before
+
+    def clear(self):
+        with self._lock:
+            self._rules = []
+
+    def rules(self):
+        with self._lock:
+            return [r.as_dict() for r in self._rules]
+
+    def take(self, method, path):
+        """The rule that acts on this request, counting it; or None."""
+        with self._lock:
+            for rule in self._rules:
+                if rule.method and rule.method != method:
+                    continue
+                if not fnmatch.fnmatchcase(path, rule.pattern):
+                    continue
+                if rule.remaining is not None:
+                    rule.remaining -= 1
+                    if rule.remaining <= 0:
+                        self._rules.remove(rule)
+                return rule
+            return None

@@ -1,0 +1,170 @@
+"""fixture start|stop DIR: a simulated service for a test fixture.
+
+start DIR [data set options] [run options]
+    Makes a data set in DIR/dataset unless one made with the same options is
+    there, starts the server on a free loopback port in the background and
+    writes what a test needs into DIR (see write_info).  Data set options
+    (--shots, --clips-per-shot, --seconds, --seed, --size, --video-kbps,
+    --max-variants) go to make-dataset, everything else to run.
+stop DIR
+    Ends the server started by start (only that process), waits for it.
+"""
+
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RUN = os.path.join(HERE, "run")
+MAKE_DATASET = os.path.join(HERE, "make-dataset")
+DATASET_OPTIONS = ("--shots", "--clips-per-shot", "--seconds", "--seed", "--size",
+                   "--video-kbps", "--max-variants")
+FIXTURE_DATASET = ["--shots", "24", "--clips-per-shot", "2", "--seconds", "2"]
+START_TIMEOUT = 30.0
+STOP_TIMEOUT = 10.0
+
+
+def _split_options(options):
+    dataset, run = [], []
+    i = 0
+    while i < len(options):
+        option = options[i]
+        name = option.split("=", 1)[0]
+        target = dataset if name in DATASET_OPTIONS else run
+        target.append(option)
+        if "=" not in option and i + 1 < len(options) and not options[i + 1].startswith("--"):
+            target.append(options[i + 1])
+            i += 1
+        i += 1
+    return dataset, run
+
+
+def _write(folder, name, text):
+    path = os.path.join(folder, name)
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(path + ".tmp", path)
+
+
+def _read(folder, name):
+    try:
+        with open(os.path.join(folder, name), "r", encoding="utf-8") as f:
+            return f.read().strip()
+    except OSError:
+        return None
+
+
+def ensure_dataset(data, dataset_args):
+    wanted = json.dumps(dataset_args)
+    if os.path.exists(os.path.join(data, "dataset.json")) and _read(data, ".fixture-options") == wanted:
+        return
+    result = subprocess.run([sys.executable, MAKE_DATASET, "--out", data] + dataset_args)
+    if result.returncode != 0:
+        raise SystemExit("fixture: make-dataset failed (%d)" % result.returncode)
+    _write(data, ".fixture-options", wanted)
+
+
+def _is_our_server(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            args = f.read().split(b"\0")
+    except OSError:
+        return False
+    return any(a.endswith(b"zephrant-sim/run") for a in args)
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    try:
+        with open("/proc/%d/stat" % pid, "rb") as f:
+            return f.read().split(b")")[-1].split()[0] != b"Z"
+    except OSError:
+        return False
+
+
+def stop(folder):
+    text = _read(folder, "pid")
+    if not text:
+        return 0
+    pid = int(text)
+    if _alive(pid) and _is_our_server(pid):
+        os.kill(pid, signal.SIGTERM)
+        deadline = time.monotonic() + STOP_TIMEOUT
+        while _alive(pid) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if _alive(pid):
+            os.kill(pid, signal.SIGKILL)
+    os.unlink(os.path.join(folder, "pid"))
+    return 0
+
+
+def write_info(folder, url, pid, user, password, data, journal):
+    """DIR/url, admin-url, user, password, pid, data (the data set folder),
+    journal (each one value, no line end), DIR/fixture.env (KEY=value lines)
+    and DIR/fixture.json."""
+    info = {"url": url, "admin-url": url + "_admin/", "user": user, "password": password,
+            "pid": str(pid), "data": data, "journal": journal}
+    for key, value in info.items():
+        _write(folder, key, value)
+    _write(folder, "fixture.env", "".join(
+        "ZEPHRANT_SIM_%s=%s\n" % (k.upper().replace("-", "_"), v) for k, v in info.items()))
+    _write(folder, "fixture.json", json.dumps(info, indent=1) + "\n")
+
+
+def start(folder, options):
+    folder = os.path.abspath(folder)
+    os.makedirs(folder, exist_ok=True)
+    stop(folder)
+    dataset_args, run_args = _split_options(options)
+    data = os.path.join(folder, "dataset")
+    ensure_dataset(data, dataset_args or FIXTURE_DATASET)
+    journal = os.path.join(folder, "journal.jsonl")
+    user, password = _credentials(run_args)
+    out_path = os.path.join(folder, "server.out")
+    with open(out_path, "w") as out, open(os.path.join(folder, "server.log"), "w") as err:
+        process = subprocess.Popen(
+            [sys.executable, RUN, "--data", data, "--port", "0", "--journal", journal] + run_args,
+            stdin=subprocess.DEVNULL, stdout=out, stderr=err, start_new_session=True)
+    deadline = time.monotonic() + START_TIMEOUT
+    while True:
+        line = (_read(folder, "server.out") or "").split("\n")[0]
+        if line.startswith("listening on "):
+            break
+        if process.poll() is not None or time.monotonic() > deadline:
+            if process.poll() is None:
+                process.kill()
+            log = _read(folder, "server.log") or ""
+            raise SystemExit("fixture: the server did not start:\n%s" % log)
+        time.sleep(0.05)
+    url = line[len("listening on "):]
+    write_info(folder, url, process.pid, user, password, data, journal)
+    print(url)
+    return 0
+
+
+def _credentials(run_args):
+    from .server import DEFAULT_USER, DEFAULT_PASSWORD
+    values = {"--user": DEFAULT_USER, "--password": DEFAULT_PASSWORD}
+    for i, arg in enumerate(run_args):
+        name, sep, value = arg.partition("=")
+        if name in values:
+            values[name] = value if sep else run_args[i + 1]
+    return values["--user"], values["--password"]
+
+
+def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if len(argv) < 2 or argv[0] not in ("start", "stop"):
+        sys.stderr.write("usage: fixture start DIR [options] | fixture stop DIR\n")
+        return 2
+    if argv[0] == "start":
+        return start(argv[1], argv[2:])
+    return stop(os.path.abspath(argv[1]))

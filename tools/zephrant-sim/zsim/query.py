@@ -1,0 +1,89 @@
+"""Query parameters of the feeds: filters, sort order and paging."""
+
+import re
+
+from .timefmt import parse_datetime
+
+SORT_ITEMS = ("uploaded", "starttimecode", "duration", "userclipname")
+ORDERS = ("asc", "desc")
+
+
+class QueryError(ValueError):
+    """A parameter value the service does not accept (answered 400)."""
+
+
+def last(params, name):
+    values = params.get(name)
+    return values[-1] if values else None
+
+
+def page_number(params):
+    text = last(params, "page")
+    if text is None or text == "":
+        return 1
+    if not re.fullmatch(r"[0-9]{1,9}", text) or int(text) < 1:
+        raise QueryError("page must be a number from 1")
+    return int(text)
+
+
+def _date(params, name):
+    text = last(params, name)
+    if text is None or text == "":
+        return None
+    if not re.fullmatch(r"[0-9]{8}", text):
+        raise QueryError("%s must be YYYYMMDD" % name)
+    return text
+
+
+def upload_date(shot):
+    """YYYYMMDD of the shot's upload time, in the data set's own offset."""
+    return shot["uploaded"][:10].replace("-", "")
+
+
+def _sort_key(item):
+    if item == "uploaded":
+        return lambda s: parse_datetime(s["uploaded"])
+    if item == "starttimecode":
+        return lambda s: s["clips"][0]["start_timecode"]
+    if item == "duration":
+        return lambda s: sum(c["frames"] for c in s["clips"])
+    if item == "userclipname":
+        return lambda s: s["clips"][0]["meta"].get("UserClipName") or ""
+    return lambda s: 0
+
+
+def select_shots(shots, params):
+    """The shots of the shot feed for these parameters, in feed order."""
+    gsid = last(params, "global_shot_id")
+    fromdate = _date(params, "fromdate")
+    todate = _date(params, "todate")
+    user = last(params, "user")
+    media = last(params, "media")
+    item = last(params, "item")
+    order = last(params, "order")
+    if item not in (None, "") and item not in SORT_ITEMS:
+        raise QueryError("item must be one of %s" % ", ".join(SORT_ITEMS))
+    if order not in (None, "") and order not in ORDERS:
+        raise QueryError("order must be asc or desc")
+    chosen = []
+    for shot in shots:
+        day = upload_date(shot)
+        if gsid and shot["global_shot_id"] != gsid:
+            continue
+        if fromdate and day < fromdate:
+            continue
+        if todate and day > todate:
+            continue
+        if user and shot["author"] != user:
+            continue
+        if media and shot.get("media") != media:
+            continue
+        chosen.append(shot)
+    key = _sort_key(item)
+    chosen.sort(key=lambda s: (key(s), s["number"]), reverse=(order == "desc"))
+    return chosen
+
+
+def page_slice(items, page, size):
+    start = (page - 1) * size
+    return items[start:start + size], start + size < len(items)

@@ -1,0 +1,136 @@
+"""Command line and server set-up of tools/zephrant-sim/run."""
+
+import argparse
+import ipaddress
+import os
+import signal
+import socket
+import sys
+import threading
+from http.server import ThreadingHTTPServer
+
+from .auth import BasicAuth
+from .faults import FaultSet, FaultError
+from .feeds import Urls
+from .handler import Handler
+from .journal import Journal
+from .store import Store, StoreError, DEFAULT_PAGE_SIZE
+
+DEFAULT_USER = "demo"
+DEFAULT_PASSWORD = "demo-password"
+
+
+class App:
+    """Everything the request handlers share."""
+
+    def __init__(self, store, auth, journal, faults, prefix, upload_dir, verbose):
+        self.store = store
+        self.auth = auth
+        self.journal = journal
+        self.faults = faults
+        self.prefix = prefix
+        self.upload_dir = upload_dir
+        self.verbose = verbose
+        self.urls = None
+        self._traffic = []
+        self._traffic_lock = threading.Lock()
+
+    def relative(self, path):
+        """The path below the base URL, or None for a path outside it."""
+        if not path.startswith(self.prefix):
+            return None
+        return path[len(self.prefix):]
+
+    def record_traffic(self, fields):
+        with self._traffic_lock:
+            self._traffic.append(fields)
+
+    def traffic(self):
+        with self._traffic_lock:
+            return list(self._traffic)
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    request_queue_size = 256
+    allow_reuse_address = True
+
+    def __init__(self, address, family, app):
+        self.address_family = family
+        self.app = app
+        super().__init__(address, Handler)
+
+
+def _prefix(text):
+    text = "/" + text.strip("/") + "/"
+    return "/" if text == "//" else text
+
+
+def _loopback(host):
+    if host == "localhost":
+        return "127.0.0.1"
+    try:
+        address = ipaddress.ip_address(host)
+    except ValueError:
+        raise SystemExit("zephrant-sim: --bind needs a loopback address, not %r" % host)
+    if not address.is_loopback:
+        raise SystemExit("zephrant-sim: refusing to bind %s: loopback addresses only" % host)
+    return host
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(prog="run", description="Simulated Zephrant service.")
+    p.add_argument("--data", required=True, help="data set folder made by make-dataset")
+    p.add_argument("--port", type=int, default=0, help="TCP port (0 = any free port)")
+    p.add_argument("--bind", default="127.0.0.1", help="loopback address to listen on")
+    p.add_argument("--user", default=DEFAULT_USER)
+    p.add_argument("--password", default=DEFAULT_PASSWORD)
+    p.add_argument("--page-size", type=int, default=DEFAULT_PAGE_SIZE)
+    p.add_argument("--journal", help="append the request journal (JSON lines) to this file")
+    p.add_argument("--prefix", default="/", help="path prefix of every endpoint, e.g. /svc/")
+    p.add_argument("--files-base", help="base URL written into file links instead of the service's")
+    p.add_argument("--fault", action="append", default=[], metavar="RULE",
+                   help="fault rule PATTERN=ACTION[:ARG...][@N] (repeatable)")
+    p.add_argument("--upload-dir", help="folder for uploads (default DATA/upload)")
+    p.add_argument("--verbose", action="store_true", help="log each request to stderr")
+    args = p.parse_args(argv)
+    if args.page_size < 1:
+        p.error("--page-size must be at least 1")
+    return args
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    host = _loopback(args.bind)
+    try:
+        store = Store(args.data, args.page_size)
+    except StoreError as exc:
+        raise SystemExit("zephrant-sim: %s" % exc)
+    faults = FaultSet()
+    try:
+        for rule in args.fault:
+            faults.add(rule)
+    except FaultError as exc:
+        raise SystemExit("zephrant-sim: %s" % exc)
+    prefix = _prefix(args.prefix)
+    upload_dir = os.path.abspath(args.upload_dir or os.path.join(args.data, "upload"))
+    app = App(store, BasicAuth(args.user, args.password), Journal(args.journal), faults,
+              prefix, upload_dir, args.verbose)
+    family = socket.AF_INET6 if ":" in host else socket.AF_INET
+    server = Server((host, args.port), family, app)
+    port = server.server_address[1]
+    shown = "[%s]" % host if ":" in host else host
+    base = "http://%s:%d%s" % (shown, port, prefix)
+    app.urls = Urls(base, args.files_base)
+
+    def stop(signum, frame):
+        threading.Thread(target=server.shutdown, daemon=True).start()
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    print("listening on %s" % base, flush=True)
+    try:
+        server.serve_forever(poll_interval=0.2)
+    finally:
+        server.server_close()
+    return 0
