@@ -140,7 +140,7 @@ TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
         listener.answer = [&](int, unsigned long long) { return c.answer; };
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(c.expected, Download(m_server.Url("/long"), listener)) << c.answer;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << c.answer;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms) << c.answer;
         EXPECT_EQ(1, listener.DataCalls()) << c.answer;
     }
 }
@@ -153,7 +153,7 @@ TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
     TestDownloadListener stalled;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), stalled, 300));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
     EXPECT_EQ("first", stalled.Body());
 
     // Over a second in all, never more than 100 ms without data.

@@ -495,12 +495,11 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
     ReleaseRetiredManagers();
 }
 
-// Once a listener has stopped the transfer (a non-zero answer), the signals that
-// the abort itself raises are not passed on: the stopping answer stays the outcome.
-
 // Only the body of a 2xx answer is download data: the body of an error answer,
 // which Qt delivers before it reports the error, is read and dropped, so that it
-// never reaches the caller's file.
+// never reaches the caller's file. Once a listener has stopped the transfer (a
+// non-zero answer), the signals that the abort itself raises are not passed on, so
+// the stopping answer stays the outcome.
 void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
 {
     QMutexLocker lock(&m_mutex);
