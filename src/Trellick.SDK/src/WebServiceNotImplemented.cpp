@@ -33,30 +33,6 @@ HRESULT WebService::UploadFile(const char*, appfw::IErrorInfo**)
     return E_NOTIMPL;
 }
 
-// Shot, clip and clip-file feeds.
-
-HRESULT WebService::GetShotNumber(IKeyValueCollection*, IShotNumberElement**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetShotList(int, int, const char*, const DateTimeOffset*, const DateTimeOffset*, const char*,
-                                const char*, SortItem, SortOrder, bool*, int*, IDataElementList**,
-                                appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetClipList(IKeyValueCollection*, int, IDataElementList**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetClipFiles(IKeyValueCollection*, int, IClipFilesElement**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
 // User accounts.
 
 HRESULT WebService::GetUserList(const char*, int, int, IDataElementList**, appfw::IErrorInfo**)

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <strings.h>
 
 namespace Trellick::SDK {
@@ -76,12 +74,19 @@ HRESULT ClipSerializer::Deserialize(bool fromFile, const char* pathOrText, IClip
         return OnDeserialize(pathOrText, ppOut, pParent);
 
     std::string text;
-    {
-        std::ifstream file(pathOrText, std::ios::binary);
-        if (!file)
-            return E_FAIL;
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    std::FILE* pFile = std::fopen(pathOrText, "rb");
+    if (pFile == nullptr)
+        return E_FAIL;
+    char chunk[4096];
+    size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof(chunk), pFile)) > 0)
+        text.append(chunk, count);
+    // A path that opens but cannot be read (a directory, an I/O error) is a
+    // failure, not an empty document.
+    const bool readFailed = std::ferror(pFile) != 0;
+    std::fclose(pFile);
+    if (readFailed)
+        return E_FAIL;
     return OnDeserialize(text.c_str(), ppOut, pParent);
 }
 
