@@ -232,11 +232,8 @@ TEST_F(ClipMetadataSimulatedServiceTest, WrittenValuesReadBackUnchanged)
 
 TEST_F(ClipMetadataSimulatedServiceTest, MissingClipFailsWithTheClientsCode)
 {
-    const int clip = AddClip();
-    ASSERT_GE(clip, 0);
-    Admin(HttpRequestType::DELETE, "shots/" + std::to_string(m_shot));
-    m_shot = -1;
-
+    // A number no shot added by a test can reach (added shots take the next free numbers).
+    const int clip = 2147483647;
     ComPtr<IClipMetadata> pRecord;
     ASSERT_EQ(S_OK, m_pService->CreateClipMetadata(&pRecord));
     IClipMetadata* pOut = pRecord.Get();
