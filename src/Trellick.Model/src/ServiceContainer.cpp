@@ -50,6 +50,15 @@ ServiceContainer& ServiceContainer::Instance()
     return *m_pInstance;
 }
 
+template <class T>
+void ServiceContainer::Register(T* (ServiceContainer::*create)(util::ServiceContainer&),
+                                void (ServiceContainer::*destroy)(T*))
+{
+    m_container.RegisterType<T>(
+        util::LifeTime::Transient, [this, create](util::ServiceContainer& container) { return (this->*create)(container); },
+        [this, destroy](T* pObject) { (this->*destroy)(pObject); });
+}
+
 ServiceContainer::ServiceContainer()
 {
     Register(&ServiceContainer::CreateErrorInfo, &ServiceContainer::DeleteErrorInfo);
@@ -62,15 +71,6 @@ ServiceContainer::ServiceContainer()
     Register(&ServiceContainer::CreateProcessOperation, &ServiceContainer::DeleteProcessOperation);
     Register(&ServiceContainer::CreateZephrantWebService, &ServiceContainer::DeleteZephrantWebService);
     Register(&ServiceContainer::CreateZephrantClipSerializer, &ServiceContainer::DeleteZephrantClipSerializer);
-}
-
-template <class T>
-void ServiceContainer::Register(T* (ServiceContainer::*create)(util::ServiceContainer&),
-                                void (ServiceContainer::*destroy)(T*))
-{
-    m_container.RegisterType<T>(
-        util::LifeTime::Transient, [this, create](util::ServiceContainer& container) { return (this->*create)(container); },
-        [this, destroy](T* pObject) { (this->*destroy)(pObject); });
 }
 
 void ServiceContainer::SetLogManager(IUnknown* pObject, util::ServiceContainer& container)

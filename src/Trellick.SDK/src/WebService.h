@@ -141,7 +141,9 @@ public:
     static HRESULT ReportFailure(const appfw::net::NetworkException& failure, const char* operation,
                                  appfw::IErrorInfo** ppError);
 
-    // The frame of the account, device, event and metadata operations.
+    // The frame of the account, device, event and metadata operations. Query
+    // values go through AddQueryParam, which the HTTP client percent-encodes;
+    // they are not encoded here again.
 
     // The company of a request: "my_company" when company is null or empty.
     static const char* CompanyOrDefault(const char* company);

@@ -1,3 +1,4 @@
+#include <exception>
 #include <new>
 #include <string>
 
@@ -69,6 +70,10 @@ HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
     {
         return E_OUTOFMEMORY;
     }
+    catch (const std::exception&)
+    {
+        return E_FAIL;
+    }
 }
 
 HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
@@ -97,6 +102,10 @@ HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
     catch (const std::bad_alloc&)
     {
         return E_OUTOFMEMORY;
+    }
+    catch (const std::exception&)
+    {
+        return E_FAIL;
     }
 }
 
