@@ -146,23 +146,6 @@ HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement**)
     return E_NOTIMPL;
 }
 
-// Clip metadata.
-
-HRESULT WebService::GetClipMetadata(int, IClipMetadata**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::SetClipMetadata(int, IClipMetadata*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::CreateClipMetadata(IClipMetadata**)
-{
-    return E_NOTIMPL;
-}
-
 // Events.
 
 HRESULT WebService::GetEventList(const char*, SortItem, SortOrder, IDataElementList**, appfw::IErrorInfo**)
