@@ -175,6 +175,21 @@ TEST_F(FileLogSinkTest, OneFileNamedAfterTheFirstRecord)
               "2021/03/04-05:06:09 [ERROR] end\n");
 }
 
+TEST_F(FileLogSinkTest, SinksStartingInTheSameSecondKeepEachOthersLines)
+{
+    const QString directory = Dir("shared");
+    ComPtr<IFileLogSink> pOther = Create<IFileLogSink>(appfw::logging::CLSID_FileLogSink, appfw::logging::IID_IFileLogSink);
+    for (IFileLogSink* pSink : {m_pSink.Get(), pOther.Get()})
+        ASSERT_EQ(pSink->SetOutputDirectory(directory.toUtf8().constData()), S_OK);
+    EXPECT_EQ(m_pSink->Write(LogLevel::INFO, kTime, "First", "one"), S_OK);
+    m_pSink.Reset();
+    EXPECT_EQ(pOther->Write(LogLevel::INFO, kTime, "Second", "two"), S_OK);
+    pOther.Reset();
+    EXPECT_EQ(ReadFile(directory + "/20210304-050607.log"),
+              "2021/03/04-05:06:07 [INFO ] First one\n"
+              "2021/03/04-05:06:07 [INFO ] Second two\n");
+}
+
 TEST_F(FileLogSinkTest, Extensions)
 {
     const std::pair<const char*, const char*> cases[] = {{"txt", "20210304-050607.txt"},

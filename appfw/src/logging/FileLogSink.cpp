@@ -67,7 +67,9 @@ HRESULT FileLogSink::Open(const DateTime& time)
     if (!m_extension.empty())
         extension = m_extension[0] == '.' ? m_extension : "." + m_extension;
 
-    m_file.open(directory + "/" + m_prefix + stamp + extension, std::ios::out | std::ios::trunc);
+    // Appended, not truncated: sinks of several log managers that start in the
+    // same second share the file name, and none may wipe another's lines.
+    m_file.open(directory + "/" + m_prefix + stamp + extension, std::ios::out | std::ios::app);
     if (!m_file.is_open())
     {
         m_file.clear();
