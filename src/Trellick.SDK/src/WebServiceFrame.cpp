@@ -5,6 +5,7 @@
 
 #include "ResponseEntity/Feed.h"
 #include "WebService.h"
+#include "util/PercentEncoding.h"
 
 // The frame shared by the account, device, event and metadata operations:
 // company default, path segments, XML bodies, feed paging and time stamps.
@@ -22,25 +23,7 @@ const char* WebService::CompanyOrDefault(const char* company)
 
 std::string WebService::EncodePathSegment(const char* text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p != nullptr && *p != '\0'; ++p)
-    {
-        const unsigned char c = *p;
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved)
-        {
-            encoded += static_cast<char>(c);
-        }
-        else
-        {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 0x0F];
-        }
-    }
-    return encoded;
+    return util::PercentEncoding::Encode(text);
 }
 
 tinyxml2::XMLElement* WebService::StartXmlDocument(tinyxml2::XMLDocument& document, const char* rootName)

@@ -5,7 +5,7 @@
 namespace {
 
 // Qt event loops on worker threads (those of the real HTTP client) need an application
-// object; the program has one, the test executable makes one for its whole run.
+// object; the program has one, each test executable makes one for its whole run.
 class QtTestApplication : public ::testing::Environment
 {
 public:
@@ -23,7 +23,7 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[16] = "model_tests";
+    char m_name[16] = "tests";
     char* m_argv[2] = {m_name, nullptr};
     QCoreApplication* m_application = nullptr;
 };
