@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sys/resource.h>
@@ -441,6 +444,43 @@ TEST_F(JsonConfigurationLoaderTest, ValueTextConversions)
     EXPECT_STREQ(converter.ToValueTypeString(ValueType::ULONG), "ulong");
     EXPECT_EQ(converter.ToFloat64String(1.0 / 3.0), "0.333333");
     EXPECT_EQ(converter.ToUInt32String(4294967295u), "4294967295");
+}
+
+// A Qt application runs in the user's locale; a decimal comma there must change
+// neither what is written nor what is read.
+TEST_F(JsonConfigurationLoaderTest, NumbersIgnoreTheProcessLocale)
+{
+    const QString locales = QDir(m_dir.path()).filePath("locales");
+    ASSERT_TRUE(QDir().mkpath(locales));
+    if (QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"}) != 0)
+        GTEST_SKIP() << "localedef cannot build a locale with a decimal comma";
+    const std::string previousLocale = std::setlocale(LC_ALL, nullptr);
+    setenv("LOCPATH", locales.toUtf8().constData(), 1);
+    const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    if (!switched)
+        GTEST_SKIP() << "the locale cannot be used";
+
+    Add(m_pConfig, "Ratio", ValueType::FLOAT, 0.25f);
+    Add(m_pConfig, "Scale", ValueType::DOUBLE, -2.125);
+    const std::string path = Path("numbers.json");
+    const HRESULT saved = m_pLoader->Save(path.c_str(), m_pConfig, nullptr);
+    ComPtr<IConfiguration> pLoaded = NewStore();
+    const auto [loaded, message] =
+        LoadText("[" + Entry("Ratio", "float", "0.75") + "," + Entry("Scale", "double", "2.5") + "]", pLoaded);
+    std::setlocale(LC_ALL, previousLocale.c_str());
+
+    ASSERT_EQ(saved, S_OK);
+    const nlohmann::json file = nlohmann::json::parse(ReadFile(path));
+    EXPECT_EQ(file[0]["value"], "0.250000");
+    EXPECT_EQ(file[1]["value"], "-2.125000");
+    ASSERT_EQ(loaded, S_OK) << message;
+    float ratio = 0;
+    EXPECT_EQ(Get(pLoaded, "Ratio")->GetValue(&ratio), S_OK);
+    EXPECT_EQ(ratio, 0.75f);
+    double scale = 0;
+    EXPECT_EQ(Get(pLoaded, "Scale")->GetValue(&scale), S_OK);
+    EXPECT_EQ(scale, 2.5);
 }
 
 TEST_F(JsonConfigurationLoaderTest, LaterFileReplacesPropertiesAndPartialLoadsKeepWhatWasRead)

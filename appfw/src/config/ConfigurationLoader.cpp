@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -47,6 +48,28 @@ bool Parse(const char* text, T* pValue, Convert convert)
     *pValue = value;
     return true;
 }
+
+// Numbers in files are written and read in the C locale, whatever the process
+// locale: a Qt application takes the user's, whose decimal comma would turn
+// "0.5" into 0 on reading and write "0,500000".
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Puts the calling thread in the C locale while it lives.
+class CLocaleScope
+{
+public:
+    CLocaleScope() : m_previous(uselocale(CLocale())) {}
+    ~CLocaleScope() { uselocale(m_previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_previous;
+};
 
 } // namespace
 
@@ -197,7 +220,7 @@ bool ConfigurationLoader::ToFloat32(const char* text, float* pValue) const
 {
     assert(text != nullptr && pValue != nullptr);
     errno = 0;
-    const float value = std::strtof(text, nullptr);
+    const float value = strtof_l(text, nullptr, CLocale());
     if (errno == ERANGE)
         return false;
     *pValue = value;
@@ -208,7 +231,7 @@ bool ConfigurationLoader::ToFloat64(const char* text, double* pValue) const
 {
     assert(text != nullptr && pValue != nullptr);
     errno = 0;
-    const double value = std::strtod(text, nullptr);
+    const double value = strtod_l(text, nullptr, CLocale());
     if (errno == ERANGE)
         return false;
     *pValue = value;
@@ -249,11 +272,13 @@ std::string ConfigurationLoader::ToUInt64String(unsigned long long value) const
 
 std::string ConfigurationLoader::ToFloat32String(float value) const
 {
+    const CLocaleScope scope;
     return AppFrameworkException::FormatMessage("%f", static_cast<double>(value));
 }
 
 std::string ConfigurationLoader::ToFloat64String(double value) const
 {
+    const CLocaleScope scope;
     return AppFrameworkException::FormatMessage("%lf", value);
 }
 
