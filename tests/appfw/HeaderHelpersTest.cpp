@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "appfw/AppFrameworkException.h"
 #include "util/String.h"
 

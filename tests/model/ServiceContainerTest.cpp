@@ -132,6 +132,28 @@ TEST(ServiceContainerComponentTest, WebServiceComesWithItsOwnHttpClient)
     EXPECT_EQ(E_POINTER, pService->CreateFileDownloader(nullptr));
 }
 
+TEST(ServiceContainerComponentTest, ComponentWhoseLogManagerCannotBeMadeIsNotHandedOut)
+{
+    ServiceContainer model;
+    util::ServiceContainer withoutLogManager;
+    int requests = 0;
+    withoutLogManager.RegisterType<appfw::logging::ILogManager>(
+        util::LifeTime::Transient,
+        [&requests](util::ServiceContainer&) -> appfw::logging::ILogManager* {
+            ++requests;
+            return nullptr;
+        },
+        nullptr);
+    // The database takes a log manager; that creation step fails, so it is not handed out.
+    EXPECT_EQ(nullptr, model.CreateDatabase(withoutLogManager));
+    EXPECT_EQ(1, requests);
+    // The clip serializer takes none and is handed out without asking for one.
+    Trellick::SDK::IClipSerializer* pSerializer = model.CreateZephrantClipSerializer(withoutLogManager);
+    ASSERT_NE(nullptr, pSerializer);
+    pSerializer->Release();
+    EXPECT_EQ(1, requests);
+}
+
 TEST(ServiceContainerComponentTest, LogManagerWritesIntoTheDefaultLogFile)
 {
     ServiceContainer container;

@@ -73,19 +73,30 @@ ServiceContainer::ServiceContainer()
     Register(&ServiceContainer::CreateZephrantClipSerializer, &ServiceContainer::DeleteZephrantClipSerializer);
 }
 
-void ServiceContainer::SetLogManager(IUnknown* pObject, util::ServiceContainer& container)
+bool ServiceContainer::SetLogManager(IUnknown* pObject, util::ServiceContainer& container)
 {
     ComPtr<appfw::logging::ISetLogManager> pSetter;
     if (FAILED(pObject->QueryInterface(appfw::logging::IID_ISetLogManager, reinterpret_cast<void**>(&pSetter))))
-        return;
+        return true;
     try
     {
+        // The setter's own result is not examined.
         pSetter->SetLogManager(container.GetInstance<appfw::logging::ILogManager>().get());
+        return true;
     }
     catch (const std::exception&)
     {
-        // Without a log manager the component works as it is, only silently.
+        return false; // the log manager could not be made
     }
+}
+
+template <class T>
+T* ServiceContainer::WithLogManager(T* pObject, util::ServiceContainer& container)
+{
+    if (pObject == nullptr || SetLogManager(pObject, container))
+        return pObject;
+    pObject->Release();
+    return nullptr;
 }
 
 appfw::IErrorInfo* ServiceContainer::CreateErrorInfo(util::ServiceContainer&)
@@ -128,20 +139,15 @@ appfw::logging::ILogManager* ServiceContainer::CreateLogManager(util::ServiceCon
 
 appfw::db::IDatabase* ServiceContainer::CreateDatabase(util::ServiceContainer& container)
 {
-    appfw::db::IDatabase* pDatabase =
-        CreateFramework<appfw::db::IDatabase>(appfw::db::CLSID_QtSqliteDatabase, appfw::db::IID_IDatabase);
-    if (pDatabase != nullptr)
-        SetLogManager(pDatabase, container);
-    return pDatabase;
+    return WithLogManager(
+        CreateFramework<appfw::db::IDatabase>(appfw::db::CLSID_QtSqliteDatabase, appfw::db::IID_IDatabase), container);
 }
 
 appfw::net::IHttpClient* ServiceContainer::CreateHttpClient(util::ServiceContainer& container)
 {
-    appfw::net::IHttpClient* pClient =
-        CreateFramework<appfw::net::IHttpClient>(appfw::net::CLSID_QtHttpClient, appfw::net::IID_IHttpClient);
-    if (pClient != nullptr)
-        SetLogManager(pClient, container);
-    return pClient;
+    return WithLogManager(
+        CreateFramework<appfw::net::IHttpClient>(appfw::net::CLSID_QtHttpClient, appfw::net::IID_IHttpClient),
+        container);
 }
 
 appfw::io::IFileOperation* ServiceContainer::CreateFileOperation(util::ServiceContainer&)
@@ -170,17 +176,14 @@ Trellick::SDK::IWebService* ServiceContainer::CreateZephrantWebService(util::Ser
     {
         return nullptr; // a web service without a client can do nothing
     }
-    SetLogManager(pService, container);
-    return pService.Detach();
+    return WithLogManager(pService.Detach(), container);
 }
 
 Trellick::SDK::IClipSerializer* ServiceContainer::CreateZephrantClipSerializer(util::ServiceContainer& container)
 {
-    Trellick::SDK::IClipSerializer* pSerializer = CreateSdk<Trellick::SDK::IClipSerializer>(
-        Trellick::SDK::CLSID_XmlClipSerializer, Trellick::SDK::IID_IClipSerializer);
-    if (pSerializer != nullptr)
-        SetLogManager(pSerializer, container);
-    return pSerializer;
+    return WithLogManager(CreateSdk<Trellick::SDK::IClipSerializer>(Trellick::SDK::CLSID_XmlClipSerializer,
+                                                                   Trellick::SDK::IID_IClipSerializer),
+                          container);
 }
 
 void ServiceContainer::DeleteErrorInfo(appfw::IErrorInfo* pObject) { Release(pObject); }

@@ -59,8 +59,12 @@ private:
     template <class T>
     void Register(T* (ServiceContainer::*create)(util::ServiceContainer&), void (ServiceContainer::*destroy)(T*));
 
-    // Gives pObject a new log manager of the container when it takes one.
-    static void SetLogManager(IUnknown* pObject, util::ServiceContainer& container);
+    // Gives pObject a new log manager of the container when it takes one;
+    // false when it takes one but none could be made.
+    static bool SetLogManager(IUnknown* pObject, util::ServiceContainer& container);
+    // pObject after the log manager step, or null (pObject released) when that step fails.
+    template <class T>
+    static T* WithLogManager(T* pObject, util::ServiceContainer& container);
 
     static ServiceContainer* m_pInstance;
 
