@@ -24,7 +24,9 @@ protected:
         ComPtr<appfw::net::IHttpRequest> request;
         EXPECT_EQ(S_OK, m_client->CreateRequest(type, &request));
         if (request.Get() != nullptr)
+        {
             EXPECT_EQ(S_OK, request->SetURL(url.c_str()));
+        }
         return request;
     }
 

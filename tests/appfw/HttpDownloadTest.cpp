@@ -156,6 +156,12 @@ TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
     EXPECT_EQ("first", stalled.Body());
 
+    // A negative time-out is a limit too, already passed: it never waits for ever.
+    TestDownloadListener negative;
+    const auto negativeStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), negative, -1));
+    EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 1900ms);
+
     // Over a second in all, never more than 100 ms without data.
     TestDownloadListener steady;
     EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 300));
