@@ -48,9 +48,10 @@ HRESULT QtProcessOperation::OnGetProcessErrorOutPut(std::vector<std::string>& li
 {
     for (;;)
     {
-        // Without an event loop, output reaches the buffer only while waiting:
-        // take what the program has written so far without blocking.
-        if (m_process.bytesAvailable() == 0 && m_process.state() == QProcess::Running)
+        // Without an event loop, output reaches the buffer (and a starting
+        // program becomes a running one) only while waiting: take what the
+        // program has written so far without blocking.
+        if (m_process.bytesAvailable() == 0 && m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(0);
         const QByteArray chunk = m_process.readAll();
         if (chunk.isEmpty())
