@@ -135,6 +135,24 @@ TEST_F(SqliteDatabaseTest, ReopeningOnAnotherFileMovesEveryThread)
     worker.Run([&] {});
 }
 
+TEST_F(SqliteDatabaseTest, ReopeningTheSameFileLeavesOtherThreadsInTheirTransactions)
+{
+    ComPtr<IDatabase> db = OpenFile("same.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    WorkerThread worker;
+    worker.Run([&] {
+        ASSERT_EQ(db->BeginTransaction(), S_OK);
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1)", nullptr), S_OK);
+    });
+    ASSERT_EQ(db->Close(), S_OK);
+    ASSERT_EQ(db->Open(nullptr, File("same.sqlite").c_str(), nullptr, nullptr), S_OK);
+    worker.Run([&] {
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(2)", nullptr), S_OK);
+        EXPECT_EQ(db->CommitTransaction(), S_OK);
+    });
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 2);
+}
+
 TEST_F(SqliteDatabaseTest, ConnectionsAreNumberedInCreationOrder)
 {
     auto first = std::make_unique<appfw::db::QtDatabaseConnection>("QSQLITE");
