@@ -236,10 +236,10 @@ TEST_F(SqliteDatabaseTest, ClassTableRows)
         GUID clsid;
         const char* text;
         appfw::db::DatabaseType type;
-    } rows[] = {{appfw::db::CLSID_QtSqliteDatabase, "89BF335C-1267-4861-91EF-2B9AA3F4AD89", appfw::db::DatabaseType::SQLite},
-                {appfw::db::CLSID_QtPgSqlDatabase, "FF2A806F-C560-433A-91E1-39A17B7B0819",
-                 appfw::db::DatabaseType::PostgreSQL},
-                {appfw::db::CLSID_QtMySqlDatabase, "D79A853E-4D40-4081-B23C-1F8BEAD33C58", appfw::db::DatabaseType::MySQL}};
+    } rows[] = {
+        {appfw::db::CLSID_QtSqliteDatabase, "89BF335C-1267-4861-91EF-2B9AA3F4AD89", appfw::db::DatabaseType::SQLite},
+        {appfw::db::CLSID_QtPgSqlDatabase, "FF2A806F-C560-433A-91E1-39A17B7B0819", appfw::db::DatabaseType::PostgreSQL},
+        {appfw::db::CLSID_QtMySqlDatabase, "D79A853E-4D40-4081-B23C-1F8BEAD33C58", appfw::db::DatabaseType::MySQL}};
     for (const Row& row : rows)
     {
         EXPECT_EQ(Text(row.clsid), row.text);
