@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +82,21 @@ TEST_F(ProcessOperationTest, OutputIsReadWhileTheProgramRuns)
     {
         EXPECT_EQ(m_process->GetProcessErrorOutPut(&lines), S_OK);
         m_process->WaitForProcessFinished(20);
+    }
+    EXPECT_EQ(lines, Lines{"first"});
+    EXPECT_EQ(m_process->KillProcess(), S_OK);
+}
+
+TEST_F(ProcessOperationTest, OutputIsReadWithoutEverWaiting)
+{
+    // A caller may only poll the output, and sleep in between.
+    ASSERT_EQ(StartScript("echo first; sleep 30"), S_OK);
+    Lines lines;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lines.empty() && std::chrono::steady_clock::now() < deadline)
+    {
+        EXPECT_EQ(m_process->GetProcessErrorOutPut(&lines), S_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(lines, Lines{"first"});
     EXPECT_EQ(m_process->KillProcess(), S_OK);

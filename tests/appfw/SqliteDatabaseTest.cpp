@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QUuid>
 
 #include "SqlConformance.h"
 #include "db/QtConnectionRegistry.h"
@@ -134,6 +135,24 @@ TEST_F(SqliteDatabaseTest, ReopeningOnAnotherFileMovesEveryThread)
     worker.Run([&] {});
 }
 
+TEST_F(SqliteDatabaseTest, ReopeningTheSameFileLeavesOtherThreadsInTheirTransactions)
+{
+    ComPtr<IDatabase> db = OpenFile("same.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    WorkerThread worker;
+    worker.Run([&] {
+        ASSERT_EQ(db->BeginTransaction(), S_OK);
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1)", nullptr), S_OK);
+    });
+    ASSERT_EQ(db->Close(), S_OK);
+    ASSERT_EQ(db->Open(nullptr, File("same.sqlite").c_str(), nullptr, nullptr), S_OK);
+    worker.Run([&] {
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(2)", nullptr), S_OK);
+        EXPECT_EQ(db->CommitTransaction(), S_OK);
+    });
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 2);
+}
+
 TEST_F(SqliteDatabaseTest, ConnectionsAreNumberedInCreationOrder)
 {
     auto first = std::make_unique<appfw::db::QtDatabaseConnection>("QSQLITE");
@@ -196,17 +215,34 @@ TEST_F(SqliteDatabaseTest, ConcurrentWritersLoseNothing)
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(DISTINCT Seen) FROM t"), kThreads * kRounds);
 }
 
+// The identifier in its usual text form, as other programs name the class.
+std::string Text(const GUID& id)
+{
+    const QUuid uuid(id.Data1, id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4],
+                     id.Data4[5], id.Data4[6], id.Data4[7]);
+    return uuid.toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+TEST_F(SqliteDatabaseTest, InterfaceIdentifiers)
+{
+    EXPECT_EQ(Text(appfw::db::IID_IDatabase), "90BFCBF9-84E7-4CB9-B0D7-91DC830359D3");
+    EXPECT_EQ(Text(appfw::db::IID_IQueryResult), "243EF7DF-414F-4BE3-BAEF-24594B6A42A0");
+}
+
 TEST_F(SqliteDatabaseTest, ClassTableRows)
 {
     struct Row
     {
         GUID clsid;
+        const char* text;
         appfw::db::DatabaseType type;
-    } rows[] = {{appfw::db::CLSID_QtSqliteDatabase, appfw::db::DatabaseType::SQLite},
-                {appfw::db::CLSID_QtPgSqlDatabase, appfw::db::DatabaseType::PostgreSQL},
-                {appfw::db::CLSID_QtMySqlDatabase, appfw::db::DatabaseType::MySQL}};
+    } rows[] = {
+        {appfw::db::CLSID_QtSqliteDatabase, "89BF335C-1267-4861-91EF-2B9AA3F4AD89", appfw::db::DatabaseType::SQLite},
+        {appfw::db::CLSID_QtPgSqlDatabase, "FF2A806F-C560-433A-91E1-39A17B7B0819", appfw::db::DatabaseType::PostgreSQL},
+        {appfw::db::CLSID_QtMySqlDatabase, "D79A853E-4D40-4081-B23C-1F8BEAD33C58", appfw::db::DatabaseType::MySQL}};
     for (const Row& row : rows)
     {
+        EXPECT_EQ(Text(row.clsid), row.text);
         ComPtr<IDatabase> db = CreateDatabase(row.clsid);
         ASSERT_TRUE(db);
         appfw::db::DatabaseType type{};

@@ -1,5 +1,7 @@
 #include "db/QtDatabase.h"
 
+#include <utility>
+
 #include <QVariant>
 
 #include "appfw/db/DatabaseErrors.h"
@@ -45,12 +47,19 @@ QtDatabaseConnection& QtDatabase::ThreadConnection()
 
 HRESULT QtDatabase::OnOpen(const char* host, const char* databaseName, const char* user, const char* password)
 {
+    OpenArguments arguments;
+    arguments.host = host != nullptr ? host : "";
+    arguments.databaseName = databaseName != nullptr ? databaseName : "";
+    arguments.user = user != nullptr ? user : "";
+    arguments.password = password != nullptr ? password : "";
     std::lock_guard<std::mutex> lock(m_argumentsMutex);
-    m_arguments.host = host != nullptr ? host : "";
-    m_arguments.databaseName = databaseName != nullptr ? databaseName : "";
-    m_arguments.user = user != nullptr ? user : "";
-    m_arguments.password = password != nullptr ? password : "";
-    ++m_generation;
+    // Connections already open on the same database stay as they are: closing
+    // them would roll back what their threads are in the middle of.
+    if (arguments != m_arguments)
+    {
+        m_arguments = std::move(arguments);
+        ++m_generation;
+    }
     return E_NOTIMPL;
 }
 

@@ -29,6 +29,12 @@ protected:
         std::string databaseName;
         std::string user;
         std::string password;
+
+        bool operator!=(const OpenArguments& other) const
+        {
+            return host != other.host || databaseName != other.databaseName || user != other.user ||
+                   password != other.password;
+        }
     };
 
     // Stores the arguments for the connections; E_NOTIMPL. Drivers call it

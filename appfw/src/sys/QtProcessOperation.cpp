@@ -46,12 +46,14 @@ HRESULT QtProcessOperation::OnGetProcessExitCode(int& code)
 
 HRESULT QtProcessOperation::OnGetProcessErrorOutPut(std::vector<std::string>& lines)
 {
+    // Without an event loop, output reaches the buffer (and a starting program
+    // becomes a running one) only while waiting: take what the program has
+    // written so far without blocking. Once only, so that a program that
+    // writes without pause cannot keep the call from returning.
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.waitForReadyRead(0);
     for (;;)
     {
-        // Without an event loop, output reaches the buffer only while waiting:
-        // take what the program has written so far without blocking.
-        if (m_process.bytesAvailable() == 0 && m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(0);
         const QByteArray chunk = m_process.readAll();
         if (chunk.isEmpty())
             break;
