@@ -1,3 +1,4 @@
+#include <new>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -152,6 +153,11 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
     {
         return ReportFailure(failure, "GetClipList", ppError);
     }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
@@ -192,6 +198,11 @@ HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipF
     catch (const NetworkException& failure)
     {
         return ReportFailure(failure, "GetClipFiles", ppError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
     }
 }
 

@@ -1,3 +1,4 @@
+#include <new>
 #include <climits>
 #include <cstdio>
 
@@ -116,6 +117,11 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
     {
         return ReportFailure(failure, "GetShotNumber", ppError);
     }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
@@ -184,6 +190,11 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
     catch (const NetworkException& failure)
     {
         return ReportFailure(failure, "GetShotList", ppError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
     }
 }
 
