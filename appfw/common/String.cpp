@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace util {
 
@@ -42,7 +43,8 @@ std::string String::trim(const std::string& text, const char* characters, int co
 {
     if (characters == nullptr || count <= 0)
         return text;
-    const std::string removed(characters, static_cast<size_t>(count));
+    // Never reads past the end of characters, whatever count says.
+    const std::string removed(characters, strnlen(characters, static_cast<size_t>(count)));
     std::string result;
     result.reserve(text.size());
     for (const char c : text)

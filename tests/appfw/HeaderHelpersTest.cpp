@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "appfw/AppFrameworkException.h"
 #include "util/String.h"
 
@@ -54,6 +56,7 @@ TEST(StringTrim, RemovesTheCharactersAnywhere)
     EXPECT_EQ(util::String::trim(" 1 2 ", " ", -1), " 1 2 ");
     EXPECT_EQ(util::String::trim("\t 17179869184\r\n", " \t\r\n", 4), "17179869184");
     EXPECT_EQ(util::String::trim("1.234.", " .", 1), "1.234.") << "only the first count characters count";
+    EXPECT_EQ(util::String::trim(" a.b ", " .", 40), "ab") << "a count past the characters stops at their end";
 }
 
 } // namespace

@@ -1,74 +1,526 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "HttpTestServer.h"
-#include "appfw/AppFramework.h"
-#include "appfw/net/IHttpClient.h"
-#include "comptr.h"
+#include <QByteArray>
+
+#include "HttpClientFixture.h"
+#include "HttpTestListeners.h"
 
 using namespace appfw::net;
+using namespace std::chrono_literals;
 
 namespace {
 
-std::string Content(IHttpResponse* pResponse)
+std::string Basic(const std::string& user, const std::string& password)
 {
-    int length = 0;
-    pResponse->GetContent(nullptr, 0, &length);
-    std::string content(static_cast<size_t>(length), '\0');
-    if (length > 0)
-        pResponse->GetContent(reinterpret_cast<unsigned char*>(&content[0]), length, nullptr);
-    return content;
+    return "Basic " + QByteArray::fromStdString(user + ":" + password).toBase64().toStdString();
 }
 
-int Status(IHttpResponse* pResponse)
+// Asks for Basic credentials until it gets these ones.
+HttpTestServer::Handler Protected(const std::string& user, const std::string& password)
 {
-    int status = -1;
-    pResponse->GetStatusCode(&status);
-    return status;
+    return [=](const HttpTestRequest& request, HttpTestConnection& c) {
+        if (request.Header("Authorization") == Basic(user, password))
+            c.Respond(200, "OK", "secret");
+        else
+            c.Respond(401, "Unauthorized", "who are you", "WWW-Authenticate: Basic realm=\"zephrant\"\r\n");
+    };
 }
 
-class HttpClientTest : public ::testing::Test
+// Reads one answer (head and Content-Length body) from a socket.
+std::string ReadAnswer(int fd)
 {
-protected:
-    void SetUp() override
+    std::string answer;
+    char chunk[8192];
+    size_t headEnd;
+    while ((headEnd = answer.find("\r\n\r\n")) == std::string::npos)
     {
-        ASSERT_EQ(S_OK, AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient,
-                                                    reinterpret_cast<void**>(&m_client)));
+        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
+        if (n <= 0)
+            return answer;
+        answer.append(chunk, static_cast<size_t>(n));
     }
-
-    ComPtr<IHttpRequest> Request(HttpRequestType type, const std::string& url)
+    const size_t at = answer.find("Content-Length: ");
+    const size_t length = (at == std::string::npos || at > headEnd) ? 0 : std::stoul(answer.substr(at + 16));
+    while (answer.size() < headEnd + 4 + length)
     {
-        ComPtr<IHttpRequest> request;
-        EXPECT_EQ(S_OK, m_client->CreateRequest(type, &request));
-        EXPECT_EQ(S_OK, request->SetURL(url.c_str()));
-        return request;
+        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
+        if (n <= 0)
+            break;
+        answer.append(chunk, static_cast<size_t>(n));
     }
+    return answer;
+}
 
-    HRESULT Send(IHttpRequest* pRequest, ComPtr<IHttpResponse>& response, int timeout = 0)
+// Makes a test server a forward proxy for absolute-form http requests to loopback
+// that demands Basic proxy credentials.
+void ServeAsProxy(HttpTestServer& proxy, const std::string& user, const std::string& password)
+{
+    proxy.HandleOthers([=](const HttpTestRequest& request, HttpTestConnection& client) {
+        if (request.Header("Proxy-Authorization") != Basic(user, password))
+        {
+            client.Respond(407, "Proxy Authentication Required", "",
+                           "Proxy-Authenticate: Basic realm=\"proxy\"\r\n");
+            return;
+        }
+        const std::string prefix = "http://127.0.0.1:";
+        if (request.target.compare(0, prefix.size(), prefix) != 0)
+        {
+            client.Respond(502, "Bad Gateway", "");
+            return;
+        }
+        const int port = std::stoi(request.target.substr(prefix.size()));
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            ::close(fd);
+            client.Respond(502, "Bad Gateway", "");
+            return;
+        }
+        const size_t pathStart = request.target.find('/', prefix.size());
+        std::string forward = request.method + " " + request.target.substr(pathStart) + " HTTP/1.1\r\n";
+        for (const auto& header : request.headers)
+            if (header.first.compare(0, 6, "Proxy-") != 0)
+                forward += header.first + ": " + header.second + "\r\n";
+        forward += "\r\n" + request.body;
+        HttpTestConnection upstream(fd);
+        upstream.Send(forward);
+        client.Send(ReadAnswer(fd));
+        ::close(fd);
+    });
+}
+
+int ThreadCount()
+{
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/task"))
     {
-        response.Reset();
-        return m_client->SendRequest(pRequest, &response, timeout);
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                ++count;
+        ::closedir(dir);
     }
+    return count;
+}
 
-    HttpTestServer m_server;
-    ComPtr<IHttpClient> m_client;
-};
+using HttpClientTest = HttpClientFixture;
 
 TEST_F(HttpClientTest, StatusTwoHundredKeepsTheBodyAndNoContentGivesAnEmptyOne)
 {
     m_server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "hello body"); });
     m_server.Handle("/none", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(204, "No Content", ""); });
+    m_server.Handle("/made", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(201, "Created", "x"); });
 
     ComPtr<IHttpResponse> response;
-    ASSERT_EQ(S_OK, Send(Request(HttpRequestType::GET, m_server.Url("/ok")).Get(), response));
+    ASSERT_EQ(S_OK, Get(m_server.Url("/ok"), response));
     EXPECT_EQ(200, Status(response.Get()));
+    EXPECT_EQ("OK", Reason(response.Get()));
     EXPECT_EQ("hello body", Content(response.Get()));
 
-    ASSERT_EQ(S_OK, Send(Request(HttpRequestType::GET, m_server.Url("/none")).Get(), response));
+    ASSERT_EQ(S_OK, Get(m_server.Url("/none"), response));
     EXPECT_EQ(204, Status(response.Get()));
     EXPECT_EQ("", Content(response.Get()));
+
+    // Only a 200 answer keeps its body.
+    ASSERT_EQ(S_OK, Get(m_server.Url("/made"), response));
+    EXPECT_EQ(201, Status(response.Get()));
+    EXPECT_EQ("", Content(response.Get()));
+}
+
+TEST_F(HttpClientTest, FailedRequestsReportTheirCodeAndStillHandOutAResponse)
+{
+    m_server.Handle("/missing", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(404, "Not Found", "no such thing");
+    });
+    m_server.Handle("/broken", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(500, "Internal Server Error", "oops");
+    });
+    m_server.Handle("/garbage", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("this is not HTTP at all\r\n\r\n");
+        c.Close();
+    });
+
+    ComPtr<IHttpResponse> response;
+    EXPECT_EQ(AFW_NETWORK_E_CONTENT_NOT_FOUND, Get(m_server.Url("/missing"), response));
+    ASSERT_NE(nullptr, response.Get());
+    EXPECT_EQ(404, Status(response.Get()));
+    EXPECT_EQ("Not Found", Reason(response.Get()));
+    EXPECT_EQ("", Content(response.Get()));
+
+    EXPECT_EQ(AFW_NETWORK_E_INTERNAL_SERVER_ERROR, Get(m_server.Url("/broken"), response));
+    EXPECT_EQ(500, Status(response.Get()));
+
+    EXPECT_TRUE(FAILED(Get(m_server.Url("/garbage"), response)));
+    ASSERT_NE(nullptr, response.Get());
+
+    int closedPort;
+    {
+        HttpTestServer gone;
+        closedPort = gone.Port();
+    }
+    EXPECT_EQ(AFW_NETWORK_E_CONNECTION_REFUSED,
+              Get("http://127.0.0.1:" + std::to_string(closedPort) + "/", response));
+    ASSERT_NE(nullptr, response.Get());
+    EXPECT_EQ(0, Status(response.Get()));
+}
+
+TEST_F(HttpClientTest, RequestCarriesMethodBodyHeadersAndEncodedQuery)
+{
+    m_server.HandleOthers([](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", ""); });
+
+    const std::string body = "a=1&b=2";
+    struct Case
+    {
+        HttpRequestType type;
+        const char* method;
+        bool hasBody;
+    } cases[] = {
+        {HttpRequestType::GET, "GET", false},
+        {HttpRequestType::POST, "POST", true},
+        {HttpRequestType::PUT, "PUT", true},
+        {HttpRequestType::DELETE, "DELETE", false},
+    };
+    for (const Case& c : cases)
+    {
+        ComPtr<IHttpRequest> request = Request(c.type, m_server.Url("/rest/shots/atom"));
+        request->AddHeader("ignoreTraffic", "true");
+        request->AddHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
+        request->AddQueryParam("page", "2");
+        request->AddQueryParam("filter", "a&b=c #1+2");
+        request->SetContent(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
+        ComPtr<IHttpResponse> response;
+        ASSERT_EQ(S_OK, Send(request.Get(), response)) << c.method;
+    }
+
+    const std::vector<HttpTestRequest> seen = m_server.Requests();
+    ASSERT_EQ(4u, seen.size());
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_EQ(cases[i].method, seen[i].method);
+        EXPECT_EQ("/rest/shots/atom?page=2&filter=a%26b%3Dc%20%231%2B2", seen[i].target);
+        EXPECT_EQ("true", seen[i].Header("ignoreTraffic"));
+        EXPECT_EQ(cases[i].hasBody ? body : "", seen[i].body);
+        EXPECT_FALSE(seen[i].HasHeader("Authorization"));
+    }
+}
+
+TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneSecondWhateverTheCallerAllows)
+{
+    m_server.Handle("/slow", [](const HttpTestRequest&, HttpTestConnection& c) {
+        std::this_thread::sleep_for(1500ms);
+        c.Respond(200, "OK", "late");
+    });
+
+    ComPtr<IHttpResponse> response;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms) << "the caller's time-out is not the wait limit";
+    ASSERT_NE(nullptr, response.Get());
+    EXPECT_EQ("", Content(response.Get()));
+}
+
+// A manager keeps its idle keep-alive connections: a second server shows whether a
+// request went through the same manager (same connection) or a new one.
+TEST_F(HttpClientTest, ManagerIsReusedUntilSettingsChangeOrARequestTimesOut)
+{
+    HttpTestServer other;
+    other.Handle("/quick", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "quick"); });
+    m_server.Handle("/slow", [](const HttpTestRequest&, HttpTestConnection& c) {
+        std::this_thread::sleep_for(1500ms);
+        c.Respond(200, "OK", "late");
+    });
+    const auto connectionOfLastRequest = [&other]() { return other.Requests().back().connection; };
+
+    ComPtr<IHttpResponse> response;
+    ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
+    const int first = connectionOfLastRequest();
+    ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
+    EXPECT_EQ(first, connectionOfLastRequest()) << "unchanged settings reuse the manager";
+
+    SetCredential("user", "password-1", other.Origin());
+    ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
+    const int afterCredential = connectionOfLastRequest();
+    EXPECT_NE(first, afterCredential) << "a new credential builds a new manager";
+    ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
+    EXPECT_EQ(afterCredential, connectionOfLastRequest());
+
+    ComPtr<INetworkCredential> credential;
+    ASSERT_EQ(S_OK, m_client->GetCredential(&credential));
+    credential->SetPassword("password-2");
+    ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
+    const int afterPassword = connectionOfLastRequest();
+    EXPECT_NE(afterCredential, afterPassword) << "a changed password builds a new manager";
+
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
+    ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
+    EXPECT_NE(afterPassword, connectionOfLastRequest()) << "a time-out builds a new manager";
+}
+
+TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
+{
+    m_server.Handle("/slow", [](const HttpTestRequest&, HttpTestConnection& c) {
+        std::this_thread::sleep_for(1500ms);
+        c.Respond(200, "OK", "late");
+    });
+    m_server.Handle("/stream", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n");
+        for (int i = 0; i < 20; ++i)
+        {
+            std::this_thread::sleep_for(125ms);
+            c.Send("x");
+        }
+    });
+    m_server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
+
+    TestDownloadListener listener;
+    HRESULT downloadResult = E_FAIL;
+    std::thread download([&]() {
+        ComPtr<IHttpResponse> response;
+        downloadResult = m_client->Download(Request(HttpRequestType::GET, m_server.Url("/stream")).Get(), &listener,
+                                            &response, 5000);
+    });
+    while (listener.DataCalls() == 0)
+        std::this_thread::sleep_for(10ms);
+
+    ComPtr<IHttpResponse> response;
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
+    EXPECT_EQ(AFW_NETWORK_E_REQUESTS_PENDING, Get(m_server.Url("/ok"), response));
+    download.join();
+    EXPECT_EQ(S_OK, downloadResult);
+    EXPECT_EQ(std::string(20, 'x'), listener.Body());
+
+    ASSERT_EQ(S_OK, Get(m_server.Url("/ok"), response));
+    EXPECT_EQ("fine", Content(response.Get()));
+}
+
+TEST_F(HttpClientTest, BasicChallengeIsAnsweredOnlyForTheServiceOrigin)
+{
+    HttpTestServer other;
+    m_server.Handle("/secret", Protected("alice", "s3cret"));
+    other.Handle("/secret", Protected("alice", "s3cret"));
+    m_server.Handle("/away", [&other](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(302, "Found", "", "Location: " + other.Url("/secret") + "\r\n");
+    });
+
+    struct Case
+    {
+        const char* name;
+        std::string serviceUrl;
+        std::string password;
+        std::string url;
+        HRESULT expected;
+    } cases[] = {
+        {"service origin", m_server.Url("/api/"), "s3cret", m_server.Url("/secret"), S_OK},
+        {"service origin, wrong password", m_server.Origin(), "wrong", m_server.Url("/secret"),
+         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+        {"another origin", m_server.Origin(), "s3cret", other.Url("/secret"), AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+        {"redirected to another origin", m_server.Origin(), "s3cret", m_server.Url("/away"),
+         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+        {"no service URL", "", "s3cret", m_server.Url("/secret"), AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+        {"other scheme", "https://127.0.0.1:" + std::to_string(m_server.Port()), "s3cret", m_server.Url("/secret"),
+         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+    };
+    for (const Case& c : cases)
+    {
+        SetCredential("alice", c.password.c_str(), c.serviceUrl);
+        ComPtr<IHttpResponse> response;
+        EXPECT_EQ(c.expected, Get(c.url, response)) << c.name;
+        EXPECT_EQ(c.expected == S_OK ? 200 : 401, Status(response.Get())) << c.name;
+    }
+
+    for (const HttpTestRequest& request : other.Requests())
+        EXPECT_FALSE(request.HasHeader("Authorization")) << "the password left for another origin";
+    int answered = 0;
+    for (const HttpTestRequest& request : m_server.Requests())
+        answered += request.Header("Authorization") == Basic("alice", "s3cret") ? 1 : 0;
+    EXPECT_EQ(1, answered);
+}
+
+TEST_F(HttpClientTest, ConfiguredProxyCarriesTheRequests)
+{
+    HttpTestServer proxy;
+    ServeAsProxy(proxy, "proxyuser", "proxypass");
+    m_server.Handle("/via", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "through"); });
+
+    ComPtr<INetworkProxySettings> settings;
+    ASSERT_EQ(S_OK, m_client->GetProxySettings(&settings));
+    settings->SetUseProxy(true);
+    settings->SetUseSystemProxy(false);
+    settings->SetHostName("127.0.0.1");
+    settings->SetPort(proxy.Port());
+    settings->SetUserID("proxyuser");
+    settings->SetPassword("proxypass");
+
+    ComPtr<IHttpResponse> response;
+    ASSERT_EQ(S_OK, Get(m_server.Url("/via"), response));
+    EXPECT_EQ("through", Content(response.Get()));
+    std::vector<HttpTestRequest> passed;
+    for (const HttpTestRequest& request : proxy.Requests())
+        if (request.Header("Proxy-Authorization") == Basic("proxyuser", "proxypass"))
+            passed.push_back(request);
+    ASSERT_EQ(1u, passed.size());
+    EXPECT_EQ(m_server.Url("/via"), passed[0].target);
+    ASSERT_EQ(1u, m_server.Requests().size());
+    EXPECT_FALSE(m_server.Requests()[0].HasHeader("Proxy-Authorization"));
+
+    // A wrong proxy password fails with the proxy's code.
+    settings->SetPassword("nope");
+    EXPECT_EQ(AFW_NETWORK_E_PROXY_AUTHENTICATION_REQUIRED, Get(m_server.Url("/via"), response));
+
+    // Without a proxy user the configured proxy is not used; without use-proxy neither.
+    const size_t proxied = proxy.Requests().size();
+    settings->SetPassword("proxypass");
+    settings->SetUserID("");
+    ASSERT_EQ(S_OK, Get(m_server.Url("/via"), response));
+    settings->SetUserID("proxyuser");
+    settings->SetUseProxy(false);
+    ASSERT_EQ(S_OK, Get(m_server.Url("/via"), response));
+    EXPECT_EQ(proxied, proxy.Requests().size());
+}
+
+TEST_F(HttpClientTest, RequestIdsCountAcrossRequestKinds)
+{
+    m_server.Handle("/file", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "data"); });
+    m_server.Handle("/upload", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(201, "Created", ""); });
+
+    const std::string path = ::testing::TempDir() + "ids.mp4";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs("movie", file);
+    std::fclose(file);
+
+    TestDownloadListener listener;
+    ComPtr<IHttpResponse> response;
+    ASSERT_EQ(S_OK, m_client->Download(Request(HttpRequestType::GET, m_server.Url("/file")).Get(), &listener,
+                                       &response, 5000));
+    response.Reset();
+    ASSERT_EQ(S_OK, Get(m_server.Url("/file"), response));
+    ComPtr<IHttpRequest> upload = Request(HttpRequestType::POST, m_server.Url("/upload"));
+    upload->AddFile(path.c_str());
+    TestUploadListener uploadListener;
+    response.Reset();
+    ASSERT_EQ(S_OK, m_client->Upload(upload.Get(), &uploadListener, &response));
+    response.Reset();
+    ASSERT_EQ(S_OK, m_client->Download(Request(HttpRequestType::GET, m_server.Url("/file")).Get(), &listener,
+                                       &response, 5000));
+
+    EXPECT_EQ((std::vector<unsigned long long>{1, 4}), listener.RequestIds());
+    std::remove(path.c_str());
+}
+
+TEST_F(HttpClientTest, ChangingSettingsKeepsARunningDownloadAlive)
+{
+    m_server.Handle("/stream", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
+        for (int i = 0; i < 10; ++i)
+        {
+            std::this_thread::sleep_for(100ms);
+            c.Send("y");
+        }
+    });
+    m_server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
+
+    TestDownloadListener listener;
+    HRESULT downloadResult = E_FAIL;
+    std::thread download([&]() {
+        ComPtr<IHttpResponse> response;
+        downloadResult = m_client->Download(Request(HttpRequestType::GET, m_server.Url("/stream")).Get(), &listener,
+                                            &response, 5000);
+    });
+    while (listener.DataCalls() == 0)
+        std::this_thread::sleep_for(10ms);
+
+    // New settings replace the manager while the download still runs on the old one.
+    SetCredential("bob", "changed", m_server.Origin());
+    ComPtr<IHttpResponse> response;
+    EXPECT_EQ(S_OK, Get(m_server.Url("/ok"), response));
+    download.join();
+    EXPECT_EQ(S_OK, downloadResult);
+    EXPECT_EQ(std::string(10, 'y'), listener.Body());
+}
+
+TEST_F(HttpClientTest, SeveralThreadsShareOneClient)
+{
+    m_server.HandleOthers([](const HttpTestRequest& request, HttpTestConnection& c) {
+        c.Respond(200, "OK", "answer to " + request.Path());
+    });
+    std::atomic<int> correct{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([&, t]() {
+            for (int i = 0; i < 10; ++i)
+            {
+                const std::string path = "/t" + std::to_string(t) + "/" + std::to_string(i);
+                ComPtr<IHttpRequest> request;
+                m_client->CreateRequest(HttpRequestType::GET, &request);
+                request->SetURL(m_server.Url(path).c_str());
+                ComPtr<IHttpResponse> response;
+                if (m_client->SendRequest(request.Get(), &response, 0) == S_OK &&
+                    Content(response.Get()) == "answer to " + path)
+                    ++correct;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(40, correct.load());
+}
+
+TEST_F(HttpClientTest, ListenerThatStartsARequestIsRefusedInsteadOfBlockingTheWorker)
+{
+    m_server.Handle("/file", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "data"); });
+    TestDownloadListener listener;
+    HRESULT nested = S_OK;
+    listener.answer = [&](int, unsigned long long) {
+        ComPtr<IHttpRequest> request = Request(HttpRequestType::GET, m_server.Url("/file"));
+        ComPtr<IHttpResponse> response;
+        nested = m_client->SendRequest(request.Get(), &response, 0);
+        return S_OK;
+    };
+    ComPtr<IHttpResponse> response;
+    EXPECT_EQ(S_OK, m_client->Download(Request(HttpRequestType::GET, m_server.Url("/file")).Get(), &listener,
+                                       &response, 5000));
+    EXPECT_EQ(E_FAIL, nested);
+    EXPECT_EQ("data", listener.Body());
+}
+
+TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
+{
+    HttpTestServer server;
+    server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
+    const int before = ThreadCount();
+    for (int i = 0; i < 10; ++i)
+    {
+        ComPtr<IHttpClient> client;
+        ASSERT_EQ(S_OK, AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient,
+                                                    reinterpret_cast<void**>(&client)));
+        ComPtr<IHttpRequest> request;
+        client->CreateRequest(HttpRequestType::GET, &request);
+        request->SetURL(server.Url("/ok").c_str());
+        ComPtr<IHttpResponse> response;
+        EXPECT_EQ(S_OK, client->SendRequest(request.Get(), &response, 0));
+    }
+    // Qt keeps a few threads of its own (host lookup); the clients' threads are
+    // gone. The test server's connection threads end as it sees the closes, so
+    // give them a moment.
+    for (int wait = 0; wait < 200 && ThreadCount() > before + 3; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LE(ThreadCount(), before + 3);
 }
 
 } // namespace

@@ -97,6 +97,23 @@ TEST(ServiceContainer, Errors)
     }
 }
 
+TEST(ServiceContainer, SingletonWhoseFactoryThrowsIsCreatedOnTheNextRequest)
+{
+    util::ServiceContainer container;
+    int destroyed = 0;
+    int calls = 0;
+    container.RegisterType<Counted>(util::LifeTime::Singleton, [&](util::ServiceContainer&) {
+        if (++calls == 1)
+            throw std::runtime_error("first attempt");
+        return new Counted(&destroyed);
+    }, Destroy);
+    EXPECT_THROW(container.GetInstance<Counted>(), std::runtime_error);
+    const auto instance = container.GetInstance<Counted>();
+    EXPECT_TRUE(instance);
+    EXPECT_EQ(instance.get(), container.GetInstance<Counted>().get());
+    EXPECT_EQ(calls, 2);
+}
+
 TEST(ServiceContainer, FactoriesMayAskForTheirDependencies)
 {
     util::ServiceContainer container;

@@ -5,6 +5,7 @@
 
 #include "FileUploader.h"
 #include "SimulatedService.h"
+#include "ErrorText.h"
 #include "TransferTestSupport.h"
 
 using namespace Trellick::SDK;
@@ -61,7 +62,7 @@ protected:
     {
         ComPtr<appfw::IErrorInfo> pError;
         pUploader->GetUploadError(&pError);
-        return ErrorText(pError);
+        return ErrorText::Error(pError);
     }
 
     ComPtr<IWebService> m_pService;
@@ -113,7 +114,7 @@ TEST_F(UploadTest, NameOutsidePrintableAsciiIsRefusedBeforeSending)
                   "[0xA0010106] Files with double-byte characters in the file name cannot be uploaded.");
         ComPtr<appfw::IErrorInfo> pError;
         EXPECT_EQ(S_OK, pUploader->GetUploadError(&pError));
-        EXPECT_EQ(SourceText(pError), "FileUploader::StartUpload");
+        EXPECT_EQ(ErrorText::Source(pError), "FileUploader::StartUpload");
         EXPECT_TRUE(UploadsOf(m_sim, name).empty());
     }
     EXPECT_TRUE(FileUploader::IsAcceptedFileName("/tmp/clip_001.MP4"));

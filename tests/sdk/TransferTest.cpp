@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SimulatedService.h"
+#include "ErrorText.h"
 #include "TransferTestSupport.h"
 
 using namespace Trellick::SDK;
@@ -79,8 +80,8 @@ TEST_F(TransferTest, FailedDownloadReportsBothCodes)
         ComPtr<appfw::IErrorInfo> pError;
         EXPECT_EQ(E_FAIL, m_pService->DownloadFile(c.remotePath.c_str(), c.localPath.c_str(), c.range, &pError));
         ASSERT_TRUE(pError);
-        EXPECT_EQ(SourceText(pError), "WebService::DownloadFile()");
-        EXPECT_EQ(ErrorText(pError).rfind(c.textStart, 0), 0u) << ErrorText(pError);
+        EXPECT_EQ(ErrorText::Source(pError), "WebService::DownloadFile()");
+        EXPECT_EQ(ErrorText::Error(pError).rfind(c.textStart, 0), 0u) << ErrorText::Error(pError);
         EXPECT_FALSE(FileExists(c.localPath));
         EXPECT_EQ(E_FAIL, m_pService->DownloadFile(c.remotePath.c_str(), c.localPath.c_str(), c.range, nullptr));
     }
@@ -100,8 +101,8 @@ TEST_F(TransferTest, UploadFileSendsTheFileOrReportsTheRefusal)
     ComPtr<appfw::IErrorInfo> pError;
     EXPECT_EQ(E_FAIL, m_pService->UploadFile(blank.c_str(), &pError));
     ASSERT_TRUE(pError);
-    EXPECT_EQ(SourceText(pError), "WebService::UploadFile()");
-    EXPECT_EQ(ErrorText(pError),
+    EXPECT_EQ(ErrorText::Source(pError), "WebService::UploadFile()");
+    EXPECT_EQ(ErrorText::Error(pError),
               "[0x80004005] [0xA0010106] Files with double-byte characters in the file name cannot be uploaded.");
 }
 

@@ -1,8 +1,5 @@
 #include "TransferTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +8,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ErrorText.h"
+#include "RealHttpClient.h"
 #include "SimulatedService.h"
 #include "Trellick/SDK/TrellickSDK.h"
-#include "appfw/AppFramework.h"
-#include "appfw/ErrorInfoHelper.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;
@@ -24,53 +21,10 @@ using appfw::net::IHttpResponse;
 
 namespace TransferTestSupport {
 
-namespace {
-
-// The HTTP client's worker thread runs a Qt event loop, which wants an
-// application object; the test program makes one for its whole run.
-class QtApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance() == nullptr)
-            m_pApplication = new QCoreApplication(m_argc, m_argv);
-    }
-    void TearDown() override
-    {
-        delete m_pApplication;
-        m_pApplication = nullptr;
-    }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "sdk_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    QCoreApplication* m_pApplication = nullptr;
-};
-
-const ::testing::Environment* const g_application = ::testing::AddGlobalTestEnvironment(new QtApplication());
-
-std::string Text(appfw::IErrorInfo* pError, HRESULT (appfw::IErrorInfo::*getter)(char*, int, int*))
-{
-    if (pError == nullptr)
-        return std::string();
-    int length = 0;
-    (pError->*getter)(nullptr, 0, &length);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    (pError->*getter)(&text[0], length, nullptr);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
-} // namespace
-
 ComPtr<IHttpClient> CreateHttpClient()
 {
-    ComPtr<IHttpClient> pClient;
-    const HRESULT hr = AppFramework_CreateInstance(appfw::net::CLSID_QtHttpClient, appfw::net::IID_IHttpClient,
-                                                   reinterpret_cast<void**>(&pClient));
-    if (FAILED(hr))
+    ComPtr<IHttpClient> pClient = CreateRealHttpClient();
+    if (!pClient)
         throw std::runtime_error("cannot create the Qt HTTP client");
     return pClient;
 }
@@ -271,21 +225,11 @@ std::string PatternBytes(size_t size)
     return bytes;
 }
 
-std::string ErrorText(appfw::IErrorInfo* pError)
-{
-    return Text(pError, &appfw::IErrorInfo::GetError);
-}
-
-std::string SourceText(appfw::IErrorInfo* pError)
-{
-    return Text(pError, &appfw::IErrorInfo::GetSource);
-}
-
 std::string DownloadErrorText(IFileDownloader* pDownloader)
 {
     ComPtr<appfw::IErrorInfo> pError;
     pDownloader->GetDownloadError(&pError);
-    return ErrorText(pError);
+    return pError ? ErrorText::Error(pError) : std::string();
 }
 
 } // namespace TransferTestSupport

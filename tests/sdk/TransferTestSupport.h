@@ -86,8 +86,6 @@ void ServePaced(const HttpTestRequest& request, HttpTestConnection& connection, 
 // Bytes that differ from one position to the next, so that misplaced data shows.
 std::string PatternBytes(size_t size);
 
-std::string ErrorText(appfw::IErrorInfo* pError);
-std::string SourceText(appfw::IErrorInfo* pError);
 // The downloader's error text (empty unless its status is 7).
 std::string DownloadErrorText(Trellick::SDK::IFileDownloader* pDownloader);
 

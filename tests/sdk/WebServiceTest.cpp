@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHttpClient.h"
+#include "RealHttpClient.h"
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/TrellickSDK.h"
 #include "WebService.h"
@@ -187,6 +188,45 @@ TEST_F(WebServiceTest, KeyValuePairsBecomeQueryParameters)
     ASSERT_EQ(1u, m_pClient->Sent().size());
     using Pairs = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ((Pairs{{"media", "m"}, {"user", "u1"}}), m_pClient->Sent()[0].queryParams);
+}
+
+TEST_F(WebServiceTest, SettingsReachTheClientWhicheverComesFirst)
+{
+    NetworkSettings settings = ManualProxy("proxy.example", 3128, "proxyuser");
+    settings.proxyPassword = "proxypass";
+    ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
+
+    ComPtr<appfw::net::IHttpClient> pClient = CreateRealHttpClient();
+    ASSERT_TRUE(pClient) << "no Qt HTTP client in libstratum-qt";
+    ASSERT_EQ(S_OK, m_pService->SetHttpClient(pClient));
+
+    ComPtr<appfw::net::INetworkCredential> pCredential;
+    ASSERT_EQ(S_OK, pClient->GetCredential(&pCredential));
+    using appfw::net::INetworkCredential;
+    EXPECT_EQ("crew", ReadText(pCredential.Get(), &INetworkCredential::GetUserID));
+    EXPECT_EQ("secret", ReadText(pCredential.Get(), &INetworkCredential::GetPassword));
+    EXPECT_EQ("https://service.example/api", ReadText(pCredential.Get(), &INetworkCredential::GetServiceURL));
+
+    ComPtr<appfw::net::INetworkProxySettings> pProxy;
+    ASSERT_EQ(S_OK, pClient->GetProxySettings(&pProxy));
+    using appfw::net::INetworkProxySettings;
+    bool flag = false;
+    EXPECT_EQ(S_OK, pProxy->GetUseProxy(&flag));
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(S_OK, pProxy->GetUseSystemProxy(&flag));
+    EXPECT_FALSE(flag);
+    int port = 0;
+    EXPECT_EQ(S_OK, pProxy->GetPort(&port));
+    EXPECT_EQ(3128, port);
+    EXPECT_EQ("proxy.example", ReadText(pProxy.Get(), &INetworkProxySettings::GetHostName));
+    EXPECT_EQ("proxyuser", ReadText(pProxy.Get(), &INetworkProxySettings::GetUserID));
+    EXPECT_EQ("proxypass", ReadText(pProxy.Get(), &INetworkProxySettings::GetPassword));
+
+    // Later settings replace the client's; the account goes with the new origin.
+    ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(Settings("https://two.example/")));
+    EXPECT_EQ("https://two.example/", ReadText(pCredential.Get(), &INetworkCredential::GetServiceURL));
+    EXPECT_EQ(S_OK, pProxy->GetUseProxy(&flag));
+    EXPECT_FALSE(flag);
 }
 
 TEST_F(WebServiceTest, PlainHttpToAnotherHostIsWarnedAboutOnce)

@@ -7,6 +7,7 @@
 #include "appfw/net/NetworkException.h"
 #include "comptr.h"
 #include "net/BufferCopy.h"
+#include "util/PercentEncoding.h"
 
 namespace appfw::net {
 
@@ -174,9 +175,9 @@ std::string HttpRequest::GetURL(IHttpRequest* pRequest)
             continue;
         url += separator;
         separator = "&";
-        url += EncodeQueryText(param.name);
+        url += util::PercentEncoding::Encode(param.name);
         url += "=";
-        url += EncodeQueryText(param.value);
+        url += util::PercentEncoding::Encode(param.value);
     }
     return url;
 }
@@ -212,30 +213,5 @@ HRESULT HttpRequest::RemovePair(PairList& list, const char* name)
     return S_OK;
 }
 
-// A query name or value may hold any text (a filter, a date with "+", an "&"):
-// everything but the unreserved characters of a URL is percent-encoded so that no
-// text adds, hides or truncates a parameter.
-std::string HttpRequest::EncodeQueryText(const char* text)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p != nullptr && *p != '\0'; ++p)
-    {
-        const unsigned char c = *p;
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved)
-        {
-            encoded += static_cast<char>(c);
-        }
-        else
-        {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 0x0F];
-        }
-    }
-    return encoded;
-}
 
 } // namespace appfw::net

@@ -48,7 +48,6 @@ private:
 
     static HRESULT AddPair(PairList& list, const char* name, const char* value);
     static HRESULT RemovePair(PairList& list, const char* name);
-    static std::string EncodeQueryText(const char* text);
 
     HttpRequestType m_type;
     std::string m_url;

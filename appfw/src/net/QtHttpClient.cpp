@@ -1,6 +1,7 @@
 #include "net/QtHttpClient.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <QThread>
@@ -12,7 +13,6 @@ namespace appfw::net {
 namespace {
 
 constexpr int RequestWaitLimitMs = 1000;
-constexpr int NoWaitLimit = -1;
 
 } // namespace
 
@@ -64,13 +64,15 @@ HRESULT QtHttpClient::OnDownload(IHttpRequest* pRequest, IHttpResponse* pRespons
 HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener)
 {
     return StartAndWait(
-        [=](uint64_t& requestId) { return m_pTask->Upload(pRequest, pResponse, pListener, requestId); }, NoWaitLimit);
+        [=](uint64_t& requestId) { return m_pTask->Upload(pRequest, pResponse, pListener, requestId); },
+        std::nullopt);
 }
 
 // Runs start on the worker thread, then polls every 10 ms until the request has
-// completed or its wait limit has passed (no limit when limitMs is NoWaitLimit).
+// completed or its wait limit has passed (no limit without one). Every int is a
+// limit, a negative one included: a download's time-out is the caller's value.
 template <class Start>
-HRESULT QtHttpClient::StartAndWait(Start start, int limitMs)
+HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs)
 {
     // A blocking call from the worker thread to itself would never return.
     if (IsWorkerThread())
@@ -86,8 +88,8 @@ HRESULT QtHttpClient::StartAndWait(Start start, int limitMs)
     QtNetworkAccessTask::Result result(S_OK, nullptr);
     for (;;)
     {
-        hr = (limitMs == NoWaitLimit) ? m_pTask->WaitForRequestCompletion(requestId, result)
-                                      : m_pTask->WaitForRequestCompletion(requestId, result, limitMs);
+        hr = limitMs ? m_pTask->WaitForRequestCompletion(requestId, result, *limitMs)
+                     : m_pTask->WaitForRequestCompletion(requestId, result);
         if (hr != S_FALSE)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

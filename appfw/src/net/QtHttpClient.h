@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "net/HttpClient.h"
 
@@ -30,7 +31,7 @@ protected:
 
 private:
     template <class Start>
-    HRESULT StartAndWait(Start start, int limitMs);
+    HRESULT StartAndWait(Start start, std::optional<int> limitMs);
     bool IsWorkerThread() const;
 
     QThread* m_pThread;

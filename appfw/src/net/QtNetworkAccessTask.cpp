@@ -186,14 +186,20 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
         const QByteArray contentType =
             (fileInfo.suffix().toLower() == QLatin1String("mov")) ? "video/quicktime" : "video/mp4";
 
+        // Qt would send an unreadable file as an empty part, which the service
+        // accepts: the upload is refused before anything is sent.
+        auto pFile = std::make_unique<QFile>(filePath);
+        if (!pFile->open(QIODevice::ReadOnly))
+            throw NetworkException(AppFrameworkException::FormatMessage("Failed to open file : FileName=%s", path),
+                                   AFW_E_FILE_ACCESS);
+
         auto* pMultiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         QHttpPart part;
         part.setRawHeader("Content-Type", contentType);
         part.setRawHeader("Content-Disposition",
                           "form-data; name=\"file\"; filename=\"" + QuoteFileName(fileInfo.fileName()) + "\"");
-        auto* pFile = new QFile(filePath, pMultiPart);
-        pFile->open(QIODevice::ReadOnly);
-        part.setBodyDevice(pFile);
+        pFile->setParent(pMultiPart);
+        part.setBodyDevice(pFile.release());
         pMultiPart->append(part);
 
         QNetworkReply* pReply = pManager->post(request, pMultiPart);
@@ -491,7 +497,9 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
 
 // Only the body of a 2xx answer is download data: the body of an error answer,
 // which Qt delivers before it reports the error, is read and dropped, so that it
-// never reaches the caller's file.
+// never reaches the caller's file. Once a listener has stopped the transfer (a
+// non-zero answer), the signals that the abort itself raises are not passed on, so
+// the stopping answer stays the outcome.
 void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
 {
     QMutexLocker lock(&m_mutex);
@@ -500,7 +508,7 @@ void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
         return;
     const QByteArray data = pReply->readAll();
     pData->stopWatch.Restart();
-    if (data.isEmpty() || !IsSuccessStatus(pReply))
+    if (data.isEmpty() || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
         return;
     const HRESULT answer = pData->pDownloadListener->OnDataRecieved(data.constData(), data.size(), GetRequestId(pReply));
     pData->outcome = answer;
@@ -512,7 +520,7 @@ void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 recei
 {
     QMutexLocker lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
-    if (pData == nullptr || pData->completed || !IsSuccessStatus(pReply))
+    if (pData == nullptr || pData->completed || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
         return;
     const HRESULT answer = pData->pDownloadListener->OnUpdateProgress(received, total);
     pData->outcome = answer;
@@ -541,7 +549,7 @@ void QtNetworkAccessTask::OnUploadProgress(QNetworkReply* pReply, qint64 sent, q
 {
     QMutexLocker lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
-    if (pData == nullptr || pData->completed || total <= 0)
+    if (pData == nullptr || pData->completed || total <= 0 || pData->outcome != S_OK)
         return;
     const HRESULT answer = pData->pUploadListener->OnUpdateProgress(sent, total);
     pData->outcome = answer;

@@ -1,12 +1,20 @@
+#include "Repository/DownloaderRepository.h"
+#include "Repository/HiResRepository.h"
+#include "Repository/ProxyRepository.h"
+#include "Repository/SequenceRepository.h"
 #include "Trellick/Model/TrellickModel.h"
 #include "appfw/ModuleExports.h"
 
-// The table's rows arrive with the repositories and the services.
+using namespace Trellick::Model::Repository;
+
 const FactoryTemplate g_templates[] = {
-    {nullptr, nullptr, nullptr},
+    {"Proxy Repository", &CLSID_ProxyRepository, CreateComponent<ProxyRepository>},
+    {"Sequence Repository", &CLSID_SequenceRepository, CreateComponent<SequenceRepository>},
+    {"HiRes Repository", &CLSID_HiResRepository, CreateComponent<HiResRepository>},
+    {"Downloader Repository", &CLSID_DownloaderRepository, CreateComponent<DownloaderRepository>},
 };
 
-const int g_numOfTemplates = 0;
+const int g_numOfTemplates = sizeof(g_templates) / sizeof(g_templates[0]);
 
 HRESULT TrellickModel_CreateInstance(const GUID& clsid, const GUID& iid, void** ppOut)
 {

@@ -1,9 +1,13 @@
 #include "Trellick/SDK/TrellickSDK.h"
+
+#include "ClipMetadata/XmlClipSerializer.h"
+#include "Trellick/SDK/IClipSerializer.h"
 #include "WebService.h"
 #include "appfw/ModuleExports.h"
 
 const FactoryTemplate g_templates[] = {
     {"Web Service", &Trellick::SDK::CLSID_WebService, Trellick::SDK::WebService::CreateInstance},
+    {"XML Clip Serializer", &Trellick::SDK::CLSID_XmlClipSerializer, Trellick::SDK::XmlClipSerializer::CreateInstance},
 };
 
 const int g_numOfTemplates = sizeof(g_templates) / sizeof(g_templates[0]);

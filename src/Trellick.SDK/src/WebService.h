@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 
 namespace tinyxml2 {
 class XMLDocument;
-}
+class XMLElement;
+} // namespace tinyxml2
 
 namespace Trellick::SDK {
 
@@ -138,6 +140,32 @@ public:
     // Turns a failure into the operation's result and, when asked for, its error object.
     static HRESULT ReportFailure(const appfw::net::NetworkException& failure, const char* operation,
                                  appfw::IErrorInfo** ppError);
+
+    // The frame of the account, device, event and metadata operations. Query
+    // values go through AddQueryParam, which the HTTP client percent-encodes;
+    // they are not encoded here again.
+
+    // The company of a request: "my_company" when company is null or empty.
+    static const char* CompanyOrDefault(const char* company);
+    // A text made safe as one segment of a URL path: everything but letters,
+    // digits and "-._~" is percent-encoded, so a name can neither leave its
+    // segment nor add a query.
+    static std::string EncodePathSegment(const char* text);
+    // Puts the XML declaration into the empty document and appends a root
+    // element named rootName, which it returns.
+    static tinyxml2::XMLElement* StartXmlDocument(tinyxml2::XMLDocument& document, const char* rootName);
+    // Sets the document, printed compactly, as the request's body.
+    static void SetXmlContent(appfw::net::IHttpRequest* pRequest, const tinyxml2::XMLDocument& document);
+    // Reads an Atom feed page by page: page > 0 reads that page only, otherwise
+    // pages 1, 2, ... while a page links to a next one. newPageRequest makes
+    // the request of a page; readEntry is given each entry in document order.
+    // A page that is not XML adds nothing and ends the reading; a failed
+    // request throws.
+    static void ReadFeedPages(appfw::net::IHttpClient* pClient, int page,
+                              const std::function<ComPtr<appfw::net::IHttpRequest>(int page)>& newPageRequest,
+                              const std::function<void(tinyxml2::XMLElement* pEntry)>& readEntry);
+    // The local date and time now, with the local zone's offset from UTC.
+    static DateTimeOffset CurrentDateTimeOffset();
 
     // Time-out of the login request in milliseconds; every other request leaves it to the client.
     static constexpr int LoginTimeout = 10000;

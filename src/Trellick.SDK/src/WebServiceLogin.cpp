@@ -1,3 +1,4 @@
+#include <new>
 #include <cstring>
 
 #include <tinyxml2.h>
@@ -77,6 +78,11 @@ HRESULT WebService::Login(appfw::IErrorInfo** ppError)
     {
         return ReportFailure(failure, "Login", ppError);
     }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT WebService::SendTrafficReport(long long size, const char* type, const char* resourceName,
@@ -105,6 +111,11 @@ HRESULT WebService::SendTrafficReport(long long size, const char* type, const ch
     {
         return ReportFailure(failure, "SendTrafficReport", ppError);
     }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
@@ -122,6 +133,11 @@ HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
     catch (const NetworkException& failure)
     {
         return ReportFailure(failure, "DeleteShot", ppError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
     }
 }
 

@@ -5,30 +5,6 @@
 
 namespace Trellick::SDK {
 
-// Shot, clip and clip-file feeds.
-
-HRESULT WebService::GetShotNumber(IKeyValueCollection*, IShotNumberElement**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetShotList(int, int, const char*, const DateTimeOffset*, const DateTimeOffset*, const char*,
-                                const char*, SortItem, SortOrder, bool*, int*, IDataElementList**,
-                                appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetClipList(IKeyValueCollection*, int, IDataElementList**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetClipFiles(IKeyValueCollection*, int, IClipFilesElement**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
 // User accounts.
 
 HRESULT WebService::GetUserList(const char*, int, int, IDataElementList**, appfw::IErrorInfo**)
@@ -138,23 +114,6 @@ HRESULT WebService::SendMetadata(const char*, const char*, const char*, const ch
 }
 
 HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement**)
-{
-    return E_NOTIMPL;
-}
-
-// Clip metadata.
-
-HRESULT WebService::GetClipMetadata(int, IClipMetadata**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::SetClipMetadata(int, IClipMetadata*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::CreateClipMetadata(IClipMetadata**)
 {
     return E_NOTIMPL;
 }

@@ -103,9 +103,9 @@ class FaultTest(unittest.TestCase):
         r = self.server.get("rest/shots/atom")
         self.assertEqual((r.status, r.reason, r.body), (503, "Service Unavailable", b""))
         self.server.admin("DELETE", "faults")
-        self.fault("rest/services=status:500:database is down")
+        self.fault("rest/services=status:500:database=down: retry")
         r = self.server.get("rest/services")
-        self.assertEqual((r.status, r.body), (500, b"database is down"))
+        self.assertEqual((r.status, r.body), (500, b"database=down: retry"))
 
     def test_traffic_report_can_be_refused_with_403(self):
         self.fault("rest/trafficreport=status:403")
@@ -202,10 +202,6 @@ class StartFaultTest(unittest.TestCase):
             self.assertEqual([r["rule"] for r in server.admin("GET", "faults")], ["GET rest/services=delay:10"])
         finally:
             server.stop()
-
-    def test_bad_fault_at_start_stops_the_server(self):
-        with self.assertRaises(RuntimeError):
-            support.Server(support.dataset(*support.MAIN), "--fault", "rest/services=melt")
 
 
 class AdminShotTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 """Authentication, HTTP/1.1 transport and the base URL prefix."""
 
 import concurrent.futures
+import shutil
 import subprocess
 import sys
 import unittest
@@ -40,6 +41,16 @@ class TransportTest(unittest.TestCase):
                 self.assertEqual(r.header("WWW-Authenticate"), 'Basic realm="Zephrant"')
                 self.assertEqual(r.header("Content-Length"), "0")
                 self.assertEqual(r.body, b"")
+
+    @unittest.skipUnless(shutil.which("curl"), "curl is not installed")
+    def test_curl_gets_401_then_the_service_element_with_the_account(self):
+        url = self.server.url + "rest/services"
+        plain = subprocess.run(["curl", "-s", "-i", url], stdout=subprocess.PIPE, timeout=30).stdout
+        self.assertTrue(plain.startswith(b"HTTP/1.1 401 Unauthorized\r\n"))
+        self.assertIn(b'\r\nWWW-Authenticate: Basic realm="Zephrant"\r\n', plain)
+        body = subprocess.run(["curl", "-s", "-f", "-u", "%s:%s" % (support.USER, support.PASSWORD), url],
+                              stdout=subprocess.PIPE, timeout=30).stdout
+        self.assertEqual(body, b'<?xml version="1.0" encoding="UTF-8"?><service version="2.0"/>')
 
     def test_401_drains_the_body_and_keeps_the_connection_usable(self):
         conn = self.server.connection()
@@ -124,14 +135,24 @@ class PrefixTest(unittest.TestCase):
         finally:
             server.stop()
 
-    def test_only_loopback_addresses_are_bound(self):
-        result = subprocess.run([sys.executable, support.RUN, "--data", support.dataset(*support.MAIN),
-                                 "--bind", "0.0.0.0"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                timeout=30)
-        self.assertNotEqual(result.returncode, 0)
-        self.assertIn(b"loopback", result.stderr)
-        self.assertEqual(result.stdout, b"")
-
+    def test_bad_start_options_stop_with_a_message(self):
+        data = support.dataset(*support.MAIN)
+        broken = support.scratch("broken")
+        with open(broken + "/dataset.json", "w") as f:
+            f.write('{"format": "zephrant-sim-dataset/1", "shots": [{"number": 1}]}')
+        cases = [(["--data", data, "--bind", "0.0.0.0"], b"loopback"),
+                 (["--data", data, "--bind", "example.org"], b"loopback"),
+                 (["--data", support.scratch("empty")], b"dataset.json"),
+                 (["--data", broken], b"malformed data set"),
+                 (["--data", data, "--page-size", "0"], b"page-size"),
+                 (["--data", data, "--fault", "x=explode"], b"unknown fault action")]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = subprocess.run([sys.executable, support.RUN] + args, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, timeout=30)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(result.stdout, b"")
 
 if __name__ == "__main__":
     unittest.main()

@@ -58,15 +58,15 @@ class Rule:
 
 def parse_rule(text, rule_id=0):
     text = text.strip()
-    spec, sep, action_text = text.rpartition("=")
-    if not sep or not spec.strip() or not action_text:
+    target, sep, action_text = text.partition("=")
+    if not sep or not target.strip() or not action_text:
         raise FaultError("a fault is PATTERN=ACTION[:ARG...][@N]: %r" % text)
     method = None
-    parts = spec.strip().split(None, 1)
+    parts = target.strip().split(None, 1)
     if len(parts) == 2 and parts[0].upper() in METHODS:
         method, pattern = parts[0].upper(), parts[1].strip()
     else:
-        pattern = spec.strip()
+        pattern = target.strip()
     pattern = pattern.lstrip("/")
     remaining = None
     match = re.fullmatch(r"(.*)@([0-9]+)", action_text)

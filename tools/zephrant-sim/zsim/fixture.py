@@ -1,7 +1,7 @@
 """fixture start|stop DIR: a simulated service for a test fixture.
 
 start DIR [data set options] [run options]
-    Makes a data set in DIR/data unless one made with the same options is
+    Makes a data set in DIR/dataset unless one made with the same options is
     there, starts the server on a free loopback port in the background and
     writes what a test needs into DIR (see write_info).  Data set options
     (--shots, --clips-per-shot, --seconds, --seed, --size, --video-kbps,
@@ -61,7 +61,9 @@ def ensure_dataset(data, dataset_args):
     wanted = json.dumps(dataset_args)
     if os.path.exists(os.path.join(data, "dataset.json")) and _read(data, ".fixture-options") == wanted:
         return
-    subprocess.run([sys.executable, MAKE_DATASET, "--out", data] + dataset_args, check=True)
+    result = subprocess.run([sys.executable, MAKE_DATASET, "--out", data] + dataset_args)
+    if result.returncode != 0:
+        raise SystemExit("fixture: make-dataset failed (%d)" % result.returncode)
     _write(data, ".fixture-options", wanted)
 
 
@@ -105,14 +107,15 @@ def stop(folder):
 
 
 def write_info(folder, url, pid, user, password, data, journal):
-    """DIR/url, admin_url, user, password, pid, data_dir, journal (each one value,
-    no line end), DIR/fixture.env (KEY=value lines) and DIR/fixture.json."""
-    info = {"url": url, "admin_url": url + "_admin/", "user": user, "password": password,
-            "pid": str(pid), "data_dir": data, "journal": journal}
+    """DIR/url, admin-url, user, password, pid, data (the data set folder),
+    journal (each one value, no line end), DIR/fixture.env (KEY=value lines)
+    and DIR/fixture.json."""
+    info = {"url": url, "admin-url": url + "_admin/", "user": user, "password": password,
+            "pid": str(pid), "data": data, "journal": journal}
     for key, value in info.items():
         _write(folder, key, value)
     _write(folder, "fixture.env", "".join(
-        "ZEPHRANT_SIM_%s=%s\n" % (k.upper(), v) for k, v in info.items()))
+        "ZEPHRANT_SIM_%s=%s\n" % (k.upper().replace("-", "_"), v) for k, v in info.items()))
     _write(folder, "fixture.json", json.dumps(info, indent=1) + "\n")
 
 
@@ -121,7 +124,7 @@ def start(folder, options):
     os.makedirs(folder, exist_ok=True)
     stop(folder)
     dataset_args, run_args = _split_options(options)
-    data = os.path.join(folder, "data")
+    data = os.path.join(folder, "dataset")
     ensure_dataset(data, dataset_args or FIXTURE_DATASET)
     journal = os.path.join(folder, "journal.jsonl")
     user, password = _credentials(run_args)

@@ -28,6 +28,12 @@ class Handler(BaseHTTPRequestHandler):
 
     do_HEAD = do_POST = do_PUT = do_DELETE = do_GET
 
+    def setup(self):
+        super().setup()
+        # Headers and body go out in separate writes; without this, Nagle's
+        # algorithm and delayed ACKs hold small replies back for 40 ms.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
     def version_string(self):
         return self.server_version
 
@@ -50,7 +56,9 @@ class Handler(BaseHTTPRequestHandler):
             self._send(reply.text(400, str(exc)), None)
             return
         if rel is not None and (rel == "_admin" or rel.startswith("_admin/")):
-            self._send(self._guard(lambda: admin.handle(app, self.command, rel, params, body), body), None)
+            answer = self._guard(lambda: admin.handle(app, self.command, rel, params, body))
+            self._finish_body(body)
+            self._send(answer, None)
             return
         note = {
             "seq": app.journal.next_seq(), "method": self.command, "path": rel,
@@ -72,11 +80,8 @@ class Handler(BaseHTTPRequestHandler):
                 rule = app.faults.take(self.command, rel)
                 if rule:
                     note["fault"] = rule.text
-                answer = self._guard(lambda: self._answer(app, rel, params, body, note, rule), body)
-        try:
-            body.drain()
-        except (BodyError, OSError):
-            self.close_connection = True
+                answer = self._guard(lambda: self._answer(app, rel, params, body, note, rule))
+        self._finish_body(body)
         if self.command in JOURNAL_BODY_METHODS and "parts" not in note:
             note["body"] = body.head().decode("utf-8", "replace")
         # Recorded before the reply goes out, so a client that has its answer
@@ -87,7 +92,15 @@ class Handler(BaseHTTPRequestHandler):
         app.journal.record(note)
         self._send(answer, rule)
 
-    def _guard(self, produce, body):
+    def _finish_body(self, body):
+        """Reads what is left of the request body, so the connection stays in
+        step for the next request; closes it when that fails."""
+        try:
+            body.drain()
+        except (BodyError, OSError):
+            self.close_connection = True
+
+    def _guard(self, produce):
         try:
             return produce()
         except BodyError as exc:

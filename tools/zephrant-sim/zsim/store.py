@@ -32,17 +32,25 @@ class Store:
                 data = json.load(f)
         except (OSError, ValueError) as exc:
             raise StoreError("cannot read %s: %s" % (path, exc))
-        if data.get("format") != DATASET_FORMAT:
-            raise StoreError("%s: unknown data set format %r" % (path, data.get("format")))
-        self.offset_minutes = int(data["offset_minutes"])
+        if not isinstance(data, dict) or data.get("format") != DATASET_FORMAT:
+            raise StoreError("%s: not a data set made by make-dataset" % path)
         self.lock = threading.RLock()
         self.page_size = page_size
         self._shots = {}
         self._clips = {}
         self._files = {}
         self._doc_cache = {}
-        for shot in data["shots"]:
-            self._insert(shot)
+        try:
+            self.offset_minutes = int(data["offset_minutes"])
+            for shot in data["shots"]:
+                self._insert(shot)
+                clipdoc.clip_document(shot["clips"][0])
+        except (KeyError, TypeError, ValueError, IndexError) as exc:
+            raise StoreError("%s: malformed data set (%s: %s)" % (path, type(exc).__name__, exc))
+        # Numbers of added shots and clips are never handed out twice, even
+        # after a deletion, as on the real service.
+        self._last_shot = max(self._shots) if self._shots else 0
+        self._last_clip = max(self._clips) if self._clips else 0
 
     # ----- reading -------------------------------------------------------
     def shots(self):
@@ -139,8 +147,8 @@ class Store:
                 if source is None:
                     raise StoreError("unknown template shot %s" % template)
             shot = copy.deepcopy(source)
-            number = max(self._shots) + 1
-            next_clip = max(self._clips) + 1 if self._clips else 1
+            number = self._last_shot + 1
+            next_clip = self._last_clip + 1
             stamp = (parse_datetime(uploaded) if uploaded else self._later_than_all())
             shot["number"] = number
             shot["global_shot_id"] = "%s%08X" % (source["global_shot_id"][:-8], number)
@@ -168,6 +176,8 @@ class Store:
                     if title == "ICON" or title == "JPGICON":
                         entry["path"] = "ftproot/%d/%s/%sI01%s" % (number, clip["name"], clip["name"], ext)
                 shot["clips"].append(clip)
+            self._last_shot = number
+            self._last_clip = next_clip + count - 1
             link_clips(shot)
             self._insert(shot)
             return shot

@@ -33,10 +33,6 @@ def frames_for_seconds(seconds):
     return max(1, round(seconds * FPS_NUM / FPS_DEN))
 
 
-def seconds_for_frames(frames):
-    return frames * FPS_DEN / FPS_NUM
-
-
 def drop_frame_timecode(frames):
     """Frame count as a 29.97 drop-frame time code HH:MM:SS;FF."""
     per_10_min = 17982

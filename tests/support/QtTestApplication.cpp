@@ -4,9 +4,9 @@
 
 namespace {
 
-// Qt event loops on worker threads (the HTTP client's) need an application
-// object; the program has one, the test executable makes one for its whole run.
-class HttpTestApplication : public ::testing::Environment
+// Qt event loops on worker threads (those of the real HTTP client) need an application
+// object; the program has one, each test executable makes one for its whole run.
+class QtTestApplication : public ::testing::Environment
 {
 public:
     void SetUp() override
@@ -23,11 +23,11 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[16] = "appfw_tests";
+    char m_name[16] = "tests";
     char* m_argv[2] = {m_name, nullptr};
     QCoreApplication* m_application = nullptr;
 };
 
-const ::testing::Environment* const g_application = ::testing::AddGlobalTestEnvironment(new HttpTestApplication());
+const ::testing::Environment* const g_application = ::testing::AddGlobalTestEnvironment(new QtTestApplication());
 
 } // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "Trellick/Model/Repository/IProxyClipData.h"
+#include "Trellick/Model/Repository/IProxyMetadata.h"
+#include "Trellick/Model/Repository/IProxyShotData.h"
+
+namespace Trellick::SDK {
+struct IShotEntryElement;
+}
+
+namespace Trellick::Model::Repository {
+
+// Ties the cloud service's entries to the rows of the proxy repository. None of
+// these functions touches the database; the records are borrowed.
+class RepositoryUtil
+{
+public:
+    // baseUrl without one trailing "/", then "/Shots/" and the shot number: the Name of a Shot row.
+    static std::string MakeProxyShotName(const char* baseUrl, const char* shotNumber);
+    // The same with "/Clips/": the Name of a Clip row.
+    static std::string MakeProxyClipName(const char* baseUrl, const char* clipNumber);
+    // The number at the end of a Shot row name; throws std::invalid_argument
+    // (or std::out_of_range) for a name that does not end in ".../Shots/number".
+    static int GetProxyShotNumber(const char* name);
+    // The number at the end of the clip record's Name, as GetProxyShotNumber with "Clips".
+    static int GetProxyClipNumber(IProxyClipData* pClip);
+
+    // Clears every property of the shot record, Id included.
+    static void ResetShotData(IProxyShotData* pShot);
+    // Clears every property but Id and ShotID; ShotMark becomes true.
+    static void ResetMetadata(IProxyMetadata* pMetadata);
+    // Clears the record, sets its ShotID and fills it from the shot entry's
+    // clip-metadata tree.
+    static void SetMetadata(IProxyMetadata* pMetadata, long long shotId, Trellick::SDK::IShotEntryElement* pEntry);
+};
+
+} // namespace Trellick::Model::Repository

@@ -1,0 +1,69 @@
+#include "Repository/ProxyRepository.h"
+
+#include "comptr.h"
+
+namespace Trellick::Model::Repository {
+
+HRESULT ProxyRepository::GetDownloadShotCount(long long* pCount)
+{
+    return ReadCount(SqlStatement("SELECT COUNT(*) FROM DownloadShot"), pCount);
+}
+
+HRESULT ProxyRepository::GetDownloadShot(long long shotId, IProxyDownloadShotData** ppDownloadShot)
+{
+    SqlStatement statement("SELECT * FROM DownloadShot WHERE ShotID=");
+    statement.AppendInteger(shotId).Append(" LIMIT 1");
+    return ReadOne(statement, ppDownloadShot);
+}
+
+HRESULT ProxyRepository::GetDownloadShots(IRepositoryDataList** ppList)
+{
+    return GetDownloadShots(nullptr, nullptr, ppList);
+}
+
+// The bounds select nothing: every downloaded shot is listed.
+HRESULT ProxyRepository::GetDownloadShots(const DateTimeOffset* pFrom, const DateTimeOffset* pTo,
+                                          IRepositoryDataList** ppList)
+{
+    if (ppList == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    if ((pFrom != nullptr || pTo != nullptr) && !IsSqlite())
+        return E_NOTIMPL;
+    return ReadList<IProxyDownloadShotData>(SqlStatement("SELECT * FROM DownloadShot"), ppList);
+}
+
+HRESULT ProxyRepository::GetDownloadShots(ShotStatus status, IRepositoryDataList** ppList)
+{
+    SqlStatement statement("SELECT * FROM DownloadShot WHERE Status = ");
+    statement.AppendInteger(static_cast<int>(status));
+    return ReadList<IProxyDownloadShotData>(statement, ppList);
+}
+
+HRESULT ProxyRepository::SetDownloadShot(IProxyDownloadShotData* pDownloadShot)
+{
+    if (pDownloadShot == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    std::lock_guard<std::mutex> lock(s_upsertMutex);
+    const long long shotId = pDownloadShot->ShotID();
+    ComPtr<IProxyDownloadShotData> found;
+    const HRESULT hr = GetDownloadShot(shotId, &found);
+    if (FAILED(hr))
+        return hr;
+    if (hr == S_OK)
+        return UpdateDownloadShot(shotId, pDownloadShot, nullptr, 0);
+    return InsertDownloadShotData(pDownloadShot);
+}
+
+HRESULT ProxyRepository::UpdateDownloadShot(long long shotId, IProxyDownloadShotData* pDownloadShot,
+                                            const ProxyDownloadShotDataProperty* pProperties, int count)
+{
+    return Update(ProxyTable::DownloadShot, shotId, pDownloadShot, ToIds(pProperties, count));
+}
+
+HRESULT ProxyRepository::UpdateDownloadShot(long long shotId, IProxyDownloadShotData* pDownloadShot,
+                                            ProxyDownloadShotDataProperty property)
+{
+    return UpdateDownloadShot(shotId, pDownloadShot, &property, 1);
+}
+
+} // namespace Trellick::Model::Repository

@@ -1,0 +1,120 @@
+#include "Repository/ProxyRepository.h"
+
+#include "comptr.h"
+
+namespace Trellick::Model::Repository {
+
+HRESULT ProxyRepository::GetShotCount(long long* pCount)
+{
+    return ReadCount(SqlStatement("SELECT COUNT(*) FROM Shot"), pCount);
+}
+
+HRESULT ProxyRepository::GetShot(long long id, IProxyShotData** ppShot)
+{
+    SqlStatement statement("SELECT * FROM Shot WHERE Id=");
+    statement.AppendInteger(id).Append(" LIMIT 1");
+    return ReadOne(statement, ppShot);
+}
+
+HRESULT ProxyRepository::GetShot(const char* name, IProxyShotData** ppShot)
+{
+    if (name == nullptr || ppShot == nullptr)
+        return E_POINTER;
+    if (*name == '\0')
+        return E_INVALIDARG;
+    SqlStatement statement("SELECT * FROM Shot WHERE Name=");
+    statement.AppendText(name).Append(" LIMIT 1");
+    return ReadOne(statement, ppShot);
+}
+
+HRESULT ProxyRepository::GetShots(IRepositoryDataList** ppList)
+{
+    return GetShots(nullptr, nullptr, ppList);
+}
+
+HRESULT ProxyRepository::GetShots(const DateTimeOffset* pFrom, const DateTimeOffset* pTo, IRepositoryDataList** ppList)
+{
+    if (ppList == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    SqlStatement statement("SELECT * FROM Shot");
+    if (pFrom != nullptr || pTo != nullptr)
+    {
+        if (!IsSqlite())
+            return E_NOTIMPL;
+        const DateTimeOffset lowest{1971, 1, 1, 0, 0, 0, 0};
+        const DateTimeOffset highest{3000, 12, 31, 23, 59, 59, 0};
+        statement.Append(" WHERE CreateDateAndTime BETWEEN datetime(")
+            .AppendText(ProxyTable::FormatDate(pFrom != nullptr ? *pFrom : lowest))
+            .Append(") AND datetime(")
+            .AppendText(ProxyTable::FormatDate(pTo != nullptr ? *pTo : highest))
+            .Append(")");
+    }
+    return ReadList<IProxyShotData>(statement, ppList);
+}
+
+HRESULT ProxyRepository::GetShots(ShotStatus status, IRepositoryDataList** ppList)
+{
+    SqlStatement statement("SELECT * FROM Shot WHERE Status = ");
+    statement.AppendInteger(static_cast<int>(status));
+    return ReadList<IProxyShotData>(statement, ppList);
+}
+
+HRESULT ProxyRepository::SetShot(IProxyShotData* pShot)
+{
+    if (pShot == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    std::lock_guard<std::mutex> lock(s_upsertMutex);
+    const long long id = pShot->Id();
+    ComPtr<IProxyShotData> found;
+    const HRESULT hr = GetShot(id, &found);
+    if (FAILED(hr))
+        return hr;
+    if (hr == S_OK)
+        return UpdateShot(id, pShot, nullptr, 0);
+    return InsertShotData(pShot);
+}
+
+HRESULT ProxyRepository::UpdateShot(long long id, IProxyShotData* pShot, const ProxyShotDataProperty* pProperties,
+                                    int count)
+{
+    return Update(ProxyTable::Shot, id, pShot, ToIds(pProperties, count));
+}
+
+HRESULT ProxyRepository::UpdateShot(long long id, IProxyShotData* pShot, ProxyShotDataProperty property)
+{
+    return UpdateShot(id, pShot, &property, 1);
+}
+
+HRESULT ProxyRepository::GetMetadata(long long shotId, IProxyMetadata** ppMetadata)
+{
+    SqlStatement statement("SELECT * FROM Metadata WHERE ShotID=");
+    statement.AppendInteger(shotId).Append(" LIMIT 1");
+    return ReadOne(statement, ppMetadata);
+}
+
+HRESULT ProxyRepository::SetMetadata(long long shotId, IProxyMetadata* pMetadata)
+{
+    if (pMetadata == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    std::lock_guard<std::mutex> lock(s_upsertMutex);
+    ComPtr<IProxyMetadata> found;
+    const HRESULT hr = GetMetadata(shotId, &found);
+    if (FAILED(hr))
+        return hr;
+    if (hr == S_OK)
+        return UpdateMetadata(shotId, pMetadata, nullptr, 0);
+    return InsertMetadata(pMetadata);
+}
+
+HRESULT ProxyRepository::UpdateMetadata(long long shotId, IProxyMetadata* pMetadata,
+                                        const ProxyMetadataProperty* pProperties, int count)
+{
+    return Update(ProxyTable::Metadata, shotId, pMetadata, ToIds(pProperties, count));
+}
+
+HRESULT ProxyRepository::UpdateMetadata(long long shotId, IProxyMetadata* pMetadata, ProxyMetadataProperty property)
+{
+    return UpdateMetadata(shotId, pMetadata, &property, 1);
+}
+
+} // namespace Trellick::Model::Repository

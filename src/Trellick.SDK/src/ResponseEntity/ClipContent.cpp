@@ -1,0 +1,24 @@
+#include "ResponseEntity/ClipContent.h"
+
+#include <cstring>
+
+#include <tinyxml2.h>
+
+namespace ResponseEntity {
+
+bool ClipContent::Parse(const tinyxml2::XMLElement* pElement)
+{
+    if (std::strcmp(pElement->Name(), "content") != 0)
+        return false;
+    const tinyxml2::XMLElement* pDocument = pElement->FirstChildElement("ClipMain");
+    if (pDocument == nullptr)
+        pDocument = pElement->FirstChildElement("QuorMain");
+    if (pDocument == nullptr)
+        return false;
+    tinyxml2::XMLPrinter printer;
+    pDocument->Accept(&printer);
+    xml = printer.CStr();
+    return true;
+}
+
+} // namespace ResponseEntity

@@ -1,0 +1,201 @@
+#include <new>
+#include <climits>
+#include <cstdio>
+
+#include "Entry/ShotEntryElementList.h"
+#include "Entry/ShotNumberElement.h"
+#include "FeedEntryParts.h"
+#include "FeedPage.h"
+#include "ResponseEntity/ShotEntry.h"
+#include "WebService.h"
+
+// The shot feed: its counts and its shots page by page.
+
+namespace Trellick::SDK {
+
+using appfw::net::HttpRequestType;
+using appfw::net::IHttpClient;
+using appfw::net::IHttpRequest;
+using appfw::net::NetworkException;
+
+namespace {
+
+// The service's name of a sort key; null for none, and for an unknown key.
+const char* SortItemText(SortItem item)
+{
+    switch (item)
+    {
+    case SortItem::Uploaded:
+        return "uploaded";
+    case SortItem::StartTimecode:
+        return "starttimecode";
+    case SortItem::Duration:
+        return "duration";
+    case SortItem::UserClipName:
+        return "userclipname";
+    default:
+        return nullptr;
+    }
+}
+
+bool IsKnown(SortItem item)
+{
+    return item == SortItem::None || SortItemText(item) != nullptr;
+}
+
+// The date part of a date-time as the feed's filters take it: YYYYMMDD.
+std::string DateParam(const DateTimeOffset& date)
+{
+    char text[48];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d", date.year, date.month, date.day);
+    return text;
+}
+
+void AddTextParam(IHttpRequest* pRequest, const char* name, const char* value)
+{
+    if (value != nullptr && *value != '\0')
+        pRequest->AddQueryParam(name, value);
+}
+
+// A new child of pList filled from the entry; failures of the single calls are
+// not examined, so an entry whose content does not read keeps an empty content.
+void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
+{
+    ComPtr<IShotEntryElement> pShot;
+    pList->InsertElement(-1, IID_IShotEntryElement, reinterpret_cast<void**>(&pShot));
+    if (!pShot)
+        return;
+    pShot->SetTitle(entry.title.c_str());
+    pShot->SetID(entry.id.c_str());
+    pShot->SetUpdated(entry.updated);
+    pShot->SetPublished(entry.published);
+
+    ComPtr<IEntryLinkElement> pLink;
+    pShot->CreateLink(&pLink);
+    FeedEntryParts::Fill(pLink, entry.link);
+    ComPtr<IEntryLinkElement> pIcon;
+    pShot->CreateIcon(&pIcon);
+    FeedEntryParts::Fill(pIcon, entry.icon);
+    ComPtr<IUserElement> pAuthor;
+    pShot->CreateAuthor(&pAuthor);
+    FeedEntryParts::Fill(pAuthor, entry.author);
+    ComPtr<IEntryCategoryElement> pCategory;
+    pShot->CreateCategory(&pCategory);
+    FeedEntryParts::Fill(pCategory, entry.category);
+    ComPtr<IClipContentElement> pContent;
+    pShot->CreateContent(&pContent);
+    if (pContent)
+        pContent->SetContentXml(entry.content.xml.c_str());
+}
+
+} // namespace
+
+HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElement** ppNumber,
+                                  appfw::IErrorInfo** ppError)
+{
+    ComPtr<IHttpClient> pClient;
+    if (FAILED(GetHttpClient(&pClient)))
+        return AFW_E_NOT_OPEN;
+    if (ppNumber == nullptr)
+        return E_POINTER;
+    try
+    {
+        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
+        AddQueryParams(pRequest, pQuery);
+        auto pResponse = SendAndCheck(pClient, pRequest, 0);
+
+        ResponseEntity::Feed feed;
+        FeedPage::Read(pResponse, feed);
+        ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
+        pNumber->SetTotal(feed.totalResults);
+        pNumber->SetStartIndex(feed.startIndex);
+        pNumber->SetItemsPerPage(feed.itemsPerPage);
+        *ppNumber = pNumber.Detach();
+        return S_OK;
+    }
+    catch (const NetworkException& failure)
+    {
+        return ReportFailure(failure, "GetShotNumber", ppError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                                const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
+                                SortOrder order, bool* pHasNext, int* pTotalResults, IDataElementList** ppList,
+                                appfw::IErrorInfo** ppError)
+{
+    ComPtr<IHttpClient> pClient;
+    if (FAILED(GetHttpClient(&pClient)))
+        return AFW_E_NOT_OPEN;
+    if (ppList == nullptr)
+        return E_POINTER;
+    try
+    {
+        ComPtr<IDataElementList> pList(new ShotEntryElementList(nullptr));
+        if (firstPage < 1)
+            firstPage = 1;
+        if (maxPages < 1)
+            maxPages = INT_MAX;
+
+        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
+        AddTextParam(pRequest, "global_shot_id", globalShotId);
+        if (pFrom != nullptr)
+            pRequest->AddQueryParam("fromdate", DateParam(*pFrom).c_str());
+        if (pTo != nullptr)
+            pRequest->AddQueryParam("todate", DateParam(*pTo).c_str());
+        AddTextParam(pRequest, "user", user);
+        AddTextParam(pRequest, "media", media);
+        if (!IsKnown(item))
+            return E_INVALIDARG;
+        AddTextParam(pRequest, "item", SortItemText(item));
+        if (order == SortOrder::Ascending)
+            pRequest->AddQueryParam("order", "asc");
+        else if (order == SortOrder::Descending)
+            pRequest->AddQueryParam("order", "desc");
+        pRequest->AddQueryParam("preview", "true");
+
+        bool hasNext = false;
+        int totalResults = 0;
+        int pagesRead = 0;
+        for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
+        {
+            ResponseEntity::Feed feed;
+            if (!FeedPage::Fetch(pClient, pRequest, firstPage + i, feed))
+                break;
+            ++pagesRead;
+            totalResults = feed.totalResults;
+            for (tinyxml2::XMLElement* pElement : feed.entries)
+            {
+                ResponseEntity::ShotEntry entry;
+                if (entry.Parse(pElement))
+                    AppendShot(pList, entry);
+            }
+            hasNext = !feed.header.GetNextPageURL().empty();
+            if (!hasNext || i + 1 == maxPages)
+                break;
+        }
+
+        if (pHasNext != nullptr)
+            *pHasNext = hasNext;
+        if (pTotalResults != nullptr)
+            *pTotalResults = totalResults;
+        *ppList = pList.Detach();
+        return pagesRead < maxPages ? S_FALSE : S_OK;
+    }
+    catch (const NetworkException& failure)
+    {
+        return ReportFailure(failure, "GetShotList", ppError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not even a reply too large to hold may leave through the interface.
+        return E_OUTOFMEMORY;
+    }
+}
+
+} // namespace Trellick::SDK

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "HttpClientFixture.h"
+#include "HttpTestListeners.h"
+
+using namespace appfw::net;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Sends a body of count chunks of text, pause apart, with or without a length.
+HttpTestServer::Handler Streaming(int count, std::chrono::milliseconds pause, const std::string& chunk,
+                                  std::chrono::milliseconds stallAfterFirst = 0ms)
+{
+    return [=](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(chunk.size() * count) + "\r\n\r\n");
+        for (int i = 0; i < count; ++i)
+        {
+            if (!c.Send(chunk))
+                return;
+            std::this_thread::sleep_for(i == 0 && stallAfterFirst > 0ms ? stallAfterFirst : pause);
+        }
+    };
+}
+
+class HttpDownloadTest : public HttpClientFixture
+{
+protected:
+    HRESULT Download(const std::string& url, TestDownloadListener& listener, int timeout = 5000,
+                     HttpRequestType type = HttpRequestType::GET)
+    {
+        m_response.Reset();
+        return m_client->Download(Request(type, url).Get(), &listener, &m_response, timeout);
+    }
+
+    ComPtr<IHttpResponse> m_response;
+};
+
+TEST_F(HttpDownloadTest, BodyReachesTheListenerPieceByPieceAndNotTheResponse)
+{
+    m_server.Handle("/clip", Streaming(5, 50ms, "0123456789"));
+    TestDownloadListener listener;
+    ASSERT_EQ(S_OK, Download(m_server.Url("/clip"), listener));
+    EXPECT_EQ(200, Status(m_response.Get()));
+    EXPECT_EQ("", Content(m_response.Get()));
+
+    std::string expected;
+    for (int i = 0; i < 5; ++i)
+        expected += "0123456789";
+    EXPECT_EQ(expected, listener.Body());
+    EXPECT_GT(listener.DataCalls(), 1);
+    ASSERT_FALSE(listener.Progress().empty());
+    EXPECT_EQ(std::make_pair(50LL, 50LL), listener.Progress().back());
+}
+
+TEST_F(HttpDownloadTest, PartialContentAndPostDownloadsAreDelivered)
+{
+    m_server.Handle("/range", [](const HttpTestRequest& request, HttpTestConnection& c) {
+        c.Respond(206, "Partial Content", "part:" + request.Header("Range"),
+                  "Content-Range: bytes 10-19/100\r\n");
+    });
+    m_server.Handle("/post", [](const HttpTestRequest& request, HttpTestConnection& c) {
+        c.Respond(200, "OK", "posted:" + request.body);
+    });
+
+    TestDownloadListener ranged;
+    ComPtr<IHttpRequest> request = Request(HttpRequestType::GET, m_server.Url("/range"));
+    request->AddHeader("Range", "bytes=10-");
+    ASSERT_EQ(S_OK, m_client->Download(request.Get(), &ranged, &m_response, 5000));
+    EXPECT_EQ(206, Status(m_response.Get()));
+    EXPECT_EQ("part:bytes=10-", ranged.Body());
+
+    TestDownloadListener posted;
+    request = Request(HttpRequestType::POST, m_server.Url("/post"));
+    const std::string body = "<password>pw</password>";
+    request->SetContent(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
+    m_response.Reset();
+    ASSERT_EQ(S_OK, m_client->Download(request.Get(), &posted, &m_response, 5000));
+    EXPECT_EQ("posted:" + body, posted.Body());
+}
+
+// The body of an error answer must never reach the caller's file.
+TEST_F(HttpDownloadTest, ErrorAnswerBodyNeverReachesTheListener)
+{
+    m_server.Handle("/boom", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(500, "Internal Server Error", std::string(20000, 'E'));
+    });
+    m_server.Handle("/gone", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(404, "Not Found", "<html>not here</html>");
+    });
+    m_server.Handle("/busy", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(503, "Service Unavailable", "try later");
+    });
+    m_server.Handle("/forbidden", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(401, "Unauthorized", "login first", "WWW-Authenticate: Basic realm=\"zephrant\"\r\n");
+    });
+
+    struct Case
+    {
+        const char* path;
+        HRESULT expected;
+        int status;
+    } cases[] = {
+        {"/boom", AFW_NETWORK_E_INTERNAL_SERVER_ERROR, 500},
+        {"/gone", AFW_NETWORK_E_CONTENT_NOT_FOUND, 404},
+        {"/busy", AFW_NETWORK_E_SERVICE_UNAVAILABLE, 503},
+        {"/forbidden", AFW_NETWORK_E_AUTHENTICATION_REQUIRED, 401},
+    };
+    for (const Case& c : cases)
+    {
+        TestDownloadListener listener;
+        EXPECT_EQ(c.expected, Download(m_server.Url(c.path), listener)) << c.path;
+        EXPECT_EQ(c.status, Status(m_response.Get())) << c.path;
+        EXPECT_EQ(0, listener.DataCalls()) << c.path;
+        EXPECT_TRUE(listener.Progress().empty()) << c.path;
+    }
+}
+
+TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
+{
+    m_server.Handle("/long", Streaming(30, 50ms, "chunk"));
+
+    struct Case
+    {
+        HRESULT answer;
+        HRESULT expected;
+    } cases[] = {
+        {S_FALSE, S_FALSE},
+        {E_FAIL, AFW_NETWORK_E_OPERATION_CANCELED},
+        {2, AFW_NETWORK_E_OPERATION_CANCELED},
+    };
+    for (const Case& c : cases)
+    {
+        TestDownloadListener listener;
+        listener.answer = [&](int, unsigned long long) { return c.answer; };
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.expected, Download(m_server.Url("/long"), listener)) << c.answer;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms) << c.answer;
+        EXPECT_EQ(1, listener.DataCalls()) << c.answer;
+    }
+}
+
+TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
+{
+    m_server.Handle("/stall", Streaming(2, 0ms, "first", 2000ms));
+    m_server.Handle("/steady", Streaming(12, 100ms, "tick"));
+
+    TestDownloadListener stalled;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), stalled, 300));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
+    EXPECT_EQ("first", stalled.Body());
+
+    // A negative time-out is a limit too, already passed: it never waits for ever.
+    TestDownloadListener negative;
+    const auto negativeStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), negative, -1));
+    EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 1900ms);
+
+    // Over a second in all, never more than 100 ms without data.
+    TestDownloadListener steady;
+    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 300));
+    EXPECT_EQ(48u, steady.Body().size());
+}
+
+TEST_F(HttpDownloadTest, AbortStopsARunningDownload)
+{
+    m_server.Handle("/long", Streaming(40, 50ms, "chunk"));
+
+    // From another thread, with the id the listener was given.
+    TestDownloadListener listener;
+    std::atomic<unsigned long long> id{0};
+    listener.answer = [&](int, unsigned long long requestId) {
+        id = requestId;
+        return S_OK;
+    };
+    std::thread aborter([&]() {
+        while (id == 0)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(S_OK, m_client->AbortRequest(id));
+    });
+    EXPECT_EQ(AFW_NETWORK_E_OPERATION_CANCELED, Download(m_server.Url("/long"), listener));
+    aborter.join();
+    EXPECT_LT(listener.Body().size(), 200u);
+
+    // From inside the listener, as the cloud client's downloader suspends.
+    TestDownloadListener suspending;
+    suspending.answer = [&](int call, unsigned long long requestId) {
+        if (call == 2)
+            m_client->AbortRequest(requestId);
+        return S_OK;
+    };
+    EXPECT_EQ(AFW_NETWORK_E_OPERATION_CANCELED, Download(m_server.Url("/long"), suspending));
+    EXPECT_LT(suspending.Body().size(), 200u);
+
+    // An id that is not running.
+    EXPECT_EQ(S_OK, m_client->AbortRequest(12345));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "appfw/net/IHttpDownloadEventListener.h"
+#include "appfw/net/IHttpUploadEventListener.h"
+
+// Listeners that live on the test's stack: reference counting does nothing.
+template <class Interface>
+class StackListener : public Interface
+{
+public:
+    HRESULT QueryInterface(const GUID&, void** ppOut) override
+    {
+        *ppOut = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+};
+
+// Collects the body and progress of a download; answer decides each data answer.
+class TestDownloadListener : public StackListener<appfw::net::IHttpDownloadEventListener>
+{
+public:
+    std::function<HRESULT(int call, unsigned long long requestId)> answer;
+
+    HRESULT OnDataRecieved(const void* data, int size, unsigned long long requestId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_body.append(static_cast<const char*>(data), static_cast<size_t>(size));
+        m_requestIds.push_back(requestId);
+        ++m_dataCalls;
+        return answer ? answer(m_dataCalls, requestId) : S_OK;
+    }
+
+    HRESULT OnUpdateProgress(long long received, long long total) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_progress.emplace_back(received, total);
+        return S_OK;
+    }
+
+    std::string Body() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_body;
+    }
+    int DataCalls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_dataCalls;
+    }
+    std::vector<unsigned long long> RequestIds() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requestIds;
+    }
+    std::vector<std::pair<long long, long long>> Progress() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_progress;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::string m_body;
+    int m_dataCalls = 0;
+    std::vector<unsigned long long> m_requestIds;
+    std::vector<std::pair<long long, long long>> m_progress;
+};
+
+// Answers like the cloud client's uploader: it supplies no bytes itself; progress
+// is recorded and answered by progressAnswer.
+class TestUploadListener : public StackListener<appfw::net::IHttpUploadEventListener>
+{
+public:
+    HRESULT progressAnswer = S_OK;
+    int sizeRequests = 0;
+    std::vector<std::pair<long long, long long>> progress;
+
+    HRESULT OnDataRequested(void* buffer, int size, int* pRead, int* pTotal) override
+    {
+        if (buffer == nullptr)
+            ++sizeRequests;
+        return static_cast<HRESULT>(0x8000FFFFu);
+    }
+
+    HRESULT OnUpdateProgress(long long sent, long long total) override
+    {
+        progress.emplace_back(sent, total);
+        return progressAnswer;
+    }
+};

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <QHostAddress>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "HttpClientFixture.h"
+
+using namespace appfw::net;
+
+namespace {
+
+// An HTTPS server on loopback with a self-signed certificate for 127.0.0.1,
+// running on a Qt thread of its own.
+class TlsServer : public QTcpServer
+{
+public:
+    TlsServer(const QSslCertificate& certificate, const QSslKey& key) : m_certificate(certificate), m_key(key) {}
+
+    std::atomic<int> requests{0};
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* pSocket = new QSslSocket(this);
+        pSocket->setSocketDescriptor(descriptor);
+        pSocket->setLocalCertificate(m_certificate);
+        pSocket->setPrivateKey(m_key);
+        connect(pSocket, &QSslSocket::readyRead, pSocket, [this, pSocket]() {
+            m_received += pSocket->readAll();
+            if (!m_received.contains("\r\n\r\n"))
+                return;
+            m_received.clear();
+            ++requests;
+            pSocket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure");
+            pSocket->disconnectFromHost();
+        });
+        pSocket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    QByteArray m_received;
+};
+
+class HttpTlsTest : public HttpClientFixture
+{
+protected:
+    void SetUp() override
+    {
+        HttpClientFixture::SetUp();
+        ASSERT_TRUE(QSslSocket::supportsSsl());
+        ASSERT_TRUE(m_directory.isValid());
+        const QString certificatePath = m_directory.filePath("cert.pem");
+        const QString keyPath = m_directory.filePath("key.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath,
+                                  "-out", certificatePath});
+        ASSERT_TRUE(openssl.waitForFinished(60000)) << "openssl is needed to make a test certificate";
+        ASSERT_EQ(0, openssl.exitCode()) << openssl.readAllStandardError().toStdString();
+
+        QFile certificateFile(certificatePath);
+        QFile keyFile(keyPath);
+        ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        m_certificate = QSslCertificate(certificateFile.readAll());
+        const QSslKey key(keyFile.readAll(), QSsl::Rsa);
+        ASSERT_FALSE(m_certificate.isNull());
+
+        m_pServer = new TlsServer(m_certificate, key);
+        m_pServer->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_pServer, [this]() { m_pServer->listen(QHostAddress::LocalHost, 0); }, Qt::BlockingQueuedConnection);
+        m_url = "https://127.0.0.1:" + std::to_string(m_pServer->serverPort()) + "/rest/services";
+    }
+
+    void TearDown() override
+    {
+        QSslConfiguration::setDefaultConfiguration(m_defaults);
+        m_pServer->deleteLater();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QTemporaryDir m_directory;
+    QSslCertificate m_certificate;
+    TlsServer* m_pServer = nullptr;
+    QThread m_thread;
+    std::string m_url;
+    const QSslConfiguration m_defaults = QSslConfiguration::defaultConfiguration();
+};
+
+TEST_F(HttpTlsTest, CertificateOfAnUntrustedIssuerIsRefused)
+{
+    ComPtr<IHttpResponse> response;
+    EXPECT_EQ(AFW_NETWORK_E_SSL_HANDSHAKE_FAILED, Get(m_url, response));
+    EXPECT_EQ(0, m_pServer->requests.load());
+}
+
+TEST_F(HttpTlsTest, CertificateOfATrustedIssuerIsAccepted)
+{
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.setCaCertificates(trusting.caCertificates() << m_certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    ComPtr<IHttpResponse> response;
+    ASSERT_EQ(S_OK, Get(m_url, response));
+    EXPECT_EQ("secure", Content(response.Get()));
+    EXPECT_EQ(1, m_pServer->requests.load());
+}
+
+} // namespace

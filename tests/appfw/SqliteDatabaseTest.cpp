@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QUuid>
+
+#include "SqlConformance.h"
+#include "db/QtConnectionRegistry.h"
+#include "db/QtDatabaseConnection.h"
+#include "db/QtSqliteDatabase.h"
+
+using appfw::db::IDatabase;
+using sqltest::CreateDatabase;
+using sqltest::QueryNumber;
+using sqltest::SqlConformance;
+using sqltest::WorkerThread;
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    Sqlite, SqlConformance,
+    ::testing::Values(sqltest::SqlTarget{
+        "SQLite", appfw::db::CLSID_QtSqliteDatabase, appfw::db::DatabaseType::SQLite, "QSQLITE",
+        [](const std::string& scratch, sqltest::OpenSettings& settings, std::string&) {
+            settings.database = scratch + "/conformance.sqlite";
+            return true;
+        },
+        [](sqltest::OpenSettings& settings) { settings.database += ".missing/dir/db.sqlite"; }}),
+    sqltest::PrintTarget);
+
+class SqliteDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    std::string File(const char* name) const { return m_dir.filePath(name).toStdString(); }
+
+    ComPtr<IDatabase> OpenFile(const char* name) const
+    {
+        ComPtr<IDatabase> db = CreateDatabase(appfw::db::CLSID_QtSqliteDatabase);
+        EXPECT_EQ(db->Open(nullptr, File(name).c_str(), nullptr, nullptr), S_OK);
+        return db;
+    }
+
+    // The name of the calling thread's connection of db.
+    static QString ConnectionName(IDatabase* pDb)
+    {
+        auto* pObject = static_cast<appfw::db::QtSqliteDatabase*>(pDb);
+        return appfw::db::QtConnectionRegistry::Get(pObject, "QSQLITE").GetName();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SqliteDatabaseTest, OpenNeedsOnlyTheFileName)
+{
+    ComPtr<IDatabase> db = CreateDatabase(appfw::db::CLSID_QtSqliteDatabase);
+    EXPECT_EQ(db->Open("host", "", "user", "password"), E_INVALIDARG);
+    EXPECT_EQ(db->Open("host", nullptr, "user", "password"), E_INVALIDARG);
+    EXPECT_EQ(db->Open("", File("a.sqlite").c_str(), "", ""), S_OK);
+    EXPECT_EQ(db->Open(nullptr, File("a.sqlite").c_str(), nullptr, nullptr), S_FALSE);
+    EXPECT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(File("a.sqlite"))));
+    EXPECT_EQ(db->Close(), S_OK);
+    EXPECT_EQ(db->Close(), S_FALSE);
+}
+
+TEST_F(SqliteDatabaseTest, TwoObjectsOnOneThreadEachUseTheirOwnFile)
+{
+    ComPtr<IDatabase> first = OpenFile("first.sqlite");
+    ComPtr<IDatabase> second = OpenFile("second.sqlite");
+    ASSERT_EQ(first->ExecuteNonQuery("CREATE TABLE only_first(x INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(second->ExecuteNonQuery("CREATE TABLE only_second(x INTEGER)", nullptr), S_OK);
+    EXPECT_EQ(QueryNumber(first, "SELECT COUNT(*) FROM only_first"), 0);
+    EXPECT_EQ(QueryNumber(second, "SELECT COUNT(*) FROM only_second"), 0);
+    EXPECT_EQ(QueryNumber(first, "SELECT COUNT(*) FROM only_second"), -1);
+    EXPECT_EQ(QueryNumber(second, "SELECT COUNT(*) FROM only_first"), -1);
+    EXPECT_NE(ConnectionName(first), ConnectionName(second));
+}
+
+TEST_F(SqliteDatabaseTest, EveryThreadOpensItsOwnConnectionWithTheStoredArguments)
+{
+    ComPtr<IDatabase> db = OpenFile("shared.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    const QString mine = ConnectionName(db);
+    QString theirs;
+    {
+        WorkerThread worker;
+        worker.Run([&] {
+            theirs = ConnectionName(db);
+            EXPECT_FALSE(QSqlDatabase::database(theirs, false).isOpen());
+            EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1)", nullptr), S_OK);
+            EXPECT_TRUE(QSqlDatabase::database(theirs, false).isOpen());
+        });
+        EXPECT_NE(mine, theirs);
+        EXPECT_TRUE(QSqlDatabase::contains(theirs));
+
+        // Closing on one thread leaves the other thread's connection open.
+        ASSERT_EQ(db->Close(), S_OK);
+        EXPECT_FALSE(QSqlDatabase::database(mine, false).isOpen());
+        ASSERT_EQ(db->Open(nullptr, File("shared.sqlite").c_str(), nullptr, nullptr), S_OK);
+        worker.Run([&] { EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 1); });
+    }
+    // The thread has ended and its connection is gone.
+    EXPECT_FALSE(QSqlDatabase::contains(theirs));
+    EXPECT_TRUE(QSqlDatabase::contains(mine));
+    db.Reset();
+    EXPECT_FALSE(QSqlDatabase::contains(mine));
+}
+
+TEST_F(SqliteDatabaseTest, ReopeningOnAnotherFileMovesEveryThread)
+{
+    ComPtr<IDatabase> db = OpenFile("old.sqlite");
+    WorkerThread worker;
+    worker.Run([&] { EXPECT_EQ(db->ExecuteNonQuery("CREATE TABLE in_old(x INTEGER)", nullptr), S_OK); });
+    ASSERT_EQ(db->Close(), S_OK);
+    ASSERT_EQ(db->Open(nullptr, File("new.sqlite").c_str(), nullptr, nullptr), S_OK);
+    worker.Run([&] {
+        EXPECT_EQ(db->ExecuteNonQuery("CREATE TABLE in_new(x INTEGER)", nullptr), S_OK);
+        EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM in_old"), -1);
+    });
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM in_new"), 0);
+
+    // Destroying the object removes its connections on threads that still run.
+    QString theirs;
+    worker.Run([&] { theirs = ConnectionName(db); });
+    ASSERT_TRUE(QSqlDatabase::contains(theirs));
+    db.Reset();
+    EXPECT_FALSE(QSqlDatabase::contains(theirs));
+    worker.Run([&] {});
+}
+
+TEST_F(SqliteDatabaseTest, ReopeningTheSameFileLeavesOtherThreadsInTheirTransactions)
+{
+    ComPtr<IDatabase> db = OpenFile("same.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    WorkerThread worker;
+    worker.Run([&] {
+        ASSERT_EQ(db->BeginTransaction(), S_OK);
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1)", nullptr), S_OK);
+    });
+    ASSERT_EQ(db->Close(), S_OK);
+    ASSERT_EQ(db->Open(nullptr, File("same.sqlite").c_str(), nullptr, nullptr), S_OK);
+    worker.Run([&] {
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(2)", nullptr), S_OK);
+        EXPECT_EQ(db->CommitTransaction(), S_OK);
+    });
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 2);
+}
+
+TEST_F(SqliteDatabaseTest, ConnectionsAreNumberedInCreationOrder)
+{
+    auto first = std::make_unique<appfw::db::QtDatabaseConnection>("QSQLITE");
+    auto second = std::make_unique<appfw::db::QtDatabaseConnection>("QSQLITE");
+    ASSERT_TRUE(first->GetName().startsWith("QtDatabaseConnection_"));
+    const long long number = first->GetName().mid(21).toLongLong();
+    EXPECT_EQ(second->GetName(), QStringLiteral("QtDatabaseConnection_%1").arg(number + 1));
+    EXPECT_TRUE(QSqlDatabase::contains(first->GetName()));
+    first.reset();
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("QtDatabaseConnection_%1").arg(number)));
+}
+
+TEST_F(SqliteDatabaseTest, UsesWriteAheadLogging)
+{
+    ComPtr<IDatabase> db = OpenFile("wal.sqlite");
+    ComPtr<appfw::db::IQueryResult> result;
+    ASSERT_EQ(db->ExecuteQuery("PRAGMA journal_mode", &result), S_OK);
+    ASSERT_EQ(result->First(), S_OK);
+    EXPECT_EQ(appfw::db::QueryResultHelper::GetValue<std::string>(result, "journal_mode"), "wal");
+}
+
+// Many threads that each read and then write in a transaction, as the
+// download services do: every write must wait its turn and none be lost.
+TEST_F(SqliteDatabaseTest, ConcurrentWritersLoseNothing)
+{
+    ComPtr<IDatabase> db = OpenFile("busy.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(Thread INTEGER, Seen INTEGER)", nullptr), S_OK);
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 25;
+    std::atomic<int> failures(0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < kRounds; ++round)
+            {
+                if (db->BeginTransaction() != S_OK)
+                {
+                    ++failures;
+                    continue;
+                }
+                const long long seen = QueryNumber(db, "SELECT COUNT(*) FROM t");
+                const appfw::db::BoundValue values[] = {appfw::db::BoundValue::Integer(i),
+                                                        appfw::db::BoundValue::Integer(seen)};
+                HRESULT hr = db->ExecuteNonQueryWithValues("INSERT INTO t VALUES(?,?)", values, 2, nullptr);
+                if (SUCCEEDED(hr))
+                    hr = db->CommitTransaction();
+                else
+                    db->RollbackTransaction();
+                if (FAILED(hr) || seen < 0)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), kThreads * kRounds);
+    // Each transaction saw every row written before it: the counts are distinct.
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(DISTINCT Seen) FROM t"), kThreads * kRounds);
+}
+
+// The identifier in its usual text form, as other programs name the class.
+std::string Text(const GUID& id)
+{
+    const QUuid uuid(id.Data1, id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3], id.Data4[4],
+                     id.Data4[5], id.Data4[6], id.Data4[7]);
+    return uuid.toString(QUuid::WithoutBraces).toUpper().toStdString();
+}
+
+TEST_F(SqliteDatabaseTest, InterfaceIdentifiers)
+{
+    EXPECT_EQ(Text(appfw::db::IID_IDatabase), "90BFCBF9-84E7-4CB9-B0D7-91DC830359D3");
+    EXPECT_EQ(Text(appfw::db::IID_IQueryResult), "243EF7DF-414F-4BE3-BAEF-24594B6A42A0");
+}
+
+TEST_F(SqliteDatabaseTest, ClassTableRows)
+{
+    struct Row
+    {
+        GUID clsid;
+        const char* text;
+        appfw::db::DatabaseType type;
+    } rows[] = {
+        {appfw::db::CLSID_QtSqliteDatabase, "89BF335C-1267-4861-91EF-2B9AA3F4AD89", appfw::db::DatabaseType::SQLite},
+        {appfw::db::CLSID_QtPgSqlDatabase, "FF2A806F-C560-433A-91E1-39A17B7B0819", appfw::db::DatabaseType::PostgreSQL},
+        {appfw::db::CLSID_QtMySqlDatabase, "D79A853E-4D40-4081-B23C-1F8BEAD33C58", appfw::db::DatabaseType::MySQL}};
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(Text(row.clsid), row.text);
+        ComPtr<IDatabase> db = CreateDatabase(row.clsid);
+        ASSERT_TRUE(db);
+        appfw::db::DatabaseType type{};
+        EXPECT_EQ(db->GetDatabaseType(&type), S_OK);
+        EXPECT_EQ(type, row.type);
+        ComPtr<appfw::logging::ISetLogManager> setter;
+        EXPECT_EQ(db.As(appfw::logging::IID_ISetLogManager, setter), S_OK);
+    }
+    ComPtr<IDatabase> server = CreateDatabase(appfw::db::CLSID_QtPgSqlDatabase);
+    EXPECT_EQ(server->Open("", "db", "user", "pw"), E_INVALIDARG);
+    EXPECT_EQ(server->Open("host", "", "user", "pw"), E_INVALIDARG);
+    EXPECT_EQ(server->Open("host", "db", nullptr, "pw"), E_INVALIDARG);
+}
+
+} // namespace
