@@ -28,7 +28,8 @@ class WebService;
 // (ranged for the rest of the file once part of it is there) and retries until
 // the file is complete or the caller stops it; the HTTP client hands each
 // received piece to OnDataRecieved, which queues it for the write-file thread.
-// The download suspends itself while a memory threshold is crossed.
+// The download suspends itself while a memory threshold is crossed, and ends a
+// request early, to ask for the rest later, when the writer falls too far behind.
 // StartRangeDownload and StartDownloadByPost send one request whose data is
 // written straight to the file on the HTTP client's thread (direct mode).
 //
