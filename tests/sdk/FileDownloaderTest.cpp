@@ -429,6 +429,12 @@ TEST_F(PacedDownloadTest, PostDownloadSendsThePasswordDocument)
         EXPECT_EQ(request.Header("ignoreTraffic"), "true");
         EXPECT_EQ(request.body, c.body);
     }
+
+    const std::string local = m_dir.Path("missing.zip");
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownloadByPost("missing.zip", false, local.c_str(), "pw"));
+    EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader));
+    EXPECT_FALSE(FileExists(local)) << "a failed download leaves no file";
 }
 
 TEST(FileDownloaderArguments, AreCheckedBeforeAnythingStarts)
