@@ -140,6 +140,9 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
             pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
         else
             return E_INVALIDARG;
+        // Qt stops reading the socket while this much waits unread, so a slow
+        // listener holds the sender back instead of filling memory.
+        pReply->setReadBufferSize(kDownloadReadBufferSize);
 
         auto* pAdapter = new QtNetworkReplySignalAdapter(pReply);
         pAdapter->SetReadyReadCallback([this](QNetworkReply* pR) { OnDownloadReadyRead(pR); });

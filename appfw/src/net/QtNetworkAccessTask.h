@@ -78,6 +78,8 @@ public:
     QNetworkAccessManager* GetManager();
 
 private:
+    static constexpr qint64 kDownloadReadBufferSize = 1024 * 1024;
+
     typedef std::map<uint64_t, RequestData>::iterator Entry;
 
     HRESULT CheckRebuild();
