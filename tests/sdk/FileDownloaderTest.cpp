@@ -377,6 +377,73 @@ TEST_F(PacedDownloadTest, SlowDiskEndsRequestsInsteadOfFillingTheMemory)
         EXPECT_EQ(requests[i].Header("Range").rfind("bytes=", 0), 0u);
 }
 
+TEST_F(PacedDownloadTest, StopWhileTheWriterCatchesUpEndsStopped)
+{
+    // The reader of the pipe (the disk) holds back until the stop, so the queue
+    // fills and the running request is ended to wait for the writer.
+    const std::string body = PatternBytes(48 * 1024 * 1024);
+    m_server.Handle("/big.MP4", [&](const HttpTestRequest& request, HttpTestConnection& connection) {
+        ServePaced(request, connection, body, 256 * 1024, 1);
+    });
+    const std::string pipe = m_dir.Path("pipe.MP4");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        FILE* pFile = std::fopen(pipe.c_str(), "rb");
+        while (!read)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        char buffer[64 * 1024];
+        while (std::fread(buffer, 1, sizeof(buffer), pFile) > 0)
+        {
+        }
+        std::fclose(pFile);
+    });
+
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/big.MP4", false, pipe.c_str(), false, 0, 10000));
+    const bool waiting = WaitFor([&] {
+        const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
+        return progress.receivedBytes - progress.writtenBytes > 16LL * 1024 * 1024;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::thread stopper([&] { pDownloader->StopDownload(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    read = true;
+    stopper.join();
+    reader.join();
+
+    ASSERT_TRUE(waiting) << "the queue never filled";
+    EXPECT_EQ(FileDownloadStatus::Stopped, pDownloader->GetDownloadStatus()) << DownloadErrorText(pDownloader);
+}
+
+TEST_F(PacedDownloadTest, StopDuringAWholeFileAnswerLeavesTheFileConsistent)
+{
+    // A server that ignores the range and sends the whole file, slowly.
+    m_server.Handle("/norange.MP4", [this](const HttpTestRequest&, HttpTestConnection& connection) {
+        if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(m_body.size()) + "\r\n\r\n"))
+            return;
+        for (size_t position = 0; position < m_body.size(); position += 16 * 1024)
+        {
+            if (!connection.Send(m_body.substr(position, 16 * 1024)))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    });
+    const std::string local = m_dir.Path("clip.MP4");
+    const long long onDisk = 100000;
+    WriteFile(local, m_body.substr(0, static_cast<size_t>(onDisk)));
+
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/norange.MP4", false, local.c_str(), false, onDisk, 10000));
+    ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes > onDisk + 64 * 1024; }));
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+
+    // Whatever is left is the file's beginning, and the written count says how much.
+    const std::string written = ReadFile(local);
+    EXPECT_TRUE(written == m_body.substr(0, written.size())) << "the bytes in the file are not the file's first bytes";
+    EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(written.size()));
+}
+
 TEST_F(PacedDownloadTest, RemovedFileEndsTheDownload)
 {
     const std::string local = m_dir.Path("clip.MP4");

@@ -228,6 +228,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
         m_writeFailed = false;
     }
     m_throttled = false;
+    m_downloadEnded = false;
     try
     {
         ++m_runningThreads;
@@ -401,6 +402,7 @@ void FileDownloader::DownloadThread(Job job)
                 m_status = FileDownloadStatus::Received;
         }
     }
+    m_downloadEnded = true;
     LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos, job.url.c_str(),
              job.filePath.c_str());
     --m_runningThreads;
@@ -484,9 +486,10 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         int statusCode = 0;
         if (FAILED(lastResult) && m_throttled)
         {
-            // Ended here because the queue was full: the next request goes out
-            // as soon as the writer has caught up.
+            // Ended here because the queue was full, which is no failure: the
+            // next request goes out as soon as the writer has caught up.
             statusCode = ReadStatusCode(pResponse);
+            lastResult = S_OK;
         }
         else if (FAILED(lastResult))
         {

@@ -178,6 +178,8 @@ private:
     // The running request was ended because the queue was full; the next one
     // waits until the writer has caught up.
     std::atomic<bool> m_throttled{false};
+    // The download thread has set its end state and queues nothing more.
+    std::atomic<bool> m_downloadEnded{false};
     std::atomic<bool> m_queuedMode{false};
     // The client that carries the running request of the download thread.
     std::atomic<appfw::net::IHttpClient*> m_pAttemptClient{nullptr};

@@ -37,7 +37,9 @@ void FileDownloader::WriteFileThread(Job job)
     for (;;)
     {
         // The status first: a status of 3 read before the queue is found empty
-        // proves that every chunk has been written.
+        // proves that every chunk has been written. Likewise the end of the
+        // download thread, read before the status, proves that nothing more comes.
+        const bool downloadEnded = m_downloadEnded;
         FileDownloadStatus status = GetDownloadStatus();
         bool empty;
         {
@@ -58,19 +60,20 @@ void FileDownloader::WriteFileThread(Job job)
                 if (status == FileDownloadStatus::Failed)
                     failed = true;
             }
-            if (!stop && !failed)
+            FILE* pFile = m_pFile;
+            if (chunk.data == nullptr)
             {
-                FILE* pFile = m_pFile;
-                if (chunk.data == nullptr)
-                {
-                    failed = !TruncateFile(pFile, chunk.truncateTo, job.filePath);
-                    writerStart = Clock::now();
-                    speedBase = chunk.truncateTo;
-                }
-                else
-                {
-                    failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
-                }
+                // A cut takes away bytes that are no part of the file (those of
+                // an answer that ignored the range): it is made after a stop or
+                // a failed download too, so that the file keeps only its own
+                // first bytes. A failed write has emptied the queue already.
+                failed = !TruncateFile(pFile, chunk.truncateTo, job.filePath) || failed;
+                writerStart = Clock::now();
+                speedBase = chunk.truncateTo;
+            }
+            else if (!stop && !failed)
+            {
+                failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
             }
             status = GetDownloadStatus();
             std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -82,11 +85,12 @@ void FileDownloader::WriteFileThread(Job job)
             FinishFile(job.filePath);
             break;
         }
-        if (status == FileDownloadStatus::Stopped || status == FileDownloadStatus::Failed)
+        // A cut may still follow from the download thread until it has ended.
+        if ((status == FileDownloadStatus::Stopped || status == FileDownloadStatus::Failed) && downloadEnded)
             break;
 
         FILE* pFile = m_pFile;
-        if (pFile != nullptr && !failed && Clock::now() - lastFileCheck >= kFileCheckPeriod)
+        if (pFile != nullptr && !failed && !m_stop && Clock::now() - lastFileCheck >= kFileCheckPeriod)
         {
             lastFileCheck = Clock::now();
             if (!IsFileInPlace(pFile, job.filePath))
