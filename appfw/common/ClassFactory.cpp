@@ -1,5 +1,7 @@
 #include "appfw/ClassFactory.h"
 
+#include <new>
+
 std::atomic<int> ClassFactory::m_lockCount{0};
 
 ClassFactory::ClassFactory(const FactoryTemplate* pTemplate) : Unknown("ClassFactory", nullptr), m_pTemplate(pTemplate)
@@ -23,7 +25,16 @@ HRESULT ClassFactory::CreateInstance(IUnknown* pOuter, const GUID& iid, void** p
         return E_OUTOFMEMORY;
 
     HRESULT hr = S_OK;
-    Unknown* pObject = m_pTemplate->m_pCreateInstance(pOuter, &hr);
+    Unknown* pObject = nullptr;
+    try
+    {
+        pObject = m_pTemplate->m_pCreateInstance(pOuter, &hr);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No exception leaves the factory: the object could not be allocated.
+        return E_OUTOFMEMORY;
+    }
     if (pObject == nullptr)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
     if (FAILED(hr))

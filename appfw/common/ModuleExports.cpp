@@ -1,5 +1,7 @@
 #include "appfw/ModuleExports.h"
 
+#include <new>
+
 #include "appfw/ClassFactory.h"
 
 HRESULT DllGetClassObject(const GUID& clsid, const GUID& iid, void** ppOut)
@@ -12,7 +14,9 @@ HRESULT DllGetClassObject(const GUID& clsid, const GUID& iid, void** ppOut)
     {
         if (*g_templates[row].m_pClsid == clsid)
         {
-            auto* pFactory = new ClassFactory(&g_templates[row]);
+            auto* pFactory = new (std::nothrow) ClassFactory(&g_templates[row]);
+            if (pFactory == nullptr)
+                return E_OUTOFMEMORY;
             return pFactory->NonDelegatingQueryInterface(iid, ppOut);
         }
     }
