@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -95,8 +98,26 @@ private:
             if (destroy)
                 destroy(p);
             else
-                delete p;
+                Delete(p);
         });
+    }
+
+    // Without a destroy function the object is deleted. An interface without a
+    // virtual destructor cannot be deleted through its pointer: its
+    // registrations must give a destroy function (components are released).
+    template <class T>
+    static void Delete(T* p)
+    {
+        if constexpr (std::is_polymorphic_v<T> && !std::has_virtual_destructor_v<T>)
+        {
+            (void)p;
+            std::fputs("ServiceContainer: no destroy function for an interface type\n", stderr);
+            std::abort();
+        }
+        else
+        {
+            delete p;
+        }
     }
 
     std::vector<std::unique_ptr<RegisterInfo>> m_registrations;
