@@ -81,43 +81,6 @@ HRESULT WebService::GetUserDeviceList(const char*, const char*, int, IDataElemen
     return E_NOTIMPL;
 }
 
-// Metadata entries.
-
-HRESULT WebService::GetMetadataList(int, IDataElementList**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetMetadata(int, IMetadataEntryElement**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::RegisterMetadata(IMetadataEntryElement*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::DeleteMetadata(int, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetAssignedMetadataList(const char*, const char*, int, IDataElementList**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::SendMetadata(const char*, const char*, const char*, const char*, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement**)
-{
-    return E_NOTIMPL;
-}
-
 // Events.
 
 HRESULT WebService::GetEventList(const char*, SortItem, SortOrder, IDataElementList**, appfw::IErrorInfo**)
