@@ -5,7 +5,7 @@ import os
 import re
 from urllib.parse import parse_qsl
 
-from . import clipdoc, feeds, multipart, query, reply, uploads
+from . import clipdoc, feeds, metadata, multipart, query, reply, uploads
 from .ranges import parse_range, UNSATISFIABLE
 
 SERVICE_DOCUMENT = '<?xml version="1.0" encoding="UTF-8"?><service version="2.0"/>'
@@ -249,3 +249,4 @@ _TABLE = [
     (_CLIP_METADATA, ("GET", "PUT"), clip_metadata),
     ("rest/upload/proxy", ("POST",), upload),
 ]
+_TABLE += metadata.ROUTES
