@@ -100,6 +100,8 @@ class MetadataTest(unittest.TestCase):
                  ("POST", "rest/users/my_company/camcorders/SN-1/", HEAD + "<entry><title>t</title></entry>"),
                  ("POST", "rest/users/my_company/camcorders/SN-1/",
                   HEAD + "<entry><title>t</title><content>src=x</content></entry>"),
+                 ("POST", "rest/users/my_company/camcorders/SN-1/",
+                  HEAD + "<entry><title>t</title><content> src= </content></entry>"),
                  ("GET", "rest/metadata/atom?page=0", None),
                  ("GET", "rest/metadata/999999/", None)]
         for method, rel, body in cases:

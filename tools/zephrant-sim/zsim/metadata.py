@@ -183,7 +183,7 @@ def camcorder(req, company, serial):
     if root.tag != "entry" or not _text(root, "title"):
         return reply.text(400, "an entry with a title is required")
     content = _text(root, "content")
-    if not content.startswith(" src=") or len(content) == len(" src="):
+    if not content.startswith(" src=") or not content[len(" src="):].strip():
         return reply.text(400, 'content must be " src=" and a source')
     sent = {"company": company, "serial": serial, "title": _text(root, "title"), "id": _text(root, "id"),
             "author": _author(root), "src": content[len(" src="):]}
