@@ -2,10 +2,27 @@
 removal, a member's camera profile and camcorders, and the camera clients'
 stream pictures and commands.
 
+- GET rest/users/{company}/camcorders/atom?page=N[&itemsperpage=K]: feed of
+  the company's camcorders, an "entry" each with a "quorequipment" content.
+- GET rest/users/{company}/camcorders/{serial}[/?nobody=true]: the
+  "quorequipment" document (200 empty with nobody=true); 404 when unknown.
+- POST rest/users/{company}/camcorders/[?errmsglang=..]: an Atom entry whose
+  "quorequipment" has action "register" and a serial: 201; 409 when already
+  registered; 400 for anything else.
+- DELETE rest/users/{company}/camcorders/{serial}: 200; 404 when unknown.
+- POST rest/users/{company}/members/{user}/quornwcon.zip: body
+  "<password>..</password>" of the account: 200 with the archive; 401 for
+  another member or password; 400 for a body that is not XML.
+- GET rest/users/{company}/members/{user}/property/camcorders/atom?page=N:
+  feed of the company's camcorders as the member's property.
+- GET rest/clients/stream/{serial}: a JPEG picture; 404 for unknown serials.
+- POST rest/clients/command/{command}: the body repeats the command: 200;
+  400 otherwise.
+
 The registry lives in memory for the life of the server and starts with two
-camcorders of "my_company".  Paths arrive percent-decoded, so a serial or a
-name that held an encoded "/" shows up here as several segments and is not
-found.
+camcorders of "my_company" (S1001, S1002).  Paths arrive percent-decoded, so
+a serial or a name that held an encoded "/" shows up here as several segments
+and is not found.
 """
 
 import hashlib
