@@ -254,7 +254,11 @@ TEST_F(DeviceOperationTest, RegistrationPostsTheEscapedEntry)
     EXPECT_STREQ("http://www.w3.org/2005/Atom", pEntry->Attribute("xmlns"));
     EXPECT_STREQ("N<1>", pEntry->FirstChildElement("title")->GetText());
     EXPECT_STREQ("login user", pEntry->FirstChildElement("author")->FirstChildElement("name")->GetText());
-    EXPECT_NE(nullptr, pEntry->FirstChildElement("updated")->GetText());
+    // The local time of the call with its offset: 2024-05-01T09:30:00+09:00.
+    const std::string updated = pEntry->FirstChildElement("updated")->GetText();
+    ASSERT_EQ(25u, updated.size()) << updated;
+    EXPECT_EQ('T', updated[10]);
+    EXPECT_TRUE(updated[19] == '+' || updated[19] == '-') << updated;
     const tinyxml2::XMLElement* pContent = pEntry->FirstChildElement("content");
     EXPECT_STREQ("text/xml", pContent->Attribute("type"));
     const tinyxml2::XMLElement* pEquipment = pContent->FirstChildElement("quorequipment");
@@ -417,4 +421,37 @@ TEST(UserDeviceListTest, PageArgumentAndFailures)
     EXPECT_EQ(nullptr, pUntouched);
     EXPECT_EQ("WebService::GetUserDeviceList()", ErrorText::Source(pError));
     EXPECT_EQ(E_POINTER, pFailingService->GetUserDeviceList(nullptr, nullptr, 0, nullptr, nullptr));
+}
+
+namespace {
+
+// A client that cannot make requests.
+class NoRequestClient : public FakeHttpClient
+{
+public:
+    static constexpr HRESULT kCode = static_cast<HRESULT>(0x80070005);
+
+    HRESULT CreateRequest(HttpRequestType, appfw::net::IHttpRequest**) override { return kCode; }
+};
+
+} // namespace
+
+TEST(DeviceRequestCreationTest, QueriesAnswerTheCodeAloneOthersWithAnErrorObject)
+{
+    ComPtr<NoRequestClient> pClient(new NoRequestClient());
+    ComPtr<WebService> pService = NewService(pClient);
+    ComPtr<appfw::IErrorInfo> pError;
+    IDataElementList* pList = nullptr;
+    EXPECT_EQ(NoRequestClient::kCode, pService->GetDeviceList(nullptr, 1, nullptr, nullptr, 0, nullptr, nullptr,
+                                                              nullptr, nullptr, &pList, &pError));
+    IEquipmentDetailElement* pDetail = nullptr;
+    EXPECT_EQ(NoRequestClient::kCode, pService->GetDeviceInformation(nullptr, "S", nullptr, &pDetail, &pError));
+    EXPECT_EQ(NoRequestClient::kCode, pService->GetUserDeviceList(nullptr, nullptr, 0, &pList, &pError));
+    EXPECT_FALSE(pError);
+    EXPECT_EQ(nullptr, pList);
+    EXPECT_EQ(nullptr, pDetail);
+
+    EXPECT_EQ(NoRequestClient::kCode, pService->DeleteDevice(nullptr, "S", &pError));
+    EXPECT_EQ("[0x80070005] Failed to create HTTP request.", ErrorText::Error(pError));
+    EXPECT_TRUE(pClient->Sent().empty());
 }
