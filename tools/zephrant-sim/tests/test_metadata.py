@@ -93,6 +93,13 @@ class MetadataTest(unittest.TestCase):
         sent = self.server.get("rest/metadata/%s/" % number).xml().documentElement
         self.assertEqual(child_text(child(child(sent, "summary"), "Status"), "Progress"), "Sent")
 
+    def test_camcorder_path_is_shared_with_the_device_routes(self):
+        rel = "rest/users/my_company/camcorders/NO-SUCH-CAM/"
+        self.assertEqual(self.server.get(rel).status, 404)
+        r = self.server.request("PUT", rel, body="x")
+        self.assertEqual(r.status, 405)
+        self.assertEqual(set(r.header("Allow").split(", ")), {"GET", "DELETE", "POST"})
+
     def test_bad_requests_answer_400_or_404(self):
         cases = [("POST", "rest/metadata/", "<entry><title>x</title"),
                  ("POST", "rest/metadata/", HEAD + "<feed><title>x</title></feed>"),
