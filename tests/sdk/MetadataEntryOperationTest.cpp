@@ -398,7 +398,8 @@ TEST_F(MetadataEntryOperationTest, AssignedListingNamesCompanyAndUserInThePath)
         int page;
         const char* path;
     } cases[] = {
-        {nullptr, nullptr, 3, "rest/users/my_company/members/demo%20%3C%26%3E%20user/property/assigned_metadata/atom?page=3"},
+        {nullptr, nullptr, 3,
+         "rest/users/my_company/members/demo%20%3C%26%3E%20user/property/assigned_metadata/atom?page=3"},
         {"", "", 1, "rest/users/my_company/members/demo%20%3C%26%3E%20user/property/assigned_metadata/atom?page=1"},
         {"acme", "kim", 2, "rest/users/acme/members/kim/property/assigned_metadata/atom?page=2"},
         {"a/../b", "k?m#x", 1, "rest/users/a%2F..%2Fb/members/k%3Fm%23x/property/assigned_metadata/atom?page=1"},

@@ -7,7 +7,8 @@
 namespace Trellick::SDK {
 
 // The shooting place of a metadata entry, its coordinates kept as texts.
-class ClipMetaShootLocationElement : public DataElementImpl<IClipMetaShootLocationElement, IID_IClipMetaShootLocationElement>
+class ClipMetaShootLocationElement
+    : public DataElementImpl<IClipMetaShootLocationElement, IID_IClipMetaShootLocationElement>
 {
 public:
     explicit ClipMetaShootLocationElement(IDataElement* pParent);

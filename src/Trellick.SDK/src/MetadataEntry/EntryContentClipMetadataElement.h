@@ -8,7 +8,8 @@
 namespace Trellick::SDK {
 
 // The clip metadata block of a metadata entry.
-class EntryContentClipMetadataElement : public DataElementImpl<IEntryContentClipMetadataElement, IID_IEntryContentClipMetadataElement>
+class EntryContentClipMetadataElement
+    : public DataElementImpl<IEntryContentClipMetadataElement, IID_IEntryContentClipMetadataElement>
 {
 public:
     explicit EntryContentClipMetadataElement(IDataElement* pParent);

@@ -7,7 +7,8 @@
 namespace Trellick::SDK {
 
 // How long a metadata entry is kept: record hours and deadline, as the service writes them.
-class EntryContentExpirationElement : public DataElementImpl<IEntryContentExpirationElement, IID_IEntryContentExpirationElement>
+class EntryContentExpirationElement
+    : public DataElementImpl<IEntryContentExpirationElement, IID_IEntryContentExpirationElement>
 {
 public:
     explicit EntryContentExpirationElement(IDataElement* pParent);

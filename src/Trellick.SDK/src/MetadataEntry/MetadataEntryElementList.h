@@ -9,7 +9,10 @@ namespace Trellick::SDK {
 class MetadataEntryElementList : public ElementListOf<MetadataEntryElement>
 {
 public:
-    explicit MetadataEntryElementList(IDataElement* pParent) : ElementListOf("MetadataEntryElementList", DataElementType::MetadataEntryList, pParent) {}
+    explicit MetadataEntryElementList(IDataElement* pParent)
+        : ElementListOf("MetadataEntryElementList", DataElementType::MetadataEntryList, pParent)
+    {
+    }
 };
 
 } // namespace Trellick::SDK

@@ -99,7 +99,8 @@ void WriteClipMetadata(IEntryContentClipMetadataElement* pClip, tinyxml2::XMLEle
 
     IClipMetaMemoListElement* pMemoList = pClip != nullptr ? pClip->GetMemoList() : nullptr;
     IClipMetaMemoElement* pMemo = pMemoList != nullptr ? pMemoList->GetMemo() : nullptr;
-    AddText(AddElement(AddElement(pElement, "MemoList"), "Memo"), "Text", TextOf(pMemo, &IClipMetaMemoElement::GetText));
+    tinyxml2::XMLElement* pMemoElement = AddElement(AddElement(pElement, "MemoList"), "Memo");
+    AddText(pMemoElement, "Text", TextOf(pMemo, &IClipMetaMemoElement::GetText));
 }
 
 void WriteContent(IEntryContentElement* pContent, tinyxml2::XMLElement* pEntry)

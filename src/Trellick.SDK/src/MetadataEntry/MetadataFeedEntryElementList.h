@@ -9,7 +9,10 @@ namespace Trellick::SDK {
 class MetadataFeedEntryElementList : public ElementListOf<MetadataFeedElement>
 {
 public:
-    explicit MetadataFeedEntryElementList(IDataElement* pParent) : ElementListOf("MetadataFeedEntryElementList", DataElementType::MetadataFeedEntryList, pParent) {}
+    explicit MetadataFeedEntryElementList(IDataElement* pParent)
+        : ElementListOf("MetadataFeedEntryElementList", DataElementType::MetadataFeedEntryList, pParent)
+    {
+    }
 };
 
 } // namespace Trellick::SDK

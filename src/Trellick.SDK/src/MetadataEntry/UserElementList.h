@@ -9,7 +9,10 @@ namespace Trellick::SDK {
 class UserElementList : public ElementListOf<UserElement>
 {
 public:
-    explicit UserElementList(IDataElement* pParent) : ElementListOf("UserElementList", DataElementType::UserList, pParent) {}
+    explicit UserElementList(IDataElement* pParent)
+        : ElementListOf("UserElementList", DataElementType::UserList, pParent)
+    {
+    }
 };
 
 } // namespace Trellick::SDK

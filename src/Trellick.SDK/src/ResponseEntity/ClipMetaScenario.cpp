@@ -6,7 +6,10 @@ namespace ResponseEntity {
 
 bool ClipMetaScenario::Parse(const tinyxml2::XMLElement* pElement)
 {
-    return ReadTextGroup(pElement, "Scenario", {{"ProgramName", &programName}, {"SceneNo.", &sceneNo}, {"TakeNo.", &takeNo}});
+    return ReadTextGroup(pElement, "Scenario",
+                         {{"ProgramName", &programName},
+                          {"SceneNo.", &sceneNo},
+                          {"TakeNo.", &takeNo}});
 }
 
 } // namespace ResponseEntity

@@ -6,7 +6,11 @@ namespace ResponseEntity {
 
 bool ClipMetaShootLocation::Parse(const tinyxml2::XMLElement* pElement)
 {
-    return ReadTextGroup(pElement, "Location", {{"PlaceName", &placeName}, {"Altitude", &altitude}, {"Longitude", &longitude}, {"Latitude", &latitude}});
+    return ReadTextGroup(pElement, "Location",
+                         {{"PlaceName", &placeName},
+                          {"Altitude", &altitude},
+                          {"Longitude", &longitude},
+                          {"Latitude", &latitude}});
 }
 
 } // namespace ResponseEntity
