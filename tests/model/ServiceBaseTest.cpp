@@ -18,6 +18,9 @@ using namespace Trellick::Model::Service;
 namespace {
 
 constexpr auto kGenerous = std::chrono::seconds(10);
+constexpr int Stopped = static_cast<int>(ServiceStatus::Stopped);
+constexpr int Running = static_cast<int>(ServiceStatus::Running);
+constexpr int Paused = static_cast<int>(ServiceStatus::Paused);
 
 const GUID IID_ITestService = {0x6B1C0B52, 0x1D2E, 0x4F40, {0x9A, 0x11, 0x52, 0x3C, 0x77, 0x10, 0xE2, 0x01}};
 

@@ -18,7 +18,7 @@ HRESULT NetworkServiceBase::NonDelegatingQueryInterface(const GUID& iid, void** 
 HRESULT NetworkServiceBase::SetCredential(const NetworkCredential& credential)
 {
     std::lock_guard<std::mutex> lock(ServiceMutex());
-    if (StatusLocked() != Stopped)
+    if (StatusLocked() != ServiceStatus::Stopped)
         return MODEL_E_INVALID_STATE;
     m_credential = credential;
     return S_OK;
@@ -27,7 +27,7 @@ HRESULT NetworkServiceBase::SetCredential(const NetworkCredential& credential)
 HRESULT NetworkServiceBase::SetProxySettings(const NetworkProxySettings& settings)
 {
     std::lock_guard<std::mutex> lock(ServiceMutex());
-    if (StatusLocked() != Stopped)
+    if (StatusLocked() != ServiceStatus::Stopped)
         return MODEL_E_INVALID_STATE;
     const bool manualProxy = settings.useProxy && !settings.useSystemProxy;
     if (manualProxy && (settings.proxyHost.empty() || settings.proxyPort < 1 || settings.proxyUserId.empty()))

@@ -32,14 +32,14 @@ HRESULT ServiceBase::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 int ServiceBase::GetStatus()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_status;
+    return static_cast<int>(m_status);
 }
 
 HRESULT ServiceBase::Start()
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_status != Stopped)
+    if (m_status != ServiceStatus::Stopped)
         return S_FALSE;
 
     LOG_INFO(m_log, "Start service. -> %s", m_name.c_str());
@@ -64,7 +64,7 @@ HRESULT ServiceBase::Start()
         OnStop();
         return hr;
     }
-    m_status = Running;
+    m_status = ServiceStatus::Running;
     return S_OK;
 }
 
@@ -82,7 +82,7 @@ HRESULT ServiceBase::Stop(int timeoutMs)
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_status == Stopped)
+    if (m_status == ServiceStatus::Stopped)
         return S_FALSE;
 
     LOG_INFO(m_log, "Stop service.");
@@ -104,7 +104,7 @@ HRESULT ServiceBase::Stop(int timeoutMs)
     m_thread.join();
     lock.lock();
 
-    m_status = Stopped;
+    m_status = ServiceStatus::Stopped;
     const HRESULT hr = OnStop();
     if (FAILED(hr))
         LOG_ERROR(m_log, "Failed to stop service.(0x%08X)", static_cast<unsigned>(hr));
@@ -114,9 +114,9 @@ HRESULT ServiceBase::Stop(int timeoutMs)
 HRESULT ServiceBase::Pause()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_status == Stopped)
+    if (m_status == ServiceStatus::Stopped)
         return MODEL_E_INVALID_STATE;
-    if (m_status == Paused)
+    if (m_status == ServiceStatus::Paused)
         return S_FALSE;
 
     LOG_INFO(m_log, "Pause service.");
@@ -126,7 +126,7 @@ HRESULT ServiceBase::Pause()
         LOG_ERROR(m_log, "Failed to pause service.(0x%08X)", static_cast<unsigned>(hr));
         return hr;
     }
-    m_status = Paused;
+    m_status = ServiceStatus::Paused;
     return S_OK;
 }
 

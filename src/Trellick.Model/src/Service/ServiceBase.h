@@ -65,7 +65,7 @@ private:
     void Run();
 
     const std::string m_name;
-    ServiceStatus m_status = Stopped;
+    ServiceStatus m_status = ServiceStatus::Stopped;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
     std::condition_variable m_stopCondition;
