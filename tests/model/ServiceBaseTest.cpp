@@ -218,10 +218,8 @@ TEST_F(ServiceBaseTest, ThreadThatEndedByItselfIsJoinedWhateverTheBudget)
     EXPECT_EQ(Running, pService->GetStatus()) << "a thread that returned by itself is still Running";
     EXPECT_EQ(S_FALSE, pService->Start());
 
-    // The thread's last step after OnRun may still be under way: a budget that
-    // covers it, then a zero budget on a fresh run that is surely over.
-    EXPECT_EQ(S_OK, pService->Stop(10000));
-    ASSERT_EQ(S_OK, pService->Start());
+    // Only the thread's last step after OnRun may still be under way; give it
+    // ample time, then a zero budget must find the run over.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(S_OK, pService->Stop(0));
     EXPECT_EQ(Stopped, pService->GetStatus());
