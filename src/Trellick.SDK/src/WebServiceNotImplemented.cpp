@@ -37,50 +37,6 @@ HRESULT WebService::DeleteUser(const char*, const char*, appfw::IErrorInfo**)
     return E_NOTIMPL;
 }
 
-// Camera devices.
-
-HRESULT WebService::GetDeviceList(const char*, int, const char*, const char*, int, const char*, const char*,
-                                  const char*, const char*, IDataElementList**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetDeviceInformation(const char*, const char*, const char*, IEquipmentDetailElement**,
-                                         appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::DownloadCameraProfile(const char*, const char*, const char*, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::CreateNewDevice(const DeviceRegistInfo&, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::DeleteDevice(const char*, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::DownloadCameraThumbnail(const char*, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::SendCameraControlCommand(const char*, const char*, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT WebService::GetUserDeviceList(const char*, const char*, int, IDataElementList**, appfw::IErrorInfo**)
-{
-    return E_NOTIMPL;
-}
-
 // Metadata entries.
 
 HRESULT WebService::GetMetadataList(int, IDataElementList**, appfw::IErrorInfo**)

@@ -249,3 +249,6 @@ _TABLE = [
     (_CLIP_METADATA, ("GET", "PUT"), clip_metadata),
     ("rest/upload/proxy", ("POST",), upload),
 ]
+
+from .devices import ROUTES as _DEVICE_ROUTES  # noqa: E402  (camcorders)
+_TABLE += _DEVICE_ROUTES
