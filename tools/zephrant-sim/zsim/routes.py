@@ -249,3 +249,7 @@ _TABLE = [
     (_CLIP_METADATA, ("GET", "PUT"), clip_metadata),
     ("rest/upload/proxy", ("POST",), upload),
 ]
+
+# Accounts and events keep their endpoints in modules of their own.
+from . import events, users  # noqa: E402  (they import nothing of this module)
+_TABLE += users.ROUTES + events.ROUTES
