@@ -39,6 +39,24 @@ std::vector<std::string> String::split(const std::string& text, const std::strin
     return pieces;
 }
 
+std::vector<std::string> String::split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        const size_t end = text.find(separator, start);
+        if (end == std::string::npos)
+        {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 std::string String::trim(const std::string& text, const char* characters, int count)
 {
     if (characters == nullptr || count <= 0)

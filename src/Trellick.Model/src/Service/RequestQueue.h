@@ -1,0 +1,67 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+namespace Trellick::Model::Service {
+
+// A thread-safe FIFO of pending requests that refuses duplicates: two
+// requests are the same when T's operator== says so.
+template <class T>
+class RequestQueue
+{
+public:
+    virtual ~RequestQueue() = default;
+
+    // Appends request (toFront false) or puts it at the front (toFront true).
+    // When an equal request is queued: toFront false leaves the queue as it
+    // is and gives false; toFront true moves the queued one, with its own
+    // fields, to the front. Otherwise true.
+    bool AddRequest(T request, bool toFront)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = std::find(m_requests.begin(), m_requests.end(), request);
+        if (!toFront)
+        {
+            if (found != m_requests.end())
+                return false;
+            m_requests.push_back(std::move(request));
+            return true;
+        }
+        if (found != m_requests.end())
+        {
+            T queued = std::move(*found);
+            m_requests.erase(found);
+            m_requests.push_front(std::move(queued));
+        }
+        else
+        {
+            m_requests.push_front(std::move(request));
+        }
+        return true;
+    }
+
+    // Takes the front request into out; false (out untouched) when empty.
+    bool GetRequest(T& out)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_requests.empty())
+            return false;
+        out = std::move(m_requests.front());
+        m_requests.pop_front();
+        return true;
+    }
+
+    int GetCount()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(m_requests.size());
+    }
+
+private:
+    std::deque<T> m_requests;
+    std::mutex m_mutex;
+};
+
+} // namespace Trellick::Model::Service
