@@ -4,6 +4,12 @@ Events live in memory in the order they were posted.  The list is one feed
 page holding every event; each entry carries its fields in an "Events"
 element.  Dates are "YYYY-MM-DD hh:mm:ss", optionally followed by an offset,
 and are answered as they were posted.
+
+- GET rest/events/atom[?media=M][&item=program_name|coverage_name]
+  [&order=asc|desc]: every event (of medium M), in posting order or sorted;
+  400 for another item or order.
+- POST rest/events: an "entry" holding the fields directly; program_id,
+  coverage_id, start_date and end_date are required: 201; 400 otherwise.
 """
 
 import re

@@ -5,6 +5,19 @@ Members live in memory per company; the login account is a member of
 "my_company" from the start.  A member entry is an Atom entry whose content
 is an XHTML vCard in the hCard manner (divs named by their class).  Passwords
 are kept only as SHA-256 digests.
+
+- GET rest/users/{company}/members/atom?page=N&maxrecord=K: feed of the
+  company's members by user id, K (1 to 999, default 20) to a page; a "next"
+  link while more follow; 400 for a bad page or maxrecord.
+- POST rest/users/{company}/members: a member entry ("title" the user id,
+  "content" of type "xhtml" holding a "vcard" div whose "fn" is the title;
+  known role codes, "tz" as +hh:mm): 201; 409 when the member exists; 400
+  otherwise.
+- PUT rest/users/{company}/members/{user}: the same entry for that user
+  replaces the vCard: 200; 404 when unknown; 400 otherwise.
+- PUT rest/users/{company}/members/{user}/password/: body "body" holding a
+  div of class "password" (its text, possibly empty): 200; 404 when unknown.
+- DELETE rest/users/{company}/members/{user}: 200; 404 when unknown.
 """
 
 import hashlib
