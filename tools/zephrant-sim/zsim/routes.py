@@ -261,3 +261,6 @@ _TABLE = [
 from .devices import ROUTES as _DEVICE_ROUTES  # noqa: E402  (camcorders)
 _TABLE += _DEVICE_ROUTES
 _TABLE += metadata.ROUTES
+# Accounts and events keep their endpoints in modules of their own.
+from . import events, users  # noqa: E402  (they import nothing of this module)
+_TABLE += users.ROUTES + events.ROUTES
