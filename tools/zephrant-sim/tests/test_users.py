@@ -76,6 +76,9 @@ class MemberTest(unittest.TestCase):
                                 body='<?xml version="1.0"?><body xmlns="%s"><div class="password">p&lt;w</div></body>'
                                 % ATOM)
         self.assertEqual(r.status, 200, r.body)
+        changes = [e for e in self.server.journal() if e["path"].endswith("/password/")]
+        self.assertTrue(changes)
+        self.assertEqual({e["body"] for e in changes}, {"***"}, "the journal keeps no password")
 
         self.assertEqual(self.server.request("DELETE", "rest/users/acme/members/alice").status, 200)
         self.assertEqual(self.server.request("DELETE", "rest/users/acme/members/alice").status, 404)
