@@ -123,9 +123,18 @@ TEST_F(ProxyTranscodeManagerTest, RefusesBadSettingsAndCallsInTheWrongState)
     EXPECT_EQ(0, m_manager->QueuedCount());
     EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
 
+    HRESULT created = E_FAIL;
+    Unknown* pCreated = ProxyTranscodeManager::CreateInstance(nullptr, &created);
+    EXPECT_EQ(S_OK, created);
+    ComPtr<Trellick::Model::Repository::IRepositorySetter> setter;
+    EXPECT_EQ(S_OK, pCreated->NonDelegatingQueryInterface(IID_IRepositorySetter, reinterpret_cast<void**>(&setter)));
+    setter.Reset();
+
     ComPtr<IProxyTranscodeManager> manager;
     ASSERT_EQ(S_OK, m_manager->QueryInterface(IID_IProxyTranscodeManager, reinterpret_cast<void**>(&manager)));
     ASSERT_EQ(S_OK, manager->Start());
+    EXPECT_EQ(E_INVALIDARG, manager->TranscodeShot(1, false, static_cast<TransType>(3)));
+    EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
     EXPECT_TRUE(QFileInfo(QString::fromStdString(m_settings.workDirectory)).isDir());
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetRepository(nullptr));
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetTranscodeEventListener(nullptr));

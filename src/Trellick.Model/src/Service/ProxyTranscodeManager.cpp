@@ -102,6 +102,9 @@ HRESULT ProxyTranscodeManager::TranscodeShot(long long shotId, bool force, Trans
     std::lock_guard<std::mutex> lock(ServiceMutex());
     if (StatusLocked() != ServiceStatus::Running)
         return MODEL_E_INVALID_STATE;
+    // A format outside the three would give no ffmpeg arguments.
+    if (!IsFormatBit(transType))
+        return E_INVALIDARG;
     const HRESULT hr = AddShotTranscodeRequest(shotId, force, true, transType);
     if (FAILED(hr))
     {
