@@ -123,6 +123,27 @@ std::vector<QJsonObject> UploadsStoredAs(const std::string& name)
     return found;
 }
 
+// A fault rule of the simulated service for the lifetime of the guard.
+class FaultGuard
+{
+public:
+    explicit FaultGuard(const std::string& rule)
+    {
+        const QByteArray answer = QByteArray::fromStdString(Admin(appfw::net::HttpRequestType::POST, "faults", rule));
+        const QJsonValue id = QJsonDocument::fromJson(answer).object().value("id");
+        m_id = id.isString() ? id.toString().toStdString() : id.isDouble() ? std::to_string(id.toInt()) : "";
+    }
+    ~FaultGuard()
+    {
+        if (!m_id.empty())
+            Admin(appfw::net::HttpRequestType::DELETE, "faults/" + m_id);
+    }
+    const std::string& Id() const { return m_id; }
+
+private:
+    std::string m_id;
+};
+
 class ProxyUploadManagerTest : public ::testing::Test
 {
 protected:
@@ -310,8 +331,10 @@ TEST_F(ProxyUploadManagerTest, IdsArgumentsAndStates)
 
 TEST_F(ProxyUploadManagerTest, CancelStopsTheRunningUpload)
 {
-    // The service holds its answer back, so the upload is still running when canceled.
-    Admin(appfw::net::HttpRequestType::POST, "faults", "POST rest/upload/proxy=delay:6000@1");
+    // The service holds its answers back, so the upload is still running when
+    // canceled (uploads of other tests meanwhile are only slowed down).
+    FaultGuard fault("POST rest/upload/proxy=delay:6000");
+    ASSERT_FALSE(fault.Id().empty());
     UseSimulatedService(2, SimulatedService::Password());
     ASSERT_EQ(S_OK, m_pManager->SetUploadEventListener(&m_listener));
     const std::string path = MakeFile("cancel", 4096);
