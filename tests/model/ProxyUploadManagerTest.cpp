@@ -352,6 +352,21 @@ TEST_F(ProxyUploadManagerTest, CancelStopsTheRunningUpload)
     EXPECT_EQ(S_OK, m_pManager->CancelUploadFile(3)) << "nothing left to cancel is no failure";
 }
 
+TEST_F(ProxyUploadManagerTest, StopDuringAnUploadEndsItWithoutFurtherEvents)
+{
+    FaultGuard fault("POST rest/upload/proxy=delay:3000");
+    ASSERT_FALSE(fault.Id().empty());
+    UseSimulatedService(1, SimulatedService::Password());
+    ASSERT_EQ(S_OK, m_pManager->SetUploadEventListener(&m_listener));
+    const std::string path = MakeFile("stopped", 4096);
+    ASSERT_EQ(S_OK, m_pManager->Start());
+    ASSERT_EQ(S_OK, m_pManager->AddUploadFile(6, path.c_str(), nullptr));
+    ASSERT_TRUE(m_listener.WaitForStatus(6, UploadStatus::Uploading, 10));
+
+    EXPECT_EQ(S_OK, m_pManager->Stop(-1));
+    EXPECT_EQ((std::vector<UploadStatus>{UploadStatus::Requested, UploadStatus::Uploading}), m_listener.Statuses(6));
+}
+
 TEST_F(ProxyUploadManagerTest, FailedLoginKeepsServiceStoppedAndFilesPending)
 {
     UseSimulatedService(1, "wrong-password");
