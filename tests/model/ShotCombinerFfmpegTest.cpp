@@ -147,6 +147,14 @@ TEST_F(ShotCombinerFfmpegTest, OutputLinesAndExitDecideTheResult)
         EXPECT_TRUE(LeftNothing(shotId)) << c.script;
     }
 
+    // A program that cannot be run is no success either.
+    m_settings.ffmpegPath = FakeFfmpeg("exit 0");
+    QFile::setPermissions(QString::fromStdString(m_settings.ffmpegPath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ApplySettings();
+    const long long notRunnable = ShotOfTwo("19", first, second);
+    EXPECT_TRUE(FAILED(RunTask(notRunnable).hr));
+    EXPECT_TRUE(LeftNothing(notRunnable));
+
     m_settings.ffmpegPath = FakeFfmpeg("exit 0");
     ApplySettings();
     const long long silent = ShotOfTwo("20", first, second);
