@@ -67,8 +67,15 @@ protected:
         combiner.shotId = shotId;
         EXPECT_EQ(S_OK, combiner.Start());
         if (stopAfterMs >= 0)
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(stopAfterMs));
-        combiner.Stop(-1);
+        }
+        else
+        {
+            while (!combiner.IsFinished())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        combiner.Stop(-1); // after a finished run this only joins the thread
         return combiner.result;
     }
 

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "Service/ProxyShotCombiner.h"
 #include "ShotCombinerTestFixture.h"
@@ -40,8 +42,9 @@ protected:
         combiner.shotId = shotId;
         combiner.manual = true;
         EXPECT_EQ(S_OK, combiner.Start());
-        combiner.Stop(-1);
-        EXPECT_TRUE(combiner.IsFinished());
+        while (!combiner.IsFinished())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        combiner.Stop(-1); // joins the finished thread
         return combiner.result;
     }
 
