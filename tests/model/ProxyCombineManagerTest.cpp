@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Repository/ProxyDownloadShotData.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
@@ -104,6 +105,48 @@ protected:
 
     RecordingListener m_listener;
 };
+
+TEST_F(ProxyCombineManagerTest, ShotNumberIsTheLastPieceAfterShots)
+{
+    const struct
+    {
+        const char* name;
+        const char* number;
+    } cases[] = {
+        {"http://127.0.0.1:8080/api/Shots/12", "12"},
+        {"base//Shots//12/", "12"},
+        {"Shots/12", ""},
+        {"base/Clips/12", ""},
+        {"base/shots/12", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        auto row = NewRecord<IProxyDownloadShotData>(RepositoryDataType::ProxyDownloadShotData,
+                                                     IID_IProxyDownloadShotData);
+        row->SetName(c.name);
+        EXPECT_EQ(c.number, ProxyDownloadShotData::GetShotNumber(row)) << c.name;
+    }
+}
+
+TEST(ProxyCombineManagerCreateTest, AnswersItsInterfaces)
+{
+    HRESULT hr = E_FAIL;
+    Unknown* pCreated = ProxyCombineManager::CreateInstance(nullptr, &hr);
+    ASSERT_EQ(S_OK, hr);
+    ComPtr<IUnknown> pUnknown;
+    ASSERT_EQ(S_OK, pCreated->NonDelegatingQueryInterface(IID_IUnknown, reinterpret_cast<void**>(&pUnknown)));
+    const GUID* iids[] = {&IID_IService, &IID_INetworkService, &appfw::logging::IID_ISetLogManager,
+                          &IID_IProxyCombineManager, &IID_IRepositorySetter};
+    for (const GUID* pIid : iids)
+    {
+        ComPtr<IUnknown> pInterface;
+        EXPECT_EQ(S_OK, pUnknown->QueryInterface(*pIid, reinterpret_cast<void**>(&pInterface)));
+    }
+    ComPtr<IProxyCombineManager> pManager;
+    ASSERT_EQ(S_OK, pUnknown.As(IID_IProxyCombineManager, pManager));
+    EXPECT_EQ(static_cast<int>(ServiceStatus::Stopped), pManager->GetStatus());
+}
 
 TEST_F(ProxyCombineManagerTest, CallsAreAcceptedOnlyInTheirStatus)
 {

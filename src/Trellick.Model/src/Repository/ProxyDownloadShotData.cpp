@@ -50,7 +50,8 @@ HRESULT ProxyDownloadShotData::NonDelegatingQueryInterface(const GUID& iid, void
 
 std::string ProxyDownloadShotData::GetShotNumber(IProxyDownloadShotData* pRow)
 {
-    const std::vector<std::string> pieces = util::String::split(pRow->Name(), "/");
+    const char* name = pRow->Name();
+    const std::vector<std::string> pieces = util::String::split(name != nullptr ? name : "", "/");
     if (pieces.size() < 3 || pieces[pieces.size() - 2] != "Shots")
         return std::string();
     return pieces.back();
