@@ -1,5 +1,7 @@
 #include "Repository/ProxyDownloadShotData.h"
 
+#include "util/String.h"
+
 namespace Trellick::Model::Repository {
 
 ProxyDownloadShotData::ProxyDownloadShotData() : RepositoryData("ProxyDownloadShotData", RepositoryDataType::ProxyDownloadShotData)
@@ -44,6 +46,15 @@ HRESULT ProxyDownloadShotData::NonDelegatingQueryInterface(const GUID& iid, void
     if (iid == IID_IProxyDownloadShotData)
         return GetInterface(static_cast<IProxyDownloadShotData*>(this), ppOut);
     return RepositoryData::NonDelegatingQueryInterface(iid, ppOut);
+}
+
+std::string ProxyDownloadShotData::GetShotNumber(IProxyDownloadShotData* pRow)
+{
+    const char* name = pRow->Name();
+    const std::vector<std::string> pieces = util::String::split(name != nullptr ? name : "", "/");
+    if (pieces.size() < 3 || pieces[pieces.size() - 2] != "Shots")
+        return std::string();
+    return pieces.back();
 }
 
 } // namespace Trellick::Model::Repository

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Repository/RecordAccessors.h"
 #include "Repository/RepositoryData.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
@@ -16,6 +18,9 @@ public:
     DECLARE_REPOSITORY_DATA
 
     HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+
+    // The shot number that ends the row's Name (".../Shots/<number>"), or "".
+    static std::string GetShotNumber(IProxyDownloadShotData* pRow);
 
     RECORD_VALUE_PROPERTY(long long, ProxyDownloadShotDataProperty::Id, Id, SetId)
     RECORD_VALUE_PROPERTY(long long, ProxyDownloadShotDataProperty::ShotID, ShotID, SetShotID)

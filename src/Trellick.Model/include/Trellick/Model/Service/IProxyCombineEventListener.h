@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Trellick/Model/Service/CombineStatus.h"
+#include "appfw/ComTypes.h"
+
+namespace Trellick::Model::Service {
+
+// Receives the combine service's events; implemented by the application.
+// Neither owned nor reference-counted by the service; results are ignored.
+class IProxyCombineEventListener
+{
+public:
+    virtual HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool manual) = 0;
+    // ffmpeg could not open a file of the shot.
+    virtual HRESULT OnShotCombineStatusError(long long shotId) = 0;
+    virtual HRESULT OnShotCombineProgressUpdated(long long shotId, float progress) = 0;
+    virtual HRESULT OnShotCombineError(int hr) = 0;
+
+protected:
+    ~IProxyCombineEventListener() = default;
+};
+
+} // namespace Trellick::Model::Service

@@ -1,0 +1,397 @@
+#include "ProxyCombineManager.h"
+
+#include <chrono>
+#include <deque>
+#include <exception>
+#include <list>
+#include <memory>
+#include <thread>
+
+#include "Repository/ProxyDownloadShotData.h"
+#include "Service/ProxyShotCombiner.h"
+#include "ServiceContainer.h"
+#include "Trellick/Model/ModelResult.h"
+#include "util/String.h"
+
+namespace Trellick::Model::Service {
+
+using namespace Trellick::Model::Repository;
+
+namespace {
+
+constexpr int kCycleMs = 100;
+constexpr int kWorkerStopMs = 200;
+constexpr int kCombinedEventDelayMs = 1000;
+
+std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
+{
+    return Trellick::Model::ServiceContainer::Instance().GetContainer().GetInstance<appfw::io::IFileOperation>();
+}
+
+} // namespace
+
+ProxyCombineManager::ProxyCombineManager() : NetworkServiceBase("ProxyCombineManager") {}
+
+ProxyCombineManager::~ProxyCombineManager()
+{
+    Stop(-1);
+    SetRepository(nullptr);
+}
+
+Unknown* ProxyCombineManager::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
+{
+    *pHr = S_OK;
+    return new ProxyCombineManager();
+}
+
+HRESULT ProxyCombineManager::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
+{
+    if (ppOut == nullptr)
+        return E_POINTER;
+    if (iid == IID_IProxyCombineManager)
+        return GetInterface(static_cast<IProxyCombineManager*>(this), ppOut);
+    if (iid == IID_IRepositorySetter)
+        return GetInterface(static_cast<IRepositorySetter*>(this), ppOut);
+    return NetworkServiceBase::NonDelegatingQueryInterface(iid, ppOut);
+}
+
+void ProxyCombineManager::OnSetLogManager(appfw::logging::ILogManager*) {}
+
+HRESULT ProxyCombineManager::SetCombineSettings(const ProxyCombineSettings& settings)
+{
+    if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
+        settings.fileNameRule < 1 || settings.fileNameRule > 3)
+        return MODEL_E_SETTINGS;
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    m_settings = settings;
+    return S_OK;
+}
+
+ProxyCombineSettings ProxyCombineManager::GetCombineSettings()
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    return m_settings;
+}
+
+HRESULT ProxyCombineManager::SetCombineEventListener(IProxyCombineEventListener* pListener)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_pListener = pListener;
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::SetRepository(IRepository* pRepository)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    return m_repository.Set(pRepository);
+}
+
+HRESULT ProxyCombineManager::CombineShot(long long shotId, bool force, bool manual)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Running)
+        return MODEL_E_INVALID_STATE;
+    const HRESULT hr = AddShotCombineRequest(shotId, force, true, manual);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to request shot combine. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::GetDownloadShot(long long shotId, ComPtr<IProxyDownloadShotData>& row)
+{
+    row.Reset();
+    const HRESULT hr = m_repository.Get()->GetDownloadShot(shotId, &row);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    if (!row)
+    {
+        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::AddShotCombineRequest(long long shotId, bool force, bool toFront, bool manual)
+{
+    ComPtr<IProxyDownloadShotData> row;
+    const HRESULT hr = GetDownloadShot(shotId, row);
+    if (FAILED(hr))
+        return hr;
+
+    if (row->Status() == ShotStatus::None || force)
+    {
+        row->SetStatus(ShotStatus::Requested);
+        row->SetSuspendFlag(false);
+        const ProxyDownloadShotDataProperty properties[] = {ProxyDownloadShotDataProperty::Status,
+                                                            ProxyDownloadShotDataProperty::SuspendFlag};
+        if (FAILED(m_repository.Get()->UpdateDownloadShot(shotId, row, properties, 2)))
+            LOG_ERROR(m_log, "Failed to update download shot status. : ShotID=%lld", shotId);
+        else
+            NotifyCombineStatus(shotId, CombineStatus::Requested, manual);
+    }
+
+    m_requests.AddRequest(ShotCombineRequest{shotId, force, manual}, toFront);
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::OnStart()
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    if (pRepository == nullptr)
+        return MODEL_E_INVALID_STATE;
+
+    HRESULT hr = E_FAIL;
+    try
+    {
+        hr = NewFileOperation()->CreateDirectory(m_settings.workDirectory.c_str());
+    }
+    catch (const std::exception&)
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to create working directory. : Path=%s", static_cast<unsigned>(hr),
+                  m_settings.workDirectory.c_str());
+        return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
+    }
+
+    ComPtr<IRepositoryDataList> rows;
+    hr = pRepository->GetDownloadShots(&rows);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to get download shot data.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    for (int i = 0; rows && i < rows->GetCount(); ++i)
+    {
+        ComPtr<IProxyDownloadShotData> row;
+        if (FAILED(ComPtr<IRepositoryData>(rows->GetAt(i)).As(IID_IProxyDownloadShotData, row)))
+            continue;
+        if (row->Status() == ShotStatus::None || row->Status() == ShotStatus::Combined)
+            continue;
+        row->SetStatus(ShotStatus::None);
+        hr = pRepository->UpdateDownloadShot(row->ShotID(), row, ProxyDownloadShotDataProperty::Status);
+        if (FAILED(hr))
+            LOG_WARN(m_log, "[0x%08X] Failed to get update combine shot status. : ShotID=%lld",
+                     static_cast<unsigned>(hr), row->ShotID());
+    }
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::OnStop()
+{
+    HRESULT hr = E_FAIL;
+    try
+    {
+        hr = NewFileOperation()->RemoveDirectory(m_settings.workDirectory.c_str());
+    }
+    catch (const std::exception&)
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+        LOG_WARN(m_log, "[0x%08X] Failed to remove working directory. : Path=%s", static_cast<unsigned>(hr),
+                 m_settings.workDirectory.c_str());
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::OnRun()
+{
+    const int count = std::max(1, GetCombineSettings().parallelCombines);
+    std::vector<std::unique_ptr<ProxyShotCombiner>> workers;
+    std::deque<ProxyShotCombiner*> idle;
+    std::list<ProxyShotCombiner*> running;
+    for (int i = 1; i <= count; ++i)
+    {
+        char name[64];
+        util::String::format(name, sizeof(name), "ProxyShotCombiner(%d)", i);
+        workers.push_back(std::make_unique<ProxyShotCombiner>(*this, name));
+        workers.back()->SetLogManager(LogManager());
+        idle.push_back(workers.back().get());
+    }
+
+    while (!IsStopRequested())
+    {
+        ShotCombineRequest request;
+        if (!idle.empty() && m_requests.GetRequest(request))
+        {
+            ProxyShotCombiner* pWorker = idle.front();
+            if (StartShotCombine(pWorker, request.shotId, request.manual) == S_OK)
+            {
+                idle.pop_front();
+                running.push_back(pWorker);
+            }
+        }
+
+        for (auto it = running.begin(); it != running.end();)
+        {
+            if (!(*it)->IsFinished())
+            {
+                ++it;
+                continue;
+            }
+            CollectResult(**it);
+            idle.push_back(*it);
+            it = running.erase(it);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCycleMs));
+    }
+
+    for (ProxyShotCombiner* pWorker : running)
+    {
+        while (pWorker->Stop(kWorkerStopMs) == MODEL_E_TIMEOUT)
+        {
+        }
+        CollectResult(*pWorker);
+    }
+    running.clear();
+    idle.clear();
+    workers.clear();
+
+    ComPtr<IRepositoryDataList> rows;
+    HRESULT hr = m_repository.Get()->GetDownloadShots(&rows);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get download shot data.(0x%08X)", static_cast<unsigned>(hr));
+        return hr;
+    }
+    for (int i = 0; rows && i < rows->GetCount(); ++i)
+    {
+        ComPtr<IProxyDownloadShotData> row;
+        if (FAILED(ComPtr<IRepositoryData>(rows->GetAt(i)).As(IID_IProxyDownloadShotData, row)))
+            continue;
+        const ShotStatus status = row->Status();
+        if (status == ShotStatus::None || status == ShotStatus::Downloaded || status == ShotStatus::Combined)
+            continue;
+        row->SetStatus(ShotStatus::None);
+        row->SetFileName("");
+        const ProxyDownloadShotDataProperty properties[] = {ProxyDownloadShotDataProperty::Status,
+                                                            ProxyDownloadShotDataProperty::FileName};
+        hr = m_repository.Get()->UpdateDownloadShot(row->ShotID(), row, properties, 2);
+        if (FAILED(hr))
+            LOG_WARN(m_log, "Failed to get update download shot status.(0x%08X) : ShotID=%lld",
+                     static_cast<unsigned>(hr), row->ShotID());
+    }
+    return S_OK;
+}
+
+void ProxyCombineManager::CollectResult(ProxyShotCombiner& worker)
+{
+    const ProxyShotCombiner::CombineResult& result = worker.result;
+    if (FAILED(result.hr))
+        LOG_ERROR(m_log, "[0x%08X] Failed to combine. : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
+                  result.shotId, result.shotNumber.c_str());
+    if (FAILED(FinishShotCombine(result.shotId, result.hr, result.fileName.c_str(), result.manual)))
+        LOG_ERROR(m_log, "[0x%08X] Failed to finish combine. : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
+                  result.shotId, result.shotNumber.c_str());
+}
+
+HRESULT ProxyCombineManager::StartShotCombine(ProxyShotCombiner* pWorker, long long shotId, bool manual)
+{
+    ComPtr<IProxyDownloadShotData> row;
+    HRESULT hr = GetDownloadShot(shotId, row);
+    if (FAILED(hr))
+        return hr;
+    const std::string number = ProxyDownloadShotData::GetShotNumber(row);
+
+    if (row->SuspendFlag())
+    {
+        LOG_INFO(m_log, "[0x%08X] Shot combine canceled. : Shot=(%lld, %s)", 0u, row->ShotID(), number.c_str());
+        return S_FALSE;
+    }
+
+    pWorker->Stop(-1);
+    pWorker->shotId = shotId;
+    pWorker->manual = manual;
+    hr = pWorker->Start();
+    if (hr != S_OK)
+    {
+        if (SUCCEEDED(hr))
+            hr = E_FAIL;
+        LOG_ERROR(m_log, "[0x%08X] Failed to start proxy shot combine. : ShotID=%lld", static_cast<unsigned>(hr),
+                  shotId);
+        return hr;
+    }
+
+    row->SetStatus(ShotStatus::Combining);
+    hr = m_repository.Get()->UpdateDownloadShot(row->ShotID(), row, ProxyDownloadShotDataProperty::Status);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : Shot=(%lld, %s)",
+                  static_cast<unsigned>(hr), row->ShotID(), number.c_str());
+        // The worker runs on regardless: keep it so its result is recorded.
+        return S_OK;
+    }
+    NotifyCombineStatus(row->ShotID(), CombineStatus::Combining, manual);
+    return S_OK;
+}
+
+HRESULT ProxyCombineManager::FinishShotCombine(long long shotId, int hr, const char* fileName, bool manual)
+{
+    ComPtr<IProxyDownloadShotData> row;
+    HRESULT result = GetDownloadShot(shotId, row);
+    if (FAILED(result))
+        return result;
+
+    const ProxyDownloadShotDataProperty properties[] = {ProxyDownloadShotDataProperty::Status,
+                                                        ProxyDownloadShotDataProperty::FileName};
+    if (hr == S_OK)
+    {
+        row->SetStatus(ShotStatus::Combined);
+        row->SetFileName(fileName != nullptr ? fileName : "");
+        result = m_repository.Get()->UpdateDownloadShot(row->ShotID(), row, properties, 2);
+        if (FAILED(result))
+        {
+            LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : ShotID=%lld",
+                      static_cast<unsigned>(result), row->ShotID());
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kCombinedEventDelayMs));
+        NotifyCombineStatus(row->ShotID(), CombineStatus::Combined, manual);
+        return S_OK;
+    }
+
+    row->SetStatus(ShotStatus::None);
+    row->SetFileName("");
+    m_repository.Get()->UpdateDownloadShot(row->ShotID(), row, properties, 2);
+    if (hr == MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN)
+        NotifyCombineStatusError(row->ShotID());
+    else
+        NotifyCombineStatus(row->ShotID(), CombineStatus::Unknown, manual);
+    NotifyCombineError(row->ShotID(), hr);
+    return S_OK;
+}
+
+void ProxyCombineManager::NotifyCombineStatus(long long shotId, CombineStatus status, bool manual)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotCombineStatusChanged(shotId, status, manual);
+    LOG_INFO(m_log, "Shot combine status updated. : ShotID=%lld, Status=%s", shotId, ToCombineStatusString(status));
+}
+
+void ProxyCombineManager::NotifyCombineStatusError(long long shotId)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotCombineStatusError(shotId);
+    LOG_INFO(m_log, "Shot combine status updated. : ShotID=%lld, Status=Error", shotId);
+}
+
+void ProxyCombineManager::NotifyCombineError(long long shotId, int hr)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotCombineError(hr);
+    LOG_TRACE(m_log, "Shot combine failed.(0x%08X) : ShotID=%lldd", static_cast<unsigned>(hr), shotId);
+}
+
+} // namespace Trellick::Model::Service

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Repository/ProxyDownloadShotData.h"
+#include "ShotCombinerTestFixture.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Service/ServiceStatus.h"
+
+using namespace Trellick::Model::Repository;
+using namespace Trellick::Model::Service;
+
+namespace {
+
+// Records every event as a line of text; events arrive on the service thread.
+class RecordingListener : public IProxyCombineEventListener
+{
+public:
+    HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool manual) override
+    {
+        return Add(std::to_string(shotId) + " " + ToCombineStatusString(status) + (manual ? " manual" : ""));
+    }
+    HRESULT OnShotCombineStatusError(long long shotId) override { return Add(std::to_string(shotId) + " Error"); }
+    HRESULT OnShotCombineProgressUpdated(long long, float) override { return Add("progress"); }
+    HRESULT OnShotCombineError(int hr) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "error 0x%08X", static_cast<unsigned>(hr));
+        return Add(text);
+    }
+
+    std::vector<std::string> Events()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.clear();
+    }
+
+private:
+    HRESULT Add(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+        return S_OK;
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::string> m_events;
+};
+
+class ProxyCombineManagerTest : public ShotCombinerTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShotCombinerTestFixture::SetUp();
+        ASSERT_EQ(S_OK, m_manager->SetCombineEventListener(&m_listener));
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition, int ms = 30000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    bool WaitForEvent(const std::string& event)
+    {
+        return WaitFor([&] {
+            const auto events = m_listener.Events();
+            return std::find(events.begin(), events.end(), event) != events.end();
+        });
+    }
+
+    // A shot of two real proxies placed in its folder; returns the ShotID.
+    long long RealShot(const char* number, ShotStatus status = ShotStatus::None)
+    {
+        const auto [first, second] = ProxyPair();
+        const std::string folder = std::string("shot") + number;
+        EXPECT_TRUE(Place(first, folder + "/a.MP4"));
+        EXPECT_TRUE(Place(second, folder + "/b.MP4"));
+        const long long shotId = AddDownloadShot(number, "A", folder.c_str(), status);
+        AddClip(shotId, 1, "A", "B", (folder + "/a.MP4").c_str());
+        AddClip(shotId, 2, "B", "", (folder + "/b.MP4").c_str());
+        AddMetadata(shotId, ("Clip" + std::string(number)).c_str(), "", "");
+        return shotId;
+    }
+
+    std::string Id(long long shotId) { return std::to_string(shotId); }
+
+    RecordingListener m_listener;
+};
+
+TEST_F(ProxyCombineManagerTest, ShotNumberIsTheLastPieceAfterShots)
+{
+    const struct
+    {
+        const char* name;
+        const char* number;
+    } cases[] = {
+        {"http://127.0.0.1:8080/api/Shots/12", "12"},
+        {"base//Shots//12/", "12"},
+        {"Shots/12", ""},
+        {"base/Clips/12", ""},
+        {"base/shots/12", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        auto row = NewRecord<IProxyDownloadShotData>(RepositoryDataType::ProxyDownloadShotData,
+                                                     IID_IProxyDownloadShotData);
+        row->SetName(c.name);
+        EXPECT_EQ(c.number, ProxyDownloadShotData::GetShotNumber(row)) << c.name;
+    }
+}
+
+TEST(ProxyCombineManagerCreateTest, AnswersItsInterfaces)
+{
+    HRESULT hr = E_FAIL;
+    Unknown* pCreated = ProxyCombineManager::CreateInstance(nullptr, &hr);
+    ASSERT_EQ(S_OK, hr);
+    ComPtr<IUnknown> pUnknown;
+    ASSERT_EQ(S_OK, pCreated->NonDelegatingQueryInterface(IID_IUnknown, reinterpret_cast<void**>(&pUnknown)));
+    const GUID* iids[] = {&IID_IService, &IID_INetworkService, &appfw::logging::IID_ISetLogManager,
+                          &IID_IProxyCombineManager, &IID_IRepositorySetter};
+    for (const GUID* pIid : iids)
+    {
+        ComPtr<IUnknown> pInterface;
+        EXPECT_EQ(S_OK, pUnknown->QueryInterface(*pIid, reinterpret_cast<void**>(&pInterface)));
+    }
+    ComPtr<IProxyCombineManager> pManager;
+    ASSERT_EQ(S_OK, pUnknown.As(IID_IProxyCombineManager, pManager));
+    EXPECT_EQ(static_cast<int>(ServiceStatus::Stopped), pManager->GetStatus());
+}
+
+TEST_F(ProxyCombineManagerTest, CallsAreAcceptedOnlyInTheirStatus)
+{
+    EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->CombineShot(1, false, false));
+
+    const struct
+    {
+        void (*change)(ProxyCombineSettings&);
+    } invalid[] = {
+        {[](ProxyCombineSettings& s) { s.dataDirectory.clear(); }},
+        {[](ProxyCombineSettings& s) { s.downloadDirectory.clear(); }},
+        {[](ProxyCombineSettings& s) { s.workDirectory.clear(); }},
+        {[](ProxyCombineSettings& s) { s.fileNameRule = 0; }},
+        {[](ProxyCombineSettings& s) { s.fileNameRule = 4; }},
+    };
+    for (const auto& c : invalid)
+    {
+        ProxyCombineSettings changed = m_settings;
+        changed.specifiedName = "changed";
+        c.change(changed);
+        EXPECT_EQ(MODEL_E_SETTINGS, m_manager->SetCombineSettings(changed));
+        EXPECT_EQ("", m_manager->GetCombineSettings().specifiedName) << "the previous settings stay";
+    }
+
+    ComPtr<ProxyCombineManager> bare;
+    bare.Attach(new ProxyCombineManager());
+    ASSERT_EQ(S_OK, bare->SetCombineSettings(m_settings));
+    EXPECT_EQ(MODEL_E_INVALID_STATE, bare->Start()) << "no repository";
+    EXPECT_EQ(static_cast<int>(ServiceStatus::Stopped), bare->GetStatus());
+
+    ASSERT_EQ(S_OK, m_manager->Start());
+    EXPECT_TRUE(QDir(QString::fromStdString(m_settings.workDirectory)).exists());
+    EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetRepository(m_repository.Get()));
+    EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetCombineEventListener(nullptr));
+    EXPECT_TRUE(FAILED(m_manager->Pause()));
+    m_settings.parallelCombines = 3;
+    EXPECT_EQ(S_OK, m_manager->SetCombineSettings(m_settings)) << "settings are taken while running";
+    EXPECT_EQ(MODEL_E_NOT_FOUND, m_manager->CombineShot(12345, true, true));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_FALSE(QDir(QString::fromStdString(m_settings.workDirectory)).exists());
+    EXPECT_TRUE(m_listener.Events().empty());
+}
+
+TEST_F(ProxyCombineManagerTest, StartResetsInterruptedCombines)
+{
+    const ShotStatus before[] = {ShotStatus::None, ShotStatus::Requested, ShotStatus::Downloaded,
+                                 ShotStatus::Combining, ShotStatus::Combined};
+    std::vector<long long> ids;
+    for (const ShotStatus status : before)
+    {
+        const long long shotId = AddDownloadShot(std::to_string(static_cast<int>(status) + 100).c_str(), "A", "s",
+                                                 status);
+        ComPtr<IProxyDownloadShotData> row = Row(shotId);
+        row->SetFileName("kept.MP4");
+        ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(shotId, row, ProxyDownloadShotDataProperty::FileName));
+        ids.push_back(shotId);
+    }
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const ShotStatus after[] = {ShotStatus::None, ShotStatus::None, ShotStatus::None, ShotStatus::None,
+                                ShotStatus::Combined};
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        EXPECT_EQ(after[i], Row(ids[i])->Status()) << i;
+        EXPECT_STREQ("kept.MP4", Row(ids[i])->FileName()) << i;
+    }
+}
+
+TEST_F(ProxyCombineManagerTest, CombinesRequestedShotsAndRecordsTheFile)
+{
+    const long long shotId = RealShot("1");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
+    ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined manual"));
+    EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested manual", Id(shotId) + " Combining manual",
+                                        Id(shotId) + " Combined manual"}),
+              m_listener.Events());
+    EXPECT_EQ(ShotStatus::Combined, Row(shotId)->Status());
+    EXPECT_STREQ("Clip1.MP4", Row(shotId)->FileName());
+    EXPECT_GT(Duration(m_settings.downloadDirectory + "/shot1/Clip1.MP4"), 3.5);
+
+    // Combined before, without force: no new request mark, combined all the same.
+    m_listener.Clear();
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, false));
+    EXPECT_EQ(ShotStatus::Combined, Row(shotId)->Status());
+    ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined"));
+    EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Combining", Id(shotId) + " Combined"}), m_listener.Events());
+    EXPECT_STREQ("Clip1(1).MP4", Row(shotId)->FileName());
+
+    // With force it is marked requested again.
+    m_listener.Clear();
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, true, false));
+    ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined"));
+    EXPECT_EQ(Id(shotId) + " Requested", m_listener.Events().front());
+    EXPECT_STREQ("Clip1(2).MP4", Row(shotId)->FileName());
+    EXPECT_TRUE(FilesIn("shot1").contains("Clip1.MP4"));
+}
+
+TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
+{
+    const long long missing = RealShot("2");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(m_settings.downloadDirectory + "/shot2/b.MP4")));
+    const long long odd = RealShot("3");
+    m_settings.parallelCombines = 2;
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->Start());
+
+    // ffmpeg cannot open a clip: a status error rather than a status.
+    ASSERT_EQ(S_OK, m_manager->CombineShot(missing, false, false));
+    ASSERT_TRUE(WaitForEvent("error 0xA1010111"));
+    EXPECT_EQ((std::vector<std::string>{Id(missing) + " Requested", Id(missing) + " Combining", Id(missing) + " Error",
+                                        "error 0xA1010111"}),
+              m_listener.Events());
+    EXPECT_EQ(ShotStatus::None, Row(missing)->Status());
+    EXPECT_STREQ("", Row(missing)->FileName());
+
+    m_listener.Clear();
+    m_settings.ffmpegPath = FakeFfmpeg("echo 'something odd'");
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->CombineShot(odd, false, true));
+    ASSERT_TRUE(WaitForEvent("error 0xA1010113"));
+    EXPECT_EQ((std::vector<std::string>{Id(odd) + " Requested manual", Id(odd) + " Combining manual",
+                                        Id(odd) + " Unknown manual", "error 0xA1010113"}),
+              m_listener.Events());
+    EXPECT_EQ(ShotStatus::None, Row(odd)->Status());
+}
+
+TEST_F(ProxyCombineManagerTest, SuspendedShotIsDroppedAtDispatch)
+{
+    const long long shotId = RealShot("4");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    // Marked downloaded and suspended while the service runs: a request without
+    // force leaves the row as it is.
+    ComPtr<IProxyDownloadShotData> row = Row(shotId);
+    row->SetStatus(ShotStatus::Downloaded);
+    row->SetSuspendFlag(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(shotId, row, nullptr, 0));
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(m_listener.Events().empty());
+    EXPECT_EQ(ShotStatus::Downloaded, Row(shotId)->Status());
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_EQ(ShotStatus::Downloaded, Row(shotId)->Status());
+    EXPECT_EQ(2, FilesIn("shot4").size()) << "nothing was combined";
+}
+
+TEST_F(ProxyCombineManagerTest, StopKillsRunningCombinesAndResetsQueuedShots)
+{
+    const long long running = RealShot("5");
+    const long long queued = RealShot("6");
+    m_settings.ffmpegPath = FakeFfmpeg("exec sleep 30");
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->CombineShot(running, false, false));
+    ASSERT_TRUE(WaitForEvent(Id(running) + " Combining"));
+    ASSERT_EQ(S_OK, m_manager->CombineShot(queued, false, false));
+    EXPECT_EQ(ShotStatus::Requested, Row(queued)->Status());
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ((std::vector<std::string>{Id(running) + " Requested", Id(running) + " Combining", Id(queued) + " Requested",
+                                        Id(running) + " Unknown", "error 0x00000001"}),
+              m_listener.Events());
+    EXPECT_EQ(ShotStatus::None, Row(running)->Status());
+    EXPECT_EQ(ShotStatus::None, Row(queued)->Status());
+    EXPECT_TRUE(FilesIn("shot5").filter(".MP4").size() == 2) << "only the clips are left";
+}
+
+} // namespace
