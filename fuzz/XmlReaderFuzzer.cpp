@@ -1,5 +1,6 @@
 // Feeds one input to every reader of service XML: the clip-metadata reader and,
-// as the body of a feed page, the shot, clip and clip-file feed operations.
+// as the body of a reply, the shot, clip and clip-file feed operations and the
+// metadata entry operations.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,17 @@
 #include "Trellick/SDK/IAudioElement.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
+#include "Trellick/SDK/IEntryCategoryElement.h"
+#include "Trellick/SDK/IEntryLinkElement.h"
+#include "Trellick/SDK/IEntrySummaryElement.h"
+#include "Trellick/SDK/IEntrySummaryStatusElement.h"
 #include "Trellick/SDK/IMemoElement.h"
+#include "Trellick/SDK/IMetadataEntryElement.h"
+#include "Trellick/SDK/IMetadataFeedElement.h"
 #include "Trellick/SDK/IProxyAudioElement.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotNumberElement.h"
+#include "Trellick/SDK/IUserElement.h"
 #include "WebService.h"
 #include "appfw/BaseObject.h"
 
@@ -132,6 +140,52 @@ void ReadFeeds(const std::string& body)
     }
 }
 
+void WalkEntry(IMetadataEntryElement* pEntry)
+{
+    Touch(pEntry->GetTitle());
+    Touch(pEntry->GetLink()->GetHref());
+    Touch(pEntry->GetAuthor()->GetURI());
+    Touch(pEntry->GetCategory()->GetOptions());
+    for (int i = 0; i < pEntry->GetContributorList()->GetElementCount(); ++i)
+        Touch(At<IUserElement>(pEntry->GetContributorList(), i, IID_IUserElement)->GetName());
+    if (IEntrySummaryElement* pSummary = pEntry->GetSummary())
+        Touch(pSummary->GetStatus()->GetMessages());
+}
+
+void WalkFeeds(IDataElementList* pFeeds)
+{
+    for (int i = 0; pFeeds != nullptr && i < pFeeds->GetElementCount(); ++i)
+    {
+        auto feed = At<IMetadataFeedElement>(pFeeds, i, IID_IMetadataFeedElement);
+        Touch(feed->GetTitle());
+        Touch(feed->GetAuthor()->GetName());
+        for (int l = 0; l < feed->GetLinkList()->GetElementCount(); ++l)
+            Touch(At<IEntryLinkElement>(feed->GetLinkList(), l, IID_IEntryLinkElement)->GetRel());
+        for (int e = 0; e < feed->GetEntryList()->GetElementCount(); ++e)
+            WalkEntry(At<IMetadataEntryElement>(feed->GetEntryList(), e, IID_IMetadataEntryElement));
+    }
+}
+
+void ReadMetadata(const std::string& body)
+{
+    {
+        ComPtr<IDataElementList> list;
+        ServiceAnswering(body)->GetMetadataList(0, &list, nullptr);
+        WalkFeeds(list);
+    }
+    {
+        ComPtr<IDataElementList> list;
+        ComPtr<appfw::IErrorInfo> error;
+        ServiceAnswering(body)->GetAssignedMetadataList(nullptr, nullptr, 0, &list, &error);
+        WalkFeeds(list);
+    }
+    {
+        ComPtr<IMetadataEntryElement> entry;
+        if (ServiceAnswering(body)->GetMetadata(1, &entry, nullptr) == S_OK)
+            WalkEntry(entry);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -145,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Walk(clip);
     }
     ReadFeeds(text);
+    ReadMetadata(text);
     // Every object made for this input is gone again.
     if (BaseObject::m_activeObjects.load() != before)
         __builtin_trap();

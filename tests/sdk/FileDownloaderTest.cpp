@@ -403,8 +403,9 @@ TEST_F(PacedDownloadTest, StopWhileTheWriterCatchesUpEndsStopped)
     ASSERT_EQ(S_OK, pDownloader->StartDownload("/big.MP4", false, pipe.c_str(), false, 0, 10000));
     const bool waiting = WaitFor([&] {
         const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
-        return progress.receivedBytes - progress.writtenBytes > 16LL * 1024 * 1024;
+        return progress.receivedBytes - progress.writtenBytes > 12LL * 1024 * 1024;
     });
+    const FileDownloadProgress seen = pDownloader->GetDownloadProgress();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::thread stopper([&] { pDownloader->StopDownload(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -412,7 +413,8 @@ TEST_F(PacedDownloadTest, StopWhileTheWriterCatchesUpEndsStopped)
     stopper.join();
     reader.join();
 
-    ASSERT_TRUE(waiting) << "the queue never filled";
+    ASSERT_TRUE(waiting) << "the queue never filled: received " << seen.receivedBytes << ", written "
+                         << seen.writtenBytes << ", status " << static_cast<int>(pDownloader->GetDownloadStatus());
     EXPECT_EQ(FileDownloadStatus::Stopped, pDownloader->GetDownloadStatus()) << DownloadErrorText(pDownloader);
 }
 

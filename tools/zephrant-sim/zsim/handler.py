@@ -83,7 +83,11 @@ class Handler(BaseHTTPRequestHandler):
                 answer = self._guard(lambda: self._answer(app, rel, params, body, note, rule))
         self._finish_body(body)
         if self.command in JOURNAL_BODY_METHODS and "parts" not in note:
-            note["body"] = body.head().decode("utf-8", "replace")
+            # A password change's body is a password: the journal keeps no copy.
+            if rel.rstrip("/").endswith("/password"):
+                note["body"] = "***"
+            else:
+                note["body"] = body.head().decode("utf-8", "replace")
         # Recorded before the reply goes out, so a client that has its answer
         # finds the request in the journal.
         note["status"] = answer.status if answer is not None else 0

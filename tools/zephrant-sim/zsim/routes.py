@@ -5,7 +5,7 @@ import os
 import re
 from urllib.parse import parse_qsl
 
-from . import clipdoc, feeds, multipart, query, reply, uploads
+from . import clipdoc, feeds, metadata, multipart, query, reply, uploads
 from .ranges import parse_range, UNSATISFIABLE
 
 SERVICE_DOCUMENT = '<?xml version="1.0" encoding="UTF-8"?><service version="2.0"/>'
@@ -38,6 +38,10 @@ def _allowed(req, *methods):
 
 
 def handle(req):
+    # Several modules may serve one path with different methods (a camcorder
+    # is read and deleted by one, sent metadata by another): the first entry
+    # that allows the method answers; 405 lists what all of them allow.
+    refused = []
     for pattern, methods, func in _TABLE:
         if isinstance(pattern, str):
             if req.rel != pattern:
@@ -48,7 +52,11 @@ def handle(req):
             if not match:
                 continue
             args = match.groups()
-        return _allowed(req, *methods) or func(req, *args)
+        if _allowed(req, *methods) is None:
+            return func(req, *args)
+        refused += [m for m in methods if m not in refused]
+    if refused:
+        return _allowed(req, *refused)
     if req.rel.startswith("ftproot/"):
         return _allowed(req, "GET") or serve_file(req)
     return reply.text(404, "Not Found")
@@ -252,3 +260,7 @@ _TABLE = [
 
 from .devices import ROUTES as _DEVICE_ROUTES  # noqa: E402  (camcorders)
 _TABLE += _DEVICE_ROUTES
+_TABLE += metadata.ROUTES
+# Accounts and events keep their endpoints in modules of their own.
+from . import events, users  # noqa: E402  (they import nothing of this module)
+_TABLE += users.ROUTES + events.ROUTES

@@ -23,4 +23,16 @@ bool User::Parse(const tinyxml2::XMLElement* pPerson)
     return true;
 }
 
+bool User::Save(tinyxml2::XMLElement* pParent) const
+{
+    tinyxml2::XMLDocument* pDocument = pParent->GetDocument();
+    tinyxml2::XMLElement* pAuthor = pDocument->NewElement("author");
+    if (!name.empty())
+        pAuthor->InsertEndChild(pDocument->NewElement("name"))->ToElement()->SetText(name.c_str());
+    if (!uri.empty())
+        pAuthor->InsertEndChild(pDocument->NewElement("uri"))->ToElement()->SetText(uri.c_str());
+    pParent->InsertEndChild(pAuthor);
+    return true;
+}
+
 } // namespace ResponseEntity

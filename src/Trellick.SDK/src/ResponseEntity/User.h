@@ -15,6 +15,8 @@ struct User
     std::string uri;
 
     bool Parse(const tinyxml2::XMLElement* pPerson);
+    // Appends an "author" element to pParent with the name and URI that are not empty.
+    bool Save(tinyxml2::XMLElement* pParent) const;
 };
 
 } // namespace ResponseEntity

@@ -12,6 +12,9 @@ enum class SortItem : int32_t
     StartTimecode = 2,
     Duration = 3,
     UserClipName = 4,
+    // Keys of the event list.
+    ProgramName = 5,
+    CoverageName = 6,
 };
 
 } // namespace Trellick::SDK

@@ -1,0 +1,245 @@
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "ShotTranscoderFixture.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Service/ServiceStatus.h"
+
+using namespace Trellick::Model::Service;
+using namespace Trellick::Model::Repository;
+
+namespace {
+
+// Records the events as text lines, e.g. "state 1 2", "completed 1 0".
+class RecordingListener : public IProxyTranscodeEventListener
+{
+public:
+    void OnTranscodeStateChanged(long long shotId, TranscodeStatus status) override
+    {
+        Add("state " + std::to_string(shotId) + " " + std::to_string(static_cast<int>(status)));
+    }
+    void OnTranscodeStateError(long long shotId) override { Add("stateError " + std::to_string(shotId)); }
+    void OnTranscodeCompleted(long long shotId, int result) override
+    {
+        Add("completed " + std::to_string(shotId) + " " + std::to_string(result));
+    }
+    void OnTranscodeError(int hr) override { Add("error " + std::to_string(hr)); }
+
+    // Waits until an event equal to line has arrived (at most 60 s).
+    bool WaitFor(const std::string& line)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] {
+            return std::find(m_events.begin(), m_events.end(), line) != m_events.end();
+        });
+    }
+
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::move(m_events);
+    }
+
+private:
+    void Add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(line);
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_events;
+};
+
+class ProxyTranscodeManagerTest : public ShotTranscoderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShotTranscoderFixture::SetUp();
+        ASSERT_EQ(S_OK, m_manager->SetTranscodeEventListener(&m_listener));
+    }
+
+    void SetRow(long long shotId, ShotStatus status, TranscodeStatus transStatus)
+    {
+        auto row = Row(shotId);
+        row->SetStatus(status);
+        row->SetTransStatus(transStatus);
+        ASSERT_EQ(S_OK, m_repository->SetDownloadShot(row));
+    }
+
+    RecordingListener m_listener;
+};
+
+TEST(ProxyTranscodeFileList, EditsOneEntryPerFormat)
+{
+    struct Case
+    {
+        bool remove;
+        int type;
+        const char* list;
+        const char* fileName;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, 2, "", "c.mp4", "c.mp4"},
+        {false, 2, "a.m3u8,b.mp4", "c.mp4", "a.m3u8,c.mp4"},
+        {false, 2, "b.mp4,a.m3u8", "c.mp4", "a.m3u8,c.mp4"},
+        {false, 2, "b.mp4", "c.mp4", "c.mp4"},
+        {true, 2, "b.mp4", nullptr, ""},
+        {true, 1, "a.m3u8,b.mp4", nullptr, "b.mp4"},
+        {true, 0, "a.m3u8,b.mp4", nullptr, "b.mp4"},
+        {false, 3, "a.m3u8,,b.mxf", "c.m3u8", "b.mxf,c.m3u8"},
+        {true, 4, "", nullptr, ""},
+        {false, 4, "", nullptr, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ProxyTranscodeManager::GetRegistTranscodeFileName(
+                                  c.remove, static_cast<TransType>(c.type), c.list, c.fileName))
+            << c.list << " " << c.type;
+}
+
+TEST_F(ProxyTranscodeManagerTest, RefusesBadSettingsAndCallsInTheWrongState)
+{
+    auto bad = m_settings;
+    bad.fileNameRule = 0;
+    EXPECT_EQ(MODEL_E_SETTINGS, m_manager->SetTranscodeSettings(bad));
+    bad.fileNameRule = 4;
+    EXPECT_EQ(MODEL_E_SETTINGS, m_manager->SetTranscodeSettings(bad));
+    bad = m_settings;
+    bad.workDirectory.clear();
+    EXPECT_EQ(MODEL_E_SETTINGS, m_manager->SetTranscodeSettings(bad));
+    bad = m_settings;
+    bad.ffmpegPath.clear();
+    EXPECT_EQ(S_OK, m_manager->SetTranscodeSettings(bad));
+    ApplySettings();
+
+    AddShot(1, "a", 1);
+    EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->TranscodeShot(1, false, TransType::MP4));
+    EXPECT_EQ(0, m_manager->QueuedCount());
+    EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
+
+    HRESULT created = E_FAIL;
+    Unknown* pCreated = ProxyTranscodeManager::CreateInstance(nullptr, &created);
+    EXPECT_EQ(S_OK, created);
+    ComPtr<Trellick::Model::Repository::IRepositorySetter> setter;
+    EXPECT_EQ(S_OK, pCreated->NonDelegatingQueryInterface(IID_IRepositorySetter, reinterpret_cast<void**>(&setter)));
+    setter.Reset();
+
+    ComPtr<IProxyTranscodeManager> manager;
+    ASSERT_EQ(S_OK, m_manager->QueryInterface(IID_IProxyTranscodeManager, reinterpret_cast<void**>(&manager)));
+    ASSERT_EQ(S_OK, manager->Start());
+    EXPECT_EQ(E_INVALIDARG, manager->TranscodeShot(1, false, static_cast<TransType>(3)));
+    EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(m_settings.workDirectory)).isDir());
+    EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetRepository(nullptr));
+    EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetTranscodeEventListener(nullptr));
+    EXPECT_EQ(MODEL_E_NOT_FOUND, manager->TranscodeShot(99, false, TransType::MP4));
+    EXPECT_EQ(S_OK, manager->Stop(-1));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_settings.workDirectory)));
+}
+
+// Requests while stopped go straight through the request step: a second one
+// for a pending shot is ignored, one for a shot being combined waits.
+TEST_F(ProxyTranscodeManagerTest, AcceptsIgnoresOrHoldsBackRequests)
+{
+    AddShot(1, "a", 1);
+    AddShot(2, "b", 1);
+    SetRow(2, ShotStatus::Combining, TranscodeStatus::None);
+
+    EXPECT_EQ(S_OK, m_manager->AddShotTranscodeRequest(1, false, true, TransType::MP4));
+    EXPECT_EQ(TranscodeStatus::Requested, Row(1)->TransStatus());
+    EXPECT_EQ(S_OK, m_manager->AddShotTranscodeRequest(1, false, true, TransType::MXF));
+    EXPECT_EQ(1, m_manager->QueuedCount());
+
+    EXPECT_EQ(S_FALSE, m_manager->AddShotTranscodeRequest(2, true, true, TransType::HLS));
+    EXPECT_EQ(TranscodeStatus::None, Row(2)->TransStatus());
+    EXPECT_EQ(1, m_manager->WaitingCount());
+    EXPECT_EQ(std::vector<std::string>{"state 1 1"}, m_listener.Take());
+}
+
+// MP4 and then MXF accumulate on the row; a new MP4 run moves its entry to
+// the end; a failing run removes its format again and reports the error.
+TEST_F(ProxyTranscodeManagerTest, RecordsEachFormatOnTheRow)
+{
+    AddShot(1, "a", 2);
+    ASSERT_EQ(S_OK, m_manager->Start());
+
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "state 1 3", "completed 1 0"}), m_listener.Take());
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MXF));
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    m_listener.Take();
+    auto row = Row(1);
+    EXPECT_EQ(TranscodeStatus::Transcoded, row->TransStatus());
+    EXPECT_EQ(6, row->TranscodeType());
+    EXPECT_STREQ("S.mp4,S.mxf", row->TranscodeFileName());
+
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    m_listener.Take();
+    EXPECT_STREQ("S.mxf,S_1.mp4", Row(1)->TranscodeFileName());
+
+    m_settings.ffmpegPath = FakeFfmpeg("echo 'Impossible to open input' >&2\nexec sleep 30");
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MXF));
+    ASSERT_TRUE(m_listener.WaitFor("error " + std::to_string(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN)));
+    EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "stateError 1",
+                                        "error " + std::to_string(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN)}),
+              m_listener.Take());
+    row = Row(1);
+    EXPECT_EQ(TranscodeStatus::None, row->TransStatus());
+    EXPECT_EQ(2, row->TranscodeType());
+    EXPECT_STREQ("S_1.mp4", row->TranscodeFileName());
+}
+
+// A request held back while the shot is combined runs once the combine is
+// over; a stop cancels a running transcode without an error event.
+TEST_F(ProxyTranscodeManagerTest, RunsWaitingRequestsAndCancelsOnStop)
+{
+    AddShot(1, "a", 1);
+    SetRow(1, ShotStatus::Combining, TranscodeStatus::None);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(1, m_manager->WaitingCount());
+    EXPECT_TRUE(m_listener.Take().empty());
+
+    SetRow(1, ShotStatus::Combined, TranscodeStatus::None);
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    m_listener.Take();
+    EXPECT_EQ(0, m_manager->WaitingCount());
+
+    m_settings.ffmpegPath = FakeFfmpeg("exec sleep 30");
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MXF));
+    ASSERT_TRUE(m_listener.WaitFor("state 1 2"));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "state 1 0"}), m_listener.Take());
+    auto row = Row(1);
+    EXPECT_EQ(TranscodeStatus::None, row->TransStatus());
+    EXPECT_EQ(2, row->TranscodeType());
+    EXPECT_STREQ("S.mp4", row->TranscodeFileName());
+}
+
+TEST_F(ProxyTranscodeManagerTest, StartResetsInterruptedTranscodes)
+{
+    AddShot(1, "a", 1);
+    AddShot(2, "b", 1);
+    AddShot(3, "c", 1);
+    SetRow(1, ShotStatus::None, TranscodeStatus::Requested);
+    SetRow(2, ShotStatus::None, TranscodeStatus::Transcoding);
+    SetRow(3, ShotStatus::None, TranscodeStatus::Transcoded);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
+    EXPECT_EQ(TranscodeStatus::None, Row(2)->TransStatus());
+    EXPECT_EQ(TranscodeStatus::Transcoded, Row(3)->TransStatus());
+    EXPECT_TRUE(m_listener.Take().empty());
+}
+
+} // namespace
