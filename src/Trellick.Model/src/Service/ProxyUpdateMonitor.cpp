@@ -1,0 +1,225 @@
+#include "ProxyUpdateMonitor.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <thread>
+
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotEntryElement.h"
+#include "comptr.h"
+
+namespace Trellick::Model::Service {
+
+namespace {
+
+constexpr int kSleepSliceMs = 100;
+
+long long NowMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A time whose clock fields are in range and whose UTC offset is not negative.
+bool IsValid(const DateTimeOffset& value)
+{
+    return value.year >= 1 && value.month >= 1 && value.month <= 12 && value.day >= 1 && value.day <= 31 &&
+           value.hour >= 0 && value.hour <= 23 && value.minute >= 0 && value.minute <= 59 && value.second >= 0 &&
+           value.second <= 59 && value.offset >= 0;
+}
+
+// The clock fields read as local time without daylight saving time; the
+// offset plays no part.
+std::time_t ToCalendarTime(const DateTimeOffset& value)
+{
+    std::tm fields{};
+    fields.tm_year = value.year - 1900;
+    fields.tm_mon = value.month - 1;
+    fields.tm_mday = value.day;
+    fields.tm_hour = value.hour;
+    fields.tm_min = value.minute;
+    fields.tm_sec = value.second;
+    fields.tm_isdst = 0;
+    return std::mktime(&fields);
+}
+
+// The shot number of an entry's title: a decimal integer at its start.
+bool ReadShotNumber(const char* title, int& number)
+{
+    if (title == nullptr)
+        return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(title, &pEnd, 10);
+    if (pEnd == title || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+ProxyUpdateMonitor::ProxyUpdateMonitor() : NetworkServiceBase("ProxyUpdateMonitor") {}
+
+ProxyUpdateMonitor::~ProxyUpdateMonitor()
+{
+    Stop(-1);
+    m_webService.Set(nullptr);
+}
+
+Unknown* ProxyUpdateMonitor::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
+{
+    Unknown* pMonitor = new (std::nothrow) ProxyUpdateMonitor();
+    if (pHr != nullptr)
+        *pHr = pMonitor != nullptr ? S_OK : E_OUTOFMEMORY;
+    return pMonitor;
+}
+
+HRESULT ProxyUpdateMonitor::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
+{
+    if (ppOut == nullptr)
+        return E_POINTER;
+    if (iid == IID_IProxyUpdateMonitor)
+        return GetInterface(static_cast<IProxyUpdateMonitor*>(this), ppOut);
+    if (iid == IID_IZephrantWebServiceSetter)
+        return GetInterface(static_cast<IZephrantWebServiceSetter*>(this), ppOut);
+    return NetworkServiceBase::NonDelegatingQueryInterface(iid, ppOut);
+}
+
+HRESULT ProxyUpdateMonitor::SetZephrantWebService(Trellick::SDK::IWebService* pWebService)
+{
+    return m_webService.Set(pWebService);
+}
+
+HRESULT ProxyUpdateMonitor::SetUpdateMonitoringSettings(const ProxyUpdateMonitoringSettings& settings)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_settings = settings;
+    return S_OK;
+}
+
+HRESULT ProxyUpdateMonitor::SetUpdateMonitorEventListener(IProxyUpdateMonitorEventListener* pListener)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_pListener = pListener;
+    return S_OK;
+}
+
+Trellick::SDK::NetworkSettings ProxyUpdateMonitor::GetZephrantNetworkSetting() const
+{
+    return MakeNetworkSettings(m_settings.url);
+}
+
+HRESULT ProxyUpdateMonitor::OnStart()
+{
+    return m_webService.Connect(GetZephrantNetworkSetting(), m_log);
+}
+
+HRESULT ProxyUpdateMonitor::OnStop()
+{
+    m_webService.ReleaseOwned();
+    return S_OK;
+}
+
+HRESULT ProxyUpdateMonitor::OnRun()
+{
+    long long lastPoll = NowMicroseconds();
+    if (IsStopRequested())
+        return S_OK;
+
+    const long long intervalMs = static_cast<long long>(m_settings.interval) * 1000;
+    bool firstPoll = true;
+    for (;;)
+    {
+        if (!firstPoll)
+        {
+            while ((NowMicroseconds() - lastPoll) / 1000 < intervalMs)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kSleepSliceMs));
+                if (IsStopRequested())
+                    return S_OK;
+            }
+        }
+        Poll(firstPoll);
+        firstPoll = false;
+        lastPoll = NowMicroseconds();
+        if (IsStopRequested())
+            return S_OK;
+    }
+}
+
+void ProxyUpdateMonitor::Poll(bool firstPoll)
+{
+    int shotNumber = 0;
+    DateTimeOffset uploaded{};
+    bool published = false;
+    const HRESULT hr = GetLastestUploadDateTimeAndPublished(shotNumber, uploaded, published);
+    if (hr != S_OK)
+    {
+        LOG_WARN(m_log, "[0x%08X] Failed to get lastest shot update time.", static_cast<unsigned>(hr));
+        return;
+    }
+    if (!firstPoll && IsValid(uploaded) && IsValid(m_lastUpdateTime) &&
+        ToCalendarTime(uploaded) > ToCalendarTime(m_lastUpdateTime) && m_pListener != nullptr)
+        m_pListener->OnUpdateShot(shotNumber, published);
+    m_lastUpdateTime = uploaded;
+}
+
+HRESULT ProxyUpdateMonitor::GetLastestUploadDateTimeAndPublished(int& shotNumber, DateTimeOffset& uploaded,
+                                                                 bool& published)
+{
+    uploaded = DateTimeOffset{};
+    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    if (pWebService == nullptr)
+        return MODEL_E_INVALID_STATE;
+
+    ComPtr<Trellick::SDK::IDataElementList> pList;
+    const HRESULT hr = pWebService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                Trellick::SDK::SortItem::Uploaded,
+                                                Trellick::SDK::SortOrder::Descending, nullptr, nullptr, &pList,
+                                                nullptr);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    if (!pList || pList->GetElementCount() < 1)
+        return S_FALSE;
+
+    Trellick::SDK::IDataElement* pElement = pList->GetElement(0);
+    if (pElement == nullptr)
+        return E_POINTER;
+    ComPtr<Trellick::SDK::IShotEntryElement> pEntry;
+    const HRESULT queried =
+        pElement->QueryInterface(Trellick::SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&pEntry));
+    if (FAILED(queried))
+        return queried;
+
+    // An entry without a shot number in its title cannot be reported.
+    int number = 0;
+    if (!ReadShotNumber(pEntry->GetTitle(), number))
+        return E_FAIL;
+
+    const Trellick::SDK::DateTimeOffset* pUpdated = pEntry->GetUpdated();
+    if (pUpdated != nullptr)
+        uploaded = DateTimeOffset{pUpdated->year, pUpdated->month,  pUpdated->day,   pUpdated->hour,
+                                  pUpdated->minute, pUpdated->second, pUpdated->offset};
+    shotNumber = number;
+    const Trellick::SDK::DateTimeOffset* pPublished = pEntry->GetPublished();
+    published = pPublished != nullptr &&
+                (pPublished->year != 0 || pPublished->month != 0 || pPublished->day != 0 || pPublished->hour != 0 ||
+                 pPublished->minute != 0 || pPublished->second != 0);
+    return S_OK;
+}
+
+} // namespace Trellick::Model::Service

@@ -1,0 +1,228 @@
+#include "ThumbnailDownloadManager.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <new>
+#include <thread>
+
+#include "Service/Path.h"
+#include "Service/ThumbnailDownloader.h"
+#include "Trellick/Model/ModelResult.h"
+#include "util/String.h"
+
+namespace Trellick::Model::Service {
+
+namespace {
+
+constexpr int kIdleWaitMs = 100;
+
+// The shot number of an entry's title: a decimal integer at its start
+// (leading blanks and a sign allowed).
+bool ReadShotNumber(const char* title, int& number)
+{
+    char* pEnd = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(title, &pEnd, 10);
+    if (pEnd == title || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+ThumbnailDownloadManager::ThumbnailDownloadManager() : NetworkServiceBase("ThumbnailDownloadManager") {}
+
+ThumbnailDownloadManager::~ThumbnailDownloadManager()
+{
+    Stop(-1);
+    m_webService.Set(nullptr);
+}
+
+Unknown* ThumbnailDownloadManager::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
+{
+    Unknown* pManager = new (std::nothrow) ThumbnailDownloadManager();
+    if (pHr != nullptr)
+        *pHr = pManager != nullptr ? S_OK : E_OUTOFMEMORY;
+    return pManager;
+}
+
+HRESULT ThumbnailDownloadManager::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
+{
+    if (ppOut == nullptr)
+        return E_POINTER;
+    if (iid == IID_IThumbnailDownloadManager)
+        return GetInterface(static_cast<IThumbnailDownloadManager*>(this), ppOut);
+    if (iid == IID_IZephrantWebServiceSetter)
+        return GetInterface(static_cast<IZephrantWebServiceSetter*>(this), ppOut);
+    return NetworkServiceBase::NonDelegatingQueryInterface(iid, ppOut);
+}
+
+HRESULT ThumbnailDownloadManager::SetDownloadSettings(const ThumbnailDownloadSettings& settings)
+{
+    if (settings.url.empty() || settings.thumbnailDirectory.empty())
+        return E_INVALIDARG;
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_settings = settings;
+    return S_OK;
+}
+
+HRESULT ThumbnailDownloadManager::AddDownloadRequest(Trellick::SDK::IShotEntryElement* pEntry)
+{
+    if (pEntry == nullptr)
+        return E_POINTER;
+    const char* title = pEntry->GetTitle();
+    int shotNumber = 0;
+    if (title == nullptr || *title == '\0' || !ReadShotNumber(title, shotNumber))
+        return E_INVALIDARG;
+
+    std::string url;
+    Trellick::SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
+    if (pIcon != nullptr && pIcon->GetSrc() != nullptr)
+        url = pIcon->GetSrc();
+    const std::string fileName = MakeThumbnailFileName(pEntry);
+    if (url.empty() || fileName.empty())
+        return E_INVALIDARG;
+    return AddDownloadRequest(shotNumber, url.c_str(), fileName.c_str());
+}
+
+HRESULT ThumbnailDownloadManager::AddDownloadRequest(int shotNumber, const char* url, const char* fileName)
+{
+    if (url == nullptr || fileName == nullptr)
+        return E_POINTER;
+    if (*url == '\0' || *fileName == '\0')
+        return E_INVALIDARG;
+    // The name comes from the service: it must stay one plain name inside the
+    // thumbnail directory.
+    const std::string safeName = util::Path::toFolderName(fileName);
+    if (safeName.empty())
+        return E_INVALIDARG;
+    m_requests.AddRequest(ThumbnailDownloadRequest{shotNumber, url, safeName}, false);
+    return S_OK;
+}
+
+HRESULT ThumbnailDownloadManager::SetDownloadEventListener(IThumbnailDownloadEventListener* pListener)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_pListener = pListener;
+    return S_OK;
+}
+
+HRESULT ThumbnailDownloadManager::SetZephrantWebService(Trellick::SDK::IWebService* pWebService)
+{
+    return m_webService.Set(pWebService);
+}
+
+std::string ThumbnailDownloadManager::MakeThumbnailFileName(Trellick::SDK::IShotEntryElement* pEntry)
+{
+    if (pEntry == nullptr)
+        return std::string();
+    std::string name;
+    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
+    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
+    if (pClip != nullptr && pClip->GetGlobalClipID() != nullptr)
+        name = pClip->GetGlobalClipID();
+    if (name.empty())
+        return name;
+
+    Trellick::SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
+    const std::string type = pIcon != nullptr && pIcon->GetType() != nullptr ? pIcon->GetType() : "";
+    if (type == "image/jpeg")
+        name += ".jpg";
+    else if (type == "image/bmp")
+        name += ".bmp";
+    return name;
+}
+
+Trellick::SDK::NetworkSettings ThumbnailDownloadManager::GetZephrantNetworkSetting() const
+{
+    return MakeNetworkSettings(m_settings.url);
+}
+
+void ThumbnailDownloadManager::OnSetLogManager(appfw::logging::ILogManager* /*pManager*/) {}
+
+HRESULT ThumbnailDownloadManager::OnStart()
+{
+    if (m_settings.url.empty() || m_settings.thumbnailDirectory.empty())
+        return MODEL_E_INVALID_STATE;
+    return m_webService.Connect(GetZephrantNetworkSetting(), m_log);
+}
+
+HRESULT ThumbnailDownloadManager::OnStop()
+{
+    m_webService.ReleaseOwned();
+    return S_OK;
+}
+
+HRESULT ThumbnailDownloadManager::OnRun()
+{
+    const int count = m_settings.parallelDownloads > 1 ? m_settings.parallelDownloads : 1;
+    std::deque<std::unique_ptr<ThumbnailDownloader>> idle;
+    std::deque<std::unique_ptr<ThumbnailDownloader>> running;
+    for (int i = 1; i <= count; ++i)
+    {
+        char name[64];
+        util::String::format(name, sizeof(name), "ThumbnailDownloader(%d)", i);
+        auto pWorker = std::make_unique<ThumbnailDownloader>(*this, name);
+        pWorker->SetLogManager(LogManager());
+        idle.push_back(std::move(pWorker));
+    }
+
+    while (!IsStopRequested())
+    {
+        ThumbnailDownloadRequest request;
+        if (!idle.empty() && m_requests.GetRequest(request))
+        {
+            ThumbnailDownloader::DownloadTarget target;
+            target.shotNumber = request.shotNumber;
+            target.url = request.url;
+            target.filePath = util::Path::combine(m_settings.thumbnailDirectory, request.fileName);
+            ThumbnailDownloader& worker = *idle.front();
+            worker.SetTarget(target);
+            const HRESULT hr = worker.Start();
+            if (SUCCEEDED(hr) && hr != S_FALSE)
+            {
+                running.push_back(std::move(idle.front()));
+                idle.pop_front();
+            }
+            else
+            {
+                LOG_ERROR(m_log, "[0x%08X] Failed to start thumbnail download. : ShotNumber=%d, URL=%s, File=%s",
+                          static_cast<unsigned>(hr), target.shotNumber, target.url.c_str(),
+                          target.filePath.c_str());
+            }
+            continue;
+        }
+
+        for (auto it = running.begin(); it != running.end();)
+        {
+            ThumbnailDownloader& worker = **it;
+            if (!worker.IsFinished())
+            {
+                ++it;
+                continue;
+            }
+            const ThumbnailDownloader::DownloadResult& result = worker.GetDownloadResult();
+            if (result.result == S_OK && m_pListener != nullptr)
+                m_pListener->OnThumbnailDownloadCompleted(result.shotNumber, result.filePath.c_str());
+            worker.Stop(-1);
+            idle.push_back(std::move(*it));
+            it = running.erase(it);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
+    }
+
+    running.clear();
+    idle.clear();
+    return S_OK;
+}
+
+} // namespace Trellick::Model::Service

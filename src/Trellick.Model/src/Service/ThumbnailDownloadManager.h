@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "Service/NetworkServiceBase.h"
+#include "Service/RequestQueue.h"
+#include "Service/ThumbnailDownloadRequest.h"
+#include "Service/ZephrantWebServiceHolder.h"
+#include "Trellick/Model/Service/IThumbnailDownloadManager.h"
+#include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+
+namespace Trellick::Model::Service {
+
+// The network service that fetches shot thumbnails with a pool of
+// ThumbnailDownloader workers into one thumbnail directory.
+class ThumbnailDownloadManager : public NetworkServiceBase,
+                                 public IThumbnailDownloadManager,
+                                 public IZephrantWebServiceSetter
+{
+public:
+    ThumbnailDownloadManager();
+    ~ThumbnailDownloadManager() override;
+
+    // The class-table create function.
+    static Unknown* CreateInstance(IUnknown* pOuter, HRESULT* pHr);
+
+    DECLARE_IUNKNOWN
+    DECLARE_INETWORKSERVICE_FORWARDS(NetworkServiceBase)
+
+    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+
+    // IThumbnailDownloadManager
+    HRESULT SetDownloadSettings(const ThumbnailDownloadSettings& settings) override;
+    HRESULT AddDownloadRequest(Trellick::SDK::IShotEntryElement* pEntry) override;
+    HRESULT AddDownloadRequest(int shotNumber, const char* url, const char* fileName) override;
+    HRESULT SetDownloadEventListener(IThumbnailDownloadEventListener* pListener) override;
+    // IZephrantWebServiceSetter
+    HRESULT SetZephrantWebService(Trellick::SDK::IWebService* pWebService) override;
+
+    // The thumbnail file name of a shot entry: the GlobalClipID of its clip
+    // with "jpg" or "bmp" after the Icon link's type; empty without one.
+    static std::string MakeThumbnailFileName(Trellick::SDK::IShotEntryElement* pEntry);
+
+    // The network settings for a web service made by the manager itself; the
+    // caller holds the service mutex.
+    Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
+
+    // For the workers; unchanged while the service runs.
+    const ThumbnailDownloadSettings& Settings() const { return m_settings; }
+    Trellick::SDK::IWebService* WebService() const { return m_webService.Get(); }
+    int GetQueuedRequestCount() { return m_requests.GetCount(); }
+
+protected:
+    void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
+    HRESULT OnStart() override;
+    HRESULT OnStop() override;
+    HRESULT OnRun() override;
+
+private:
+    ThumbnailDownloadSettings m_settings;
+    IThumbnailDownloadEventListener* m_pListener = nullptr;
+    ZephrantWebServiceHolder m_webService;
+    RequestQueue<ThumbnailDownloadRequest> m_requests;
+};
+
+} // namespace Trellick::Model::Service
