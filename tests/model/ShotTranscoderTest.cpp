@@ -198,6 +198,11 @@ TEST_F(ShotTranscoderTest, JudgesRealOutputAndCancels)
     m_settings.ffmpegPath = FakeFfmpeg("echo 'x: Permission denied, Invalid argument' >&2\nexec sleep 30");
     ApplySettings();
     EXPECT_EQ(MODEL_E_FFMPEG_PERMISSION_DENIED, Run(1, TransType::MP4).hr);
+
+    // Failing without a word is no success: what it left is no transcode.
+    m_settings.ffmpegPath = FakeFfmpeg("for last; do :; done\necho partial > \"$last\"\nexit 3");
+    ApplySettings();
+    EXPECT_EQ(MODEL_E_FFMPEG_UNEXPECTED, Run(1, TransType::MP4).hr);
 }
 
 // An HLS run whose playlist names an empty segment fails and removes the

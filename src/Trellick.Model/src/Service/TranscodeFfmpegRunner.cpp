@@ -132,6 +132,14 @@ TranscodeFfmpegRunner::Outcome TranscodeFfmpegRunner::Run(const std::string& pro
         return Judge(process.get(), lines);
     int exitCode = 0;
     process->GetProcessExitCode(&exitCode);
+    if (!canceled && exitCode != 0)
+    {
+        // Silent but failed (killed from outside, or not runnable at all):
+        // whatever it left is no result.
+        LOG_ERROR(m_log, "ffmpeg ended with exit code %d. : ShotID=%lld", exitCode, shotId);
+        outcome.hr = MODEL_E_FFMPEG_UNEXPECTED;
+        return outcome;
+    }
     outcome.hr = canceled ? S_FALSE : S_OK;
     return outcome;
 }
