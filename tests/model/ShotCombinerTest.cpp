@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "Service/ProxyShotCombiner.h"
+#include "Service/ShotClips.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace Trellick::Model::Repository;
 using Trellick::Model::Service::ProxyShotCombiner;
+using Trellick::Model::Service::ShotClips;
 
 namespace {
 
@@ -129,10 +131,10 @@ TEST_F(ShotCombinerTest, NamesTheFileByTheRuleAndKeepsItInTheShotFolder)
 TEST_F(ShotCombinerTest, ConcatLinesQuoteEveryFileName)
 {
     std::string line;
-    ASSERT_TRUE(ProxyShotCombiner::ToConcatLine("/d/It's here.MP4", line));
+    ASSERT_TRUE(ShotClips::ToConcatLine("/d/It's here.MP4", line));
     EXPECT_EQ("file 'file:/d/It'\\''s here.MP4'\n", line);
-    EXPECT_FALSE(ProxyShotCombiner::ToConcatLine("/d/a.MP4'\nfile '/etc/passwd", line));
-    EXPECT_FALSE(ProxyShotCombiner::ToConcatLine("/d/a\r.MP4", line));
+    EXPECT_FALSE(ShotClips::ToConcatLine("/d/a.MP4'\nfile '/etc/passwd", line));
+    EXPECT_FALSE(ShotClips::ToConcatLine("/d/a\r.MP4", line));
 }
 
 TEST_F(ShotCombinerTest, JoinsTwoProxiesIntoOneFile)

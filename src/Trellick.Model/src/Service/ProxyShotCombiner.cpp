@@ -4,18 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
-#include <strings.h>
 #include <vector>
 
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/FfmpegRunner.h"
-#include "Service/ModelUtil.h"
 #include "Service/Path.h"
 #include "Service/ProxyCombineManager.h"
+#include "Service/ShotClips.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
-#include "util/String.h"
 
 namespace Trellick::Model::Service {
 
@@ -141,97 +139,13 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
 
 HRESULT ProxyShotCombiner::SortClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
-    const int count = pClips->GetCount();
-    if (count == 1)
-        return S_FALSE;
-
-    struct PoolEntry
-    {
-        ComPtr<IRepositoryData> data;
-        ComPtr<IProxyClipData> clip;
-    };
-    std::vector<PoolEntry> pool;
-    for (int i = 0; i < count; ++i)
-    {
-        PoolEntry entry{ComPtr<IRepositoryData>(pClips->GetAt(i)), ClipAt(pClips, i)};
-        if (entry.clip)
-            pool.push_back(std::move(entry));
-    }
-    pClips->RemoveAll();
-
-    std::string current = pRow->GlobalClipID();
-    while (!current.empty())
-    {
-        auto found = pool.begin();
-        while (found != pool.end() && strcasecmp(found->clip->GlobalClipID(), current.c_str()) != 0)
-            ++found;
-        if (found == pool.end())
-        {
-            LOG_ERROR(m_log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), current.c_str());
-            return MODEL_E_NOT_FOUND;
-        }
-        pClips->InsertAt(-1, found->data);
-        current = found->clip->NextGlobalClipID();
-        pool.erase(found);
-        if (current.empty() && !pool.empty())
-            current = pool.front().clip->GlobalClipID();
-    }
-    return S_OK;
+    return ShotClips::Sort(pRow, pClips, m_log);
 }
 
 std::string ProxyShotCombiner::GetShotFileName(IProxyDownloadShotData* pRow)
 {
     const ProxyCombineSettings settings = m_manager.GetCombineSettings();
-    ComPtr<IProxyMetadata> pMetadata;
-    IProxyRepository* pRepository = m_manager.GetRepository();
-    if (pRepository != nullptr)
-        pRepository->GetMetadata(pRow->ShotID(), &pMetadata);
-
-    std::string base;
-    switch (settings.fileNameRule)
-    {
-    case 1:
-        base = pMetadata ? pMetadata->ClipName() : "";
-        break;
-    case 2:
-        base = pMetadata ? pMetadata->UserClipName() : "";
-        if (base.empty())
-            base = pMetadata ? pMetadata->ClipName() : "";
-        break;
-    case 3:
-    {
-        DateTimeOffset date{};
-        if (!pMetadata || !ModelUtil::ParseDateTimeOffset(pMetadata->CreateDate(), date))
-            date = pRow->CreateDateAndTime();
-        char text[64];
-        util::String::format(text, sizeof(text), "%04d%02d%02d%02d%02d%02d", date.year, date.month, date.day,
-                             date.hour, date.minute, date.second);
-        base = (settings.specifiedName.empty() ? std::string("F") : settings.specifiedName) + "_" + text;
-        break;
-    }
-    default:
-        break;
-    }
-    // The names come from the clip metadata: keep them one name inside the shot's folder.
-    return util::Path::toFolderName(base);
-}
-
-bool ProxyShotCombiner::ToConcatLine(const std::string& path, std::string& line)
-{
-    if (path.find_first_of("\r\n") != std::string::npos)
-        return false;
-    // Inside single quotes everything is literal; a quote is closed, written
-    // escaped and reopened.
-    std::string quoted;
-    for (const char c : path)
-    {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    line = "file 'file:" + quoted + "'\n";
-    return true;
+    return ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, m_manager.GetRepository(), pRow);
 }
 
 HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
@@ -269,7 +183,7 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
             util::Path::combine(settings.downloadDirectory, pClip ? pClip->AssetPath() : "");
         std::string line;
         if (!pClip || !IsUnder(settings.downloadDirectory, clipPath) ||
-            !ToConcatLine(QFileInfo(QString::fromStdString(clipPath)).absoluteFilePath().toStdString(), line))
+            !ShotClips::ToConcatLine(QFileInfo(QString::fromStdString(clipPath)).absoluteFilePath().toStdString(), line))
         {
             LOG_ERROR(m_log, "Refused clip file name. : ShotID=%lld, Path=%s", id, clipPath.c_str());
             LOG_ERROR(m_log, "Failed to create clip list file. : ShotID=%lld, Path=%s", id, listPath.c_str());

@@ -36,8 +36,7 @@ public:
 
     // 0 combined (or nothing to combine), 1 canceled, negative failure.
     HRESULT CombineShot(long long id);
-    // Puts clips into the order of their chain from the shot's first clip:
-    // 0 ordered, 1 a single clip, MODEL_E_NOT_FOUND for a broken chain.
+    // The clips in chain order (see ShotClips::Sort).
     HRESULT SortClips(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                       Trellick::Model::Repository::IRepositoryDataList* pClips);
     // 0 combined (result.fileName set), 1 canceled, negative failure.
@@ -45,10 +44,6 @@ public:
                          Trellick::Model::Repository::IRepositoryDataList* pClips);
     // The base of the combined file's name, safe as one file name.
     std::string GetShotFileName(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
-
-    // One line of an ffmpeg concat list naming the local file path; false
-    // when the path cannot be written into a list (a line break in it).
-    static bool ToConcatLine(const std::string& path, std::string& line);
 
 protected:
     HRESULT OnStart() override;

@@ -3,23 +3,21 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "Repository/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Dirve.h"
-#include "Service/ModelUtil.h"
 #include "Service/Path.h"
 #include "Service/ProxyTranscodeManager.h"
+#include "Service/ShotClips.h"
 #include "Service/TranscodeFfmpegRunner.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
-#include "Trellick/Model/Repository/IProxyMetadata.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "comptr.h"
-#include "util/String.h"
 
 namespace Trellick::Model::Service {
 
@@ -41,11 +39,6 @@ IProxyClipData* ClipAt(IRepositoryDataList* pClips, int index)
     return pClip;
 }
 
-bool SameIgnoringCase(const char* a, const char* b)
-{
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
-}
-
 const char* ExtensionOf(TransType transType)
 {
     switch (transType)
@@ -57,21 +50,6 @@ const char* ExtensionOf(TransType transType)
     default:
         return ".m3u8";
     }
-}
-
-// A line of ffmpeg's concat list: inside single quotes every character is
-// literal except the quote itself, which is closed, escaped and reopened.
-std::string ConcatListLine(const std::string& path)
-{
-    std::string quoted;
-    for (const char c : path)
-    {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return "file 'file:" + quoted + "'\n";
 }
 
 // "%" is the only special character of ffmpeg's segment name pattern.
@@ -122,14 +100,6 @@ void ProxyShotTranscode::SetInput(long long shotId, TransType transType)
     m_transType = transType;
 }
 
-std::string ProxyShotTranscode::GetShotNumber(IProxyDownloadShotData* pRow)
-{
-    const auto pieces = util::String::split(pRow->Name(), std::string("/"));
-    if (pieces.size() >= 3 && pieces[pieces.size() - 2] == "Shots")
-        return pieces.back();
-    return "";
-}
-
 HRESULT ProxyShotTranscode::OnStart()
 {
     m_result = TranscodeResult();
@@ -173,7 +143,7 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
         return MODEL_E_NOT_FOUND;
     }
     m_result.shotId = shotId;
-    m_result.shotNumber = GetShotNumber(row.Get());
+    m_result.shotNumber = ProxyDownloadShotData::GetShotNumber(row.Get());
     const char* number = m_result.shotNumber.c_str();
 
     ComPtr<IRepositoryDataList> clips;
@@ -215,71 +185,13 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
 
 HRESULT ProxyShotTranscode::SortClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
-    if (pClips->GetCount() == 1)
-        return S_FALSE;
-
-    std::vector<ComPtr<IProxyClipData>> pool;
-    for (int i = 0; i < pClips->GetCount(); ++i)
-    {
-        IProxyClipData* pClip = ClipAt(pClips, i);
-        if (pClip != nullptr)
-            pool.emplace_back(pClip);
-    }
-    pClips->RemoveAll();
-
-    std::string current = pRow->GlobalClipID();
-    while (!current.empty())
-    {
-        auto found = pool.begin();
-        while (found != pool.end() && !SameIgnoringCase((*found)->GlobalClipID(), current.c_str()))
-            ++found;
-        if (found == pool.end())
-        {
-            LOG_ERROR(m_log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), current.c_str());
-            return MODEL_E_NOT_FOUND;
-        }
-        pClips->InsertAt(-1, found->Get());
-        current = (*found)->NextGlobalClipID();
-        pool.erase(found);
-        if (current.empty() && !pool.empty())
-            current = pool.front()->GlobalClipID();
-    }
-    return S_OK;
+    return ShotClips::Sort(pRow, pClips, m_log);
 }
 
 std::string ProxyShotTranscode::GetShotFileName(IProxyDownloadShotData* pRow)
 {
     const ProxyTranscodeSettings settings = m_manager.CopySettings();
-    ComPtr<IProxyMetadata> metadata;
-    m_manager.Repository()->GetMetadata(pRow->ShotID(), &metadata);
-    const std::string clipName = metadata ? metadata->ClipName() : "";
-    const std::string userClipName = metadata ? metadata->UserClipName() : "";
-
-    std::string base;
-    switch (settings.fileNameRule)
-    {
-    case 1:
-        base = clipName;
-        break;
-    case 2:
-        base = userClipName.empty() ? clipName : userClipName;
-        break;
-    case 3:
-    {
-        Trellick::Model::DateTimeOffset date{};
-        if (!metadata || !Trellick::Model::ModelUtil::ParseDateTimeOffset(metadata->CreateDate(), date))
-            date = pRow->CreateDateAndTime();
-        char text[96];
-        std::snprintf(text, sizeof(text), "%04d%02d%02d%02d%02d%02d", date.year, date.month, date.day, date.hour,
-                      date.minute, date.second);
-        base = (settings.specifiedName.empty() ? std::string("F") : settings.specifiedName) + "_" + text;
-        break;
-    }
-    default:
-        break;
-    }
-    // Clip names come from the cloud service: keep the output in its directory.
-    return util::Path::toFolderName(base);
+    return ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, m_manager.Repository(), pRow);
 }
 
 std::string ProxyShotTranscode::ShotFolder(const ProxyTranscodeSettings& settings, IProxyDownloadShotData* pRow)
@@ -330,7 +242,15 @@ HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IReposito
             IProxyClipData* pClip = ClipAt(pClips, i);
             if (pClip == nullptr)
                 continue;
-            list << ConcatListLine(util::Path::combine(settings.downloadDirectory, pClip->AssetPath()));
+            std::string line;
+            if (!ShotClips::ToConcatLine(util::Path::combine(settings.downloadDirectory, pClip->AssetPath()), line))
+            {
+                LOG_ERROR(m_log, "Clip path cannot be listed. : ShotID=%lld, Path=%s", shotId, pClip->AssetPath());
+                list.close();
+                file->DeleteFile(listPath.c_str());
+                return AFW_E_FILE_ACCESS;
+            }
+            list << line;
             list.flush();
             totalSize += pClip->ContentSize();
         }

@@ -35,9 +35,6 @@ public:
     // Valid once the task has finished.
     const TranscodeResult& Result() const { return m_result; }
 
-    // The last piece of a Name ".../Shots/<number>", else "".
-    static std::string GetShotNumber(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
-
     HRESULT TranscodeShot(long long shotId);
     HRESULT SortClips(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                       Trellick::Model::Repository::IRepositoryDataList* pClips);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ServiceContainer.h"
+#include "Repository/ProxyDownloadShotData.h"
 #include "Service/ProxyShotTranscode.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/ProxyDownloadShotDataProperty.h"
@@ -171,7 +172,7 @@ HRESULT ProxyTranscodeManager::AddShotTranscodeRequest(long long shotId, bool fo
     {
         m_waitingQueue.AddRequest({shotId, false, transType}, false);
         LOG_INFO(m_log, "Transcode skip for shot combining.(0x%08X) : Shot=(%lld, %s)", 0u, shotId,
-                 ProxyShotTranscode::GetShotNumber(row.Get()).c_str());
+                 ProxyDownloadShotData::GetShotNumber(row.Get()).c_str());
         return S_FALSE;
     }
     const TranscodeStatus status = row->TransStatus();
@@ -210,7 +211,7 @@ HRESULT ProxyTranscodeManager::StartShotTranscode(ProxyShotTranscode* pWorker, l
         LOG_ERROR(m_log, "Not found download shot. : ShotID=%lld", shotId);
         return MODEL_E_NOT_FOUND;
     }
-    const std::string number = ProxyShotTranscode::GetShotNumber(row.Get());
+    const std::string number = ProxyDownloadShotData::GetShotNumber(row.Get());
     if (row->SuspendFlag())
     {
         LOG_INFO(m_log, "Shot transcode canceled.(0x%08X) : Shot=(%lld, %s)", 0u, shotId, number.c_str());
@@ -535,7 +536,7 @@ void ProxyTranscodeManager::RunWaitingPass()
         if (FAILED(added))
             LOG_WARN(m_log, "Failed to add shot transcode request.(0x%08X) : Shot=%lld(%s)",
                      static_cast<unsigned>(added), request.shotId,
-                     ProxyShotTranscode::GetShotNumber(row.Get()).c_str());
+                     ProxyDownloadShotData::GetShotNumber(row.Get()).c_str());
     }
     for (const auto& waiting : setAside)
         m_waitingQueue.AddRequest(waiting, false);
