@@ -85,6 +85,27 @@ TEST(ModelUtilTest, SplitGivesTheRunsBetweenDelimiters)
     EXPECT_EQ((std::vector<std::string>{"a:b"}), ModelUtil::Split("a:b", nullptr));
 }
 
+TEST(ModelUtilTest, ShotNumberIsTheIntegerAtTheStartOfTheTitle)
+{
+    const struct
+    {
+        const char* title;
+        bool read;
+        int number;
+    } cases[] = {{"0123", true, 123},   {" -7 x", true, -7},         {"42abc", true, 42},
+                 {"abc", false, 0},     {"", false, 0},               {nullptr, false, 0},
+                 {"2147483648", false, 0}, {"99999999999999999999", false, 0}};
+    for (const auto& c : cases)
+    {
+        int number = 0;
+        EXPECT_EQ(c.read, ModelUtil::ReadShotNumber(c.title, number)) << (c.title ? c.title : "(null)");
+        if (c.read)
+        {
+            EXPECT_EQ(c.number, number) << c.title;
+        }
+    }
+}
+
 TEST(ModelUtilTest, ParsesOnSeveralThreadsAtOnce)
 {
     std::vector<std::thread> threads;

@@ -1,6 +1,7 @@
 #include "ModelUtil.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
@@ -32,6 +33,19 @@ bool ReadInt(const std::string& text, int32_t& value)
 std::vector<std::string> ModelUtil::Split(const std::string& text, const char* delimiters)
 {
     return util::String::split(text, delimiters != nullptr ? delimiters : "");
+}
+
+bool ModelUtil::ReadShotNumber(const char* title, int& number)
+{
+    if (title == nullptr)
+        return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(title, &pEnd, 10);
+    if (pEnd == title || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return false;
+    number = static_cast<int>(value);
+    return true;
 }
 
 bool ModelUtil::ParseDateTimeOffset(const char* text, DateTimeOffset& out)

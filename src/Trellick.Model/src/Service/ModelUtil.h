@@ -7,7 +7,7 @@
 
 namespace Trellick::Model {
 
-// Text forms of the model's dates.
+// Text forms of the model's dates and shot numbers.
 class ModelUtil
 {
 public:
@@ -19,6 +19,9 @@ public:
     static std::string ToDateTimeOffsetString(const DateTimeOffset& value, bool withOffset);
     // The maximal runs of characters not in delimiters, in order.
     static std::vector<std::string> Split(const std::string& text, const char* delimiters);
+    // The shot number of an entry's title: a decimal integer at its start
+    // (leading blanks and a sign allowed) that fits an int; false otherwise.
+    static bool ReadShotNumber(const char* title, int& number);
 };
 
 } // namespace Trellick::Model

@@ -1,13 +1,11 @@
 #include "ProxyUpdateMonitor.h"
 
-#include <cerrno>
 #include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <ctime>
 #include <new>
 #include <thread>
 
+#include "Service/ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
@@ -49,19 +47,6 @@ std::time_t ToCalendarTime(const DateTimeOffset& value)
     return std::mktime(&fields);
 }
 
-// The shot number of an entry's title: a decimal integer at its start.
-bool ReadShotNumber(const char* title, int& number)
-{
-    if (title == nullptr)
-        return false;
-    char* pEnd = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(title, &pEnd, 10);
-    if (pEnd == title || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        return false;
-    number = static_cast<int>(value);
-    return true;
-}
 
 } // namespace
 
@@ -207,7 +192,7 @@ HRESULT ProxyUpdateMonitor::GetLastestUploadDateTimeAndPublished(int& shotNumber
 
     // An entry without a shot number in its title cannot be reported.
     int number = 0;
-    if (!ReadShotNumber(pEntry->GetTitle(), number))
+    if (!ModelUtil::ReadShotNumber(pEntry->GetTitle(), number))
         return E_FAIL;
 
     const Trellick::SDK::DateTimeOffset* pUpdated = pEntry->GetUpdated();

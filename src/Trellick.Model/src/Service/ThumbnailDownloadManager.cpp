@@ -1,9 +1,6 @@
 #include "ThumbnailDownloadManager.h"
 
-#include <cerrno>
 #include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <new>
@@ -11,6 +8,7 @@
 
 #include "Service/Path.h"
 #include "Service/ThumbnailDownloader.h"
+#include "Service/ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 
@@ -20,18 +18,6 @@ namespace {
 
 constexpr int kIdleWaitMs = 100;
 
-// The shot number of an entry's title: a decimal integer at its start
-// (leading blanks and a sign allowed).
-bool ReadShotNumber(const char* title, int& number)
-{
-    char* pEnd = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(title, &pEnd, 10);
-    if (pEnd == title || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        return false;
-    number = static_cast<int>(value);
-    return true;
-}
 
 } // namespace
 
@@ -79,7 +65,7 @@ HRESULT ThumbnailDownloadManager::AddDownloadRequest(Trellick::SDK::IShotEntryEl
         return E_POINTER;
     const char* title = pEntry->GetTitle();
     int shotNumber = 0;
-    if (title == nullptr || *title == '\0' || !ReadShotNumber(title, shotNumber))
+    if (title == nullptr || *title == '\0' || !ModelUtil::ReadShotNumber(title, shotNumber))
         return E_INVALIDARG;
 
     std::string url;
