@@ -8,6 +8,7 @@
 
 #include "ErrorText.h"
 #include "SimulatedServiceAdmin.h"
+#include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
 #include "Trellick/SDK/IWebService.h"
@@ -22,23 +23,16 @@ namespace {
 // simulated service, over a shot of its own with more clips than fit a page.
 // The shot is dated 2001 and has an author of its own, so that the shot feeds
 // other tests read do not see it, and it is deleted again.
-class ClipFeedSimulatedServiceTest : public ::testing::Test
+class ClipFeedSimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
     static constexpr int ClipCount = 45;
 
     void SetUp() override
     {
-        m_pClient = CreateRealHttpClient();
-        ASSERT_TRUE(m_pClient);
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_pService)));
-        m_pService->SetHttpClient(m_pClient);
-        NetworkSettings settings;
-        settings.url = SimulatedService::Url();
-        settings.userId = SimulatedService::User();
-        settings.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
+        SimulatedServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         const QJsonObject shot =
             SimulatedServiceAdmin(HttpRequestType::POST, "shots",
@@ -83,8 +77,6 @@ protected:
         return clip;
     }
 
-    ComPtr<appfw::net::IHttpClient> m_pClient;
-    ComPtr<IWebService> m_pService;
     int m_shot = -1;
     int m_fault = 0;
     std::vector<int> m_clips;

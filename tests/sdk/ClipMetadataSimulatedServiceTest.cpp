@@ -9,13 +9,14 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include "appfw/net/NetworkErrors.h"
 #include "HttpResponseHelper.h"
 #include "RealHttpClient.h"
 #include "SimulatedService.h"
+#include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IClipMetadata.h"
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/TrellickSDK.h"
-#include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;
@@ -97,23 +98,9 @@ void ExpectEqual(const Values& expected, const Values& actual, const std::string
 // Clip metadata through the real HTTP client against the simulated service.
 // Writes go to a shot that the test adds (dated 2001, with an author of its
 // own, so that the shot feeds other tests read do not show it) and deletes.
-class ClipMetadataSimulatedServiceTest : public ::testing::Test
+class ClipMetadataSimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        m_pClient = CreateRealHttpClient();
-        ASSERT_TRUE(m_pClient);
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_pService)));
-        ASSERT_EQ(S_OK, m_pService->SetHttpClient(m_pClient));
-        NetworkSettings settings;
-        settings.url = SimulatedService::Url();
-        settings.userId = SimulatedService::User();
-        settings.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
-    }
-
     void TearDown() override
     {
         if (m_shot >= 0)
@@ -146,8 +133,6 @@ protected:
         return body;
     }
 
-    ComPtr<appfw::net::IHttpClient> m_pClient;
-    ComPtr<IWebService> m_pService;
     int m_shot = -1;
 };
 

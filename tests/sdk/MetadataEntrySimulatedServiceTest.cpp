@@ -5,6 +5,7 @@
 #include "ErrorText.h"
 #include "RealHttpClient.h"
 #include "SimulatedService.h"
+#include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IClipMetaAccessElement.h"
 #include "Trellick/SDK/IClipMetaMemoElement.h"
 #include "Trellick/SDK/IClipMetaMemoListElement.h"
@@ -68,23 +69,9 @@ int NumberOf(IMetadataEntryElement* pEntry)
 
 // A metadata entry's round trip through the simulated service: registered,
 // listed, read back, assigned, sent to a camcorder and deleted.
-class MetadataEntrySimulatedServiceTest : public ::testing::Test
+class MetadataEntrySimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        m_pClient = CreateRealHttpClient();
-        ASSERT_TRUE(m_pClient);
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_pService)));
-        ASSERT_EQ(S_OK, m_pService->SetHttpClient(m_pClient));
-        NetworkSettings settings;
-        settings.url = SimulatedService::Url();
-        settings.userId = SimulatedService::User();
-        settings.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
-    }
-
     ComPtr<IMetadataEntryElement> NewEntry(const char* title, const char* id)
     {
         ComPtr<IMetadataEntryElement> entry;
@@ -123,9 +110,6 @@ protected:
         memoList->CreateMemo(&memo);
         return entry;
     }
-
-    ComPtr<appfw::net::IHttpClient> m_pClient;
-    ComPtr<IWebService> m_pService;
 };
 
 TEST_F(MetadataEntrySimulatedServiceTest, EntryRoundTrip)

@@ -11,6 +11,7 @@
 #include "ErrorText.h"
 #include "RealHttpClient.h"
 #include "SimulatedService.h"
+#include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotNumberElement.h"
 #include "Trellick/SDK/IWebService.h"
@@ -23,21 +24,14 @@ namespace {
 // The shot feed through the real HTTP client against the simulated service.
 // The tests read only the shots of the service's data set (uploaded from 1 to
 // 8 March 2024), so shots that other tests add meanwhile do not disturb them.
-class ShotFeedSimulatedServiceTest : public ::testing::Test
+class ShotFeedSimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
     void SetUp() override
     {
-        m_pClient = CreateRealHttpClient();
-        ASSERT_TRUE(m_pClient);
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_pService)));
-        m_pService->SetHttpClient(m_pClient);
-        NetworkSettings settings;
-        settings.url = SimulatedService::Url();
-        settings.userId = SimulatedService::User();
-        settings.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
+        SimulatedServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         std::ifstream file(SimulatedService::DataDir() + "/dataset.json");
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -76,8 +70,6 @@ protected:
 
     const DateTimeOffset m_from = {2024, 1, 1, 0, 0, 0, 540};
     const DateTimeOffset m_to = {2024, 3, 8, 0, 0, 0, 540};
-    ComPtr<appfw::net::IHttpClient> m_pClient;
-    ComPtr<IWebService> m_pService;
     QJsonArray m_dataSet;
 };
 

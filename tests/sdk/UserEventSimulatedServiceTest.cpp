@@ -6,6 +6,7 @@
 #include "ErrorText.h"
 #include "RealHttpClient.h"
 #include "SimulatedService.h"
+#include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IEventEntryElement.h"
 #include "Trellick/SDK/IUserEntryElement.h"
 #include "Trellick/SDK/IUserNoteItemElement.h"
@@ -20,23 +21,9 @@ namespace {
 // Members and events through the real HTTP client against the simulated
 // service. Each test works in a company or medium of its own, so tests that
 // share the service do not see each other's data.
-class UserEventSimulatedServiceTest : public ::testing::Test
+class UserEventSimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        m_pClient = CreateRealHttpClient();
-        ASSERT_TRUE(m_pClient);
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_pService)));
-        ASSERT_EQ(S_OK, m_pService->SetHttpClient(m_pClient));
-        NetworkSettings settings;
-        settings.url = SimulatedService::Url();
-        settings.userId = SimulatedService::User();
-        settings.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
-    }
-
     ComPtr<IUserVCardElement> NewVCard(const char* user, const char* company)
     {
         ComPtr<IUserVCardElement> pVCard;
@@ -72,9 +59,6 @@ protected:
         }
         return nullptr;
     }
-
-    ComPtr<appfw::net::IHttpClient> m_pClient;
-    ComPtr<IWebService> m_pService;
 };
 
 TEST_F(UserEventSimulatedServiceTest, MemberIsCreatedListedChangedAndDeleted)
