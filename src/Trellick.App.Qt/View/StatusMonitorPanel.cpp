@@ -530,36 +530,30 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 
 void StatusMonitorPanel::UpdateUserList()
 {
-    QStringList authors;
-    for (const ShotInfo& shot : m_shotList)
-    {
-        const QString author = QString::fromStdString(shot.Metadata.Author);
-        if (!author.isEmpty() && !authors.contains(author))
-            authors.append(author);
-    }
-    if (authors.isEmpty() && !m_filterSettings.User.empty())
-        authors.append(QString::fromStdString(m_filterSettings.User));
-    authors.sort(Qt::CaseSensitive);
-    authors.prepend(tr("All"));
-    WidgetUtil::SetItems(*ui.cbUsr, authors, true);
-    ui.cbUsr->setCurrentIndex(FindEntry(*ui.cbUsr, m_filterSettings.User));
+    UpdateChoiceList(*ui.cbUsr, &ShotMetadata::Author, m_filterSettings.User);
 }
 
 void StatusMonitorPanel::UpdateMediaList()
 {
-    QStringList media;
+    UpdateChoiceList(*ui.cbMedia, &ShotMetadata::Media, m_filterSettings.Media);
+}
+
+void StatusMonitorPanel::UpdateChoiceList(QComboBox& combo, std::string ShotMetadata::*field,
+                                          const std::string& chosen)
+{
+    QStringList texts;
     for (const ShotInfo& shot : m_shotList)
     {
-        const QString medium = QString::fromStdString(shot.Metadata.Media);
-        if (!medium.isEmpty() && !media.contains(medium))
-            media.append(medium);
+        const QString text = QString::fromStdString(shot.Metadata.*field);
+        if (!text.isEmpty() && !texts.contains(text))
+            texts.append(text);
     }
-    if (media.isEmpty() && !m_filterSettings.Media.empty())
-        media.append(QString::fromStdString(m_filterSettings.Media));
-    media.sort(Qt::CaseSensitive);
-    media.prepend(tr("All"));
-    WidgetUtil::SetItems(*ui.cbMedia, media, true);
-    ui.cbMedia->setCurrentIndex(FindEntry(*ui.cbMedia, m_filterSettings.Media));
+    if (texts.isEmpty() && !chosen.empty())
+        texts.append(QString::fromStdString(chosen));
+    texts.sort(Qt::CaseSensitive);
+    texts.prepend(tr("All"));
+    WidgetUtil::SetItems(combo, texts, true);
+    combo.setCurrentIndex(FindEntry(combo, chosen));
 }
 
 void StatusMonitorPanel::SetGroupBoxToolTip()

@@ -92,8 +92,11 @@ private:
     void SelectShotListPage(int index);
     // Refills the table with the loaded shots of the status, every shot for None.
     void DisplayShotList(Trellick::ShotStatus status);
+    // The author and media choices: "All" and the distinct texts of the loaded
+    // shots, sorted; the filter's choice alone when no shot has one.
     void UpdateUserList();
     void UpdateMediaList();
+    void UpdateChoiceList(QComboBox& combo, std::string ShotMetadata::*field, const std::string& chosen);
     void SetGroupBoxToolTip();
     void SetEnableGroupBoxToolTip();
 
