@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Service/Path.h"
 #include "Service/ProxyShotTranscode.h"
 #include "Service/TranscodeFfmpegRunner.h"
 #include "ShotTranscoderFixture.h"
@@ -220,6 +221,25 @@ TEST_F(ShotTranscoderTest, EmptyHlsSegmentFailsTheRun)
     EXPECT_FALSE(Exists("download/a/transcode/S_0000.m2ts"));
     EXPECT_FALSE(Exists("download/a/transcode/S_0001.m2ts"));
     EXPECT_FALSE(Exists("download/a/transcode/temp"));
+}
+
+// A clip name of any length: the output is named after it cut to leave room
+// for the numbering and the segment names that ffmpeg adds.
+TEST_F(ShotTranscoderTest, LongClipNamesLeaveRoomForSegmentNames)
+{
+    std::string clipName;
+    while (clipName.size() < 300)
+        clipName += "\xE6\x98\xA0"; // three bytes a letter
+    AddShot(1, "a", 2, clipName);
+    const std::string base = util::Path::toFolderName(clipName);
+    for (const std::string& expected : {base + ".m3u8", base + "_1.m3u8"})
+    {
+        const auto result = Run(1, TransType::HLS);
+        EXPECT_EQ(S_OK, result.hr);
+        EXPECT_EQ(expected, result.fileName);
+        EXPECT_TRUE(Exists("download/a/transcode/" + expected));
+    }
+    EXPECT_TRUE(Exists("download/a/transcode/" + base + "_1_0000.m2ts"));
 }
 
 TEST_F(ShotTranscoderTest, SortsClipsAlongTheirChain)
