@@ -187,7 +187,7 @@ protected:
                                  .arg(QDateTime::currentMSecsSinceEpoch());
         QByteArray content(size, '\0');
         for (int i = 0; i < size; ++i)
-            content[i] = static_cast<char>((i * 7919) >> 3);
+            content[i] = static_cast<char>((static_cast<unsigned>(i) * 7919u) >> 3);
         QFile file(m_dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);

@@ -200,6 +200,12 @@ TEST_F(ShotTranscoderTest, JudgesRealOutputAndCancels)
     ApplySettings();
     EXPECT_EQ(MODEL_E_FFMPEG_PERMISSION_DENIED, Run(1, TransType::MP4).hr);
 
+    // A line of context some time before the line that names the error.
+    m_settings.ffmpegPath =
+        FakeFfmpeg("echo '[mov @ 0x1] moov atom not found' >&2\nsleep 1\necho 'S.MP4: Invalid data found' >&2\nexit 1");
+    ApplySettings();
+    EXPECT_EQ(MODEL_E_FFMPEG_INVALID_DATA, Run(1, TransType::MP4).hr);
+
     // Failing without a word is no success: what it left is no transcode.
     m_settings.ffmpegPath = FakeFfmpeg("for last; do :; done\necho partial > \"$last\"\nexit 3");
     ApplySettings();
