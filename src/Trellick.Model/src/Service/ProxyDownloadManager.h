@@ -1,0 +1,158 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Service/ClipDownloadRequest.h"
+#include "Service/NetworkServiceBase.h"
+#include "Service/ProxyClipDownloader.h"
+#include "Service/ProxyRepositoryHolder.h"
+#include "Service/RequestQueue.h"
+#include "Service/ShotDownloadRequest.h"
+#include "Service/ZephrantWebServiceHolder.h"
+#include "Trellick/Model/Repository/IRepositorySetter.h"
+#include "Trellick/Model/Service/IProxyDownloadManager.h"
+#include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+#include "comptr.h"
+
+namespace Trellick::SDK {
+struct IShotEntryElement;
+struct IClipEntryElement;
+} // namespace Trellick::SDK
+
+namespace Trellick::Model::Service {
+
+// The download service: keeps the local shot list in step with the cloud
+// service (shot monitor thread), turns shot requests into clip downloads run
+// by a pool of ProxyClipDownloader tasks (service thread), completes shots
+// whose clips are all on disk and reports every change to one listener.
+// Listener calls are never made while a lock of the manager is held.
+class ProxyDownloadManager : public NetworkServiceBase,
+                             public IProxyDownloadManager,
+                             public Trellick::Model::Repository::IRepositorySetter,
+                             public IZephrantWebServiceSetter
+{
+public:
+    // Progress of each clip of a shot being downloaded, by clip Id.
+    using ClipProgressMap = std::map<long long, ProxyClipDownloader::DownloadProgress>;
+
+    ProxyDownloadManager();
+    ~ProxyDownloadManager() override;
+
+    // The class-table create function.
+    static Unknown* CreateInstance(IUnknown* pOuter, HRESULT* pHr);
+
+    DECLARE_IUNKNOWN
+    DECLARE_INETWORKSERVICE_FORWARDS(NetworkServiceBase)
+
+    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+
+    // IProxyDownloadManager
+    HRESULT SetDownloadSettings(const ProxyDownloadSettings& settings) override;
+    HRESULT SetDownloadEventListener(IProxyDownloadEventListener* pListener) override;
+    HRESULT DownloadShot(int shotNumber, bool resume, bool priority) override;
+    HRESULT SuspendShotDownload(int shotNumber) override;
+    HRESULT GetIsShotDLWait(int shotNumber, bool& waiting) override;
+    // IRepositorySetter
+    HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
+    // IZephrantWebServiceSetter
+    HRESULT SetZephrantWebService(Trellick::SDK::IWebService* pWebService) override;
+
+    // For the clip downloaders while they run: a copy of the settings taken
+    // under the service mutex, the repository and the web service (each with a
+    // reference for the caller; null before they are set).
+    ProxyDownloadSettings GetDownloadSettings();
+    ComPtr<Trellick::Model::Repository::IProxyRepository> GetRepository() const;
+    ComPtr<Trellick::SDK::IWebService> GetWebService() const;
+
+    // One text of the shot's clip metadata (Author, ClipName, UserClipName or
+    // DeviceModelName); "" for another property or without a Metadata row.
+    std::string GetMetadata(long long shotId, Trellick::Model::Repository::ProxyMetadataProperty property);
+    // The name of one level of a shot's folder (date, author or device) from
+    // the shot row and its Metadata row (null when it has none); "" for no level.
+    static std::string GetSaveDirectoryName(Trellick::Model::Repository::IProxyShotData* pShot,
+                                            Trellick::Model::Repository::IProxyMetadata* pMetadata,
+                                            SaveDirectoryType type);
+    // The network settings for a web service made by the manager itself; the
+    // caller holds the service mutex.
+    Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
+
+    static const char* ToDownloadStatusString(DownloadStatus status);
+    // The shot progress summed over its clips' progress records.
+    static ProxyDownloadProgress AggregateProgress(const ClipProgressMap& clips);
+
+    // The request queues' lengths, for tests and benchmarks.
+    int GetWaitingRegistrationCount() { return m_waitingRegistrationRequests.GetCount(); }
+    int GetShotRequestCount() { return m_shotRequests.GetCount(); }
+    int GetClipRequestCount() { return m_clipRequests.GetCount(); }
+    int GetWaitingClipsCount() { return m_waitingClipsRequests.GetCount(); }
+
+protected:
+    void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
+    HRESULT OnStart() override;
+    HRESULT OnStop() override;
+    HRESULT OnRun() override;
+
+    // A new clip downloader of the pool; tests put scripted downloaders in.
+    virtual ProxyClipDownloader* CreateClipDownloader(const char* name);
+
+    // Requests and resumption (the service mutex may be held; events are
+    // then sent once it is released).
+    HRESULT AddShotDownloadRequest(Trellick::Model::Repository::IProxyShotData* pShot, bool resume, bool priority);
+    HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
+    HRESULT ProcessImcompleteShotDownload();
+
+    // Events with their log lines.
+    void NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
+    void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
+    void NotifyDownloadError(int hr);
+
+    // Dispatch, on the service thread.
+    HRESULT RequestShotDownload(long long shotId, bool resume, bool priority);
+    HRESULT StartDownloadClip(ProxyClipDownloader* pDownloader, long long shotId, long long clipId, bool resume);
+    void NotifyDownloadProgress(const std::list<ProxyClipDownloader*>& downloaders);
+
+    // Completion, on the service thread.
+    HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
+    HRESULT UpdateImcompleteShotStatus();
+
+    // Shot list synchronisation, on the shot monitor thread.
+    void ShotMonitorThreadProc();
+    HRESULT UpdateShotList();
+    HRESULT RegisterShotEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& name, bool force,
+                              Trellick::Model::Repository::IProxyShotData** ppShot);
+    HRESULT RegisterMetadata(Trellick::SDK::IShotEntryElement* pEntry, long long shotId, bool force,
+                             Trellick::Model::Repository::IProxyMetadata** ppMetadata);
+    HRESULT RegisterClipEntry(Trellick::SDK::IClipEntryElement* pEntry, long long shotId, int index, bool force,
+                              Trellick::Model::Repository::IProxyClipData** ppClip);
+    HRESULT UpdateShotPublishedState(Trellick::Model::Repository::IProxyShotData* pShot);
+    HRESULT ProcessWaitingShotDownload();
+    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests);
+    HRESULT ProcessAutoDownload();
+
+    // The progress map; service thread only.
+    std::map<long long, std::tuple<int, ClipProgressMap>>& ProgressMap() { return m_progress; }
+    IProxyDownloadEventListener* Listener() const { return m_pListener; }
+    const ProxyDownloadSettings& Settings() const { return m_settings; }
+
+    RequestQueue<ShotDownloadRequest> m_waitingRegistrationRequests;
+    RequestQueue<ShotDownloadRequest> m_shotRequests;
+    RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
+    RequestQueue<ClipDownloadRequest> m_clipRequests;
+
+private:
+    // The upload date of a shot's clip for its DownloadShot row: the clip
+    // file's date for a one-clip shot, the shot entry's for more; "" when unknown.
+    std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot);
+
+    ProxyDownloadSettings m_settings;
+    IProxyDownloadEventListener* m_pListener = nullptr;
+    ProxyRepositoryHolder m_repository;
+    ZephrantWebServiceHolder m_webService;
+    std::map<long long, std::tuple<int, ClipProgressMap>> m_progress;
+};
+
+} // namespace Trellick::Model::Service
