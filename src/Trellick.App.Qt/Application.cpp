@@ -157,6 +157,8 @@ int Application::Run()
 
 int Application::RunStarted()
 {
+    LOG_INFO(m_logger, "Start %s %s. : DataDirectory=%s", GetAppTitle().toUtf8().constData(),
+             GetAppVersion().toUtf8().constData(), m_dataDirectory.c_str());
     QSplashScreen splash(QPixmap(QStringLiteral(":/Resource/Image/TrellickSplash.png")));
     splash.show();
     processEvents();
@@ -224,11 +226,8 @@ int Application::RunStarted()
     }
     pWindow.reset();
 
-    int result = 0;
-    {
-        QuitSignalHandler quitSignals;
-        result = exec();
-    }
+    // A quit asked for during start-up ends the run as the event loop would.
+    const int result = QuitSignalHandler::IsQuitRequested() ? 0 : exec();
 
     if (result == 0)
     {

@@ -14,6 +14,7 @@ const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 } // namespace
 
 int QuitSignalHandler::m_pipe[2] = {-1, -1};
+bool QuitSignalHandler::m_isQuitRequested = false;
 
 QuitSignalHandler::QuitSignalHandler()
 {
@@ -23,8 +24,11 @@ QuitSignalHandler::QuitSignalHandler()
     m_pNotifier = std::make_unique<QSocketNotifier>(m_pipe[1], QSocketNotifier::Read);
     QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [] {
         char byte = 0;
-        if (::read(m_pipe[1], &byte, 1) == 1)
-            QCoreApplication::quit();
+        if (::read(m_pipe[1], &byte, 1) != 1)
+            return;
+        // quit() does nothing while no event loop runs (start-up processes events before it).
+        m_isQuitRequested = true;
+        QCoreApplication::quit();
     });
     struct sigaction action = {};
     action.sa_handler = &QuitSignalHandler::OnSignal;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Application.h"
+#include "QuitSignalHandler.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     try
     {
         Application application(argc, argv);
+        QuitSignalHandler quitSignals;
         return application.Run();
     }
     catch (const std::exception& e)
