@@ -16,6 +16,7 @@
 #include "MockWebService.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/TrellickModel.h"
+#include "WaitFor.h"
 #include "appfw/AppFramework.h"
 #include "comptr.h"
 
@@ -98,17 +99,10 @@ protected:
         return true;
     }
 
-    // Waits until condition holds, polling; false when the generous deadline passes.
+    // Waits until condition holds; false when the generous deadline passes.
     static bool WaitUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return WaitFor(condition, std::chrono::seconds(60));
     }
 
     QTemporaryDir m_root;

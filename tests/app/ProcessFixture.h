@@ -20,6 +20,7 @@
 #include "Trellick/Model/Service/IProxyUpdateMonitor.h"
 #include "Trellick/Model/Service/IThumbnailDownloadManager.h"
 #include "Trellick/Model/TrellickModel.h"
+#include "WaitFor.h"
 
 // Runs the built program from a writable copy of its directory (the program
 // and the default configuration beside it) on the offscreen platform, with an
@@ -126,10 +127,7 @@ protected:
         return m_process.exitCode();
     }
 
-    QStringList LogFiles() const
-    {
-        return QDir(DataPath("log")).entryList({"Trellick_*.log"}, QDir::Files);
-    }
+    QStringList LogFiles() const { return QDir(DataPath("log")).entryList({"Trellick_*.log"}, QDir::Files); }
     std::string LogText() const
     {
         std::string text;
@@ -142,16 +140,10 @@ protected:
         return text;
     }
 
+    // Waits until condition holds; false when the generous deadline passes.
     static bool WaitUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return WaitFor(condition, std::chrono::seconds(60));
     }
 
     QTemporaryDir m_root;

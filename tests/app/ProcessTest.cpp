@@ -70,8 +70,26 @@ unsigned Mode(const QString& path)
     return ::stat(path.toUtf8().constData(), &status) == 0 ? (status.st_mode & 0777) : 0;
 }
 
+struct TextEntry
+{
+    const char* id;
+    const char* value;
+    bool encrypt;
+};
+
 class ProcessTest : public ProcessFixture
 {
+protected:
+    // Writes the user file with the program's key; its path.
+    QString WriteUserFile(std::initializer_list<TextEntry> entries)
+    {
+        const QString path = DataPath("Trellick.config.user.json");
+        ConfigurationFiles user;
+        for (const TextEntry& entry : entries)
+            user.AddText(entry.id, entry.value, entry.encrypt);
+        EXPECT_EQ(user.Save(path), S_OK);
+        return path;
+    }
 };
 
 // A first start makes the log file and the database; a normal end saves the
@@ -134,17 +152,12 @@ TEST_F(ProcessTest, MissingDefaultConfigurationEndsTheStart)
 // file lists the writable entries in the framework's format, owner-only.
 TEST_F(ProcessTest, NormalExitWritesTheUserFileWithThePasswordsEnciphered)
 {
-    {
-        ConfigurationFiles user;
-        user.AddText("Network.Zephrant.Password", "s3cret", true);
-        user.AddText("Network.Proxy.Password", "proxy-s3cret", true);
-        ASSERT_EQ(user.Save(DataPath("Trellick.config.user.json")), S_OK);
-    }
+    const QString userFile = WriteUserFile(
+        {{"Network.Zephrant.Password", "s3cret", true}, {"Network.Proxy.Password", "proxy-s3cret", true}});
     LaunchAndWaitUntilRunning();
     Quit(m_process);
     ASSERT_EQ(m_process.exitCode(), 0);
 
-    const QString userFile = DataPath("Trellick.config.user.json");
     EXPECT_EQ(Mode(userFile), 0600u);
     const QByteArray text = ReadFile(userFile);
     EXPECT_FALSE(text.contains("s3cret"));
@@ -170,12 +183,7 @@ TEST_F(ProcessTest, NormalExitWritesTheUserFileWithThePasswordsEnciphered)
 
 TEST_F(ProcessTest, TruncatedUserFileEndsTheStart)
 {
-    const QString userFile = DataPath("Trellick.config.user.json");
-    {
-        ConfigurationFiles user;
-        user.AddText("Network.Zephrant.URL", "http://127.0.0.1:1/", false);
-        ASSERT_EQ(user.Save(userFile), S_OK);
-    }
+    const QString userFile = WriteUserFile({{"Network.Zephrant.URL", "http://127.0.0.1:1/", false}});
     const QByteArray whole = ReadFile(userFile);
     QFile file(userFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -183,8 +191,7 @@ TEST_F(ProcessTest, TruncatedUserFileEndsTheStart)
     file.close();
 
     EXPECT_EQ(RunToEnd(), 255);
-    EXPECT_NE(LogText().find("[0xA0030003] Failed to load user configuration file.("), std::string::npos)
-        << LogText();
+    EXPECT_NE(LogText().find("[0xA0030003] Failed to load user configuration file.("), std::string::npos) << LogText();
     EXPECT_FALSE(QFileInfo::exists(DataPath("ProxyDB.sqlite")));
 }
 
@@ -192,12 +199,7 @@ TEST_F(ProcessTest, TruncatedUserFileEndsTheStart)
 // whole, and the program starts again with it.
 TEST_F(ProcessTest, CrashWhileSavingKeepsTheOldUserFile)
 {
-    const QString userFile = DataPath("Trellick.config.user.json");
-    {
-        ConfigurationFiles user;
-        user.AddText("Local.Download.DirectoryPath", "/media/old-choice", false);
-        ASSERT_EQ(user.Save(userFile), S_OK);
-    }
+    const QString userFile = WriteUserFile({{"Local.Download.DirectoryPath", "/media/old-choice", false}});
     const QByteArray before = ReadFile(userFile);
 
     LaunchAndWaitUntilRunning({"LD_PRELOAD=" CRASH_ON_RENAME_LIBRARY, "CRASH_ON_RENAME=Trellick.config.user.json"});
