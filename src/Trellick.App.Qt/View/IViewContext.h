@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "appfw/ComTypes.h"
+
 namespace Trellick {
 class IAppController;
 }
@@ -21,5 +23,8 @@ public:
     virtual appfw::logging::LoggerHelper& GetLogger() = 0;
     // The application's temporary directory, ending with "/".
     virtual std::string GetTempDirectory() = 0;
+    // Saves the loaded configuration to the user file; S_OK or the failure.
+    // The application's own save unless a context says otherwise.
+    virtual HRESULT SaveConfiguration();
     virtual ~IViewContext() = default;
 };

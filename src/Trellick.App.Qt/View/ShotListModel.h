@@ -3,12 +3,11 @@
 #include <vector>
 
 #include <QAbstractTableModel>
-#include <QDateTime>
-#include <QHash>
 #include <QPixmap>
 
 #include "Record/ShotInfo.h"
 #include "Record/ShotSortOrder.h"
+#include "View/ThumbnailCache.h"
 
 // The table model of the status monitor's shot list: one row per shot of the
 // page in the order the panel hands them over, 37 columns of thumbnail, markers,
@@ -103,16 +102,7 @@ public:
     void ClearDummyData();
 
 private:
-    // A thumbnail as read from its file, kept while the file stays the same.
-    struct CachedThumbnail
-    {
-        QDateTime modified;
-        qint64 size;
-        QPixmap pixmap;
-    };
-
     QString GetColumnText(const Trellick::ShotInfo& shot, int column) const;
-    QPixmap GetThumbnail(const std::string& path) const;
 
     std::vector<Trellick::ShotInfo> m_shots;
     int m_sortColumn = 0;
@@ -125,7 +115,5 @@ private:
     QPixmap m_statusErrorIcon;
     QPixmap m_publishedIcon;
     QPixmap m_notPublishedIcon;
-    // The same pixmap for every paint of a row: the view keeps its drawn form
-    // per pixmap, so a new pixmap per paint would fill the pixmap cache.
-    mutable QHash<QString, CachedThumbnail> m_thumbnails;
+    mutable ThumbnailCache m_thumbnails;
 };

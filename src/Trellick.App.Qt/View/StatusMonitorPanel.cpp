@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 
 #include "Controller/IAppController.h"
+#include "View/ShotSortChoice.h"
 #include "View/StatusListSorter.h"
 #include "View/StorageGauge.h"
 #include "View/ViewContext.h"
@@ -35,12 +36,6 @@ const struct
     {16, 100},  {17, 140},  {18, 110},  {19, 120},  {20, 100},  {21, 150},  {22, 100},  {23, 100},
     {24, 100},  {28, 100},  {29, 100},  {30, 100},  {31, 100},  {32, 100},  {33, 100},  {34, 130},
     {35, 130},  {36, 100},
-};
-
-const char* const kSortOrderKeys[] = {
-    "SortOrder.Upload.Descending",       "SortOrder.Upload.Ascending",   "SortOrder.StartTC.Descending",
-    "SortOrder.StartTC.Ascending",       "SortOrder.Duration.Descending", "SortOrder.Duration.Ascending",
-    "SortOrder.UserClipName.Descending", "SortOrder.UserClipName.Ascending",
 };
 
 const struct
@@ -127,7 +122,7 @@ void StatusMonitorPanel::InitWidgets()
     ui.cbUsr->addItem(tr("All"));
     ui.cbMedia->addItem(tr("All"));
     for (int order = UploadDescending; order <= UserClipNameAscending; ++order)
-        ui.cbOrder->addItem(tr(kSortOrderKeys[order - 1]), order);
+        ui.cbOrder->addItem(tr(ShotSortChoice::TextKey(order)), order);
     for (const auto& filter : kStatusFilters)
         ui.cbStatus->addItem(tr(filter.key), static_cast<int>(filter.status));
 
@@ -394,26 +389,12 @@ int StatusMonitorPanel::FindShownRow(int shotNum) const
 
 void StatusMonitorPanel::ToSortItemAndOrder(SortOrder sortOrder, ShotSortItem& item, ShotSortOrder& order)
 {
-    if (sortOrder < UploadDescending || sortOrder > UserClipNameAscending)
-    {
-        item = ShotSortItem::None;
-        order = ShotSortOrder::None;
-        return;
-    }
-    item = static_cast<ShotSortItem>((sortOrder + 1) / 2);
-    order = sortOrder % 2 == 1 ? ShotSortOrder::Descending : ShotSortOrder::Ascending;
+    ShotSortChoice::ToItemAndOrder(sortOrder, item, order);
 }
 
 StatusMonitorPanel::SortOrder StatusMonitorPanel::ToSortOrder(ShotSortItem item, ShotSortOrder order)
 {
-    const int number = static_cast<int>(item);
-    if (number < 1 || number > 4)
-        return static_cast<SortOrder>(0);
-    if (order == ShotSortOrder::Descending)
-        return static_cast<SortOrder>(2 * number - 1);
-    if (order == ShotSortOrder::Ascending)
-        return static_cast<SortOrder>(2 * number);
-    return static_cast<SortOrder>(0);
+    return static_cast<SortOrder>(ShotSortChoice::FromItemAndOrder(item, order));
 }
 
 void StatusMonitorPanel::UpdateFilterSetting(bool save)

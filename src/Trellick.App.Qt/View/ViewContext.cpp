@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "Application.h"
 #include "appfw/logging/LoggerHelper.h"
 
 IViewContext* ViewContext::s_pContext = nullptr;
@@ -27,4 +28,14 @@ std::string ViewContext::GetTempDirectory()
     if (s_pContext != nullptr)
         return s_pContext->GetTempDirectory();
     return QDir::tempPath().toUtf8().toStdString() + "/";
+}
+
+HRESULT ViewContext::SaveConfiguration()
+{
+    return s_pContext != nullptr ? s_pContext->SaveConfiguration() : E_FAIL;
+}
+
+HRESULT IViewContext::SaveConfiguration()
+{
+    return Application::SaveConfiguration();
 }

@@ -1,0 +1,223 @@
+#include "View/DownloadShotListModel.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+
+#include "View/ShotTextColumns.h"
+
+namespace {
+
+using Trellick::ShotStatus;
+
+constexpr int kThumbnailSize = 50;
+
+ShotTextColumns::Column TextColumn(int column)
+{
+    return static_cast<ShotTextColumns::Column>(column - DownloadShotListModel::Updated);
+}
+
+} // namespace
+
+DownloadShotListModel::DownloadShotListModel(QObject* pParent)
+    : QAbstractTableModel(pParent)
+    , m_iconNormal(":/Resource/Image/Status_Normal.png")
+    , m_iconDone(":/Resource/Image/Status_Downloaded.png")
+    , m_iconRequested(":/Resource/Image/Status_Combine_Requested.png")
+    , m_iconInProgress(":/Resource/Image/Status_Combining.png")
+    , m_iconSuspended(":/Resource/Image/Status_Suspended.png")
+    , m_iconError(":/Resource/Image/Status_Error.png")
+{
+}
+
+DownloadShotListModel::~DownloadShotListModel() = default;
+
+int DownloadShotListModel::rowCount(const QModelIndex&) const
+{
+    return static_cast<int>(m_shots.size());
+}
+
+int DownloadShotListModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant DownloadShotListModel::data(const QModelIndex& index, int role) const
+{
+    if (index.row() < 0 || index.column() < 0 || index.model() == nullptr)
+        return QVariant();
+    Q_ASSERT(index.row() < rowCount());
+    Q_ASSERT(index.column() < ColumnCount);
+    const Trellick::ShotInfo& shot = m_shots[static_cast<size_t>(index.row())];
+    const int column = index.column();
+
+    switch (role)
+    {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        if (column < Updated)
+            return QVariant();
+        return ShotTextColumns::Text(shot, TextColumn(column));
+    case Qt::DecorationRole:
+        if (IsDummy(shot))
+            return QVariant();
+        if (column == Thumbnail)
+            return m_thumbnails.Get(shot.ThumbnailPath, kThumbnailSize);
+        if (column == Combine)
+            return GetCombineStatusIcon(shot.Status, shot.IsCombined);
+        if (column == Transcode)
+            return GetTranscodeStatusIcon(shot.Status, shot.IsTranscoded);
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        if (column == Thumbnail)
+            return static_cast<int>(Qt::AlignCenter);
+        return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DownloadShotListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    QString text;
+    if (section == Combine)
+        text = QCoreApplication::translate("DownloadMonitorPanel", "Combine");
+    else if (section == Transcode)
+        text = QCoreApplication::translate("DownloadMonitorPanel", "Transcode");
+    else if (section >= Updated && section < ColumnCount)
+        text = QCoreApplication::translate("DownloadMonitorPanel", ShotTextColumns::HeaderKey(TextColumn(section)));
+    if (m_sortColumn > 0 && section == m_sortColumn)
+        text += ShotTextColumns::SortArrow(m_sortOrder);
+    return text;
+}
+
+Qt::ItemFlags DownloadShotListModel::flags(const QModelIndex& index) const
+{
+    if (index.isValid() && index.row() < rowCount() && IsDummy(m_shots[static_cast<size_t>(index.row())]))
+        return Qt::ItemIsEnabled;
+    return QAbstractTableModel::flags(index);
+}
+
+void DownloadShotListModel::AddData(const Trellick::ShotInfo& shot)
+{
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_shots.push_back(shot);
+    endInsertRows();
+}
+
+void DownloadShotListModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
+{
+    if (shots.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
+    m_shots.insert(m_shots.end(), shots.begin(), shots.end());
+    endInsertRows();
+}
+
+void DownloadShotListModel::RemoveData(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_shots.erase(m_shots.begin() + row);
+    endRemoveRows();
+}
+
+void DownloadShotListModel::ClearData()
+{
+    m_thumbnails.Clear();
+    if (m_shots.empty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+    m_shots.clear();
+    endRemoveRows();
+}
+
+void DownloadShotListModel::UpdateData(int first, int last)
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    first = std::min(std::max(first, 0), rows - 1);
+    if (last < 0 || last >= rows)
+        last = rows - 1;
+    emit dataChanged(index(first, 0), index(last, ColumnCount - 1), {});
+}
+
+void DownloadShotListModel::ReorderRows(const std::function<void(std::vector<Trellick::ShotInfo>& rows)>& reorder)
+{
+    const size_t rows = m_shots.size();
+    reorder(m_shots);
+    Q_ASSERT(m_shots.size() == rows);
+    UpdateData(0, -1);
+}
+
+Trellick::ShotInfo& DownloadShotListModel::GetShot(int row)
+{
+    return m_shots.at(static_cast<size_t>(row));
+}
+
+const Trellick::ShotInfo& DownloadShotListModel::GetShot(int row) const
+{
+    return m_shots.at(static_cast<size_t>(row));
+}
+
+bool DownloadShotListModel::IsDummy(const Trellick::ShotInfo& shot)
+{
+    return shot.ShotID == kDummyShotID;
+}
+
+QPixmap DownloadShotListModel::GetCombineStatusIcon(ShotStatus status, bool combined) const
+{
+    return GetStatusIcon(combined, status == ShotStatus::Requested, status == ShotStatus::Combining, status);
+}
+
+QPixmap DownloadShotListModel::GetTranscodeStatusIcon(ShotStatus status, bool transcoded) const
+{
+    return GetStatusIcon(transcoded, status == ShotStatus::TranscodeRequested, status == ShotStatus::Transcoding,
+                         status);
+}
+
+QPixmap DownloadShotListModel::GetStatusIcon(bool done, bool requested, bool inProgress, ShotStatus status) const
+{
+    if (done)
+        return m_iconDone;
+    if (requested)
+        return m_iconRequested;
+    if (inProgress)
+        return m_iconInProgress;
+    if (status == ShotStatus::Suspended)
+        return m_iconSuspended;
+    if (status == ShotStatus::Error)
+        return m_iconError;
+    return m_iconNormal;
+}
+
+QString DownloadShotListModel::MakeFrameRateString(int frameRateVal, int frameRateScale, int scanningMethod)
+{
+    return ShotTextColumns::MakeFrameRateString(frameRateVal, frameRateScale, scanningMethod);
+}
+
+void DownloadShotListModel::SetSortStatus(int column, Trellick::ShotSortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+void DownloadShotListModel::SetDummyData()
+{
+    ClearDummyData();
+    Trellick::ShotInfo dummy{};
+    dummy.ShotID = kDummyShotID;
+    AddData(dummy);
+}
+
+void DownloadShotListModel::ClearDummyData()
+{
+    if (!m_shots.empty() && IsDummy(m_shots.back()))
+        RemoveData(rowCount() - 1);
+}
