@@ -145,6 +145,8 @@ void DownloadShotListModel::UpdateData(int first, int last)
     first = std::min(std::max(first, 0), rows - 1);
     if (last < 0 || last >= rows)
         last = rows - 1;
+    // A range that ends before it starts would be no valid change.
+    last = std::max(last, first);
     emit dataChanged(index(first, 0), index(last, ColumnCount - 1), {});
 }
 
