@@ -589,7 +589,7 @@ void DownloadMonitorPanel::OnHeaderClicked(int section)
 void DownloadMonitorPanel::OnSelectionChanged()
 {
     const int row = WidgetUtil::GetTopRow(*ui.tblShot);
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->rowCount() || m_model->GetShot(row).ThumbnailPath.empty())
     {
         ui.lblShotThumbnail->setPixmap(QPixmap());
         return;
