@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -27,12 +27,14 @@ protected:
     // Clicks the button inside an event loop; true when the application was asked to quit.
     bool ClickQuits(const char* button)
     {
-        QEventLoop loop;
-        QTimer::singleShot(0, [&]() {
+        // Run by the application's own loop, which forgets a quit once it has
+        // ended; the timers go with their context, so none fires afterwards.
+        QObject context;
+        QTimer::singleShot(0, &context, [&]() {
             Find<QPushButton>(button)->click();
-            QTimer::singleShot(0, [&loop]() { loop.exit(1); });
+            QTimer::singleShot(0, &context, []() { QCoreApplication::exit(1); });
         });
-        return loop.exec() == 0;
+        return QCoreApplication::exec() == 0;
     }
 };
 

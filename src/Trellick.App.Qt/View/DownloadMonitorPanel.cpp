@@ -6,10 +6,10 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QMenu>
-#include <QStyleFactory>
 
 #include "Controller/IAppController.h"
 #include "ModelUtil.h"
+#include "View/ShotFilterForm.h"
 #include "View/ShotKeySort.h"
 #include "View/ShotSortChoice.h"
 #include "View/ShotTextColumns.h"
@@ -24,9 +24,6 @@ using Trellick::ShotInfo;
 using Trellick::ShotSortItem;
 using Trellick::ShotSortOrder;
 using Trellick::ShotStatus;
-
-// Height of the filter group while only its header row shows.
-constexpr int kCollapsedGroupHeight = 46;
 
 const struct
 {
@@ -48,26 +45,6 @@ const struct
     {ShotStatus::Combined, "ShotStatus.Combined"}, {ShotStatus::Transcoded, "ShotStatus.Transcoded"},
     {ShotStatus::Error, "ShotStatus.Error"},
 };
-
-void SetDayOf(Trellick::Model::DateTimeOffset& date, const QDate& day)
-{
-    date.year = day.isValid() ? day.year() : 0;
-    date.month = day.isValid() ? day.month() : 0;
-    date.day = day.isValid() ? day.day() : 0;
-}
-
-QDate DayOf(const Trellick::Model::DateTimeOffset& date)
-{
-    return QDate(date.year, date.month, date.day);
-}
-
-// The entry whose text is exactly the text; 0 (the "All" entry) for an empty text or none.
-int FindEntry(const QComboBox& combo, const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    return std::max(0, combo.findText(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
 
 // The status of a shot as the combine column ranks it: the transcode states
 // count as downloaded; and as the transcode column ranks it.
@@ -93,8 +70,8 @@ DownloadMonitorPanel::DownloadMonitorPanel(Trellick::IViewController* pViewContr
     : PanelBase(PanelType::DownloadedList, pViewController, pParent)
 {
     const QDate today = QDate::currentDate();
-    SetDayOf(m_filterSettings.StartDate, today);
-    SetDayOf(m_filterSettings.EndDate, today);
+    ShotFilterForm::SetDay(m_filterSettings.StartDate, today);
+    ShotFilterForm::SetDay(m_filterSettings.EndDate, today);
     m_filterSettings.SortItem = ShotSortItem::UploadDate;
     m_filterSettings.SortOrder = ShotSortOrder::Descending;
 
@@ -173,25 +150,7 @@ void DownloadMonitorPanel::InitWidgets()
 
 void DownloadMonitorPanel::InitEventHandling()
 {
-    const int filterHeight = ui.wgFilter->minimumHeight();
-    const int groupHeight = ui.grpFiltering->height();
-    const int collapse = groupHeight - kCollapsedGroupHeight;
-    const int thumbnailHeight = ui.lblShotThumbnail->height();
-    connect(ui.chkGroup, &QCheckBox::clicked, this, [=]() {
-        if (ui.chkGroup->isChecked())
-        {
-            ui.wgFilter->setMinimumHeight(filterHeight);
-            ui.grpFiltering->resize(ui.grpFiltering->width(), groupHeight);
-        }
-        else
-        {
-            ui.wgFilter->setMinimumHeight(filterHeight - collapse);
-            ui.grpFiltering->resize(ui.grpFiltering->width(), kCollapsedGroupHeight);
-            ui.lblShotThumbnail->resize(ui.lblShotThumbnail->width(), thumbnailHeight - collapse);
-        }
-        layout()->update();
-        SetEnableGroupBoxTooltip();
-    });
+    ShotFilterForm::InstallCollapse(ui, *this, [this]() { SetEnableGroupBoxTooltip(); });
     connect(ui.chkFrom, &QCheckBox::clicked, this, [this]() { ui.calFrom->setEnabled(ui.chkFrom->isChecked()); });
     connect(ui.chkTo, &QCheckBox::clicked, this, [this]() { ui.calTo->setEnabled(ui.chkTo->isChecked()); });
     connect(ui.tblShot->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -373,7 +332,7 @@ void DownloadMonitorPanel::SortShotList(DownloadShotListModel::ColumnType column
         SortShotsByKey(shown, order, CombineRank);
     else if (column == DownloadShotListModel::Transcode)
         SortShotsByKey(shown, order, TranscodeRank);
-    else if (column >= DownloadShotListModel::Updated && column < DownloadShotListModel::ColumnCount)
+    else if (column >= DownloadShotListModel::Updated && column <= DownloadShotListModel::Memo)
         ShotTextColumns::Sort(shown, static_cast<ShotTextColumns::Column>(column - DownloadShotListModel::Updated),
                               order);
     m_model->ClearData();
@@ -385,31 +344,10 @@ void DownloadMonitorPanel::SortShotList(DownloadShotListModel::ColumnType column
 
 void DownloadMonitorPanel::UpdateFilterSetting(bool toFilter)
 {
-    if (!toFilter)
-    {
-        ui.chkFrom->setChecked(m_filterSettings.IsStartDateEnabled);
-        ui.calFrom->setEnabled(m_filterSettings.IsStartDateEnabled);
-        ui.calFrom->setDate(DayOf(m_filterSettings.StartDate));
-        ui.chkTo->setChecked(m_filterSettings.IsEndDateEnabled);
-        ui.calTo->setEnabled(m_filterSettings.IsEndDateEnabled);
-        ui.calTo->setDate(DayOf(m_filterSettings.EndDate));
-        ui.cbUsr->setCurrentIndex(FindEntry(*ui.cbUsr, m_filterSettings.User));
-        ui.cbMedia->setCurrentIndex(FindEntry(*ui.cbMedia, m_filterSettings.Media));
-        ui.cbOrder->setCurrentIndex(
-            ui.cbOrder->findData(ToSortOrder(m_filterSettings.SortItem, m_filterSettings.SortOrder)));
-        return;
-    }
-
-    // The shown text is read back, as the user sees it.
-    m_filterSettings.IsStartDateEnabled = ui.chkFrom->isChecked();
-    SetDayOf(m_filterSettings.StartDate, QDate::fromString(ui.calFrom->text(), "yyyy/M/d"));
-    m_filterSettings.IsEndDateEnabled = ui.chkTo->isChecked();
-    SetDayOf(m_filterSettings.EndDate, QDate::fromString(ui.calTo->text(), "yyyy/M/d"));
-    m_filterSettings.User = ui.cbUsr->currentIndex() > 0 ? ui.cbUsr->currentText().toStdString() : std::string();
-    m_filterSettings.Media =
-        ui.cbMedia->currentIndex() > 0 ? ui.cbMedia->currentText().toStdString() : std::string();
-    ToSortItemAndOrder(static_cast<SortOrder>(ui.cbOrder->currentData().toInt()), m_filterSettings.SortItem,
-                       m_filterSettings.SortOrder);
+    if (toFilter)
+        ShotFilterForm::ReadFilter(ui, m_filterSettings);
+    else
+        ShotFilterForm::ShowFilter(ui, m_filterSettings);
 }
 
 void DownloadMonitorPanel::RequestShotListUpdate()
@@ -460,12 +398,12 @@ bool DownloadMonitorPanel::IsVisibleShot(const ShotInfo& shot) const
         Trellick::Model::DateTimeOffset uploaded{};
         if (shot.Updated.empty() || !Trellick::Model::ModelUtil::ParseDateTimeOffset(shot.Updated.c_str(), uploaded))
             return false;
-        const QDate day = DayOf(uploaded);
+        const QDate day = ShotFilterForm::Day(uploaded);
         if (!day.isValid())
             return false;
-        if (m_filterSettings.IsStartDateEnabled && day < DayOf(m_filterSettings.StartDate))
+        if (m_filterSettings.IsStartDateEnabled && day < ShotFilterForm::Day(m_filterSettings.StartDate))
             return false;
-        if (m_filterSettings.IsEndDateEnabled && day > DayOf(m_filterSettings.EndDate))
+        if (m_filterSettings.IsEndDateEnabled && day > ShotFilterForm::Day(m_filterSettings.EndDate))
             return false;
     }
 
@@ -530,7 +468,7 @@ void DownloadMonitorPanel::UpdateChoiceList(QComboBox& combo, std::string Trelli
     if (!isFirst)
         return;
     // The first list after a clearing selects the applied filter again.
-    combo.setCurrentIndex(FindEntry(combo, chosen));
+    combo.setCurrentIndex(ShotFilterForm::FindEntry(combo, chosen));
     isFirst = false;
 }
 
@@ -544,22 +482,7 @@ void DownloadMonitorPanel::UpdateTotalShotCount()
 
 void DownloadMonitorPanel::SetGroupBoxToolTip()
 {
-    const QString none = "----/--/--";
-    const QString text = (ui.chkFrom->isChecked() ? ui.calFrom->text() : none) + " ~ " +
-                         (ui.chkTo->isChecked() ? ui.calTo->text() : none) + "\n" + tr("User") + " : " +
-                         ui.cbUsr->currentText() + "\n" + tr("Media") + " : " + ui.cbMedia->currentText() + "\n" +
-                         tr("SortOrder") + " : " + ui.cbOrder->currentText();
-    m_groupBoxToolTip = text.toStdString();
-    if (ui.grpFiltering->findChild<QStyle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
-    {
-        QStyle* pStyle = QStyleFactory::create("Windows");
-        if (pStyle != nullptr)
-        {
-            pStyle->setParent(ui.grpFiltering);
-            ui.grpFiltering->setStyle(pStyle);
-        }
-    }
-    ui.grpFiltering->setToolTip(text);
+    m_groupBoxToolTip = ShotFilterForm::ShowSummary(ui, tr("User"), tr("Media"), tr("SortOrder")).toStdString();
 }
 
 void DownloadMonitorPanel::SetEnableGroupBoxTooltip()
