@@ -321,14 +321,9 @@ QString AppSettingPanel::ValidateInput() const
 
 void AppSettingPanel::ApplySettings()
 {
-    Trellick::IAppController* pController = ViewContext::GetAppController();
+    Trellick::IAppController* pController = SettingsPanelUtil::GetStoppedController(*this, tr("DownloadRunningApplyErrorMsg"));
     if (pController == nullptr)
         return;
-    if (pController->IsDownloadRunning())
-    {
-        SettingsPanelUtil::ShowError(*this, tr("DownloadRunningApplyErrorMsg"));
-        return;
-    }
     const QString errors = ValidateInput();
     if (!errors.isEmpty())
     {

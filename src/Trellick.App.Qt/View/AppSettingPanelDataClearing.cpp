@@ -23,13 +23,7 @@ Trellick::Model::DateTimeOffset DayOf(const QDate& date)
 
 bool AppSettingPanel::CheckDownloadStopped()
 {
-    Trellick::IAppController* pController = ViewContext::GetAppController();
-    if (pController == nullptr)
-        return false;
-    if (!pController->IsDownloadRunning())
-        return true;
-    SettingsPanelUtil::ShowError(*this, tr("DownloadRunningDataDeleteErrorMsg"));
-    return false;
+    return SettingsPanelUtil::GetStoppedController(*this, tr("DownloadRunningDataDeleteErrorMsg")) != nullptr;
 }
 
 bool AppSettingPanel::Confirm(const QString& text)

@@ -114,6 +114,8 @@ private:
     void OnVerticalScrollBarShowed(bool isShow);
     void OnContextMenuRequested(const QPoint& position);
     QList<QModelIndex> GetSelectedRows() const;
+    // The shots of the rows, in their order; rows outside the model are left out.
+    std::vector<ShotInfo> GetRowShots(const QList<QModelIndex>& rows) const;
     static bool IsCombinable(const ShotInfo& shot);
     static bool IsTranscodable(const ShotInfo& shot);
 

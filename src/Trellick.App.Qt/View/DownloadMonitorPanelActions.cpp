@@ -62,17 +62,25 @@ QList<QModelIndex> DownloadMonitorPanel::GetSelectedRows() const
     return ui.tblShot->selectionModel()->selectedRows(0);
 }
 
+std::vector<DownloadMonitorPanel::ShotInfo> DownloadMonitorPanel::GetRowShots(const QList<QModelIndex>& rows) const
+{
+    std::vector<ShotInfo> shots;
+    for (const QModelIndex& index : rows)
+    {
+        if (index.row() >= 0 && index.row() < m_model->rowCount())
+            shots.push_back(m_model->GetShot(index.row()));
+    }
+    return shots;
+}
+
 void DownloadMonitorPanel::StartShotCombine(const QList<QModelIndex>& rows)
 {
     LOG_INFO(ViewContext::GetLogger(), "Combine button clicked.");
     Trellick::IAppController* pController = ViewContext::GetAppController();
     if (pController == nullptr)
         return;
-    for (const QModelIndex& index : rows)
+    for (const ShotInfo& shot : GetRowShots(rows))
     {
-        if (index.row() < 0 || index.row() >= m_model->rowCount())
-            continue;
-        const ShotInfo& shot = m_model->GetShot(index.row());
         if (IsCombinable(shot))
             pController->CombineShot(shot.ShotID, true);
     }
@@ -83,11 +91,8 @@ void DownloadMonitorPanel::StartShotTranscode(const QList<QModelIndex>& rows)
     Trellick::IAppController* pController = ViewContext::GetAppController();
     if (pController == nullptr)
         return;
-    for (const QModelIndex& index : rows)
+    for (const ShotInfo& shot : GetRowShots(rows))
     {
-        if (index.row() < 0 || index.row() >= m_model->rowCount())
-            continue;
-        const ShotInfo& shot = m_model->GetShot(index.row());
         if (IsTranscodable(shot))
             pController->TranscodeShot(shot.ShotID,
                                        static_cast<Trellick::TranscodeType>(ui.cbTranscode->currentData().toInt()));
@@ -160,11 +165,8 @@ void DownloadMonitorPanel::OnContextMenuRequested(const QPoint& position)
 
 void DownloadMonitorPanel::CollectDragFiles(QStringList& paths) const
 {
-    for (const QModelIndex& index : GetSelectedRows())
+    for (const ShotInfo& shot : GetRowShots(GetSelectedRows()))
     {
-        if (index.row() < 0 || index.row() >= m_model->rowCount())
-            continue;
-        const ShotInfo& shot = m_model->GetShot(index.row());
         if (DownloadShotListModel::IsDummy(shot) || shot.ShotDirectory.empty())
             continue;
         QDirIterator files(QString::fromStdString(shot.ShotDirectory), {"*.mov", "*.mp4"}, QDir::Files,

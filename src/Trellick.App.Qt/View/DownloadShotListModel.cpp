@@ -20,7 +20,7 @@ ShotTextColumns::Column TextColumn(int column)
 } // namespace
 
 DownloadShotListModel::DownloadShotListModel(QObject* pParent)
-    : QAbstractTableModel(pParent)
+    : ShotRowsModel(pParent)
     , m_iconNormal(":/Resource/Image/Status_Normal.png")
     , m_iconDone(":/Resource/Image/Status_Downloaded.png")
     , m_iconRequested(":/Resource/Image/Status_Combine_Requested.png")
@@ -31,11 +31,6 @@ DownloadShotListModel::DownloadShotListModel(QObject* pParent)
 }
 
 DownloadShotListModel::~DownloadShotListModel() = default;
-
-int DownloadShotListModel::rowCount(const QModelIndex&) const
-{
-    return static_cast<int>(m_shots.size());
-}
 
 int DownloadShotListModel::columnCount(const QModelIndex&) const
 {
@@ -62,7 +57,7 @@ QVariant DownloadShotListModel::data(const QModelIndex& index, int role) const
         if (IsDummy(shot))
             return QVariant();
         if (column == Thumbnail)
-            return m_thumbnails.Get(shot.ThumbnailPath, kThumbnailSize);
+            return GetThumbnail(shot.ThumbnailPath, kThumbnailSize);
         if (column == Combine)
             return GetCombineStatusIcon(shot.Status, shot.IsCombined);
         if (column == Transcode)
@@ -93,50 +88,6 @@ QVariant DownloadShotListModel::headerData(int section, Qt::Orientation orientat
     return text;
 }
 
-Qt::ItemFlags DownloadShotListModel::flags(const QModelIndex& index) const
-{
-    if (index.isValid() && index.row() < rowCount() && IsDummy(m_shots[static_cast<size_t>(index.row())]))
-        return Qt::ItemIsEnabled;
-    return QAbstractTableModel::flags(index);
-}
-
-void DownloadShotListModel::AddData(const Trellick::ShotInfo& shot)
-{
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_shots.push_back(shot);
-    endInsertRows();
-}
-
-void DownloadShotListModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
-{
-    if (shots.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
-    m_shots.insert(m_shots.end(), shots.begin(), shots.end());
-    endInsertRows();
-}
-
-void DownloadShotListModel::RemoveData(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_shots.erase(m_shots.begin() + row);
-    endRemoveRows();
-}
-
-void DownloadShotListModel::ClearData()
-{
-    m_thumbnails.Clear();
-    if (m_shots.empty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-    m_shots.clear();
-    endRemoveRows();
-}
-
 void DownloadShotListModel::UpdateData(int first, int last)
 {
     const int rows = rowCount();
@@ -156,21 +107,6 @@ void DownloadShotListModel::ReorderRows(const std::function<void(std::vector<Tre
     reorder(m_shots);
     Q_ASSERT(m_shots.size() == rows);
     UpdateData(0, -1);
-}
-
-Trellick::ShotInfo& DownloadShotListModel::GetShot(int row)
-{
-    return m_shots.at(static_cast<size_t>(row));
-}
-
-const Trellick::ShotInfo& DownloadShotListModel::GetShot(int row) const
-{
-    return m_shots.at(static_cast<size_t>(row));
-}
-
-bool DownloadShotListModel::IsDummy(const Trellick::ShotInfo& shot)
-{
-    return shot.ShotID == kDummyShotID;
 }
 
 QPixmap DownloadShotListModel::GetCombineStatusIcon(ShotStatus status, bool combined) const
@@ -204,22 +140,3 @@ QString DownloadShotListModel::MakeFrameRateString(int frameRateVal, int frameRa
     return ShotTextColumns::MakeFrameRateString(frameRateVal, frameRateScale, scanningMethod);
 }
 
-void DownloadShotListModel::SetSortStatus(int column, Trellick::ShotSortOrder order)
-{
-    m_sortColumn = column;
-    m_sortOrder = order;
-}
-
-void DownloadShotListModel::SetDummyData()
-{
-    ClearDummyData();
-    Trellick::ShotInfo dummy{};
-    dummy.ShotID = kDummyShotID;
-    AddData(dummy);
-}
-
-void DownloadShotListModel::ClearDummyData()
-{
-    if (!m_shots.empty() && IsDummy(m_shots.back()))
-        RemoveData(rowCount() - 1);
-}

@@ -170,14 +170,9 @@ QString NetworkSettingPanel::ValidateInput() const
 
 void NetworkSettingPanel::ApplySettings()
 {
-    Trellick::IAppController* pController = ViewContext::GetAppController();
+    Trellick::IAppController* pController = SettingsPanelUtil::GetStoppedController(*this, tr("DownloadRunningApplyErrorMsg"));
     if (pController == nullptr)
         return;
-    if (pController->IsDownloadRunning())
-    {
-        SettingsPanelUtil::ShowError(*this, tr("DownloadRunningApplyErrorMsg"));
-        return;
-    }
     if (pController->IsShotListUpdating())
     {
         SettingsPanelUtil::ShowError(*this, tr("ShotListUpdatingErrorMsg"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
+#include "Controller/IAppController.h"
 #include "View/PanelBase.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
@@ -47,6 +48,15 @@ void SettingsPanelUtil::UpdateMainWindowHeader(const PanelBase& panel)
         LOG_ERROR(ViewContext::GetLogger(), "Failed to call the view update. : Target=%s, Method=UpdateData",
                   pWindow->metaObject()->className());
     }
+}
+
+Trellick::IAppController* SettingsPanelUtil::GetStoppedController(QWidget& panel, const QString& refusalText)
+{
+    Trellick::IAppController* pController = ViewContext::GetAppController();
+    if (pController == nullptr || !pController->IsDownloadRunning())
+        return pController;
+    ShowError(panel, refusalText);
+    return nullptr;
 }
 
 void SettingsPanelUtil::ShowError(QWidget& panel, const QString& text)

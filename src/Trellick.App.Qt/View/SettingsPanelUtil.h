@@ -4,6 +4,9 @@
 
 #include <QString>
 
+namespace Trellick {
+class IAppController;
+}
 class PanelBase;
 class QWidget;
 
@@ -24,6 +27,9 @@ public:
     // The main window that holds the panel shows the stored account, download
     // folder and automatic-download state again; nothing without a window.
     static void UpdateMainWindowHeader(const PanelBase& panel);
+    // The controller when downloading is stopped; null without a controller,
+    // and null with refusalText shown while downloading runs.
+    static Trellick::IAppController* GetStoppedController(QWidget& panel, const QString& refusalText);
     // The error box: the text, the title "Error", one OK button and the critical icon.
     static void ShowError(QWidget& panel, const QString& text);
 };

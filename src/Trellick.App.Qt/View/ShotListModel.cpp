@@ -31,7 +31,7 @@ bool IsDownloadShown(const Trellick::ShotInfo& shot)
 } // namespace
 
 ShotListModel::ShotListModel(QObject* pParent)
-    : QAbstractTableModel(pParent)
+    : ShotRowsModel(pParent)
     , m_statusNormalIcon(":/Resource/Image/Status_Normal.png")
     , m_statusRequestedIcon(":/Resource/Image/Status_Requested.png")
     , m_statusDownloadingIcon(":/Resource/Image/Status_Downloading.png")
@@ -45,11 +45,6 @@ ShotListModel::ShotListModel(QObject* pParent)
 }
 
 ShotListModel::~ShotListModel() = default;
-
-int ShotListModel::rowCount(const QModelIndex& parent) const
-{
-    return static_cast<int>(m_shots.size());
-}
 
 int ShotListModel::columnCount(const QModelIndex& parent) const
 {
@@ -76,7 +71,7 @@ QVariant ShotListModel::data(const QModelIndex& index, int role) const
         if (IsDummy(shot))
             return QVariant();
         if (column == Thumbnail)
-            return m_thumbnails.Get(shot.ThumbnailPath, kThumbnailSize);
+            return GetThumbnail(shot.ThumbnailPath, kThumbnailSize);
         if (column == Publish)
             return GetPublishIcon(shot.IsPublished);
         if (column == Status)
@@ -105,50 +100,6 @@ QVariant ShotListModel::headerData(int section, Qt::Orientation orientation, int
     return text;
 }
 
-Qt::ItemFlags ShotListModel::flags(const QModelIndex& index) const
-{
-    if (index.isValid() && index.row() < rowCount() && IsDummy(m_shots[static_cast<size_t>(index.row())]))
-        return Qt::ItemIsEnabled;
-    return QAbstractTableModel::flags(index);
-}
-
-void ShotListModel::AddData(const Trellick::ShotInfo& shot)
-{
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_shots.push_back(shot);
-    endInsertRows();
-}
-
-void ShotListModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
-{
-    if (shots.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
-    m_shots.insert(m_shots.end(), shots.begin(), shots.end());
-    endInsertRows();
-}
-
-void ShotListModel::RemoveData(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_shots.erase(m_shots.begin() + row);
-    endRemoveRows();
-}
-
-void ShotListModel::ClearData()
-{
-    m_thumbnails.Clear();
-    if (m_shots.empty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-    m_shots.clear();
-    endRemoveRows();
-}
-
 void ShotListModel::UpdateData(int row)
 {
     if (row < 0 || row >= rowCount())
@@ -158,21 +109,6 @@ void ShotListModel::UpdateData(int row)
     // GUI thread twenty times as much.
     for (int column = 0; column < ColumnCount; ++column)
         emit dataChanged(index(row, column), index(row, column), {});
-}
-
-Trellick::ShotInfo& ShotListModel::GetShot(int row)
-{
-    return m_shots.at(static_cast<size_t>(row));
-}
-
-const Trellick::ShotInfo& ShotListModel::GetShot(int row) const
-{
-    return m_shots.at(static_cast<size_t>(row));
-}
-
-bool ShotListModel::IsDummy(const Trellick::ShotInfo& shot)
-{
-    return shot.ShotID == kDummyShotID;
 }
 
 QPixmap ShotListModel::GetStatusIcon(Trellick::ShotStatus status) const
@@ -231,27 +167,6 @@ QString ShotListModel::GetDownloadRemainTimeString(const Trellick::ShotInfo& sho
 QString ShotListModel::MakeFrameRateString(int rate, int scale, int scanningMethod)
 {
     return ShotTextColumns::MakeFrameRateString(rate, scale, scanningMethod);
-}
-
-void ShotListModel::SetSortStatus(int column, Trellick::ShotSortOrder order)
-{
-    m_sortColumn = column;
-    m_sortOrder = order;
-}
-
-void ShotListModel::SetDummyData()
-{
-    if (!m_shots.empty() && IsDummy(m_shots.back()))
-        RemoveData(rowCount() - 1);
-    Trellick::ShotInfo dummy{};
-    dummy.ShotID = kDummyShotID;
-    AddData(dummy);
-}
-
-void ShotListModel::ClearDummyData()
-{
-    if (!m_shots.empty() && IsDummy(m_shots.back()))
-        RemoveData(rowCount() - 1);
 }
 
 QString ShotListModel::GetColumnText(const Trellick::ShotInfo& shot, int column) const
