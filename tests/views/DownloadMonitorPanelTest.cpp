@@ -334,3 +334,41 @@ TEST_F(DownloadMonitorPanelTest, BlankRowWhileScrolling)
 }
 
 } // namespace
+
+namespace {
+
+template <class T>
+QGenericArgument Arg(const char* typeName, const T& value)
+{
+    return QGenericArgument(typeName, &value);
+}
+
+// The view controller finds the six operations by name and the type names it passes.
+TEST_F(DownloadMonitorPanelTest, OperationsAnswerTheViewControllersNames)
+{
+    const std::vector<ShotInfo> shots{Shot(1, ShotStatus::Downloaded, "2024-01-01"), Shot(2)};
+    const std::vector<ShotInfo>* pShots = &shots;
+    const ShotInfo added = Shot(3, ShotStatus::Downloaded, "2024-01-03");
+    const int64_t shotId = 1;
+    const ShotStatus status = ShotStatus::Combining;
+    const bool no = false;
+    const std::string path;
+    bool shown = false;
+    Panel();
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "SetUpdateEnable", Qt::DirectConnection, Arg("bool", no)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "ClearShotList", Qt::DirectConnection));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "UpdateShotList", Qt::DirectConnection,
+                                          Arg("const std::vector<ShotInfo>*", pShots)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "AddShot", Qt::DirectConnection, Arg("const ShotInfo&", added)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "SetShotStatus", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
+                                          Arg("int64_t", shotId), Arg("Trellick::ShotStatus", status),
+                                          Arg("bool", no), Arg("bool", no)));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "SetDriveStoragePath", Qt::DirectConnection,
+                                          Arg("std::string", path)));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Rows(), (std::vector<int64_t>{3, 1, 2}));
+    EXPECT_EQ(Model()->GetShot(1).Status, ShotStatus::Combining);
+    EXPECT_FALSE(Find<QPushButton>("btUpdate")->isEnabled());
+}
+
+} // namespace

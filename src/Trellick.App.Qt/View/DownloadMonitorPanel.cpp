@@ -504,6 +504,7 @@ void DownloadMonitorPanel::OnHeaderClicked(int section)
         m_headerSortOrder = ShotSortOrder::Ascending;
         m_model->SetSortStatus(-1, ShotSortOrder::None);
         ui.tblShot->horizontalHeader()->viewport()->update();
+        ui.tblShot->horizontalHeader()->reset();
     }
     SortShotList(static_cast<DownloadShotListModel::ColumnType>(section), m_headerSortOrder);
     m_headerSortColumn = section;
