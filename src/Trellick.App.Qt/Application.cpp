@@ -22,6 +22,8 @@
 #include "Settings/Config.h"
 #include "Settings/ConfigurationHelper.h"
 #include "Settings/SettingsBuilder.h"
+#include "View/ApplicationViewContext.h"
+#include "View/ViewContext.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "appfw/config/IConfigurationLoader.h"
@@ -211,6 +213,10 @@ int Application::RunStarted()
     hr = pController->SetNetworkSettings(Trellick::SettingsBuilder::BuildNetworkSettings(pConfiguration.get()));
     if (FAILED(hr))
         LOG_WARN(m_logger, "[0x%08X] Failed to set network settings.", static_cast<unsigned>(hr));
+
+    // The views reach the controller, the logger and the temporary directory through it.
+    static ApplicationViewContext viewContext;
+    ViewContext::Set(&viewContext);
 
     auto pWindow = std::make_unique<QMainWindow>();
     splash.finish(pWindow.get());
