@@ -4,12 +4,15 @@
 //
 // Shows the panel with a page of R shots (default 100; from a data set of the
 // simulated service when --data is given, else made up), then a worker thread
-// sends N status and progress updates per second (default 50) for S seconds
-// (default 30) the way the view controller does: blocking queued calls of the
-// panel's invokable methods by name. Meanwhile a 10 ms timer on the GUI thread
-// measures how late its ticks come (the GUI thread's event latency), and the
-// resident memory is sampled once a second. Prints the figures and whether the
-// latency stayed under 50 ms and the memory flat.
+// sends N status and progress updates per second (default 50; 0 measures the
+// idle panel) for S seconds (default 30) the way the view controller does:
+// blocking queued calls of the panel's invokable methods by name. Meanwhile a
+// 10 ms timer on the GUI thread measures how late its ticks come (the GUI
+// thread's event latency), and the resident memory is sampled once a second.
+// Prints the figures, the process's CPU time, and whether the latency stayed
+// under 50 ms and the memory flat.
+
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,6 +32,14 @@ namespace {
 
 using Trellick::ShotInfo;
 using Trellick::ShotStatus;
+
+double CpuSeconds()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 long ResidentKB()
 {
@@ -146,6 +157,8 @@ int main(int argc, char** argv)
     QObject::connect(&sampler, &QTimer::timeout, [&]() { memory.push_back(ResidentKB()); });
 
     std::atomic<long> updates{0};
+    double cpuAtStart = 0.0;
+    double cpuAtEnd = 0.0;
     std::vector<double> callMs;
     std::thread worker([&]() {
         using Clock = std::chrono::steady_clock;
@@ -158,6 +171,7 @@ int main(int argc, char** argv)
         Call(pPanel, "SetUpdateEnable", Q_ARG(bool, true));
         QMetaObject::invokeMethod(pPanel, [&]() {
             measuring = true;
+            cpuAtStart = CpuSeconds();
             sampler.start(1000);
             memory.push_back(ResidentKB());
         }, Qt::BlockingQueuedConnection);
@@ -166,7 +180,7 @@ int main(int argc, char** argv)
         const auto end = Clock::now() + std::chrono::seconds(seconds);
         auto next = Clock::now();
         std::vector<float> progress(shots.size(), 0.0f);
-        for (long n = 0; Clock::now() < end; ++n)
+        for (long n = 0; rate > 0 && Clock::now() < end; ++n)
         {
             std::this_thread::sleep_until(next);
             next += period;
@@ -188,8 +202,11 @@ int main(int argc, char** argv)
             callMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             ++updates;
         }
+        if (rate <= 0)
+            std::this_thread::sleep_until(end);
         QMetaObject::invokeMethod(pPanel, [&]() {
             measuring = false;
+            cpuAtEnd = CpuSeconds();
             memory.push_back(ResidentKB());
             QCoreApplication::quit();
         }, Qt::QueuedConnection);
@@ -208,6 +225,8 @@ int main(int argc, char** argv)
                 lateness.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.99), maxLate, static_cast<long>(over50));
     std::printf("blocking update call: median %.3f ms, p99 %.3f ms, max %.3f ms\n", Percentile(callMs, 0.5),
                 Percentile(callMs, 0.99), callMs.empty() ? 0.0 : *std::max_element(callMs.begin(), callMs.end()));
+    std::printf("process CPU time during the updates: %.2f s (%.1f %% of one core)\n", cpuAtEnd - cpuAtStart,
+                100.0 * (cpuAtEnd - cpuAtStart) / seconds);
     std::printf("resident memory: %.1f MB after the page was loaded, %.1f MB at the end, peak %.1f MB\n",
                 firstKB / 1024.0, lastKB / 1024.0, peakKB / 1024.0);
     std::printf("resident memory each second (MB):");

@@ -190,7 +190,7 @@ TEST(ShotListModelTest, HeaderArrow)
         EXPECT_FALSE(model.headerData(section, Qt::Horizontal).toString().contains(QString::fromUtf8("▲")));
 }
 
-// Rows change in whole announcements: one insertion for a list, one changed row per update.
+// One insertion for a list; an update announces each cell of its row.
 TEST(ShotListModelTest, ChangesAreAnnounced)
 {
     ShotListModel model;
@@ -206,9 +206,12 @@ TEST(ShotListModelTest, ChangesAreAnnounced)
     model.UpdateData(1);
     model.UpdateData(3);
     model.UpdateData(-1);
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(1, 0));
-    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(1, 36));
+    ASSERT_EQ(changed.count(), ShotListModel::ColumnCount);
+    for (int column = 0; column < ShotListModel::ColumnCount; ++column)
+    {
+        EXPECT_EQ(changed[column][0].toModelIndex(), model.index(1, column));
+        EXPECT_EQ(changed[column][1].toModelIndex(), model.index(1, column));
+    }
 
     model.RemoveData(5);
     model.RemoveData(0);

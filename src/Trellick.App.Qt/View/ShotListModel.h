@@ -78,7 +78,7 @@ public:
     void AddData(const std::vector<Trellick::ShotInfo>& shots);
     void RemoveData(int row);
     void ClearData();
-    // Announces every column of the row as changed, after the record was edited in place.
+    // Announces every cell of the row as changed, after the record was edited in place.
     void UpdateData(int row);
 
     // The record of a row, which the owning panel reads and edits in place; row
