@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 
+#include "ApplicationViewContext.h"
 #include "Controller/IAppController.h"
 #include "Path.h"
 #include "QuitSignalHandler.h"
@@ -22,8 +23,6 @@
 #include "Settings/Config.h"
 #include "Settings/ConfigurationHelper.h"
 #include "Settings/SettingsBuilder.h"
-#include "View/ApplicationViewContext.h"
-#include "View/ViewContext.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "appfw/config/IConfigurationLoader.h"
@@ -161,6 +160,7 @@ int Application::RunStarted()
 {
     LOG_INFO(m_logger, "Start %s %s. : DataDirectory=%s", GetAppTitle().toUtf8().constData(),
              GetAppVersion().toUtf8().constData(), m_dataDirectory.c_str());
+    const ApplicationViewContext viewContext(*this);
     QSplashScreen splash(QPixmap(QStringLiteral(":/Resource/Image/TrellickSplash.png")));
     splash.show();
     processEvents();
@@ -213,10 +213,6 @@ int Application::RunStarted()
     hr = pController->SetNetworkSettings(Trellick::SettingsBuilder::BuildNetworkSettings(pConfiguration.get()));
     if (FAILED(hr))
         LOG_WARN(m_logger, "[0x%08X] Failed to set network settings.", static_cast<unsigned>(hr));
-
-    // The views reach the controller, the logger and the temporary directory through it.
-    static ApplicationViewContext viewContext;
-    ViewContext::Set(&viewContext);
 
     auto pWindow = std::make_unique<QMainWindow>();
     splash.finish(pWindow.get());

@@ -314,6 +314,10 @@ void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController
         Trellick::IAppController* pController = ViewContext::GetAppController();
         if (pController == nullptr || stop(*pController) != MODEL_E_TIMEOUT)
             return;
+        // The steps run from the window's event queue: calls that services
+        // queued before the step started are delivered explicitly, since the
+        // nested event loop counts them as already seen.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
