@@ -15,6 +15,7 @@
 #include <QJsonObject>
 
 #include "DownloadManagerFixture.h"
+#include "HttpTestServer.h"
 #include "OwnSimulatedService.h"
 #include "Service/ProxyClipDownloader.h"
 
@@ -99,6 +100,81 @@ private:
     QJsonArray m_shots;
 };
 
+// Serves the files of a data set (below the simulated service's file links:
+// pass Base() as its "--files-base") in slices with a pause after each, and
+// answers "Range: bytes=N-" with the rest: transfers last long enough for a
+// test to act in their middle. Asks for no account.
+class SlowFileServer
+{
+public:
+    SlowFileServer(const std::string& dataDir, size_t slice, int pauseMs)
+        : m_dataDir(dataDir), m_slice(slice), m_pauseMs(pauseMs)
+    {
+        m_server.HandleOthers([this](const HttpTestRequest& request, HttpTestConnection& connection) {
+            Serve(request, connection);
+        });
+    }
+    ~SlowFileServer() { m_stop = true; }
+
+    std::string Base() const { return m_server.Origin(); }
+    // From now on the files go at full speed.
+    void Hurry() { m_pauseMs = 0; }
+    // The Range header of every request for path (below the base), in order; "" for none.
+    std::vector<std::string> Ranges(const std::string& path) const
+    {
+        std::vector<std::string> ranges;
+        for (const HttpTestRequest& request : m_server.Requests())
+        {
+            if (request.Path() == "/" + path)
+                ranges.push_back(request.Header("Range"));
+        }
+        return ranges;
+    }
+
+private:
+    void Serve(const HttpTestRequest& request, HttpTestConnection& connection)
+    {
+        if (!FileExists(m_dataDir + request.Path()))
+        {
+            connection.Respond(404, "Not Found", "");
+            return;
+        }
+        const std::string content = ReadFile(m_dataDir + request.Path());
+        size_t start = 0;
+        const std::string range = request.Header("Range");
+        if (range.rfind("bytes=", 0) == 0)
+            start = std::stoull(range.substr(6));
+        if (start >= content.size() && !range.empty())
+        {
+            connection.Respond(416, "Requested Range Not Satisfiable", "",
+                               "Content-Range: bytes */" + std::to_string(content.size()) + "\r\n");
+            return;
+        }
+        std::string head = range.empty() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 206 Partial Content\r\n";
+        if (!range.empty())
+            head += "Content-Range: bytes " + std::to_string(start) + "-" + std::to_string(content.size() - 1) + "/" +
+                    std::to_string(content.size()) + "\r\n";
+        head += "Content-Length: " + std::to_string(content.size() - start) + "\r\n\r\n";
+        if (!connection.Send(head))
+            return;
+        for (size_t at = start; at < content.size() && !m_stop; at += m_slice)
+        {
+            if (!connection.Send(content.substr(at, m_slice)))
+                return;
+            for (int waited = 0; waited < m_pauseMs && !m_stop; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (m_stop)
+            connection.Close();
+    }
+
+    std::string m_dataDir;
+    size_t m_slice;
+    std::atomic<int> m_pauseMs;
+    std::atomic<bool> m_stop{false};
+    HttpTestServer m_server;
+};
+
 // The clip downloader of a stopped download manager, run by the test on rows
 // that the test makes from the data set.
 class ClipDownloaderFixture : public DownloadManagerFixture
@@ -160,13 +236,13 @@ protected:
 
     // Runs one clip download to its end (or until stop() holds, then stops
     // it) and gives the run's result.
-    template <class Downloader = ProxyClipDownloader, class Stop>
-    HRESULT Run(long long clipId, Stop stop, Downloader* pDownloader = nullptr)
+    template <class Stop>
+    HRESULT Run(long long clipId, Stop stop, ProxyClipDownloader* pDownloader = nullptr)
     {
-        std::unique_ptr<Downloader> owned;
+        std::unique_ptr<ProxyClipDownloader> owned;
         if (pDownloader == nullptr)
         {
-            owned.reset(new Downloader(*m_pManager, "ProxyClipDownloader(1)"));
+            owned.reset(new ProxyClipDownloader(*m_pManager, "ProxyClipDownloader(1)"));
             pDownloader = owned.get();
         }
         pDownloader->SetLogManager(m_pLog);

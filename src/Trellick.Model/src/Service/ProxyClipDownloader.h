@@ -162,6 +162,7 @@ private:
     HRESULT FailedTransferResult(Trellick::SDK::IFileDownloader* pDownloader,
                                  Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
                                  TransferOutcome& outcome);
+    // The progress record and the Clip row's sizes from the transfer's progress.
     void UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader,
                         Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
     void RecordCompleteOnDisk(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);

@@ -259,9 +259,12 @@ void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownlo
     progress.remainSeconds = source.remainingTime;
     SetDownloadProgress(progress);
 
-    if (pClip->ContentSize() == source.totalBytes && pClip->DownloadSize() == source.writtenBytes)
+    // Until the transfer has reported the file's size the row keeps the size
+    // it knows, which a resume after a stop relies on.
+    const long long contentSize = source.totalBytes > 0 ? source.totalBytes : pClip->ContentSize();
+    if (pClip->ContentSize() == contentSize && pClip->DownloadSize() == source.writtenBytes)
         return;
-    pClip->SetContentSize(source.totalBytes);
+    pClip->SetContentSize(contentSize);
     pClip->SetDownloadSize(source.writtenBytes);
     const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::ContentSize, ProxyClipDataProperty::DownloadSize};
     const HRESULT hr = m_pRepository->UpdateClip(pClip->Id(), pClip, properties, 2);
