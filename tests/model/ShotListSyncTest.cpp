@@ -245,6 +245,7 @@ TEST_F(ShotListSyncTest, ShotTheServiceNeverListsIsGivenUp)
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_EQ(S_OK, m_manager->DownloadShot(99999, true, false));
     ASSERT_TRUE(m_listener.WaitForStatus(99999, DownloadStatus::Unknown));
+    ASSERT_TRUE(WaitFor([&] { return !m_listener.Errors().empty(); }));
     EXPECT_EQ(std::vector<int>{MODEL_E_NOT_FOUND}, m_listener.Errors());
     bool waiting = true;
     ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(99999, waiting));
