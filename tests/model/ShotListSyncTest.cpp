@@ -319,4 +319,32 @@ TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
     EXPECT_STREQ("Quai d'Orsay", metadata->PlaceName());
 }
 
+TEST_F(ShotListSyncTest, ShotFirstSeenUnpublishedCompletesOncePublished)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url()); // the real clip downloaders
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const QJsonObject added = server.AdminJson(HttpRequestType::POST, "shots", R"({"clips": 2, "published": false})");
+    const int number = added.value("number").toInt();
+    ASSERT_NE(0, number);
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+    ASSERT_TRUE(WaitFor([&] {
+        auto shot = ShotByNumber(number);
+        if (!shot)
+            return false;
+        const auto clips = Clips(shot->Id());
+        return clips.size() == 2 && clips[0]->Status() == ClipStatus::Downloaded &&
+               clips[1]->Status() == ClipStatus::Downloaded;
+    }));
+    EXPECT_FALSE(ShotByNumber(number)->Published());
+    EXPECT_EQ(ShotStatus::Downloading, ShotByNumber(number)->Status());
+
+    server.Admin(HttpRequestType::POST, "shots/" + std::to_string(number) + "/publish", R"({"published": true})");
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+    EXPECT_TRUE(ShotByNumber(number)->Published());
+    EXPECT_EQ(ShotStatus::Downloaded, ShotByNumber(number)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+}
+
 } // namespace
