@@ -179,7 +179,11 @@ void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
         }
     }
     for (const ShotDownloadRequest& back : deferred)
-        m_shotRequests.AddRequest(back, false);
+    {
+        // A request of the shot that came in meanwhile takes its place.
+        if (!m_shotRequests.AddRequest(back, false))
+            SetForcedRequestPending(back.key, false);
+    }
 }
 
 void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)
