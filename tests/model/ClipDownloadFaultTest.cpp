@@ -190,6 +190,25 @@ TEST_F(ClipDownloadFaultTest, ManagerStoppedMidFileAndStartedAgain)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
     ASSERT_TRUE(WaitForPartialVideo());
 
+    // While the clips download, the shot's progress sums them up.
+    const auto underway = [](const ProgressEvent& event) {
+        return event.progress.progress > 0.0f && event.progress.downloadedClipCount == 0;
+    };
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<ProgressEvent> events = m_listener.Progress();
+        return std::any_of(events.begin(), events.end(), underway);
+    }));
+    for (const ProgressEvent& event : m_listener.Progress())
+    {
+        EXPECT_EQ(2, event.progress.clipCount);
+        if (!underway(event))
+            continue;
+        EXPECT_LT(event.progress.progress, 0.99f);
+        EXPECT_GT(event.progress.bytesPerSecond, 0);
+        EXPECT_EQ(0, event.progress.bytesPerSecond % 8);
+        EXPECT_GE(event.progress.remainSeconds, 0);
+    }
+
     ASSERT_EQ(S_OK, m_manager->Stop(-1));
     const auto shot = ShotByNumber(m_number);
     std::map<std::string, long long> partial;
@@ -213,6 +232,41 @@ TEST_F(ClipDownloadFaultTest, ManagerStoppedMidFileAndStartedAgain)
         if (it != partial.end())
             EXPECT_EQ("bytes=" + std::to_string(it->second) + "-", files.Ranges(FilePath(clip, "PROXY")).back());
     }
+}
+
+// A download manager whose clip downloaders find no free disk space.
+class FullDiskManager : public ProxyDownloadManager
+{
+protected:
+    ProxyClipDownloader* CreateClipDownloader(const char* name) override
+    {
+        return new DiskSpaceDownloader(*this, 0, name);
+    }
+};
+
+TEST_F(ClipDownloadFaultTest, TooLittleDiskSpaceCancelsTheShotWithTheStorageCode)
+{
+    SlowFileServer files(SimulatedService::DataDir(), 4096, 100);
+    OwnSimulatedService server("", {"--files-base", QString::fromStdString(files.Base())});
+    ASSERT_FALSE(server.Url().empty());
+    m_url = server.Url();
+    auto* pManager = new FullDiskManager();
+    ComPtr<IProxyDownloadManager> manager;
+    ASSERT_EQ(S_OK, pManager->NonDelegatingQueryInterface(IID_IProxyDownloadManager, reinterpret_cast<void**>(&manager)));
+    pManager->SetLogManager(m_pLog);
+    ASSERT_EQ(S_OK, manager->SetDownloadEventListener(&m_listener));
+    ASSERT_EQ(S_OK, pManager->SetRepository(m_repository));
+    ASSERT_EQ(S_OK, manager->SetCredential({SimulatedService::User(), SimulatedService::Password()}));
+    ASSERT_EQ(S_OK, manager->SetDownloadSettings(Settings(server.Url(), 2)));
+    ASSERT_EQ(S_OK, manager->Start());
+    ASSERT_EQ(S_OK, manager->DownloadShot(m_number, true, true));
+
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Canceled));
+    ASSERT_TRUE(Eventually([&] { return !m_listener.Errors().empty(); }));
+    EXPECT_EQ(MODEL_E_STORAGE_LESS, m_listener.Errors().front());
+    EXPECT_TRUE(LogHas("Insufficient drive space."));
+    EXPECT_TRUE(ShotByNumber(m_number)->SuspendFlag());
+    EXPECT_EQ(S_OK, manager->Stop(-1));
 }
 
 // The download of the shot in a child process (tests/download-child) that
@@ -246,19 +300,29 @@ TEST_F(ChildProcessTest, ProcessKilledMidFileAndStartedAgain)
     ASSERT_TRUE(child.waitForFinished());
 
     ExpectRowsAgreeWithDisk(m_data, true);
-    std::map<std::string, long long> onDisk;
+    // The videos whose rows know a part of them resume from the bytes on
+    // disk, which may be fewer than the row counts (the killed process lost
+    // what it had not handed to the system yet).
+    std::map<std::string, long long> resumed;
+    const auto shot = ShotByNumber(m_number);
     for (const QJsonObject& clip : m_data.Clips(m_number))
-        onDisk[FilePath(clip, "PROXY")] = QFileInfo(QString::fromStdString(LocalVideo(clip))).size();
+    {
+        for (const auto& row : Clips(shot->Id()))
+        {
+            const long long onDisk = QFileInfo(QString::fromStdString(LocalVideo(clip))).size();
+            if (row->ClipName() == clip.value("name").toString().toStdString() && row->DownloadSize() > 0 &&
+                row->DownloadSize() < row->ContentSize() && onDisk > 0)
+                resumed[FilePath(clip, "PROXY")] = onDisk;
+        }
+    }
+    ASSERT_FALSE(resumed.empty());
 
     files.Hurry();
     StartManager(server.Url());
     ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
     ExpectServedFiles(m_data);
-    for (const auto& video : onDisk)
-    {
-        if (video.second > 0 && video.second < static_cast<long long>(ReadFile(SimulatedService::DataDir() + "/" + video.first).size()))
-            EXPECT_EQ("bytes=" + std::to_string(video.second) + "-", files.Ranges(video.first).back()) << video.first;
-    }
+    for (const auto& video : resumed)
+        EXPECT_EQ("bytes=" + std::to_string(video.second) + "-", files.Ranges(video.first).back()) << video.first;
 }
 
 TEST_F(ChildProcessTest, FullDiskSuspendsTheShotWithoutCorruptingTheFile)
