@@ -9,6 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include "../sdk/RealHttpClient.h"
@@ -269,6 +274,20 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_names;
 };
+
+// The data set's description of a shot of the shared simulated service.
+inline QJsonObject DatasetShot(int number)
+{
+    QFile file(QString::fromStdString(SimulatedService::DataDir() + "/dataset.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    for (const QJsonValue& shot : QJsonDocument::fromJson(file.readAll()).object().value("shots").toArray())
+    {
+        if (shot.toObject().value("number").toInt() == number)
+            return shot.toObject();
+    }
+    return QJsonObject();
+}
 
 // The requests of a queue in their order, put back as they were.
 template <class T>

@@ -414,8 +414,7 @@ HRESULT ProxyDownloadManager::StartDownloadClip(ProxyClipDownloader* pDownloader
     std::string assetPath;
     for (SaveDirectoryType level : {m_settings.directoryLevel1, m_settings.directoryLevel2, m_settings.directoryLevel3})
     {
-        // Each level is one folder, whatever the service's texts hold.
-        const std::string name = util::Path::toFolderName(GetSaveDirectoryName(shot, metadata, level));
+        const std::string name = GetSaveDirectoryName(shot, metadata, level);
         if (name.empty())
             break;
         assetPath = util::Path::combine(assetPath, name);
