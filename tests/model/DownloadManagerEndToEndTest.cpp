@@ -21,20 +21,14 @@ protected:
     // Waits until some, not all, of the clip's video is on disk.
     bool WaitForPartOfTheClip(int shotNumber, int clipIndex)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
+        return WaitFor([&] {
             auto shot = ShotByNumber(shotNumber);
-            if (shot)
-            {
-                const auto clips = Clips(shot->Id());
-                if (static_cast<int>(clips.size()) > clipIndex && clips[clipIndex]->DownloadSize() > 0 &&
-                    clips[clipIndex]->DownloadSize() < clips[clipIndex]->ContentSize())
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            if (!shot)
+                return false;
+            const auto clips = Clips(shot->Id());
+            return static_cast<int>(clips.size()) > clipIndex && clips[clipIndex]->DownloadSize() > 0 &&
+                   clips[clipIndex]->DownloadSize() < clips[clipIndex]->ContentSize();
+        });
     }
 
     std::string VideoUrlPath(const QJsonObject& clip) const

@@ -38,17 +38,6 @@ protected:
         });
     }
 
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
 
     bool WaitForFinishedWalks(int walks)
     {
@@ -298,15 +287,7 @@ TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
 
     // The place a user edited on the service reaches the row at the next walk.
     const int clip = DatasetShot(1010).value("clips").toArray()[0].toObject().value("number").toInt();
-    ComPtr<Trellick::SDK::IWebService> webService;
-    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
-                                               reinterpret_cast<void**>(&webService)));
-    webService->SetHttpClient(CreateRealHttpClient());
-    Trellick::SDK::NetworkSettings account;
-    account.url = m_url;
-    account.userId = SimulatedService::User();
-    account.password = SimulatedService::Password();
-    ASSERT_EQ(S_OK, webService->SetNetworkSettings(account));
+    ComPtr<Trellick::SDK::IWebService> webService = LoggedInWebService(m_url);
     ComPtr<Trellick::SDK::IClipMetadata> edited;
     ASSERT_EQ(S_OK, webService->GetClipMetadata(clip, &edited));
     edited->SetPlaceName("Quai d'Orsay");

@@ -65,27 +65,34 @@ HRESULT ProxyDownloadManager::SetDownloadSettings(const ProxyDownloadSettings& s
     if (settings.downloadDirectory.empty() || settings.fileNameRule == 0)
         return MODEL_E_SETTINGS;
 
+    const HRESULT hr = CreateDownloadDirectory(settings.downloadDirectory);
+    if (FAILED(hr))
+        return hr;
+    m_settings = settings;
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::CreateDownloadDirectory(const std::string& path)
+{
+    HRESULT hr = E_FAIL;
+    bool exists = false;
     try
     {
         const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
-        const HRESULT hr = pFiles->CreateDirectory(settings.downloadDirectory.c_str());
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                      settings.downloadDirectory.c_str());
-            return MODEL_E_SETTINGS;
-        }
-        if (pFiles->IsExistDirectory(settings.downloadDirectory.c_str()) != S_OK)
-            return MODEL_E_SETTINGS;
+        hr = pFiles->CreateDirectory(path.c_str());
+        exists = SUCCEEDED(hr) && pFiles->IsExistDirectory(path.c_str()) == S_OK;
     }
     catch (const std::exception&)
     {
-        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
-                  settings.downloadDirectory.c_str());
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                  path.c_str());
         return MODEL_E_SETTINGS;
     }
-    m_settings = settings;
-    return S_OK;
+    return exists ? S_OK : MODEL_E_SETTINGS;
 }
 
 HRESULT ProxyDownloadManager::SetDownloadEventListener(IProxyDownloadEventListener* pListener)
@@ -412,26 +419,9 @@ HRESULT ProxyDownloadManager::OnStart()
     if (m_repository.Get() == nullptr)
         return MODEL_E_INVALID_STATE;
 
-    try
-    {
-        const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
-        if (pFiles->IsExistDirectory(m_settings.downloadDirectory.c_str()) != S_OK)
-        {
-            const HRESULT hr = pFiles->CreateDirectory(m_settings.downloadDirectory.c_str());
-            if (FAILED(hr))
-            {
-                LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                          m_settings.downloadDirectory.c_str());
-                return MODEL_E_SETTINGS;
-            }
-        }
-    }
-    catch (const std::exception&)
-    {
-        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
-                  m_settings.downloadDirectory.c_str());
-        return MODEL_E_SETTINGS;
-    }
+    HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory);
+    if (FAILED(hr))
+        return hr;
 
     LOG_INFO(m_log,
              "Limit download : MemoryLower=%d MB, QueueUpper=%d MB, QueueLower=%d MB, AppMemoryUpper=%d MB, "
@@ -439,7 +429,7 @@ HRESULT ProxyDownloadManager::OnStart()
              m_settings.memoryLowerMB, m_settings.queueUpperMB, m_settings.queueLowerMB, m_settings.appMemoryUpperMB,
              m_settings.appMemoryLowerMB);
 
-    const HRESULT hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
+    hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
     if (FAILED(hr))
         return hr;
 

@@ -180,11 +180,30 @@ private:
     void SetForcedRequestPending(long long shotId, bool pending);
     bool IsForcedRequestPending(long long shotId);
 
+    // How the registration of one shot entry ended.
+    enum class EntryOutcome
+    {
+        Registered,     // rows written as far as they could be
+        ShotFailed,     // no Shot row: the entry was passed over
+        ClipListFailed, // the clip list could not be read (its code in hr)
+        ClipFailed,     // a Clip row could not be written (stopAtClipFailure)
+        Stopped,        // the stop flag was seen
+    };
+    // Registers a shot entry with its metadata, its clips and its published
+    // state; number is its shot number as text. hr receives the clip list's
+    // failure code.
+    EntryOutcome RegisterEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& number,
+                               bool stopAtClipFailure, HRESULT& hr);
+
     // Counts a walk of the shot list that did not find the waiting shots and
     // gives up those that have waited too long.
     void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
     // Takes the request for shotNumber out of the waiting-registration queue.
     void DropWaitingRequest(int shotNumber);
+
+    // Creates the download directory when it is missing: S_OK once it is a
+    // directory, else MODEL_E_SETTINGS (a failure to create it logged).
+    HRESULT CreateDownloadDirectory(const std::string& path);
 
     // Puts a request into the waiting-registration or the shot queue, or
     // leaves it to the deferred actions open on this thread.
