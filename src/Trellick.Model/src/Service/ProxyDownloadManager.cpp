@@ -240,9 +240,10 @@ void ProxyDownloadManager::CarryOut(const std::vector<DeferredDownloadActions::A
 
 HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
 {
-    DeferredDownloadActions deferred(true);
     HRESULT hr = S_OK;
+    std::vector<DeferredDownloadActions::Action> actions;
     {
+        DeferredDownloadActions deferred(true);
         std::lock_guard<std::mutex> lock(ServiceMutex());
         if (StatusLocked() != ServiceStatus::Running)
             return MODEL_E_INVALID_STATE;
@@ -273,8 +274,9 @@ HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool pri
             else if (hr == S_FALSE)
                 LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
         }
+        actions = deferred.Take();
     }
-    CarryOut(deferred.Take());
+    CarryOut(actions);
     return hr;
 }
 
@@ -362,8 +364,9 @@ bool ProxyDownloadManager::IsForcedRequestPending(long long shotId)
 
 HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
 {
-    DeferredDownloadActions deferred(true);
+    std::vector<DeferredDownloadActions::Action> actions;
     {
+        DeferredDownloadActions deferred(true);
         std::lock_guard<std::mutex> lock(ServiceMutex());
         IProxyRepository* pRepository = m_repository.Get();
         if (pRepository == nullptr)
@@ -390,8 +393,9 @@ HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
             return hr;
         }
         NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
+        actions = deferred.Take();
     }
-    CarryOut(deferred.Take());
+    CarryOut(actions);
     return S_OK;
 }
 
