@@ -167,22 +167,6 @@ int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
 
 void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
 {
-    if (DeferredDownloadActions* pDeferred = DeferredDownloadActions::Current())
-    {
-        DeferredDownloadActions::Action action;
-        action.kind = DeferredDownloadActions::Kind::Status;
-        action.shotId = shotId;
-        action.shotNumber = shotNumber;
-        action.status = status;
-        action.resume = resume;
-        pDeferred->Add(action);
-        return;
-    }
-    SendDownloadStatus(shotId, shotNumber, status, resume);
-}
-
-void ProxyDownloadManager::SendDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
-{
     if (m_pListener != nullptr)
         m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
     LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
@@ -201,82 +185,39 @@ void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumb
               progress.bytesPerSecond, progress.remainSeconds);
 }
 
-void ProxyDownloadManager::QueueShotRequest(DeferredDownloadActions::Kind queue, const ShotDownloadRequest& request)
-{
-    DeferredDownloadActions* pDeferred = DeferredDownloadActions::Current();
-    if (pDeferred != nullptr && pDeferred->DefersQueueing())
-    {
-        DeferredDownloadActions::Action action;
-        action.kind = queue;
-        action.request = request;
-        pDeferred->Add(action);
-        return;
-    }
-    if (queue == DeferredDownloadActions::Kind::WaitRegistration)
-        m_waitingRegistrationRequests.AddRequest(request, false);
-    else
-        m_shotRequests.AddRequest(request, false);
-}
-
-void ProxyDownloadManager::CarryOut(const std::vector<DeferredDownloadActions::Action>& actions)
-{
-    for (const DeferredDownloadActions::Action& action : actions)
-    {
-        if (action.kind == DeferredDownloadActions::Kind::Status)
-        {
-            SendDownloadStatus(action.shotId, action.shotNumber, action.status, action.resume);
-            continue;
-        }
-        // A stop that came in between has emptied the queues for good.
-        std::lock_guard<std::mutex> lock(ServiceMutex());
-        if (StatusLocked() != ServiceStatus::Running || IsStopRequested())
-            continue;
-        if (action.kind == DeferredDownloadActions::Kind::WaitRegistration)
-            m_waitingRegistrationRequests.AddRequest(action.request, false);
-        else
-            m_shotRequests.AddRequest(action.request, false);
-    }
-}
-
 HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
 {
-    HRESULT hr = S_OK;
-    std::vector<DeferredDownloadActions::Action> actions;
     {
-        DeferredDownloadActions deferred(true);
         std::lock_guard<std::mutex> lock(ServiceMutex());
-        if (StatusLocked() != ServiceStatus::Running)
+        if (StatusLocked() != ServiceStatus::Running || !EnterOperationLocked())
             return MODEL_E_INVALID_STATE;
-
-        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(),
-                                                                    std::to_string(shotNumber).c_str());
-        ComPtr<IProxyShotData> shot;
-        hr = m_repository.Get()->GetShot(name.c_str(), &shot);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
-                      static_cast<unsigned>(hr), shotNumber, name.c_str());
-            return hr;
-        }
-        if (!shot)
-        {
-            NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
-            QueueShotRequest(DeferredDownloadActions::Kind::WaitRegistration,
-                             ShotDownloadRequest{shotNumber, resume, priority, 0});
-            hr = S_OK;
-        }
-        else
-        {
-            hr = AddShotDownloadRequest(shot, resume, priority);
-            if (FAILED(hr))
-                LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
-                          static_cast<unsigned>(hr), shotNumber, name.c_str());
-            else if (hr == S_FALSE)
-                LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
-        }
-        actions = deferred.Take();
     }
-    CarryOut(actions);
+    // Admitted while the service thread runs: settings, repository and listener
+    // stay as they are, and no lock is held while the listener is called.
+    const OperationScope operation(*this);
+
+    const std::string name =
+        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = m_repository.Get()->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
+                  static_cast<unsigned>(hr), shotNumber, name.c_str());
+        return hr;
+    }
+    if (!shot)
+    {
+        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
+        m_waitingRegistrationRequests.AddRequest(ShotDownloadRequest{shotNumber, resume, priority, 0}, false);
+        return S_OK;
+    }
+    hr = AddShotDownloadRequest(shot, resume, priority);
+    if (FAILED(hr))
+        LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
+                  static_cast<unsigned>(hr), shotNumber, name.c_str());
+    else if (hr == S_FALSE)
+        LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
     return hr;
 }
 
@@ -325,7 +266,7 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
     }
 
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
-    QueueShotRequest(DeferredDownloadActions::Kind::RequestShot, ShotDownloadRequest{shotId, resume, priority, 0});
+    m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
 }
 
@@ -364,38 +305,48 @@ bool ProxyDownloadManager::IsForcedRequestPending(long long shotId)
 
 HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
 {
-    std::vector<DeferredDownloadActions::Action> actions;
+    // In any status; while the service thread runs, as an admitted operation.
+    ComPtr<IProxyRepository> repository;
+    bool admitted = false;
     {
-        DeferredDownloadActions deferred(true);
         std::lock_guard<std::mutex> lock(ServiceMutex());
-        IProxyRepository* pRepository = m_repository.Get();
-        if (pRepository == nullptr)
-            return MODEL_E_INVALID_STATE;
-        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(),
-                                                                    std::to_string(shotNumber).c_str());
-        ComPtr<IProxyShotData> shot;
-        HRESULT hr = pRepository->GetShot(name.c_str(), &shot);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "[0x%08X] Failed to query shot database. : ShotNumber=%d", static_cast<unsigned>(hr),
-                      shotNumber);
-            return hr;
-        }
-        if (!shot)
-            return MODEL_E_NOT_FOUND;
-
-        shot->SetSuspendFlag(true);
-        hr = pRepository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::SuspendFlag);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "[0x%08X] Failed to update shot status. : ShotID=%lld(%d)", static_cast<unsigned>(hr),
-                      shot->Id(), shotNumber);
-            return hr;
-        }
-        NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
-        actions = deferred.Take();
+        admitted = StatusLocked() == ServiceStatus::Running && EnterOperationLocked();
+        repository = m_repository.Get();
     }
-    CarryOut(actions);
+    struct Leave
+    {
+        ProxyDownloadManager* pManager;
+        ~Leave()
+        {
+            if (pManager != nullptr)
+                pManager->LeaveOperation();
+        }
+    } leave{admitted ? this : nullptr};
+    if (!repository)
+        return MODEL_E_INVALID_STATE;
+
+    const std::string name =
+        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = repository->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query shot database. : ShotNumber=%d", static_cast<unsigned>(hr),
+                  shotNumber);
+        return hr;
+    }
+    if (!shot)
+        return MODEL_E_NOT_FOUND;
+
+    shot->SetSuspendFlag(true);
+    hr = repository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::SuspendFlag);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to update shot status. : ShotID=%lld(%d)", static_cast<unsigned>(hr),
+                  shot->Id(), shotNumber);
+        return hr;
+    }
+    NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
     return S_OK;
 }
 
@@ -437,13 +388,14 @@ HRESULT ProxyDownloadManager::OnStart()
     if (FAILED(hr))
         return hr;
 
-    // Nobody takes from the queues before the service thread runs; it sends
-    // these events before it dispatches anything.
-    DeferredDownloadActions deferred(false);
+    {
+        // Forced requests of an earlier run are gone with its queues.
+        std::lock_guard<std::mutex> lock(m_forcedMutex);
+        m_forcedShots.clear();
+    }
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
         LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
-    m_startEvents = deferred.Take();
     return S_OK;
 }
 

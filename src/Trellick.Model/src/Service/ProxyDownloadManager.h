@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Service/ClipDownloadRequest.h"
-#include "Service/DeferredDownloadActions.h"
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyClipDownloader.h"
 #include "Service/ProxyRepositoryHolder.h"
@@ -107,8 +106,7 @@ protected:
     // A new clip downloader of the pool; tests put scripted downloaders in.
     virtual ProxyClipDownloader* CreateClipDownloader(const char* name);
 
-    // Requests and resumption (the service mutex may be held; events are
-    // then sent once it is released).
+    // Requests and resumption; no lock of the manager is held.
     HRESULT AddShotDownloadRequest(Trellick::Model::Repository::IProxyShotData* pShot, bool resume, bool priority);
     HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
     HRESULT ProcessImcompleteShotDownload();
@@ -205,14 +203,6 @@ private:
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
 
-    // Puts a request into the waiting-registration or the shot queue, or
-    // leaves it to the deferred actions open on this thread.
-    void QueueShotRequest(DeferredDownloadActions::Kind queue, const ShotDownloadRequest& request);
-    // Sends the events and makes the queue additions that were deferred while
-    // the service mutex was held; the caller no longer holds it.
-    void CarryOut(const std::vector<DeferredDownloadActions::Action>& actions);
-    void SendDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
-
     // The upload date of a shot for its DownloadShot row: the clip file's date
     // for a one-clip shot, the shot entry's for more; "" when unknown.
     std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot,
@@ -227,9 +217,6 @@ private:
     std::set<long long> m_forcedShots;
     // Time of the last look at the waiting-for-clips queue; service thread only.
     std::chrono::steady_clock::time_point m_lastClipsCheck;
-    // The events of the resumption at start, sent by the service thread
-    // before it dispatches anything.
-    std::vector<DeferredDownloadActions::Action> m_startEvents;
 
     // Waiting shots not found by walks of the shot list: the first miss and the
     // number of misses; shot monitor thread only.

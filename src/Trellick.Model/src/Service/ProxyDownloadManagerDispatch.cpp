@@ -53,13 +53,7 @@ ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name
 
 HRESULT ProxyDownloadManager::OnRun()
 {
-    CarryOut(m_startEvents);
-    m_startEvents.clear();
     m_progress.clear();
-    {
-        std::lock_guard<std::mutex> lock(m_forcedMutex);
-        m_forcedShots.clear();
-    }
     m_lastClipsCheck = std::chrono::steady_clock::now();
 
     ClipDownloaderPool pool;
