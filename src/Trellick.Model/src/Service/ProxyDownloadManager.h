@@ -178,6 +178,9 @@ private:
     void SetForcedRequestPending(long long shotId, bool pending);
     bool IsForcedRequestPending(long long shotId);
 
+    // One page of the whole shot list: S_OK, S_FALSE when the stop flag is set,
+    // else the request's failure (logged).
+    HRESULT ReadShotListPage(int page, bool& hasNext, ComPtr<Trellick::SDK::IDataElementList>& shots);
     // How the registration of one shot entry ended.
     enum class EntryOutcome
     {

@@ -132,25 +132,32 @@ void ProxyDownloadManager::ShotMonitorThreadProc()
     }
 }
 
+HRESULT ProxyDownloadManager::ReadShotListPage(int page, bool& hasNext, ComPtr<IDataElementList>& shots)
+{
+    if (IsStopRequested())
+        return S_FALSE;
+    // One page at a time, so that the memory used does not grow with the list.
+    const HRESULT hr = m_webService.Get()->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                       Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
+                                                       &hasNext, nullptr, &shots, nullptr);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        return hr;
+    }
+    return S_OK;
+}
+
 HRESULT ProxyDownloadManager::UpdateShotList()
 {
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
     int entriesSeen = 0;
-    // One page at a time, so that the memory used does not grow with the list.
     for (int page = 1;; ++page)
     {
-        if (IsStopRequested())
-            return S_FALSE;
         bool hasNext = false;
         ComPtr<IDataElementList> shots;
-        HRESULT hr = pWebService->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                              &hasNext, nullptr, &shots, nullptr);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        HRESULT hr = ReadShotListPage(page, hasNext, shots);
+        if (hr != S_OK)
             return hr;
-        }
 
         for (int i = 0; shots && i < shots->GetElementCount(); ++i, ++entriesSeen)
         {
@@ -587,21 +594,13 @@ void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
     for (int page = 1;; ++page)
     {
-        if (IsStopRequested())
-            return S_FALSE;
         bool hasNext = false;
         ComPtr<IDataElementList> shots;
-        HRESULT hr = pWebService->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                              &hasNext, nullptr, &shots, nullptr);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        HRESULT hr = ReadShotListPage(page, hasNext, shots);
+        if (hr != S_OK)
             return hr;
-        }
         for (int i = 0; shots && i < shots->GetElementCount(); ++i)
         {
             if (IsStopRequested())
