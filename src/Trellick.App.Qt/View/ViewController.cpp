@@ -89,6 +89,35 @@ void ViewController::Invoke(QObject& target, const char* method, QGenericArgumen
     }
 }
 
+template <class Panel>
+void ViewController::NotifyUpdateStart(PanelType type)
+{
+    if (m_pMainWindow == nullptr)
+        return;
+    // One lookup and one thread test for both calls: the controls are locked
+    // before the list is emptied.
+    Panel& panel = FindPanel<Panel>(type);
+    const bool enable = false;
+    if (IsGuiThread())
+    {
+        panel.SetUpdateEnable(enable);
+        panel.ClearShotList();
+        return;
+    }
+    Invoke(panel, "SetUpdateEnable", Arg("bool", enable));
+    Invoke(panel, "ClearShotList");
+}
+
+template <class Panel>
+void ViewController::NotifyUpdateFinish(PanelType type)
+{
+    if (m_pMainWindow == nullptr)
+        return;
+    const bool enable = true;
+    Deliver(FindPanel<Panel>(type), [enable](Panel& panel) { panel.SetUpdateEnable(enable); }, "SetUpdateEnable",
+            Arg("bool", enable));
+}
+
 void ViewController::UpdateDownloadState()
 {
     if (m_pMainWindow == nullptr)
@@ -153,28 +182,12 @@ void ViewController::ClearShotList()
 
 void ViewController::NotifyShotListUpdateStart()
 {
-    if (m_pMainWindow == nullptr)
-        return;
-    StatusMonitorPanel& panel = FindPanel<StatusMonitorPanel>(PanelType::StatusMonitor);
-    const bool enable = false;
-    if (IsGuiThread())
-    {
-        panel.SetUpdateEnable(enable);
-        panel.ClearShotList();
-        return;
-    }
-    Invoke(panel, "SetUpdateEnable", Arg("bool", enable));
-    Invoke(panel, "ClearShotList");
+    NotifyUpdateStart<StatusMonitorPanel>(PanelType::StatusMonitor);
 }
 
 void ViewController::NotifyShotListUpdateFinish(int)
 {
-    if (m_pMainWindow == nullptr)
-        return;
-    const bool enable = true;
-    Deliver(FindPanel<StatusMonitorPanel>(PanelType::StatusMonitor),
-            [enable](StatusMonitorPanel& panel) { panel.SetUpdateEnable(enable); }, "SetUpdateEnable",
-            Arg("bool", enable));
+    NotifyUpdateFinish<StatusMonitorPanel>(PanelType::StatusMonitor);
 }
 
 void ViewController::SetShotStatus(int shotNumber, ShotStatus status)
@@ -305,28 +318,12 @@ void ViewController::SetDownloadShotStatus(long long shotId, ShotStatus status, 
 
 void ViewController::NotifyDownloadShotListUpdateStart()
 {
-    if (m_pMainWindow == nullptr)
-        return;
-    DownloadMonitorPanel& panel = FindPanel<DownloadMonitorPanel>(PanelType::DownloadedList);
-    const bool enable = false;
-    if (IsGuiThread())
-    {
-        panel.SetUpdateEnable(enable);
-        panel.ClearShotList();
-        return;
-    }
-    Invoke(panel, "SetUpdateEnable", Arg("bool", enable));
-    Invoke(panel, "ClearShotList");
+    NotifyUpdateStart<DownloadMonitorPanel>(PanelType::DownloadedList);
 }
 
 void ViewController::NotifyDownloadShotListUpdateFinish(int)
 {
-    if (m_pMainWindow == nullptr)
-        return;
-    const bool enable = true;
-    Deliver(FindPanel<DownloadMonitorPanel>(PanelType::DownloadedList),
-            [enable](DownloadMonitorPanel& panel) { panel.SetUpdateEnable(enable); }, "SetUpdateEnable",
-            Arg("bool", enable));
+    NotifyUpdateFinish<DownloadMonitorPanel>(PanelType::DownloadedList);
 }
 
 void ViewController::AddLog(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,

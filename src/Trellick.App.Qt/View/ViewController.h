@@ -64,6 +64,11 @@ private:
     template <class Panel>
     Panel& FindPanel(PanelType type) const;
     bool IsGuiThread() const;
+    // A list refresh begins (controls locked, list emptied) or ends (controls released).
+    template <class Panel>
+    void NotifyUpdateStart(PanelType type);
+    template <class Panel>
+    void NotifyUpdateFinish(PanelType type);
     // On the GUI thread the direct call, elsewhere the blocking queued call of
     // the method by name with the arguments (type name and the caller's address).
     template <class Target, class Direct>

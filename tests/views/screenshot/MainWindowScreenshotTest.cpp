@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <set>
-
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QQuickWidget>
 #include <QWindow>
 
 #include "EventLoop.h"
-#include "ShotDataSet.h"
+#include "ScreenshotSupport.h"
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
 #include "View/MainWindow.h"
 #include "View/ViewController.h"
 
 namespace {
-
-int DistinctColours(const QImage& image, const QRect& area)
-{
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 // The whole main window as the program shows it: the header with an account,
 // a download folder and an automatic-download period, the start control, and
@@ -34,17 +21,15 @@ int DistinctColours(const QImage& image, const QRect& area)
 // controller's refresh does. The image is kept for the CI.
 TEST(MainWindowScreenshotTest, MainWindowWithTheStatusMonitorFilled)
 {
-    const QString dataSet = qEnvironmentVariable("VIEWS_DATASET_DIR");
-    const QString artifacts = qEnvironmentVariable("VIEWS_ARTIFACT_DIR");
-    ASSERT_FALSE(dataSet.isEmpty() || artifacts.isEmpty()) << "VIEWS_DATASET_DIR and VIEWS_ARTIFACT_DIR are needed";
-    std::vector<Trellick::ShotInfo> shots;
-    QString error;
-    ASSERT_TRUE(ShotDataSet::Load(dataSet, shots, error)) << error.toStdString();
+    ScreenshotInput input;
+    ASSERT_TRUE(input.Load());
+    const std::vector<Trellick::ShotInfo>& shots = input.shots;
+    const std::string dataSet = input.dataSet.toStdString();
 
     TestConfiguration configuration;
     configuration.Override("Network.Zephrant.URL", "string", "http://127.0.0.1:18080/");
     configuration.Override("Network.Zephrant.UserID", "string", "crew.one@corvane.example");
-    configuration.Override("Local.Download.DirectoryPath", "string", dataSet.toStdString());
+    configuration.Override("Local.Download.DirectoryPath", "string", dataSet);
     configuration.Override("Local.AutoDownload.IsEnabled", "bool", "true");
     configuration.Override("Local.AutoDownload.IsStartDateEnabled", "bool", "true");
     configuration.Override("Local.AutoDownload.StartDate", "string", "2026/05/01");
@@ -58,7 +43,7 @@ TEST(MainWindowScreenshotTest, MainWindowWithTheStatusMonitorFilled)
     viewController.SetTotalShotCount(static_cast<int>(shots.size()) + 140);
     viewController.AddShot(shots);
     viewController.NotifyShotListUpdateFinish(0);
-    viewController.SetDriveStoragePath(dataSet.toStdString());
+    viewController.SetDriveStoragePath(dataSet);
     viewController.AddLog(appfw::logging::LogLevel::INFO, {2026, 5, 1, 9, 0, 0, 0}, "AppController",
                           "Success to login server.");
     ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle() && window.windowHandle()->isExposed(); }));
@@ -67,10 +52,7 @@ TEST(MainWindowScreenshotTest, MainWindowWithTheStatusMonitorFilled)
     auto* pControl = window.findChild<QQuickWidget*>("downloadButtonWidget");
     ASSERT_EQ(pControl->status(), QQuickWidget::Ready);
     const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(QDir().mkpath(artifacts));
-    const QString file = QDir(artifacts).filePath("main-window.png");
-    ASSERT_TRUE(image.save(file)) << file.toStdString();
-    std::cout << "screenshot: " << file.toStdString() << " (" << image.width() << " x " << image.height() << ")\n";
+    ASSERT_TRUE(input.Save(image, "main-window.png"));
 
     EXPECT_EQ(image.size(), QSize(1600, 1000));
     EXPECT_GT(DistinctColours(image, image.rect()), 500);
