@@ -82,7 +82,9 @@ TEST_F(DataClearingTest, PeriodClear)
             EXPECT_EQ(d.from.hour + d.from.minute + d.from.second + d.from.offset, 0);
         }
         if (c.end)
+        {
             EXPECT_EQ(QDate(d.to.year, d.to.month, d.to.day), c.to);
+        }
     }
     EXPECT_EQ(Controller().m_workDirectoryDeletions, 0);
     EXPECT_FALSE(Stored<bool>("Local.AutoDownload.IsStartDateEnabled")) << "the range is not applied";

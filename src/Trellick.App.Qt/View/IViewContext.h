@@ -24,7 +24,6 @@ public:
     // The application's temporary directory, ending with "/".
     virtual std::string GetTempDirectory() = 0;
     // Saves the loaded configuration to the user file; S_OK or the failure.
-    // The application's own save unless a context says otherwise.
-    virtual HRESULT SaveConfiguration();
+    virtual HRESULT SaveConfiguration() = 0;
     virtual ~IViewContext() = default;
 };

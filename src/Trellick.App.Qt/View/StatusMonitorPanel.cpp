@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QMenu>
 
 #include "Controller/IAppController.h"
 #include "View/ShotFilterForm.h"
@@ -66,6 +67,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
 StatusMonitorPanel::~StatusMonitorPanel()
 {
     m_model->deleteLater();
+    m_contextMenu->deleteLater();
 }
 
 void StatusMonitorPanel::OnActivated()
@@ -114,6 +116,7 @@ void StatusMonitorPanel::InitWidgets()
     QPalette palette = ui.tblShot->palette();
     palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
     ui.tblShot->setPalette(palette);
+    InitActionWidgets();
 
     WidgetUtil::SetButtonIcon(*ui.btPlay, "Play");
     WidgetUtil::SetButtonIcon(*ui.btDL, "Download");
@@ -150,8 +153,10 @@ void StatusMonitorPanel::InitEventHandling()
             &StatusMonitorPanel::OnHeaderClicked);
     connect(ui.tblShot, &CustomTableView::verticalScrollBarShowed, this,
             &StatusMonitorPanel::OnVerticalScrollBarShowed);
+    InitActionHandling();
 
     emit ui.chkGroup->clicked(ui.chkGroup->isChecked());
+    emit ui.chkStatusMode->clicked(ui.chkStatusMode->isChecked());
 }
 
 void StatusMonitorPanel::SetTotalShotCount(int totalShotCount)

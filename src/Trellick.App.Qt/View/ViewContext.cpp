@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "Application.h"
 #include "appfw/logging/LoggerHelper.h"
 
 IViewContext* ViewContext::s_pContext = nullptr;
@@ -33,9 +32,4 @@ std::string ViewContext::GetTempDirectory()
 HRESULT ViewContext::SaveConfiguration()
 {
     return s_pContext != nullptr ? s_pContext->SaveConfiguration() : E_FAIL;
-}
-
-HRESULT IViewContext::SaveConfiguration()
-{
-    return Application::SaveConfiguration();
 }
