@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "MainWindowFixture.h"
 #include "View/AppSettingPanel.h"
 #include "View/FolderChooser.h"
 
@@ -295,6 +297,25 @@ TEST_F(AppSettingPanelTest, FailedSaveIsReported)
     EXPECT_TRUE(Logged("[0xA0030005] Failed to save configuration."));
     EXPECT_EQ(Stored<std::string>("Local.Download.DirectoryPath"), "/media");
     EXPECT_EQ(Controller().m_appSettings.back().DownloadDirectoryPath, "/media");
+}
+
+} // namespace
+
+namespace {
+
+class AppSettingInMainWindowTest : public MainWindowFixture
+{
+};
+
+// Inside the application's window, Apply refreshes the window's header from the stored settings.
+TEST_F(AppSettingInMainWindowTest, ApplyRefreshesTheHeader)
+{
+    AppSettingPanel* pPanel = FindPanel<AppSettingPanel>();
+    ASSERT_NE(pPanel, nullptr);
+    pPanel->findChild<QLineEdit*>("downloadFolderTextEdit")->setText("/media/new-folder");
+    pPanel->findChild<QPushButton*>("applyButton")->click();
+    EXPECT_TRUE(m_boxes.m_boxes.empty());
+    EXPECT_EQ(Find<QLabel>("downloadFolderValueLabel")->text(), "/media/new-folder");
 }
 
 } // namespace
