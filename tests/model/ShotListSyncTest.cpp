@@ -4,6 +4,7 @@
 
 #include "DownloadManagerFixture.h"
 #include "OwnSimulatedService.h"
+#include "Trellick/SDK/IClipMetadata.h"
 
 using namespace DownloadManagerTesting;
 using appfw::net::HttpRequestType;
@@ -37,17 +38,6 @@ protected:
         });
     }
 
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
 
     bool WaitForFinishedWalks(int walks)
     {
@@ -276,6 +266,66 @@ TEST_F(ShotListSyncTest, StopInTheMiddleOfAWalkThenStartAgain)
     EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
     EXPECT_EQ(DatasetShots().size(), CountRows("Metadata"));
     EXPECT_EQ(QueryNumber("SELECT COUNT(DISTINCT Name) FROM Clip"), CountRows("Clip"));
+}
+
+TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    // Every later write of a Shot or Metadata row leaves a mark.
+    for (const char* sql : {"CREATE TABLE Writes(What TEXT)",
+                            "CREATE TRIGGER ShotWritten AFTER UPDATE ON Shot BEGIN INSERT INTO Writes VALUES('Shot'); END",
+                            "CREATE TRIGGER MetadataWritten AFTER UPDATE ON Metadata BEGIN "
+                            "INSERT INTO Writes VALUES('Metadata'); END"})
+        ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(sql, nullptr));
+
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    EXPECT_EQ(0, CountRows("Writes"));
+
+    // The place a user edited on the service reaches the row at the next walk.
+    const int clip = DatasetShot(1010).value("clips").toArray()[0].toObject().value("number").toInt();
+    ComPtr<Trellick::SDK::IWebService> webService = LoggedInWebService(m_url);
+    ComPtr<Trellick::SDK::IClipMetadata> edited;
+    ASSERT_EQ(S_OK, webService->GetClipMetadata(clip, &edited));
+    edited->SetPlaceName("Quai d'Orsay");
+    ASSERT_EQ(S_OK, webService->SetClipMetadata(clip, edited));
+
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    EXPECT_EQ(1, CountRows("Writes"));
+    ComPtr<IProxyMetadata> metadata;
+    ASSERT_EQ(S_OK, m_repository->GetMetadata(ShotByNumber(1010)->Id(), &metadata));
+    EXPECT_STREQ("Quai d'Orsay", metadata->PlaceName());
+}
+
+TEST_F(ShotListSyncTest, ShotFirstSeenUnpublishedCompletesOncePublished)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url()); // the real clip downloaders
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const QJsonObject added = server.AdminJson(HttpRequestType::POST, "shots", R"({"clips": 2, "published": false})");
+    const int number = added.value("number").toInt();
+    ASSERT_NE(0, number);
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+    ASSERT_TRUE(WaitFor([&] {
+        auto shot = ShotByNumber(number);
+        if (!shot)
+            return false;
+        const auto clips = Clips(shot->Id());
+        return clips.size() == 2 && clips[0]->Status() == ClipStatus::Downloaded &&
+               clips[1]->Status() == ClipStatus::Downloaded;
+    }));
+    EXPECT_FALSE(ShotByNumber(number)->Published());
+    EXPECT_EQ(ShotStatus::Downloading, ShotByNumber(number)->Status());
+
+    server.Admin(HttpRequestType::POST, "shots/" + std::to_string(number) + "/publish", R"({"published": true})");
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+    EXPECT_TRUE(ShotByNumber(number)->Published());
+    EXPECT_EQ(ShotStatus::Downloaded, ShotByNumber(number)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
 }
 
 } // namespace

@@ -165,18 +165,6 @@ bool FileExists(const std::string& path)
     return std::filesystem::exists(path, ignored);
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 FileDownloadStatus WaitForDownload(IFileDownloader* pDownloader, std::chrono::milliseconds limit)
 {
     WaitFor(

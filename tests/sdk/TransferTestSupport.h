@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HttpTestServer.h"
+#include "WaitFor.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IFileUploader.h"
 #include "Trellick/SDK/IWebService.h"
@@ -71,8 +72,6 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
-// Polls until done() or the limit passes; true when done() held.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 // Polls the downloader until its status leaves 2, 3 and 4; returns the final status.
 Trellick::SDK::FileDownloadStatus WaitForDownload(Trellick::SDK::IFileDownloader* pDownloader,
                                                   std::chrono::milliseconds limit = std::chrono::seconds(30));

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Controller/IAppController.h"
+#include "Controller/IViewController.h"
+#include "Controller/ShotListRequest.h"
+#include "Controller/UpdateLoopState.h"
+#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "Trellick/Model/Repository/IProxyRepository.h"
+#include "Trellick/Model/Service/IProxyCombineManager.h"
+#include "Trellick/Model/Service/IProxyDownloadManager.h"
+#include "Trellick/Model/Service/IProxyTranscodeManager.h"
+#include "Trellick/Model/Service/IProxyUpdateMonitor.h"
+#include "Trellick/Model/Service/IThumbnailDownloadManager.h"
+#include "Trellick/Model/Service/ServiceStatus.h"
+#include "Trellick/SDK/IWebService.h"
+#include "Util/WorkerThread.h"
+#include "appfw/io/IFileOperation.h"
+#include "appfw/logging/ICallbackLogSink.h"
+#include "appfw/logging/ILogManager.h"
+#include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
+
+// The one object through which the application drives the model: it holds the
+// framework and model services, listens to the five model services, runs the
+// control loop on its worker thread and reports to the window through the view
+// controller.
+class AppController : public Trellick::IAppController,
+                      public Trellick::Model::Service::IProxyDownloadEventListener,
+                      public Trellick::Model::Service::IProxyCombineEventListener,
+                      public Trellick::Model::Service::IProxyTranscodeEventListener,
+                      public Trellick::Model::Service::IProxyUpdateMonitorEventListener,
+                      public Trellick::Model::Service::IThumbnailDownloadEventListener
+{
+public:
+    // Microseconds of the system clock; the tests give their own.
+    using Clock = std::function<long long()>;
+
+    explicit AppController(Trellick::IViewController* pViewController);
+    ~AppController() override;
+
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    // Takes from pObject every interface whose member is still empty (the log
+    // manager first, the web service before the managers).
+    void SetInterface(IUnknown* pObject);
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Trellick::IAppController
+    HRESULT SetAppSettings(const Trellick::AppSettings& settings) override;
+    HRESULT SetNetworkSettings(const Trellick::NetworkSettings& settings) override;
+    HRESULT Login(bool loginOnly) override;
+    HRESULT Start(const Trellick::AppControllerSettings& settings) override;
+    bool Stop(int timeoutMs) override;
+    void UpdateShotList(const Trellick::ShotFilterSettings& filter) override;
+    bool IsShotListUpdating() override;
+    void UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter) override;
+    HRESULT StartDownloadManager() override;
+    HRESULT StopDownloadManager(int timeoutMs) override;
+    bool IsDownloadRunning() override;
+    HRESULT DownloadShot(int shotNumber, bool resume) override;
+    HRESULT SuspendShotDownload(int shotNumber) override;
+    HRESULT StartProxyCombineManager() override;
+    HRESULT StopProxyCombineManager(int timeoutMs) override;
+    bool IsCombineRunning() override;
+    HRESULT CombineShot(long long shotId, bool skipAutoTranscode) override;
+    HRESULT StartProxyTranscodeManager() override;
+    HRESULT StopProxyTranscodeManager(int timeoutMs) override;
+    bool IsTranscodeRunning() override;
+    HRESULT TranscodeShot(long long shotId, Trellick::TranscodeType type) override;
+    HRESULT DeleteShotData(const Trellick::Model::DateTimeOffset* pFrom,
+                           const Trellick::Model::DateTimeOffset* pTo) override;
+    HRESULT DeleteDownloadedShotData(std::vector<Trellick::ShotInfo> shots) override;
+    HRESULT DeleteWorkDirectory() override;
+    HRESULT RequestDeleteDataFilesWhenStop() override;
+    HRESULT UpdateShotMetadata(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info) override;
+    HRESULT GetShotMetadata(int shotNumber, Trellick::ShotMetadata& metadata) override;
+    HRESULT GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files) override;
+    HRESULT GetDownloadedDirPath(int shotNumber, std::string& path) override;
+    HRESULT GetCombinedDirPath(int shotId, std::string& path) override;
+    HRESULT GetCombinedShotPath(int shotId, std::string& path) override;
+    HRESULT GetTranscodedDirPath(int shotId, std::string& path) override;
+    HRESULT GetTranscodedShotPath(int shotId, std::string& path) override;
+    HRESULT GetLogFolder(std::string& path) override;
+
+    // Model service listeners, called on the services' threads.
+    void OnShotDownloadStatusChanged(long long shotId, int shotNumber,
+                                     Trellick::Model::Service::DownloadStatus status, bool resume) override;
+    void OnShotDownloadProgressUpdated(long long shotId, int shotNumber,
+                                       const Trellick::Model::Service::ProxyDownloadProgress& progress) override;
+    void OnDownloadError(int hr) override;
+    HRESULT OnShotCombineStatusChanged(long long shotId, Trellick::Model::Service::CombineStatus status,
+                                       bool skipAutoTranscode) override;
+    HRESULT OnShotCombineStatusError(long long shotId) override;
+    HRESULT OnShotCombineProgressUpdated(long long shotId, float progress) override;
+    HRESULT OnShotCombineError(int hr) override;
+    void OnTranscodeStateChanged(long long shotId, Trellick::Model::Repository::TranscodeStatus status) override;
+    void OnTranscodeStateError(long long shotId) override;
+    void OnTranscodeCompleted(long long shotId, int result) override;
+    void OnTranscodeError(int hr) override;
+    void OnUpdateShot(int shotNumber, bool published) override;
+    void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
+
+    // A copy of the request's filter; the request stays raised.
+    static Trellick::ShotFilterSettings GetRequestedShotFilter(Trellick::ShotListRequest& request);
+    // "date" 1, "author" 2, "device" 3, anything else 0.
+    static Trellick::Model::Service::SaveDirectoryType ToSaveDirectoryType(const std::string& level);
+    // ffmpeg next to the executable, else the one on PATH.
+    static std::string GetFfmpegPath();
+
+private:
+    // Settings records of the services, from copies of the current settings.
+    Trellick::Model::Service::ProxyDownloadSettings GetProxyDownloadSettings();
+    Trellick::Model::Service::ProxyCombineSettings GetProxyCombineSettings(const Trellick::AppSettings* pSettings);
+    Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(
+        const Trellick::AppSettings* pSettings);
+    Trellick::AppSettings GetAppSettings();
+    Trellick::NetworkSettings GetNetworkSettings();
+    static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
+    // Stopped, or no download manager at all.
+    bool IsDownloadManagerStopped();
+
+    // true when a downloaded-shot row passes the test.
+    bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
+    HRESULT LoginWebService();
+    HRESULT InitializeRepository();
+    void DeleteRepository();
+    void DeleteDataDirectory(const std::string& path, const char* failureFormat);
+    std::string GetDatabasePath() const;
+
+    // The control loop: one pass every 100 ms until the token is raised.
+    void UpdateThread(util::StdCancellationToken& token);
+    void RunUpdatePass(Trellick::UpdateLoopState& state);
+    void HandOverAppSettings();
+    void HandOverNetworkSettings(Trellick::UpdateLoopState& state);
+    // Logs in when a login is needed and due; false while not logged in.
+    bool LoginWhenNeeded(Trellick::UpdateLoopState& state);
+
+    static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
+                                const char* name, const char* message, void* pContext);
+
+    Trellick::IViewController* m_pViewController;
+    ComPtr<appfw::logging::ILogManager> m_pLogManager;
+    appfw::logging::LoggerHelper m_logger;
+    // Kept so that the destructor can detach it: no record may reach a freed controller.
+    ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
+    ComPtr<appfw::io::IFileOperation> m_pFileOperation;
+    ComPtr<Trellick::SDK::IWebService> m_pWebService;
+    ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
+    ComPtr<Trellick::Model::Service::IProxyDownloadManager> m_pDownloadManager;
+    ComPtr<Trellick::Model::Service::IProxyCombineManager> m_pCombineManager;
+    ComPtr<Trellick::Model::Service::IProxyTranscodeManager> m_pTranscodeManager;
+    ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
+    ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
+    Trellick::AppControllerSettings m_controllerSettings;
+    Trellick::AppSettings m_appSettings;
+    bool m_isAppSettingsChanged = false;
+    std::mutex m_appSettingsMutex;
+    Trellick::NetworkSettings m_networkSettings;
+    bool m_isNetworkSettingsChanged = false;
+    std::mutex m_networkSettingsMutex;
+    Trellick::ShotListRequest m_shotListRequest;
+    Trellick::ShotListRequest m_downloadShotListRequest;
+    util::WorkerThread m_updateThread;
+    std::atomic<bool> m_isShotListUpdating{false};
+    bool m_isDeleteDataFilesWhenStop = false;
+    Clock m_clock;
+};

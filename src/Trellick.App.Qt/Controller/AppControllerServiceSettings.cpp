@@ -1,0 +1,111 @@
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "Controller/AppController.h"
+#include "Path.h"
+
+using namespace Trellick;
+using namespace Trellick::Model::Service;
+
+namespace {
+
+// The file-name rule when it is one the services know, else 0 (refused by them).
+int KnownFileNameRule(int rule)
+{
+    return rule >= 1 && rule <= 3 ? rule : 0;
+}
+
+TransType ToTransType(TranscodeType type)
+{
+    switch (type)
+    {
+    case TranscodeType::MXF:
+        return TransType::MXF;
+    case TranscodeType::MP4:
+        return TransType::MP4;
+    default:
+        return TransType::HLS;
+    }
+}
+
+} // namespace
+
+SaveDirectoryType AppController::ToSaveDirectoryType(const std::string& level)
+{
+    if (level == "date")
+        return SaveDirectoryType::Date;
+    if (level == "author")
+        return SaveDirectoryType::Author;
+    if (level == "device")
+        return SaveDirectoryType::Device;
+    return SaveDirectoryType::None;
+}
+
+std::string AppController::GetFfmpegPath()
+{
+    const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/ffmpeg");
+    if (QFileInfo(besideProgram).isExecutable())
+        return besideProgram.toStdString();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    // Without any, the path beside the program names what is missing in the services' messages.
+    return (onPath.isEmpty() ? besideProgram : onPath).toStdString();
+}
+
+ProxyDownloadSettings AppController::GetProxyDownloadSettings()
+{
+    const AppSettings app = GetAppSettings();
+    const NetworkSettings network = GetNetworkSettings();
+    ProxyDownloadSettings settings;
+    settings.url = network.URL;
+    settings.downloadDirectory = app.DownloadDirectoryPath;
+    settings.temporaryDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyDownload");
+    settings.updateIntervalSec = app.MonitoringInterval;
+    settings.directoryLevel1 = ToSaveDirectoryType(app.DirectoryNameLevel1);
+    settings.directoryLevel2 = ToSaveDirectoryType(app.DirectoryNameLevel2);
+    settings.directoryLevel3 = ToSaveDirectoryType(app.DirectoryNameLevel3);
+    settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
+    settings.specifiedName = settings.fileNameRule == 3 ? app.SpecifiedName : std::string();
+    settings.autoDownload = app.IsAutoDownload;
+    settings.autoDownloadFrom = app.AutoDownloadStartDate;
+    settings.autoDownloadTo = app.AutoDownloadEndDate;
+    settings.parallelDownloads = app.ParallelDownloadClips;
+    settings.memoryLowerMB = app.MemoryLowerLimit;
+    settings.queueUpperMB = app.QueueUpperLimit;
+    settings.queueLowerMB = app.QueueLowerLimit;
+    settings.appMemoryUpperMB = app.AppMemoryUpperLimit;
+    settings.appMemoryLowerMB = app.AppMemoryLowerLimit;
+    return settings;
+}
+
+ProxyCombineSettings AppController::GetProxyCombineSettings(const AppSettings* pSettings)
+{
+    const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();
+    ProxyCombineSettings settings;
+    settings.dataDirectory = m_controllerSettings.DataDirectory;
+    settings.downloadDirectory = app.DownloadDirectoryPath;
+    settings.workDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyCombine");
+    settings.ffmpegPath = GetFfmpegPath();
+    settings.autoCombine = app.IsAutoCombine && IsDownloadRunning();
+    settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
+    settings.specifiedName = app.SpecifiedName;
+    settings.parallelCombines = app.ParallelCombineShots;
+    return settings;
+}
+
+ProxyTranscodeSettings AppController::GetProxyTranscodeSettings(const AppSettings* pSettings)
+{
+    const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();
+    ProxyTranscodeSettings settings;
+    settings.dataDirectory = m_controllerSettings.DataDirectory;
+    settings.downloadDirectory = app.DownloadDirectoryPath;
+    settings.workDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyTranscode");
+    settings.ffmpegPath = GetFfmpegPath();
+    settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
+    settings.transType = ToTransType(app.TranscodeType);
+    settings.specifiedName = app.SpecifiedName;
+    settings.parallelTranscodes = app.ParallelCombineShots;
+    settings.monitoringIntervalSec = app.MonitoringInterval;
+    settings.combineNotAutomatic = !app.IsAutoCombine;
+    return settings;
+}

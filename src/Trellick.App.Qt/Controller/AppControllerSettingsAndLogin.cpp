@@ -1,0 +1,118 @@
+#include "Controller/AppController.h"
+#include "Trellick/Model/ModelResult.h"
+#include "appfw/AppFrameworkException.h"
+#include "appfw/ErrorInfoHelper.h"
+
+using namespace Trellick;
+
+namespace {
+
+// The error object's text; empty without one or when it cannot be read.
+std::string ErrorText(appfw::IErrorInfo* pError)
+{
+    if (pError == nullptr)
+        return std::string();
+    try
+    {
+        return appfw::ErrorInfoHelper::GetError(pError);
+    }
+    catch (const appfw::AppFrameworkException&)
+    {
+        return std::string();
+    }
+}
+
+} // namespace
+
+bool AppController::IsDownloadManagerStopped()
+{
+    return !m_pDownloadManager ||
+           m_pDownloadManager->GetStatus() == static_cast<int>(Model::Service::ServiceStatus::Stopped);
+}
+
+AppSettings AppController::GetAppSettings()
+{
+    std::lock_guard<std::mutex> lock(m_appSettingsMutex);
+    return m_appSettings;
+}
+
+NetworkSettings AppController::GetNetworkSettings()
+{
+    std::lock_guard<std::mutex> lock(m_networkSettingsMutex);
+    return m_networkSettings;
+}
+
+HRESULT AppController::SetAppSettings(const AppSettings& settings)
+{
+    if (!IsDownloadManagerStopped())
+        return MODEL_E_INVALID_STATE;
+    {
+        std::lock_guard<std::mutex> lock(m_appSettingsMutex);
+        m_appSettings = settings;
+        m_isAppSettingsChanged = true;
+    }
+    m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
+    return S_OK;
+}
+
+HRESULT AppController::SetNetworkSettings(const NetworkSettings& settings)
+{
+    if (!IsDownloadManagerStopped())
+        return MODEL_E_INVALID_STATE;
+    {
+        std::lock_guard<std::mutex> lock(m_networkSettingsMutex);
+        m_networkSettings = settings;
+        m_isNetworkSettingsChanged = true;
+    }
+    if (m_pDownloadManager)
+        m_pDownloadManager->SetDownloadSettings(GetProxyDownloadSettings()); // checked again when it starts
+    return S_OK;
+}
+
+SDK::NetworkSettings AppController::ToWebServiceSettings(const NetworkSettings& settings)
+{
+    SDK::NetworkSettings result;
+    result.url = settings.URL;
+    result.userId = settings.UserID;
+    result.password = settings.Password;
+    result.useProxy = settings.ProxyUse;
+    result.useSystemProxy = settings.ProxyUseSystemSetting;
+    result.proxyHost = settings.ProxyHostName;
+    result.proxyPort = settings.ProxyPortNumber;
+    result.proxyUserId = settings.ProxyUserID;
+    result.proxyPassword = settings.ProxyPassword;
+    return result;
+}
+
+HRESULT AppController::Login(bool loginOnly)
+{
+    if (loginOnly)
+        return LoginWebService();
+
+    const HRESULT settingsResult = m_pWebService->SetNetworkSettings(ToWebServiceSettings(GetNetworkSettings()));
+    if (FAILED(settingsResult))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to set Zephrant web service network settings.",
+                  static_cast<unsigned>(settingsResult));
+        return settingsResult;
+    }
+    const HRESULT hr = LoginWebService();
+    m_pViewController->ClearShotList();
+    m_pViewController->SetTotalShotCount(0);
+    m_pViewController->ResetShotListPage();
+    return hr;
+}
+
+HRESULT AppController::LoginWebService()
+{
+    ComPtr<appfw::IErrorInfo> pError;
+    const HRESULT hr = m_pWebService->Login(&pError);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "%s", ErrorText(pError).c_str());
+        LOG_ERROR(m_logger, "[0x%08X] Failed to login server.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    LOG_INFO(m_logger, "Success to login server.");
+    return S_OK;
+}

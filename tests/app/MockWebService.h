@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "Trellick/SDK/IWebService.h"
+
+namespace Trellick::SDK {
+
+// A web service whose every operation the test scripts (NiceMock: S_OK unless
+// told otherwise). Reference counting does nothing: the test owns the object.
+class MockWebService : public IWebService
+{
+public:
+    HRESULT QueryInterface(const GUID& iid, void** ppOut) override
+    {
+        if (iid != IID_IUnknown && iid != IID_IWebService)
+            return E_NOINTERFACE;
+        *ppOut = static_cast<IWebService*>(this);
+        return S_OK;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+
+    MOCK_METHOD(HRESULT, SetHttpClient, (appfw::net::IHttpClient*), (override));
+    MOCK_METHOD(HRESULT, SetNetworkSettings, (const NetworkSettings&), (override));
+    MOCK_METHOD(HRESULT, CreateKeyValueCollection, (IKeyValueCollection**), (override));
+    MOCK_METHOD(HRESULT, CreateFileDownloader, (IFileDownloader**), (override));
+    MOCK_METHOD(HRESULT, CreateFileUploader, (IFileUploader**), (override));
+    MOCK_METHOD(HRESULT, SendTrafficReport, (long long, const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, Login, (appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetUserList, (const char*, int, int, IDataElementList**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, CreateUserVCard, (IUserVCardElement**), (override));
+    MOCK_METHOD(HRESULT, CreateNewUser, (IUserVCardElement*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, UpdateUserInfo, (IUserVCardElement*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, ChangeUserPassword, (const char*, const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, DeleteUser, (const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, DownloadFile, (const char*, const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetDeviceList,
+                (const char*, int, const char*, const char*, int, const char*, const char*, const char*, const char*,
+                 IDataElementList**, appfw::IErrorInfo**),
+                (override));
+    MOCK_METHOD(HRESULT, GetDeviceInformation,
+                (const char*, const char*, const char*, IEquipmentDetailElement**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, DownloadCameraProfile,
+                (const char*, const char*, const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, CreateNewDevice, (const DeviceRegistInfo&, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, DeleteDevice, (const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetShotNumber, (IKeyValueCollection*, IShotNumberElement**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetShotList,
+                (int, int, const char*, const DateTimeOffset*, const DateTimeOffset*, const char*, const char*,
+                 SortItem, SortOrder, bool*, int*, IDataElementList**, appfw::IErrorInfo**),
+                (override));
+    MOCK_METHOD(HRESULT, GetClipList, (IKeyValueCollection*, int, IDataElementList**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetClipFiles, (IKeyValueCollection*, int, IClipFilesElement**, appfw::IErrorInfo**),
+                (override));
+    MOCK_METHOD(HRESULT, DeleteShot, (int, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, DownloadCameraThumbnail, (const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, SendCameraControlCommand, (const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetMetadataList, (int, IDataElementList**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetMetadata, (int, IMetadataEntryElement**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, RegisterMetadata, (IMetadataEntryElement*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, DeleteMetadata, (int, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetAssignedMetadataList,
+                (const char*, const char*, int, IDataElementList**, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, SendMetadata,
+                (const char*, const char*, const char*, const char*, const char*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, GetUserDeviceList, (const char*, const char*, int, IDataElementList**, appfw::IErrorInfo**),
+                (override));
+    MOCK_METHOD(HRESULT, CreateMetadataEntry, (IMetadataEntryElement**), (override));
+    MOCK_METHOD(HRESULT, GetClipMetadata, (int, IClipMetadata**), (override));
+    MOCK_METHOD(HRESULT, SetClipMetadata, (int, IClipMetadata*), (override));
+    MOCK_METHOD(HRESULT, CreateClipMetadata, (IClipMetadata**), (override));
+    MOCK_METHOD(HRESULT, GetEventList, (const char*, SortItem, SortOrder, IDataElementList**, appfw::IErrorInfo**),
+                (override));
+    MOCK_METHOD(HRESULT, SetEvent, (IEventEntryElement*, appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, CreateEventEntry, (IEventEntryElement**), (override));
+    MOCK_METHOD(HRESULT, UploadFile, (const char*, appfw::IErrorInfo**), (override));
+};
+
+} // namespace Trellick::SDK
