@@ -33,10 +33,10 @@
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/TrellickModel.h"
 #include "appfw/AppFramework.h"
-#include "appfw/Unknown.h"
 #include "appfw/db/IDatabase.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/ISetLogManager.h"
+#include "RecordingLogManager.h"
 #include "comptr.h"
 
 using namespace Trellick::Model;
@@ -46,19 +46,9 @@ namespace {
 
 // Keeps the time of every file transfer's start and end, as the file
 // downloader logs them; every other line is dropped.
-class TransferLog : public Unknown, public appfw::logging::ILogManager, public appfw::logging::ILogger
+class TransferLog : public RecordingLogManager
 {
 public:
-    TransferLog() : Unknown("TransferLog", nullptr) {}
-
-    DECLARE_IUNKNOWN
-
-    HRESULT GetLogger(const char*, appfw::logging::ILogger** ppLogger, int) override
-    {
-        AddRef();
-        *ppLogger = this;
-        return S_OK;
-    }
     HRESULT Write(appfw::logging::LogLevel, const char* message, const char*, const appfw::logging::DateTime*) override
     {
         const std::string text = message;
@@ -98,29 +88,6 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_intervals.size();
-    }
-
-    HRESULT GetOutputEnabled(bool*) override { return E_NOTIMPL; }
-    HRESULT SetOutputEnabled(bool) override { return E_NOTIMPL; }
-    HRESULT GetOutputLevel(appfw::logging::LogLevel*) override { return E_NOTIMPL; }
-    HRESULT SetOutputLevel(appfw::logging::LogLevel) override { return E_NOTIMPL; }
-    HRESULT AddLogSink(appfw::logging::ILogSink*, int) override { return E_NOTIMPL; }
-    HRESULT RemoveLogSink(appfw::logging::ILogSink*, int) override { return E_NOTIMPL; }
-    HRESULT RemoveAllLogSinks(int) override { return E_NOTIMPL; }
-    HRESULT Trace(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Debug(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Info(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Warning(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Error(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Fatal(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-
-    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override
-    {
-        if (iid == appfw::logging::IID_ILogManager)
-            return GetInterface(static_cast<appfw::logging::ILogManager*>(this), ppOut);
-        if (iid == appfw::logging::IID_ILogger)
-            return GetInterface(static_cast<appfw::logging::ILogger*>(this), ppOut);
-        return Unknown::NonDelegatingQueryInterface(iid, ppOut);
     }
 
 private:

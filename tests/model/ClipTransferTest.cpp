@@ -233,6 +233,33 @@ TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVide
         EXPECT_FALSE(FileExists(m_downloadDirectory + "/original/CONTENTS/" + other)) << other;
 }
 
+TEST_F(ClipTransferTest, ShotChangesOfOthersDuringTheRunSurviveItsFinalWrite)
+{
+    SlowFileServer files(SimulatedService::DataDir(), 8192, 50);
+    StartServer("", {"--files-base", QString::fromStdString(files.Base())});
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    auto shot = Shot(m_shotId);
+    shot->SetPublished(false);
+    shot->SetStatus(ShotStatus::Downloading);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(m_shotId, shot, nullptr, 0));
+
+    HRESULT result = E_FAIL;
+    std::thread run([&] { result = Run(clipId); });
+    // The shot list synchronisation publishes the shot while its top clip downloads.
+    EXPECT_TRUE(Eventually([&] { return Clips(m_shotId)[0]->DownloadSize() > 0; }));
+    shot->SetPublished(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(m_shotId, shot, ProxyShotDataProperty::Published));
+    run.join();
+
+    ASSERT_EQ(S_OK, result);
+    const auto after = Shot(m_shotId);
+    EXPECT_TRUE(after->Published());
+    EXPECT_EQ(ShotStatus::Downloading, after->Status());
+    // What the top clip's document tells of the shot is written.
+    EXPECT_EQ(source.value("global_shot_id").toString().toStdString(), after->GlobalShotID());
+}
+
 TEST_F(ClipTransferTest, FilesOnAnotherOriginAreFetchedWithoutTheAccount)
 {
     OwnSimulatedService files;

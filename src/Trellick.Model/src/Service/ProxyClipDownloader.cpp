@@ -62,12 +62,6 @@ bool IsPresent(Trellick::SDK::IFileEntryElement* pEntry)
     return pEntry != nullptr && pEntry->GetContentSrc() != nullptr && *pEntry->GetContentSrc() != '\0';
 }
 
-bool IsDirectory(const std::string& path)
-{
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // What makes two clips' files collide: the clip folder and the file name
 // without its extension (the clip's video, document, icon and side file all
 // carry that name), compared ignoring ASCII case as a case-blind disk would.
@@ -190,6 +184,12 @@ long long ProxyClipDownloader::GetFileSize(const std::string& path)
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     return static_cast<long long>(status.st_size);
+}
+
+bool ProxyClipDownloader::IsDirectory(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 Trellick::SDK::IWebService* ProxyClipDownloader::TransferService() const
@@ -434,7 +434,7 @@ HRESULT ProxyClipDownloader::ClaimVideoPath(IProxyClipData* pClip, std::vector<D
 }
 
 HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData* pShot,
-                                           std::vector<DownloadFileInfo>& files, bool& shotDescribed)
+                                           const std::vector<DownloadFileInfo>& files, bool& shotDescribed)
 {
     const State state = GetState();
     for (const DownloadFileInfo& relative : files)

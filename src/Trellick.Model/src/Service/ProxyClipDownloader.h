@@ -141,8 +141,8 @@ private:
     HRESULT PrepareFiles(Trellick::Model::Repository::IProxyClipData* pClip,
                          Trellick::Model::Repository::IProxyShotData* pShot, std::vector<DownloadFileInfo>& files);
     HRESULT DownloadFiles(Trellick::Model::Repository::IProxyClipData* pClip,
-                          Trellick::Model::Repository::IProxyShotData* pShot, std::vector<DownloadFileInfo>& files,
-                          bool& shotDescribed);
+                          Trellick::Model::Repository::IProxyShotData* pShot,
+                          const std::vector<DownloadFileInfo>& files, bool& shotDescribed);
     // Gives the clip's files a name of their own when another clip row owns
     // the video path already, and records the video path as the clip's.
     HRESULT ClaimVideoPath(Trellick::Model::Repository::IProxyClipData* pClip, std::vector<DownloadFileInfo>& files);
@@ -177,6 +177,7 @@ private:
     static bool IsVideoFile(int type) { return type == 4 || type == 5; }
     // The size of the regular file at path, -1 when there is none.
     static long long GetFileSize(const std::string& path);
+    static bool IsDirectory(const std::string& path);
 
     ProxyDownloadManager& m_manager;
     Trellick::SDK::IWebService* m_pWebService = nullptr;

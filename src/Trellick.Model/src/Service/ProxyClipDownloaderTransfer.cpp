@@ -1,7 +1,6 @@
 #include "ProxyClipDownloader.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,12 +55,6 @@ bool IsRunning(FileDownloadStatus status)
 {
     return status == FileDownloadStatus::Downloading || status == FileDownloadStatus::Received ||
            status == FileDownloadStatus::Suspended;
-}
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat status;
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace

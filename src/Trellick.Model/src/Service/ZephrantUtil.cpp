@@ -99,9 +99,9 @@ bool ZephrantUtil::IsContainedPath(const std::string& relativePath)
 {
     if (!relativePath.empty() && relativePath.front() == '/')
         return false;
-    for (const std::string& piece : util::String::split(relativePath, '/'))
+    for (const std::string& component : util::String::split(relativePath, '/'))
     {
-        if (piece == "." || piece == "..")
+        if (component == "." || component == "..")
             return false;
     }
     return true;

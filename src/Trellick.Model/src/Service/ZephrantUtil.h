@@ -35,7 +35,7 @@ public:
     static std::string GetFilePath(const std::string& folder, const std::string& name, const std::string& extension);
 
     // Whether a relative path from the database stays below the folder it is
-    // joined to: not absolute, and no piece is "." or "..".
+    // joined to: not absolute, and no component is "." or "..".
     static bool IsContainedPath(const std::string& relativePath);
 
 private:
