@@ -1,12 +1,18 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 
 #include "Application.h"
 #include "QuitSignalHandler.h"
 
 int main(int argc, char** argv)
 {
+    // Every clip transfer runs on threads of its own; without a bound the C
+    // library gives each of them a memory pool that keeps what it freed, and
+    // eight parallel downloads hold twice the memory they use.
+    mallopt(M_ARENA_MAX, 2);
+
     const bool scalingFromEnvironment =
         qEnvironmentVariableIsSet("QT_DEVICE_PIXEL_RATIO") || qEnvironmentVariableIsSet("QT_AUTO_SCREEN_SCALE_FACTOR") ||
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
