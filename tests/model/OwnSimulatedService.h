@@ -22,26 +22,29 @@
 class OwnSimulatedService
 {
 public:
-    OwnSimulatedService()
+    // The fixture's data set unless dataDir is given; extraArgs go to the
+    // server as they stand (for example "--fault", a rule, "--files-base", a URL).
+    explicit OwnSimulatedService(const std::string& dataDir = "", const QStringList& extraArgs = {})
+        : m_dataDir(dataDir.empty() ? SimulatedService::DataDir() : dataDir), m_extraArgs(extraArgs)
     {
-        std::string source = __FILE__;
-        source = source.substr(0, source.find_last_of('/'));
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QString::fromStdString(source + "/../../tools/zephrant-sim/run"),
-                        {"--data", QString::fromStdString(SimulatedService::DataDir()), "--port", "0", "--user",
-                         QString::fromStdString(SimulatedService::User()), "--password",
-                         QString::fromStdString(SimulatedService::Password())});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!m_process.canReadLine() && std::chrono::steady_clock::now() < deadline &&
-               m_process.state() != QProcess::NotRunning)
-            m_process.waitForReadyRead(100);
-        const std::string line = m_process.readLine().trimmed().toStdString();
-        const std::string prefix = "listening on ";
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            m_url = line.substr(prefix.size());
+        Launch("0");
     }
 
-    ~OwnSimulatedService()
+    ~OwnSimulatedService() { Terminate(); }
+
+    // Ends the server (its connections with it) and starts it again on the
+    // same port, with the fault rules of extraArgs but none added at run time.
+    bool Restart()
+    {
+        Terminate();
+        const std::string url = m_url;
+        const size_t colon = url.find_last_of(':');
+        Launch(QString::fromStdString(url.substr(colon + 1, url.find('/', colon) - colon - 1)));
+        return m_url == url;
+    }
+
+    // Ends the server; Restart brings it back.
+    void Terminate()
     {
         m_process.terminate();
         if (!m_process.waitForFinished(10000))
@@ -97,6 +100,27 @@ public:
     }
 
 private:
+    void Launch(const QString& port)
+    {
+        std::string source = __FILE__;
+        source = source.substr(0, source.find_last_of('/'));
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QString::fromStdString(source + "/../../tools/zephrant-sim/run"),
+                        QStringList{"--data", QString::fromStdString(m_dataDir), "--port", port, "--user",
+                                    QString::fromStdString(SimulatedService::User()), "--password",
+                                    QString::fromStdString(SimulatedService::Password())} +
+                            m_extraArgs);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!m_process.canReadLine() && std::chrono::steady_clock::now() < deadline &&
+               m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(100);
+        const std::string line = m_process.readLine().trimmed().toStdString();
+        const std::string prefix = "listening on ";
+        m_url = line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : std::string();
+    }
+
+    std::string m_dataDir;
+    QStringList m_extraArgs;
     QProcess m_process;
     std::string m_url;
 };

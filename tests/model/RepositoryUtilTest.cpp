@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -246,4 +248,165 @@ TEST(RepositoryUtilTest, EntryWithoutContentSetsOnlyTheShot)
     EXPECT_EQ(9, metadata->ShotID());
     EXPECT_STREQ("", metadata->Memo());
     EXPECT_TRUE(metadata->ShotMark());
+}
+
+namespace {
+
+// The clip document with its Proxy element replaced by proxy (empty: none).
+std::string WithProxy(const std::string& proxy)
+{
+    std::string document = ClipDocument;
+    const size_t begin = document.find("<Proxy>");
+    const size_t end = document.find("</Proxy>") + std::string("</Proxy>").size();
+    return document.replace(begin, end - begin, proxy);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+ComPtr<IProxyShotData> ShotFrom(const std::string& document)
+{
+    FakeShotEntry entry(ReadClip(document.c_str()));
+    ComPtr<IProxyShotData> shot(new ProxyShotData());
+    shot->SetId(12);
+    shot->SetStatus(ShotStatus::Downloaded);
+    shot->SetAssetPath("old/path");
+    shot->SetSuspendFlag(true);
+    RepositoryUtil::SetShotData(shot, "http://h/", &entry);
+    return shot;
+}
+
+const char* const FullProxy = R"(<Proxy><ProxyFormat>MP4</ProxyFormat><ProxyElementList>
+  <ProxyVideo><ProxyVideoCodec>H.264</ProxyVideoCodec><ProxyVideoBitRate>3000kbps</ProxyVideoBitRate>
+    <ProxyFrameRate>59.94/2</ProxyFrameRate><ProxyResolution>1280x720</ProxyResolution>
+    <AspectRatio>16:9</AspectRatio><OnScreenTimecode>off</OnScreenTimecode></ProxyVideo>
+  <ProxyAudio><ProxyAudioCodec>AAC</ProxyAudioCodec><ProxyAudioBitRate>128</ProxyAudioBitRate>
+    <ProxySamplingRate>48000</ProxySamplingRate></ProxyAudio>
+  <ProxyAudio><ProxyAudioCodec>AAC</ProxyAudioCodec></ProxyAudio>
+</ProxyElementList></Proxy>)";
+
+} // namespace
+
+TEST(RepositoryUtilTest, ShotFromTheProxyDescription)
+{
+    const std::string relation = "<Relation><OffsetInShot>0</OffsetInShot><GlobalShotID>SHOT-1</GlobalShotID>"
+                                 "<Connection><Top><GlobalClipID>TOP-1</GlobalClipID></Top></Connection></Relation>";
+    auto shot = ShotFrom(Replaced(WithProxy(FullProxy), "<EssenceList>", relation + "<EssenceList>"));
+
+    EXPECT_EQ(0, shot->Id()); // the whole record is cleared first
+    EXPECT_EQ(ShotStatus::None, shot->Status());
+    EXPECT_STREQ("", shot->AssetPath());
+    EXPECT_FALSE(shot->SuspendFlag());
+    EXPECT_STREQ("http://h/Shots/42", shot->Name());
+    EXPECT_FALSE(shot->Published());
+    const Trellick::Model::DateTimeOffset created = shot->CreateDateAndTime();
+    EXPECT_EQ(2024, created.year);
+    EXPECT_EQ(30, created.second);
+    EXPECT_EQ(540, created.offset);
+    EXPECT_EQ(300, shot->Duration());
+    EXPECT_EQ(1001, shot->EditUnitVal());
+    EXPECT_EQ(30000, shot->EditUnitScale());
+    EXPECT_STREQ("TOP-1", shot->GlobalClipID());
+    EXPECT_STREQ("SHOT-1", shot->GlobalShotID());
+    EXPECT_STREQ("MP4", shot->Format());
+    EXPECT_STREQ("H.264", shot->VideoCodec());
+    EXPECT_EQ(3000, shot->VideoBitrate());
+    EXPECT_EQ(60000, shot->FrameRateVal());
+    EXPECT_EQ(1001, shot->FrameRateScale());
+    EXPECT_TRUE(shot->DropFrameFlag());
+    EXPECT_EQ(2, shot->FrameRatePerFrame());
+    EXPECT_EQ(1280, shot->Width());
+    EXPECT_EQ(720, shot->Height());
+    EXPECT_STREQ("16:9", shot->AspectRatio());
+    EXPECT_TRUE(shot->OnScreenTimecode()); // only "OFF" switches it off
+    EXPECT_STREQ("AAC", shot->AudioCodec());
+    EXPECT_EQ(128, shot->AudioBitrate());
+    EXPECT_EQ(48000, shot->SamplingRate());
+    EXPECT_EQ(2, shot->Channels()); // the number of proxy audio elements
+}
+
+TEST(RepositoryUtilTest, ShotFromTheEssenceWithoutAProxy)
+{
+    auto shot = ShotFrom(Replaced(WithProxy(""), "<AspectRatio>16:9</AspectRatio>",
+                                  "<ActiveLine>1080</ActiveLine><ActivePixel>1440</ActivePixel>"));
+    EXPECT_STREQ("060A2B34", shot->GlobalClipID()); // no relation: the clip's own
+    EXPECT_STREQ("", shot->GlobalShotID());
+    EXPECT_STREQ("MP4", shot->Format());
+    EXPECT_STREQ("AVC", shot->VideoCodec());
+    EXPECT_EQ(50000000, shot->VideoBitrate());
+    EXPECT_EQ(30000, shot->FrameRateVal());
+    EXPECT_EQ(1001, shot->FrameRateScale());
+    EXPECT_EQ(1, shot->FrameRatePerFrame());
+    EXPECT_TRUE(shot->DropFrameFlag()); // any type but "NonDrop"
+    EXPECT_EQ(1440, shot->Width());
+    EXPECT_EQ(1080, shot->Height());
+    EXPECT_STREQ("", shot->AspectRatio());
+    EXPECT_FALSE(shot->OnScreenTimecode());
+    EXPECT_STREQ("LPCM", shot->AudioCodec());
+    EXPECT_EQ(1536000, shot->AudioBitrate());
+    EXPECT_EQ(48000, shot->SamplingRate());
+    EXPECT_EQ(2, shot->Channels());
+}
+
+TEST(RepositoryUtilTest, ShotDescriptionEdgeCases)
+{
+    const struct
+    {
+        const char* name;
+        std::string document;
+        std::function<void(IProxyShotData*)> check;
+    } cases[] = {
+        {"named resolution and an unknown frame rate",
+         WithProxy(Replaced(Replaced(FullProxy, "1280x720", "SIF_PAL"), "59.94/2", "30")),
+         [](IProxyShotData* s) {
+             EXPECT_EQ(352, s->Width());
+             EXPECT_EQ(288, s->Height());
+             EXPECT_EQ(0, s->FrameRateVal());
+             EXPECT_FALSE(s->DropFrameFlag());
+             EXPECT_EQ(0, s->FrameRatePerFrame());
+         }},
+        {"OFF and a resolution that is no size", WithProxy(Replaced(Replaced(FullProxy, ">off<", ">OFF<"), "1280x720", "HD")),
+         [](IProxyShotData* s) {
+             EXPECT_FALSE(s->OnScreenTimecode());
+             EXPECT_EQ(0, s->Width());
+         }},
+        {"proxy without video", WithProxy("<Proxy><ProxyFormat>XAVC</ProxyFormat></Proxy>"),
+         [](IProxyShotData* s) {
+             EXPECT_STREQ("XAVC", s->Format());
+             EXPECT_STREQ("", s->VideoCodec());
+             EXPECT_EQ(0, s->Channels());
+         }},
+        {"proxy bit rates past int", WithProxy(Replaced(FullProxy, "3000kbps", "99999999999")),
+         [](IProxyShotData* s) { EXPECT_EQ(INT_MAX, s->VideoBitrate()); }},
+        {"essence bit rates past int are clamped",
+         Replaced(Replaced(WithProxy(""), "BitRate=\"50\"", "BitRate=\"5000\""), "BitRate=\"1.536\"",
+                  "BitRate=\"-9000\""),
+         [](IProxyShotData* s) {
+             EXPECT_EQ(INT_MAX, s->VideoBitrate());
+             EXPECT_EQ(INT_MIN, s->AudioBitrate());
+         }},
+        {"essence 25p NonDrop", Replaced(Replaced(WithProxy(""), "29.97p", "25p"), ">drop<", ">nondrop<"),
+         [](IProxyShotData* s) {
+             EXPECT_EQ(25, s->FrameRateVal());
+             EXPECT_EQ(1, s->FrameRateScale());
+             EXPECT_FALSE(s->DropFrameFlag());
+         }},
+        {"a creation date that does not parse", Replaced(ClipDocument, "2024-03-05T10:20:30+09:00", "yesterday"),
+         [](IProxyShotData* s) { EXPECT_EQ(0, s->CreateDateAndTime().year); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.check(ShotFrom(c.document));
+    }
+
+    FakeShotEntry empty(nullptr);
+    ComPtr<IProxyShotData> shot(new ProxyShotData());
+    shot->SetFormat("old");
+    RepositoryUtil::SetShotData(shot, "http://h", &empty);
+    EXPECT_STREQ("http://h/Shots/42", shot->Name());
+    EXPECT_STREQ("", shot->Format());
 }

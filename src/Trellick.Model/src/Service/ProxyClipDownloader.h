@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -8,8 +9,12 @@
 
 #include "Service/AsyncTaskBase.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
+#include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IProxyShotData.h"
+#include "Trellick/Model/Service/ProxyDownloadSettings.h"
+#include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IWebService.h"
+#include "comptr.h"
 
 namespace Trellick::SDK {
 struct IClipElement;
@@ -23,7 +28,13 @@ class ProxyDownloadManager;
 // run into the download folder tree, reads the clip's metadata document into
 // the Clip and Shot rows and records the outcome. The run's result
 // (AsyncTaskBase::GetResult) is S_OK when the clip is complete, S_FALSE when
-// it was canceled, else a failure code.
+// it was canceled, else a failure code. Every run that marked the clip
+// Downloading leaves it Downloaded, or None again so that it is retried.
+//
+// The requests for the clip's file list and the traffic report go through the
+// manager's web service; the file transfers go through a web service of the
+// task's own, whose HTTP client is used by this task alone, so that any number
+// of parallel downloads never wait behind the connection limit of one client.
 class ProxyClipDownloader : public AsyncTaskBase
 {
 public:
@@ -77,7 +88,8 @@ public:
 
     // The steps of a run, on the task's thread.
     HRESULT DownloadClip(long long clipId);
-    // Creates the clip folder tree below root; clipFolder receives the clip folder relative to root.
+    // Creates the clip folder tree below root; clipFolder receives the clip
+    // folder relative to root. A shot directory that would leave root is refused.
     HRESULT CreateDownloadDirectory(const std::string& root, const std::string& shotDirectory,
                                     std::string& clipFolder);
     // The clip's files with paths relative to the download directory; S_FALSE when asked to stop.
@@ -100,23 +112,88 @@ protected:
     HRESULT OnStart() override;
     HRESULT OnStop() override;
     HRESULT OnRun() override;
+    void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
+
+    // Free bytes of the volume that holds the file at path (the disk-space
+    // check of a transfer); tests put their own figure in.
+    virtual long long GetFreeDiskBytes(const std::string& path);
 
     // Writers of the state that GetState copies; task thread only.
     void SetIdentity(long long shotId, int shotNumber, long long clipId, int clipNumber);
     void SetDownloadProgress(const DownloadProgress& progress);
 
 private:
+    // How a file transfer ended (ProxyClipDownloaderTransfer.cpp).
+    struct TransferOutcome
+    {
+        HRESULT result = S_OK;
+        // The service refused the asked start position (416).
+        bool rangeRefused = false;
+    };
+
+    // Run steps (ProxyClipDownloader.cpp).
+    // The checks before a clip is downloaded; proceed tells whether the clip
+    // was marked Downloading, else the result ends the run.
+    HRESULT CheckAndMarkClip(Trellick::Model::Repository::IProxyClipData* pClip,
+                             Trellick::Model::Repository::IProxyShotData* pShot, bool& proceed);
+    HRESULT PrepareFiles(Trellick::Model::Repository::IProxyClipData* pClip,
+                         Trellick::Model::Repository::IProxyShotData* pShot, std::vector<DownloadFileInfo>& files);
+    HRESULT DownloadFiles(Trellick::Model::Repository::IProxyClipData* pClip,
+                          Trellick::Model::Repository::IProxyShotData* pShot, std::vector<DownloadFileInfo>& files,
+                          bool& shotDescribed);
+    // Gives the clip's files a name of their own when another clip row owns
+    // the video path already, and records the video path as the clip's.
+    HRESULT ClaimVideoPath(Trellick::Model::Repository::IProxyClipData* pClip, std::vector<DownloadFileInfo>& files);
+    // Clean-up after a failure or cancel: the clip goes back to None, its files
+    // other than the video are removed.
+    void CleanUp(HRESULT result, Trellick::Model::Repository::IProxyClipData* pClip,
+                 const std::vector<DownloadFileInfo>& files);
+    void WriteFinalRows(Trellick::Model::Repository::IProxyClipData* pClip,
+                        Trellick::Model::Repository::IProxyShotData* pShot, bool shotDescribed);
+    void SendTrafficReport(const std::vector<DownloadFileInfo>& files);
+
+    // File transfer (ProxyClipDownloaderTransfer.cpp).
+    long long GetResumePosition(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
+    TransferOutcome TransferFile(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
+                                 long long startPosition);
+    HRESULT PollTransfer(Trellick::SDK::IFileDownloader* pDownloader,
+                         Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
+                         TransferOutcome& outcome);
+    HRESULT FailedTransferResult(Trellick::SDK::IFileDownloader* pDownloader,
+                                 Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
+                                 TransferOutcome& outcome);
+    // The progress record and the Clip row's sizes from the transfer's progress.
+    void UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader,
+                        Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
+    void RecordCompleteOnDisk(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
+    void SuspendShot(long long shotId);
+    void StartMemoryProbe(Trellick::SDK::IFileDownloader* pDownloader);
+    void StopMemoryProbe();
+    // The web service whose client carries this task's file transfers.
+    Trellick::SDK::IWebService* TransferService() const;
+    // Types 4 and 5: the clip's video, the only files resumed and kept.
+    static bool IsVideoFile(int type) { return type == 4 || type == 5; }
+    // The size of the regular file at path, -1 when there is none.
+    static long long GetFileSize(const std::string& path);
 
     ProxyDownloadManager& m_manager;
     Trellick::SDK::IWebService* m_pWebService = nullptr;
+    Trellick::SDK::IWebService* m_pTransferService = nullptr;
+    appfw::logging::ILogManager* m_pLogManager = nullptr;
     long long m_requestedClipId = 0;
     std::string m_uploadDate;
     bool m_resume = false;
+
+    // Copied from the manager at the start of each run; task thread only.
+    ProxyDownloadSettings m_settings;
+    ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
 
     mutable std::mutex m_stateMutex; // guards m_state only
     State m_state;
 
     std::atomic<bool> m_stopMemoryProbe{false};
+    std::mutex m_memoryProbeMutex; // pairs with m_memoryProbeSignal
+    std::condition_variable m_memoryProbeSignal;
     std::thread m_memoryProbeThread;
 };
 

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <list>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Service/ClipDownloadRequest.h"
+#include "Service/DeferredDownloadActions.h"
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyClipDownloader.h"
 #include "Service/ProxyRepositoryHolder.h"
@@ -81,6 +87,8 @@ public:
     Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
 
     static const char* ToDownloadStatusString(DownloadStatus status);
+    // The shot number at the end of a Shot row's name; -1 for a name of another form.
+    static int ShotNumberOf(Trellick::Model::Repository::IProxyShotData* pShot);
     // The shot progress summed over its clips' progress records.
     static ProxyDownloadProgress AggregateProgress(const ClipProgressMap& clips);
 
@@ -114,6 +122,9 @@ protected:
     HRESULT RequestShotDownload(long long shotId, bool resume, bool priority);
     HRESULT StartDownloadClip(ProxyClipDownloader* pDownloader, long long shotId, long long clipId, bool resume);
     void NotifyDownloadProgress(const std::list<ProxyClipDownloader*>& downloaders);
+    // Acts on the result of a clip download that has finished, in a cycle or
+    // when the service thread stops.
+    void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
 
     // Completion, on the service thread.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
@@ -133,6 +144,10 @@ protected:
     HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests);
     HRESULT ProcessAutoDownload();
 
+    // How long a request for a shot that the service does not list waits for
+    // it before it is given up (it is looked for in at least three walks).
+    void SetRegistrationWaitLimit(std::chrono::milliseconds limit) { m_registrationWaitLimit = limit; }
+
     // The progress map; service thread only.
     std::map<long long, std::tuple<int, ClipProgressMap>>& ProgressMap() { return m_progress; }
     IProxyDownloadEventListener* Listener() const { return m_pListener; }
@@ -144,15 +159,68 @@ protected:
     RequestQueue<ClipDownloadRequest> m_clipRequests;
 
 private:
-    // The upload date of a shot's clip for its DownloadShot row: the clip
-    // file's date for a one-clip shot, the shot entry's for more; "" when unknown.
-    std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot);
+    // The clip downloaders of one run of the service thread.
+    struct ClipDownloaderPool
+    {
+        std::vector<std::unique_ptr<ProxyClipDownloader>> owned;
+        std::deque<ProxyClipDownloader*> idle;
+        std::list<ProxyClipDownloader*> busy;
+        // The request that each busy downloader was started with.
+        std::map<ProxyClipDownloader*, ClipDownloadRequest> running;
+    };
+
+    // The steps of one dispatch cycle.
+    void CheckWaitingForClips();
+    void ExpandShotRequests(const ClipDownloaderPool& pool);
+    void StartClipRequests(ClipDownloaderPool& pool);
+    void CollectFinishedClips(ClipDownloaderPool& pool);
+
+    // The shots whose forced (not resuming) request waits to be expanded: a
+    // clip of theirs that finishes meanwhile does not complete them.
+    void SetForcedRequestPending(long long shotId, bool pending);
+    bool IsForcedRequestPending(long long shotId);
+
+    // Counts a walk of the shot list that did not find the waiting shots and
+    // gives up those that have waited too long.
+    void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
+    // Takes the request for shotNumber out of the waiting-registration queue.
+    void DropWaitingRequest(int shotNumber);
+
+    // Puts a request into the waiting-registration or the shot queue, or
+    // leaves it to the deferred actions open on this thread.
+    void QueueShotRequest(DeferredDownloadActions::Kind queue, const ShotDownloadRequest& request);
+    // Sends the events and makes the queue additions that were deferred while
+    // the service mutex was held; the caller no longer holds it.
+    void CarryOut(const std::vector<DeferredDownloadActions::Action>& actions);
+    void SendDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
+
+    // The upload date of a shot for its DownloadShot row: the clip file's date
+    // for a one-clip shot, the shot entry's for more; "" when unknown.
+    std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot,
+                               Trellick::Model::Repository::IRepositoryDataList* pClips);
 
     ProxyDownloadSettings m_settings;
     IProxyDownloadEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
     std::map<long long, std::tuple<int, ClipProgressMap>> m_progress;
+    std::mutex m_forcedMutex; // guards m_forcedShots only
+    std::set<long long> m_forcedShots;
+    // Time of the last look at the waiting-for-clips queue; service thread only.
+    std::chrono::steady_clock::time_point m_lastClipsCheck;
+    // The events of the resumption at start, sent by the service thread
+    // before it dispatches anything.
+    std::vector<DeferredDownloadActions::Action> m_startEvents;
+
+    // Waiting shots not found by walks of the shot list: the first miss and the
+    // number of misses; shot monitor thread only.
+    struct RegistrationMisses
+    {
+        std::chrono::steady_clock::time_point first;
+        int count = 0;
+    };
+    std::map<int, RegistrationMisses> m_registrationMisses;
+    std::chrono::milliseconds m_registrationWaitLimit{60000};
 };
 
 } // namespace Trellick::Model::Service

@@ -31,6 +31,10 @@ public:
     static void ResetShotData(IProxyShotData* pShot);
     // Clears every property but Id and ShotID; ShotMark becomes true.
     static void ResetMetadata(IProxyMetadata* pMetadata);
+    // Clears the record (Id included) and fills it from the shot entry: name,
+    // category, published state and, from the entry's clip, the shot's
+    // description. Status, AssetPath and SuspendFlag keep their cleared values.
+    static void SetShotData(IProxyShotData* pShot, const char* baseUrl, Trellick::SDK::IShotEntryElement* pEntry);
     // Clears the record, sets its ShotID and fills it from the shot entry's
     // clip-metadata tree.
     static void SetMetadata(IProxyMetadata* pMetadata, long long shotId, Trellick::SDK::IShotEntryElement* pEntry);

@@ -1,0 +1,344 @@
+#include "ProxyClipDownloader.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "Service/Dirve.h"
+#include "Service/ProxyDownloadManager.h"
+#include "Service/ShotClips.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "appfw/ErrorInfoHelper.h"
+#include "appfw/net/NetworkErrors.h"
+#include "util/PhysicalMemory.h"
+#include "util/String.h"
+
+// The transfer of one file of a clip with the cloud client's file downloader:
+// the resume position, the poll with its checks, and the end judged by the
+// bytes on disk.
+
+namespace Trellick::Model::Service {
+
+using Trellick::Model::Repository::IProxyClipData;
+using Trellick::Model::Repository::IProxyShotData;
+using Trellick::Model::Repository::ProxyClipDataProperty;
+using Trellick::Model::Repository::ShotStatus;
+using Trellick::SDK::FileDownloadProgress;
+using Trellick::SDK::FileDownloadStatus;
+
+namespace {
+
+constexpr int kPollMs = 200;
+constexpr auto kMemoryProbePeriod = std::chrono::milliseconds(200);
+constexpr int kDownloadTimeoutMs = 10000;
+
+// Whether an error text names code in the form "[0x%08X]" that the error
+// objects of the system carry their code in (hex digits in either case).
+bool NamesCode(const std::string& text, HRESULT code)
+{
+    char needle[16];
+    std::snprintf(needle, sizeof(needle), "[0x%08X]", static_cast<unsigned>(code));
+    const size_t length = std::char_traits<char>::length(needle);
+    for (size_t at = 0; at + length <= text.size(); ++at)
+    {
+        if (strncasecmp(text.c_str() + at, needle, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsRunning(FileDownloadStatus status)
+{
+    return status == FileDownloadStatus::Downloading || status == FileDownloadStatus::Received ||
+           status == FileDownloadStatus::Suspended;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+HRESULT ProxyClipDownloader::ExtractNetworkHResult(std::string text)
+{
+    for (unsigned code = 0x01; code <= 0x23; ++code)
+    {
+        const HRESULT candidate = MAKE_AFW_NETWORK_E_HRESULT(code);
+        if (NamesCode(text, candidate))
+            return candidate;
+    }
+    return E_FAIL;
+}
+
+long long ProxyClipDownloader::GetFreeDiskBytes(const std::string& path)
+{
+    return util::Dirve::getEnableSize(path.c_str());
+}
+
+HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadFileInfo& file)
+{
+    const TransferOutcome outcome = TransferFile(pClip, file, GetResumePosition(pClip, file));
+    if (!outcome.rangeRefused)
+        return outcome.result;
+
+    // The service has no byte at the asked position: the file on disk already
+    // reaches the end of the service's file. Judged by the bytes on disk.
+    const long long onDisk = GetFileSize(file.filePath);
+    if (pClip->ContentSize() > 0 && onDisk == pClip->ContentSize())
+    {
+        LOG_INFO(m_log, "File already complete on disk : Size=%lld, FileName=%s", onDisk, file.filePath.c_str());
+        RecordCompleteOnDisk(pClip, file);
+        return S_OK;
+    }
+    LOG_WARN(m_log, "File on disk does not match the service's, download again : Storage=%lld, Content=%lld, "
+             "FileName=%s", onDisk, pClip->ContentSize(), file.filePath.c_str());
+    return TransferFile(pClip, file, 0).result;
+}
+
+long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const DownloadFileInfo& file)
+{
+    const long long downloaded = pClip->DownloadSize();
+    if (!IsVideoFile(file.type) || downloaded <= 0 || downloaded >= pClip->ContentSize())
+        return 0;
+    // The transfer appends to the file: it resumes where the file really ends,
+    // whatever the row says, so that no byte is written twice.
+    const long long onDisk = GetFileSize(file.filePath);
+    if (onDisk == downloaded)
+    {
+        LOG_INFO(m_log, "Resume download : Start=%lld, Total=%lld, ", downloaded, pClip->ContentSize());
+        return downloaded;
+    }
+    long long start = 0;
+    if (onDisk >= 1)
+    {
+        pClip->SetDownloadSize(onDisk);
+        const ProxyClipDataProperty property = ProxyClipDataProperty::DownloadSize;
+        m_pRepository->UpdateClip(pClip->Id(), pClip, &property, 1);
+        start = onDisk;
+    }
+    LOG_WARN(m_log, "File size mismatch. : Storage=%lld, DB=%lld, ", onDisk, pClip->DownloadSize());
+    return start;
+}
+
+ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyClipData* pClip,
+                                                                       const DownloadFileInfo& file,
+                                                                       long long startPosition)
+{
+    TransferOutcome outcome;
+    ComPtr<Trellick::SDK::IFileDownloader> pDownloader;
+    HRESULT hr = TransferService()->CreateFileDownloader(&pDownloader);
+    if (SUCCEEDED(hr) && !pDownloader)
+        hr = E_POINTER;
+    if (SUCCEEDED(hr))
+    {
+        pDownloader->SetLogManager(m_pLogManager);
+        pDownloader->SetQueueLimitMBSize(m_settings.queueUpperMB, m_settings.queueLowerMB);
+        pDownloader->SetAppMemoryLimitMBSize(m_settings.appMemoryUpperMB, m_settings.appMemoryLowerMB);
+        hr = pDownloader->StartDownload(file.url.c_str(), true, file.filePath.c_str(), true, startPosition,
+                                        kDownloadTimeoutMs);
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to start download.(0x%08X) : FileName=%s, URL=%s", static_cast<unsigned>(hr),
+                  file.filePath.c_str(), file.url.c_str());
+        outcome.result = hr;
+        return outcome;
+    }
+
+    StartMemoryProbe(pDownloader);
+    hr = PollTransfer(pDownloader, pClip, file, outcome);
+    StopMemoryProbe();
+    pDownloader->StopDownload();
+
+    if (!FAILED(hr) && !outcome.rangeRefused)
+    {
+        UpdateProgress(pDownloader, pClip, file);
+        // Complete means the downloader saw the file through and wrote every
+        // byte of its known size, an empty file included.
+        const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
+        const bool complete = pDownloader->GetDownloadStatus() == FileDownloadStatus::Completed &&
+                              progress.writtenBytes == progress.totalBytes;
+        hr = complete ? S_OK : S_FALSE;
+    }
+    outcome.result = hr;
+    return outcome;
+}
+
+HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                          const DownloadFileInfo& file, TransferOutcome& outcome)
+{
+    for (;;)
+    {
+        if (IsStopRequested())
+            return S_FALSE;
+        ComPtr<IProxyShotData> pShot;
+        if (m_pRepository->GetShot(pClip->ShotID(), &pShot) == S_OK && pShot &&
+            (pShot->SuspendFlag() || pShot->Status() == ShotStatus::Error))
+            return S_OK;
+
+        const FileDownloadStatus status = pDownloader->GetDownloadStatus();
+        if (status == FileDownloadStatus::Failed)
+            return FailedTransferResult(pDownloader, pClip, file, outcome);
+        if (!IsRunning(status))
+            return S_OK;
+
+        const FileDownloadProgress first = pDownloader->GetDownloadProgress();
+        const FileDownloadProgress second = pDownloader->GetDownloadProgress();
+        const long long remaining = first.totalBytes - second.receivedBytes;
+        if (remaining != 0 && second.receivedBytes <= first.totalBytes &&
+            static_cast<unsigned long long>(GetFreeDiskBytes(file.filePath)) <
+                2 * static_cast<unsigned long long>(remaining))
+        {
+            SuspendShot(pClip->ShotID());
+            return MODEL_E_STORAGE_LESS;
+        }
+        UpdateProgress(pDownloader, pClip, file);
+        if (!Sleep(kPollMs))
+            return S_FALSE;
+    }
+}
+
+HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                                  const DownloadFileInfo& file, TransferOutcome& outcome)
+{
+    std::string text;
+    ComPtr<appfw::IErrorInfo> pError;
+    if (SUCCEEDED(pDownloader->GetDownloadError(&pError)) && pError)
+    {
+        try
+        {
+            text = appfw::ErrorInfoHelper::GetError(pError);
+        }
+        catch (const std::exception&)
+        {
+            // the line below goes without the reason
+        }
+    }
+    LOG_ERROR(m_log, "Download error.(%s) : FileName=%s, URL=%s", text.c_str(), file.filePath.c_str(),
+              file.url.c_str());
+
+    if (NamesCode(text, Trellick::SDK::FILEDOWNLOAD_E_RANGE_NOT_SATISFIABLE))
+    {
+        outcome.rangeRefused = true;
+        return S_FALSE;
+    }
+    if (NamesCode(text, AFW_E_FILE_ACCESS))
+    {
+        if (!IsDirectory(m_settings.downloadDirectory))
+            return MODEL_E_NO_SAVE_DIRECTORY;
+        // The folder is there but the file took no more bytes: the disk is
+        // full (or the file may grow no further). The shot waits for the user.
+        SuspendShot(pClip->ShotID());
+        return MODEL_E_STORAGE_LESS;
+    }
+    const HRESULT hr = ExtractNetworkHResult(text);
+    if (hr == E_FAIL)
+        return text.find("0xA0050005") != std::string::npos ? MODEL_E_NO_SAVE_DIRECTORY : E_FAIL;
+    SuspendShot(pClip->ShotID());
+    return hr;
+}
+
+void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                         const DownloadFileInfo& file)
+{
+    if (!IsVideoFile(file.type))
+        return;
+    const FileDownloadProgress source = pDownloader->GetDownloadProgress();
+    DownloadProgress progress;
+    progress.progress = source.percent / 100.0f * 0.99f;
+    progress.totalBytes = source.totalBytes;
+    progress.receivedBytes = source.receivedBytes;
+    progress.writtenBytes = source.writtenBytes;
+    progress.bytesPerSecond = source.speed;
+    progress.remainSeconds = source.remainingTime;
+    SetDownloadProgress(progress);
+
+    // Until the transfer has reported the file's size the row keeps the size
+    // it knows, which a resume after a stop relies on.
+    const long long contentSize = source.totalBytes > 0 ? source.totalBytes : pClip->ContentSize();
+    if (pClip->ContentSize() == contentSize && pClip->DownloadSize() == source.writtenBytes)
+        return;
+    pClip->SetContentSize(contentSize);
+    pClip->SetDownloadSize(source.writtenBytes);
+    const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::ContentSize, ProxyClipDataProperty::DownloadSize};
+    const HRESULT hr = m_pRepository->UpdateClip(pClip->Id(), pClip, properties, 2);
+    if (FAILED(hr))
+        LOG_WARN(m_log, "[0x%08X] Failed to update clip database. : FileName=%s, URL=%s", static_cast<unsigned>(hr),
+                 file.filePath.c_str(), file.url.c_str());
+}
+
+void ProxyClipDownloader::RecordCompleteOnDisk(IProxyClipData* pClip, const DownloadFileInfo& file)
+{
+    const long long size = pClip->ContentSize();
+    DownloadProgress progress;
+    progress.progress = 0.99f;
+    progress.totalBytes = size;
+    progress.receivedBytes = size;
+    progress.writtenBytes = size;
+    SetDownloadProgress(progress);
+    pClip->SetDownloadSize(size);
+    const ProxyClipDataProperty property = ProxyClipDataProperty::DownloadSize;
+    const HRESULT hr = m_pRepository->UpdateClip(pClip->Id(), pClip, &property, 1);
+    if (FAILED(hr))
+        LOG_WARN(m_log, "[0x%08X] Failed to update clip database. : FileName=%s, URL=%s", static_cast<unsigned>(hr),
+                 file.filePath.c_str(), file.url.c_str());
+}
+
+void ProxyClipDownloader::StartMemoryProbe(Trellick::SDK::IFileDownloader* pDownloader)
+{
+    m_stopMemoryProbe = false;
+    m_memoryProbeThread = std::thread([this, pDownloader] {
+        std::unique_lock<std::mutex> lock(m_memoryProbeMutex);
+        while (!m_stopMemoryProbe)
+        {
+            lock.unlock();
+            pDownloader->SetUsedAppMemoryMBSize(static_cast<int>(util::PhysicalMemory::getAppMemorySize()));
+            lock.lock();
+            m_memoryProbeSignal.wait_for(lock, kMemoryProbePeriod, [this] { return m_stopMemoryProbe.load(); });
+        }
+    });
+}
+
+void ProxyClipDownloader::StopMemoryProbe()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_memoryProbeMutex);
+        m_stopMemoryProbe = true;
+    }
+    m_memoryProbeSignal.notify_all();
+    if (m_memoryProbeThread.joinable())
+        m_memoryProbeThread.join();
+}
+
+HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::string& name)
+{
+    const ComPtr<Trellick::Model::Repository::IProxyRepository> pRepository = m_manager.GetRepository();
+    ComPtr<IProxyShotData> pShot;
+    if (!pRepository || pRepository->GetShot(pClip->ShotID(), &pShot) != S_OK || !pShot)
+        return S_FALSE;
+    const ProxyDownloadSettings settings = m_manager.GetDownloadSettings();
+    if (settings.fileNameRule >= 1 && settings.fileNameRule <= 3)
+    {
+        // The naming of the combined files, read for this shot.
+        ComPtr<Trellick::Model::Repository::IProxyDownloadShotData> pRow;
+        if (FAILED(pRepository->CreateRepositoryData(Trellick::Model::Repository::RepositoryDataType::ProxyDownloadShotData,
+                                                     Trellick::Model::Repository::IID_IProxyDownloadShotData,
+                                                     reinterpret_cast<void**>(&pRow))))
+            return S_FALSE;
+        pRow->SetShotID(pShot->Id());
+        pRow->SetCreateDateAndTime(pShot->CreateDateAndTime());
+        name = ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, pRepository, pRow);
+    }
+    char index[16];
+    util::String::format(index, sizeof(index), "_%03d", pClip->Index());
+    name += index;
+    return S_OK;
+}
+
+} // namespace Trellick::Model::Service

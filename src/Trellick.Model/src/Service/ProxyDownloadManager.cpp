@@ -1,0 +1,568 @@
+#include "ProxyDownloadManager.h"
+
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "ServiceContainer.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "util/String.h"
+
+namespace Trellick::Model::Service {
+
+using namespace Trellick::Model::Repository;
+
+namespace {
+
+std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
+{
+    return Trellick::Model::ServiceContainer::Instance().GetContainer().GetInstance<appfw::io::IFileOperation>();
+}
+
+} // namespace
+
+ProxyDownloadManager::ProxyDownloadManager() : NetworkServiceBase("ProxyDownloadManager") {}
+
+ProxyDownloadManager::~ProxyDownloadManager()
+{
+    Stop(-1);
+    SetRepository(nullptr);
+    SetZephrantWebService(nullptr);
+}
+
+Unknown* ProxyDownloadManager::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
+{
+    Unknown* pManager = new (std::nothrow) ProxyDownloadManager();
+    if (pHr != nullptr)
+        *pHr = pManager != nullptr ? S_OK : E_OUTOFMEMORY;
+    return pManager;
+}
+
+HRESULT ProxyDownloadManager::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
+{
+    if (ppOut == nullptr)
+        return E_POINTER;
+    if (iid == IID_IProxyDownloadManager)
+        return GetInterface(static_cast<IProxyDownloadManager*>(this), ppOut);
+    if (iid == IID_IRepositorySetter)
+        return GetInterface(static_cast<IRepositorySetter*>(this), ppOut);
+    if (iid == IID_IZephrantWebServiceSetter)
+        return GetInterface(static_cast<IZephrantWebServiceSetter*>(this), ppOut);
+    return NetworkServiceBase::NonDelegatingQueryInterface(iid, ppOut);
+}
+
+void ProxyDownloadManager::OnSetLogManager(appfw::logging::ILogManager*) {}
+
+HRESULT ProxyDownloadManager::SetDownloadSettings(const ProxyDownloadSettings& settings)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    if (settings.url.empty())
+        return MODEL_E_NETWORK_SETTINGS;
+    if (settings.downloadDirectory.empty() || settings.fileNameRule == 0)
+        return MODEL_E_SETTINGS;
+
+    try
+    {
+        const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
+        const HRESULT hr = pFiles->CreateDirectory(settings.downloadDirectory.c_str());
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                      settings.downloadDirectory.c_str());
+            return MODEL_E_SETTINGS;
+        }
+        if (pFiles->IsExistDirectory(settings.downloadDirectory.c_str()) != S_OK)
+            return MODEL_E_SETTINGS;
+    }
+    catch (const std::exception&)
+    {
+        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
+                  settings.downloadDirectory.c_str());
+        return MODEL_E_SETTINGS;
+    }
+    m_settings = settings;
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::SetDownloadEventListener(IProxyDownloadEventListener* pListener)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_pListener = pListener;
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::SetRepository(IRepository* pRepository)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    return m_repository.Set(pRepository);
+}
+
+HRESULT ProxyDownloadManager::SetZephrantWebService(Trellick::SDK::IWebService* pWebService)
+{
+    return m_webService.Set(pWebService);
+}
+
+ProxyDownloadSettings ProxyDownloadManager::GetDownloadSettings()
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    return m_settings;
+}
+
+ComPtr<IProxyRepository> ProxyDownloadManager::GetRepository() const
+{
+    return ComPtr<IProxyRepository>(m_repository.Get());
+}
+
+ComPtr<Trellick::SDK::IWebService> ProxyDownloadManager::GetWebService() const
+{
+    return ComPtr<Trellick::SDK::IWebService>(m_webService.Get());
+}
+
+Trellick::SDK::NetworkSettings ProxyDownloadManager::GetZephrantNetworkSetting() const
+{
+    return MakeNetworkSettings(m_settings.url);
+}
+
+const char* ProxyDownloadManager::ToDownloadStatusString(DownloadStatus status)
+{
+    switch (status)
+    {
+    case DownloadStatus::Unknown: return "Unknown";
+    case DownloadStatus::Requesting: return "Requesting";
+    case DownloadStatus::Requested: return "Requested";
+    case DownloadStatus::Downloading: return "Downloading";
+    case DownloadStatus::Downloaded: return "Downloaded";
+    case DownloadStatus::Canceled: return "Canceled";
+    case DownloadStatus::Error: return "Error";
+    }
+    return "";
+}
+
+int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
+{
+    try
+    {
+        return RepositoryUtil::GetProxyShotNumber(pShot->Name());
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
+}
+
+void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
+{
+    if (DeferredDownloadActions* pDeferred = DeferredDownloadActions::Current())
+    {
+        DeferredDownloadActions::Action action;
+        action.kind = DeferredDownloadActions::Kind::Status;
+        action.shotId = shotId;
+        action.shotNumber = shotNumber;
+        action.status = status;
+        action.resume = resume;
+        pDeferred->Add(action);
+        return;
+    }
+    SendDownloadStatus(shotId, shotNumber, status, resume);
+}
+
+void ProxyDownloadManager::SendDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
+    LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
+             ToDownloadStatusString(status));
+}
+
+void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumber,
+                                                  const ProxyDownloadProgress& progress)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotDownloadProgressUpdated(shotId, shotNumber, progress);
+    LOG_TRACE(m_log,
+              "Shot download progress updated. : ShotNumber=%d, Clip=%d/%d, Progress=%.2f, Speed(bytes/sec)=%lld, "
+              "RemainTime=%d",
+              shotNumber, progress.downloadedClipCount, progress.clipCount, static_cast<double>(progress.progress),
+              progress.bytesPerSecond, progress.remainSeconds);
+}
+
+void ProxyDownloadManager::QueueShotRequest(DeferredDownloadActions::Kind queue, const ShotDownloadRequest& request)
+{
+    DeferredDownloadActions* pDeferred = DeferredDownloadActions::Current();
+    if (pDeferred != nullptr && pDeferred->DefersQueueing())
+    {
+        DeferredDownloadActions::Action action;
+        action.kind = queue;
+        action.request = request;
+        pDeferred->Add(action);
+        return;
+    }
+    if (queue == DeferredDownloadActions::Kind::WaitRegistration)
+        m_waitingRegistrationRequests.AddRequest(request, false);
+    else
+        m_shotRequests.AddRequest(request, false);
+}
+
+void ProxyDownloadManager::CarryOut(const std::vector<DeferredDownloadActions::Action>& actions)
+{
+    for (const DeferredDownloadActions::Action& action : actions)
+    {
+        if (action.kind == DeferredDownloadActions::Kind::Status)
+        {
+            SendDownloadStatus(action.shotId, action.shotNumber, action.status, action.resume);
+            continue;
+        }
+        // A stop that came in between has emptied the queues for good.
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        if (StatusLocked() != ServiceStatus::Running || IsStopRequested())
+            continue;
+        if (action.kind == DeferredDownloadActions::Kind::WaitRegistration)
+            m_waitingRegistrationRequests.AddRequest(action.request, false);
+        else
+            m_shotRequests.AddRequest(action.request, false);
+    }
+}
+
+HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
+{
+    DeferredDownloadActions deferred(true);
+    HRESULT hr = S_OK;
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        if (StatusLocked() != ServiceStatus::Running)
+            return MODEL_E_INVALID_STATE;
+
+        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(),
+                                                                    std::to_string(shotNumber).c_str());
+        ComPtr<IProxyShotData> shot;
+        hr = m_repository.Get()->GetShot(name.c_str(), &shot);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
+                      static_cast<unsigned>(hr), shotNumber, name.c_str());
+            return hr;
+        }
+        if (!shot)
+        {
+            NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
+            QueueShotRequest(DeferredDownloadActions::Kind::WaitRegistration,
+                             ShotDownloadRequest{shotNumber, resume, priority, 0});
+            hr = S_OK;
+        }
+        else
+        {
+            hr = AddShotDownloadRequest(shot, resume, priority);
+            if (FAILED(hr))
+                LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
+                          static_cast<unsigned>(hr), shotNumber, name.c_str());
+            else if (hr == S_FALSE)
+                LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
+        }
+    }
+    CarryOut(deferred.Take());
+    return hr;
+}
+
+HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool resume, bool priority)
+{
+    if (resume && pShot->Status() != ShotStatus::None && !pShot->SuspendFlag())
+        return S_FALSE;
+
+    IProxyRepository* pRepository = m_repository.Get();
+    const long long shotId = pShot->Id();
+    const int shotNumber = ShotNumberOf(pShot);
+    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
+
+    if (!resume)
+        SetForcedRequestPending(shotId, true);
+    pShot->SetStatus(ShotStatus::Requested);
+    pShot->SetSuspendFlag(false);
+    const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status, ProxyShotDataProperty::SuspendFlag};
+    HRESULT hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
+    if (FAILED(hr))
+    {
+        if (!resume)
+            SetForcedRequestPending(shotId, false);
+        LOG_ERROR(m_log, "Failed to add shot download request.(Failed to update shot status.(0x%08X)) : ShotID=%lld",
+                  static_cast<unsigned>(hr), shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+
+    if (!resume)
+    {
+        ComPtr<IRepositoryDataList> clips;
+        if (SUCCEEDED(pRepository->GetClips(shotId, &clips)) && clips)
+        {
+            const ProxyClipDataProperty clipProperties[] = {ProxyClipDataProperty::Status,
+                                                            ProxyClipDataProperty::AssetPath};
+            for (int i = 0; i < clips->GetCount(); ++i)
+            {
+                ComPtr<IProxyClipData> clip;
+                if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
+                    continue;
+                clip->SetStatus(ClipStatus::None);
+                clip->SetAssetPath("");
+                pRepository->UpdateClip(clip->Id(), clip, clipProperties, 2);
+            }
+        }
+    }
+
+    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
+    QueueShotRequest(DeferredDownloadActions::Kind::RequestShot, ShotDownloadRequest{shotId, resume, priority, 0});
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::AddShotDownloadRequest(long long shotId, bool resume, bool priority)
+{
+    ComPtr<IProxyShotData> shot;
+    const HRESULT hr = m_repository.Get()->GetShot(shotId, &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to add shot download request.(Failed to get shot.(0x%08X)) : ShotID=%lld",
+                  static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    if (!shot)
+    {
+        LOG_ERROR(m_log, "Failed to add shot download request.(Not found shot) : ShotID=%lld", shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+    return AddShotDownloadRequest(shot, resume, priority);
+}
+
+void ProxyDownloadManager::SetForcedRequestPending(long long shotId, bool pending)
+{
+    std::lock_guard<std::mutex> lock(m_forcedMutex);
+    if (pending)
+        m_forcedShots.insert(shotId);
+    else
+        m_forcedShots.erase(shotId);
+}
+
+bool ProxyDownloadManager::IsForcedRequestPending(long long shotId)
+{
+    std::lock_guard<std::mutex> lock(m_forcedMutex);
+    return m_forcedShots.count(shotId) != 0;
+}
+
+HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
+{
+    DeferredDownloadActions deferred(true);
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        IProxyRepository* pRepository = m_repository.Get();
+        if (pRepository == nullptr)
+            return MODEL_E_INVALID_STATE;
+        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(),
+                                                                    std::to_string(shotNumber).c_str());
+        ComPtr<IProxyShotData> shot;
+        HRESULT hr = pRepository->GetShot(name.c_str(), &shot);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to query shot database. : ShotNumber=%d", static_cast<unsigned>(hr),
+                      shotNumber);
+            return hr;
+        }
+        if (!shot)
+            return MODEL_E_NOT_FOUND;
+
+        shot->SetSuspendFlag(true);
+        hr = pRepository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::SuspendFlag);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to update shot status. : ShotID=%lld(%d)", static_cast<unsigned>(hr),
+                      shot->Id(), shotNumber);
+            return hr;
+        }
+        NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
+    }
+    CarryOut(deferred.Take());
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::GetIsShotDLWait(int shotNumber, bool& waiting)
+{
+    waiting = false;
+    std::vector<ShotDownloadRequest> taken;
+    ShotDownloadRequest request;
+    while (m_waitingRegistrationRequests.GetRequest(request))
+    {
+        taken.push_back(request);
+        if (request.key == shotNumber)
+        {
+            waiting = true;
+            break;
+        }
+    }
+    for (const ShotDownloadRequest& back : taken)
+        m_waitingRegistrationRequests.AddRequest(back, false);
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::OnStart()
+{
+    if (m_repository.Get() == nullptr)
+        return MODEL_E_INVALID_STATE;
+
+    try
+    {
+        const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
+        if (pFiles->IsExistDirectory(m_settings.downloadDirectory.c_str()) != S_OK)
+        {
+            const HRESULT hr = pFiles->CreateDirectory(m_settings.downloadDirectory.c_str());
+            if (FAILED(hr))
+            {
+                LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                          m_settings.downloadDirectory.c_str());
+                return MODEL_E_SETTINGS;
+            }
+        }
+    }
+    catch (const std::exception&)
+    {
+        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
+                  m_settings.downloadDirectory.c_str());
+        return MODEL_E_SETTINGS;
+    }
+
+    LOG_INFO(m_log,
+             "Limit download : MemoryLower=%d MB, QueueUpper=%d MB, QueueLower=%d MB, AppMemoryUpper=%d MB, "
+             "AppMemoryLower=%d MB",
+             m_settings.memoryLowerMB, m_settings.queueUpperMB, m_settings.queueLowerMB, m_settings.appMemoryUpperMB,
+             m_settings.appMemoryLowerMB);
+
+    const HRESULT hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
+    if (FAILED(hr))
+        return hr;
+
+    // Nobody takes from the queues before the service thread runs; it sends
+    // these events before it dispatches anything.
+    DeferredDownloadActions deferred(false);
+    const HRESULT resumed = ProcessImcompleteShotDownload();
+    if (FAILED(resumed))
+        LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
+    m_startEvents = deferred.Take();
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IRepositoryDataList> shots;
+    HRESULT hr = pRepository->GetShots(&shots);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get shot data.(0x%08X)", static_cast<unsigned>(hr));
+        return hr;
+    }
+
+    for (int i = 0; shots && i < shots->GetCount(); ++i)
+    {
+        ComPtr<IProxyShotData> shot;
+        if (FAILED(ComPtr<IRepositoryData>(shots->GetAt(i)).As(IID_IProxyShotData, shot)))
+            continue;
+        const std::string name = shot->Name();
+        if (name.find(m_settings.url) == std::string::npos || shot->Status() == ShotStatus::Downloaded ||
+            shot->SuspendFlag())
+            continue;
+
+        if (shot->Status() != ShotStatus::None)
+        {
+            shot->SetStatus(ShotStatus::None);
+            hr = pRepository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::Status);
+            if (FAILED(hr))
+                LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
+                         shot->Id());
+        }
+
+        ComPtr<IRepositoryDataList> clips;
+        hr = pRepository->GetClips(shot->Id(), &clips);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get shot data.(0x%08X)", static_cast<unsigned>(hr));
+            continue;
+        }
+        long long received = 0;
+        for (int j = 0; clips && j < clips->GetCount(); ++j)
+        {
+            ComPtr<IProxyClipData> clip;
+            if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(j)).As(IID_IProxyClipData, clip)))
+                continue;
+            if (clip->Status() != ClipStatus::None && clip->Status() != ClipStatus::Downloaded)
+            {
+                clip->SetStatus(ClipStatus::None);
+                hr = pRepository->UpdateClip(clip->Id(), clip, ProxyClipDataProperty::Status);
+                if (FAILED(hr))
+                    LOG_WARN(m_log, "Failed to get update clip status.(0x%08X) : ShotID=%lld, ClipID=%lld",
+                             static_cast<unsigned>(hr), shot->Id(), clip->Id());
+            }
+            received += clip->DownloadSize();
+        }
+        if (received == 0)
+            continue;
+
+        // A name that does not end in a shot number is not of this service's making.
+        const std::vector<std::string> pieces = util::String::split(name, "/");
+        const int shotNumber = ShotNumberOf(shot);
+        if (pieces.empty() || shotNumber < 0)
+            continue;
+        ComPtr<Trellick::SDK::IDataElementList> clipEntries;
+        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, nullptr);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                      shot->Id(), pieces.back().c_str());
+            continue;
+        }
+        hr = AddShotDownloadRequest(shot, true, false);
+        if (FAILED(hr))
+            LOG_WARN(m_log, "Failed to add shot download request.(0x%08X): ShotID=%lld", static_cast<unsigned>(hr),
+                     shot->Id());
+    }
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::OnStop()
+{
+    m_webService.ReleaseOwned();
+    if (m_settings.temporaryDirectory.empty())
+        return S_OK;
+    HRESULT hr = E_FAIL;
+    try
+    {
+        hr = NewFileOperation()->RemoveDirectory(m_settings.temporaryDirectory.c_str());
+    }
+    catch (const std::exception&)
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+        LOG_WARN(m_log, "Failed to remove temporary directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                 m_settings.temporaryDirectory.c_str());
+    return S_OK;
+}
+
+std::string ProxyDownloadManager::GetMetadata(long long shotId, ProxyMetadataProperty property)
+{
+    ComPtr<IProxyMetadata> metadata;
+    if (m_repository.Get()->GetMetadata(shotId, &metadata) != S_OK || !metadata)
+        return std::string();
+    switch (property)
+    {
+    case ProxyMetadataProperty::Author: return metadata->Author();
+    case ProxyMetadataProperty::ClipName: return metadata->ClipName();
+    case ProxyMetadataProperty::UserClipName: return metadata->UserClipName();
+    case ProxyMetadataProperty::DeviceModelName: return metadata->DeviceModelName();
+    default: return std::string();
+    }
+}
+
+} // namespace Trellick::Model::Service

@@ -1,0 +1,321 @@
+#include "ProxyDownloadManager.h"
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "Service/ModelUtil.h"
+#include "Service/Path.h"
+#include "ServiceContainer.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IClipFilesElement.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotEntryElement.h"
+
+// The end of a shot's download: its completion, and the statuses of the
+// shots left unfinished when the service thread stops.
+namespace Trellick::Model::Service {
+
+using namespace Trellick::Model::Repository;
+
+namespace {
+
+// The pause before a shot is reported downloaded; the dispatch waits with it.
+constexpr int kDownloadedEventDelayMs = 1000;
+
+DateTimeOffset ToModelDate(const Trellick::SDK::DateTimeOffset& value)
+{
+    return DateTimeOffset{value.year, value.month, value.day, value.hour, value.minute, value.second, value.offset};
+}
+
+ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
+{
+    ComPtr<IProxyClipData> clip;
+    if (FAILED(ComPtr<IRepositoryData>(pClips->GetAt(index)).As(IID_IProxyClipData, clip)))
+        clip.Reset();
+    return clip;
+}
+
+} // namespace
+
+std::string ProxyDownloadManager::FindUploadDate(IProxyShotData* pShot, IRepositoryDataList* pClips)
+{
+    const int clipCount = pClips != nullptr ? pClips->GetCount() : 0;
+    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    if (clipCount == 1)
+    {
+        ComPtr<IProxyClipData> clip = ClipAt(pClips, 0);
+        int clipNumber = 0;
+        try
+        {
+            clipNumber = clip ? RepositoryUtil::GetProxyClipNumber(clip) : 0;
+        }
+        catch (const std::exception&)
+        {
+            return std::string();
+        }
+        ComPtr<Trellick::SDK::IClipFilesElement> files;
+        pWebService->GetClipFiles(nullptr, clipNumber, &files, nullptr);
+        if (!files || files->GetClip() == nullptr)
+            return std::string();
+        return ModelUtil::ToDateTimeOffsetString(ToModelDate(files->GetClip()->GetUpdated()), true);
+    }
+    // Without a global shot id the list would not be filtered: its first
+    // entry would be another shot's.
+    const std::string globalShotId = pShot->GlobalShotID();
+    if (clipCount < 2 || globalShotId.empty())
+        return std::string();
+    ComPtr<Trellick::SDK::IDataElementList> shots;
+    const HRESULT hr =
+        pWebService->GetShotList(1, -1, globalShotId.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                 Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None, nullptr, nullptr,
+                                 &shots, nullptr);
+    if (FAILED(hr))
+    {
+        LOG_WARN(m_log, "Failed to get shot list.(0x%08X) : Id=%d Shot=%s GlobalShotID=%s", static_cast<unsigned>(hr),
+                 static_cast<int>(pShot->Id()), pShot->Name(), globalShotId.c_str());
+        return std::string();
+    }
+    Trellick::SDK::IDataElement* pFirst = shots && shots->GetElementCount() > 0 ? shots->GetElement(0) : nullptr;
+    ComPtr<Trellick::SDK::IShotEntryElement> entry;
+    if (pFirst == nullptr ||
+        FAILED(pFirst->QueryInterface(Trellick::SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&entry))) ||
+        entry->GetUpdated() == nullptr)
+        return std::string();
+    return ModelUtil::ToDateTimeOffsetString(ToModelDate(*entry->GetUpdated()), true);
+}
+
+HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploadDate, bool resume)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = pRepository->GetShot(shotId, &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to get shot database. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    if (!shot)
+    {
+        LOG_ERROR(m_log, "Not found shot. : ShotID=%lld", shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+    ComPtr<IRepositoryDataList> clips;
+    hr = pRepository->GetClips(shotId, &clips);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to get clip database. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    if (hr == S_FALSE || !clips)
+    {
+        LOG_ERROR(m_log, "Not found clips. : ShotID=%lld", shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+    if (shot->SuspendFlag() || !shot->Published())
+        return S_FALSE;
+    for (int i = 0; i < clips->GetCount(); ++i)
+    {
+        ComPtr<IProxyClipData> clip = ClipAt(clips, i);
+        if (!clip || clip->Status() != ClipStatus::Downloaded)
+            return S_FALSE;
+    }
+    if (shot->Status() == ShotStatus::Downloaded)
+        return S_FALSE;
+
+    // The DownloadShot row is written before the shot is marked downloaded:
+    // a shot marked downloaded is never missing from the download list.
+    ComPtr<IProxyDownloadShotData> row;
+    hr = pRepository->GetDownloadShot(shotId, &row);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query download shot data. : ShotID=%lld", static_cast<unsigned>(hr),
+                  shotId);
+        return hr;
+    }
+    const bool exists = static_cast<bool>(row);
+    if (!exists)
+    {
+        hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyDownloadShotData, IID_IProxyDownloadShotData,
+                                               reinterpret_cast<void**>(&row));
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to create download shot data.", static_cast<unsigned>(hr));
+            return hr;
+        }
+    }
+
+    if (uploadDate.empty())
+        uploadDate = FindUploadDate(shot, clips);
+    DateTimeOffset created = shot->CreateDateAndTime();
+    ComPtr<IProxyMetadata> metadata;
+    DateTimeOffset parsed{};
+    if (pRepository->GetMetadata(shotId, &metadata) == S_OK && metadata &&
+        ModelUtil::ParseDateTimeOffset(metadata->CreateDate(), parsed))
+        created = parsed;
+
+    row->SetShotID(shotId);
+    row->SetName(shot->Name());
+    row->SetUploadDate(uploadDate.c_str());
+    row->SetCreateDateAndTime(created);
+    row->SetDuration(shot->Duration());
+    row->SetEditUnitVal(shot->EditUnitVal());
+    row->SetEditUnitScale(shot->EditUnitScale());
+    row->SetGlobalClipID(shot->GlobalClipID());
+    row->SetGlobalShotID(shot->GlobalShotID());
+    row->SetCategory(shot->Category());
+    row->SetFormat(shot->Format());
+    row->SetVideoCodec(shot->VideoCodec());
+    row->SetVideoBitrate(shot->VideoBitrate());
+    row->SetFrameRateVal(shot->FrameRateVal());
+    row->SetFrameRateScale(shot->FrameRateScale());
+    row->SetFrameRatePerFrame(shot->FrameRatePerFrame());
+    row->SetDropFrameFlag(shot->DropFrameFlag());
+    row->SetWidth(shot->Width());
+    row->SetHeight(shot->Height());
+    row->SetAspectRatio(shot->AspectRatio());
+    row->SetOnScreenTimecode(shot->OnScreenTimecode());
+    row->SetAudioCodec(shot->AudioCodec());
+    row->SetAudioBitrate(shot->AudioBitrate());
+    row->SetSamplingRate(shot->SamplingRate());
+    row->SetChannels(shot->Channels());
+    row->SetStatus(ShotStatus::None);
+    row->SetAssetPath(shot->AssetPath());
+    row->SetSuspendFlag(shot->SuspendFlag());
+    row->SetTranscodeFileName("");
+    row->SetTranscodeType(0);
+    row->SetTransStatus(TranscodeStatus::None);
+
+    if (exists)
+    {
+        hr = pRepository->UpdateDownloadShot(shotId, row, nullptr, 0);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to update download shot data. : ShotID=%lld", static_cast<unsigned>(hr),
+                      shotId);
+            return hr;
+        }
+    }
+    else
+    {
+        hr = pRepository->SetDownloadShot(row);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to set download shot data. : ShotID=%lld", static_cast<unsigned>(hr),
+                      shotId);
+            return hr;
+        }
+    }
+
+    shot->SetStatus(ShotStatus::Downloaded);
+    hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    m_progress.erase(shotId);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadedEventDelayMs));
+    NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, resume);
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IRepositoryDataList> shots;
+    HRESULT hr = pRepository->GetShots(&shots);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to get shot data.", static_cast<unsigned>(hr));
+        return hr;
+    }
+
+    for (int i = 0; shots && i < shots->GetCount(); ++i)
+    {
+        ComPtr<IProxyShotData> shot;
+        if (FAILED(ComPtr<IRepositoryData>(shots->GetAt(i)).As(IID_IProxyShotData, shot)))
+            continue;
+        const ShotStatus old = shot->Status();
+        if (std::string(shot->Name()).find(m_settings.url) == std::string::npos || shot->SuspendFlag() ||
+            old == ShotStatus::None || old == ShotStatus::Downloaded)
+            continue;
+        const long long shotId = shot->Id();
+        const int shotNumber = ShotNumberOf(shot);
+
+        ShotStatus status = ShotStatus::None;
+        DownloadStatus event = DownloadStatus::Unknown;
+        bool sendReset = old == ShotStatus::Downloading;
+        int clipCount = 1;
+        ComPtr<IRepositoryDataList> clips;
+        if (SUCCEEDED(pRepository->GetClips(shotId, &clips)) && clips)
+        {
+            clipCount = std::max(1, clips->GetCount());
+            bool missing = false;
+            long long received = 0;
+            for (int j = 0; j < clips->GetCount() && !missing; ++j)
+            {
+                ComPtr<IProxyClipData> clip = ClipAt(clips, j);
+                if (!clip)
+                    continue;
+                if (clip->Status() == ClipStatus::Downloaded)
+                {
+                    const std::string path = util::Path::combine(m_settings.downloadDirectory, clip->AssetPath());
+                    HRESULT exists = E_FAIL;
+                    try
+                    {
+                        exists = Trellick::Model::ServiceContainer::Instance()
+                                     .GetContainer()
+                                     .GetInstance<appfw::io::IFileOperation>()
+                                     ->IsExistFile(path.c_str());
+                    }
+                    catch (const std::exception&)
+                    {
+                        exists = E_FAIL;
+                    }
+                    if (exists != S_OK)
+                    {
+                        missing = true;
+                        continue;
+                    }
+                }
+                received += clip->DownloadSize();
+            }
+            if (missing)
+            {
+                status = ShotStatus::Error;
+                event = DownloadStatus::Error;
+                sendReset = false;
+            }
+            else if (received > 0)
+            {
+                status = ShotStatus::Downloading;
+                event = DownloadStatus::Downloading;
+                sendReset = true;
+            }
+        }
+
+        if (sendReset)
+        {
+            ProxyDownloadProgress reset;
+            reset.clipCount = clipCount;
+            reset.downloadedClipCount = 0;
+            reset.progress = -1.0f;
+            reset.bytesPerSecond = 0;
+            reset.remainSeconds = 0;
+            NotifyDownloadProgress(shotId, shotNumber, reset);
+        }
+        shot->SetStatus(status);
+        hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
+        if (FAILED(hr))
+            LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
+                     shotId);
+        NotifyDownloadStatus(shotId, shotNumber, event, true);
+    }
+    return S_OK;
+}
+
+} // namespace Trellick::Model::Service

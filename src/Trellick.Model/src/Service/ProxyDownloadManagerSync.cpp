@@ -1,0 +1,679 @@
+#include "ProxyDownloadManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IClipEntryElement.h"
+#include "Trellick/SDK/IClipMetadata.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotEntryElement.h"
+
+// The shot monitor thread: the service's shot list registered in the
+// repository, the requests waiting for their shot's registration and the
+// automatic download of a date range.
+namespace Trellick::Model::Service {
+
+using namespace Trellick::Model::Repository;
+using Trellick::SDK::IClipEntryElement;
+using Trellick::SDK::IDataElementList;
+using Trellick::SDK::IShotEntryElement;
+
+namespace {
+
+constexpr int kMonitorPauseMs = 1000;
+constexpr int kPauseSliceMs = 100;
+// Every this many entries of a walk, waiting requests and the automatic range are served.
+constexpr int kServeEveryEntries = 20;
+constexpr int kMinimumRegistrationMisses = 3;
+
+template <class T>
+ComPtr<T> ElementAt(IDataElementList* pList, int index, const GUID& iid)
+{
+    ComPtr<T> element;
+    Trellick::SDK::IDataElement* pElement = pList != nullptr ? pList->GetElement(index) : nullptr;
+    if (pElement == nullptr || FAILED(pElement->QueryInterface(iid, reinterpret_cast<void**>(&element))))
+        element.Reset();
+    return element;
+}
+
+// Year, month, day and time in range; the offset is not looked at.
+bool IsValidDate(const Trellick::SDK::DateTimeOffset& value)
+{
+    return value.year >= 1 && value.month >= 1 && value.month <= 12 && value.day >= 1 && value.day <= 31 &&
+           value.hour >= 0 && value.hour <= 23 && value.minute >= 0 && value.minute <= 59 && value.second >= 0 &&
+           value.second <= 59;
+}
+
+// A number text of the service (a title) as an int; false when it is none.
+bool ReadNumber(const char* text, int& number)
+{
+    try
+    {
+        size_t used = 0;
+        const std::string value = text != nullptr ? text : "";
+        number = std::stoi(value, &used, 10);
+        return used > 0;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+void ProxyDownloadManager::ShotMonitorThreadProc()
+{
+    const auto period = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    auto lastUpdate = std::chrono::steady_clock::now();
+    bool firstCycle = true;
+    m_registrationMisses.clear();
+    if (IsStopRequested())
+        return;
+
+    for (;;)
+    {
+        if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
+            LOG_WARN(m_log, "Failed to request auto download shot.");
+
+        if (firstCycle || std::chrono::steady_clock::now() - lastUpdate > period ||
+            m_waitingRegistrationRequests.GetCount() > 0)
+        {
+            LOG_INFO(m_log, "Start update shot list.");
+            const HRESULT hr = UpdateShotList();
+            if (FAILED(hr))
+            {
+                LOG_ERROR(m_log, "[0x%08X] Failed to update shot list.", static_cast<unsigned>(hr));
+            }
+            else if (hr == S_FALSE)
+            {
+                LOG_ERROR(m_log, "Failed to update shot list.");
+                return;
+            }
+            else
+            {
+                LOG_INFO(m_log, "Finish update shot list.");
+            }
+            ProcessWaitingShotDownload();
+            lastUpdate = std::chrono::steady_clock::now();
+        }
+
+        // The one-second pause, cut short by a stop.
+        for (int slept = 0; slept < kMonitorPauseMs && !IsStopRequested(); slept += kPauseSliceMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseSliceMs));
+        firstCycle = false;
+        if (IsStopRequested())
+            return;
+    }
+}
+
+HRESULT ProxyDownloadManager::UpdateShotList()
+{
+    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    int entriesSeen = 0;
+    // One page at a time, so that the memory used does not grow with the list.
+    for (int page = 1;; ++page)
+    {
+        if (IsStopRequested())
+            return S_FALSE;
+        bool hasNext = false;
+        ComPtr<IDataElementList> shots;
+        HRESULT hr = pWebService->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
+                                              &hasNext, nullptr, &shots, nullptr);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+            return hr;
+        }
+
+        for (int i = 0; shots && i < shots->GetElementCount(); ++i, ++entriesSeen)
+        {
+            if (IsStopRequested())
+                return S_FALSE;
+            if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0)
+            {
+                if (m_waitingRegistrationRequests.GetCount() > 0)
+                    ProcessWaitingShotDownload();
+                if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
+                    LOG_WARN(m_log, "Failed to request auto download shot.");
+            }
+
+            ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
+            if (!entry)
+                continue;
+            const char* number = entry->GetTitle();
+            const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), number);
+
+            ComPtr<IProxyShotData> shot;
+            hr = RegisterShotEntry(entry, name, false, &shot);
+            if (FAILED(hr))
+            {
+                LOG_ERROR(m_log, "Failed to register shot entry.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr),
+                          number);
+                continue;
+            }
+            if (hr == S_OK)
+                LOG_DEBUG(m_log, "Register shot entry. : Shot=%lld(%s)", shot->Id(), number);
+
+            hr = RegisterMetadata(entry, shot->Id(), true, nullptr);
+            if (FAILED(hr))
+                LOG_ERROR(m_log, "Failed to register shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                          shot->Id(), number);
+            else if (hr == S_OK)
+                LOG_DEBUG(m_log, "Register shot metadata. : Shot=%lld(%s)", shot->Id(), number);
+
+            int shotNumber = 0;
+            ReadNumber(number, shotNumber);
+            ComPtr<IDataElementList> clips;
+            hr = pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr);
+            if (FAILED(hr))
+            {
+                LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                          shot->Id(), number);
+                return hr;
+            }
+            const int clipCount = clips ? clips->GetElementCount() : 0;
+            LOG_DEBUG(m_log, "Shot:%lld(%s) contains %d clips.", shot->Id(), number, clipCount);
+
+            for (int j = 0; j < clipCount; ++j)
+            {
+                if (IsStopRequested())
+                    return S_FALSE;
+                ComPtr<IClipEntryElement> clipEntry =
+                    ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
+                if (!clipEntry)
+                    continue;
+                ComPtr<IProxyClipData> clip;
+                hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
+                if (FAILED(hr))
+                    LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
+                              static_cast<unsigned>(hr), shot->Id(), number, clipEntry->GetTitle());
+                else if (hr == S_OK)
+                    LOG_DEBUG(m_log, "Register clip entry. : Shot=%lld(%s), Clip=%lld(%s)", shot->Id(), number,
+                              clip->Id(), clipEntry->GetTitle());
+            }
+
+            hr = UpdateShotPublishedState(shot);
+            if (FAILED(hr))
+                LOG_ERROR(m_log, "Failed to update shot published state.(0x%08X) : Shot=%lld(%s)",
+                          static_cast<unsigned>(hr), shot->Id(), number);
+        }
+        if (!hasNext)
+            return S_OK;
+    }
+}
+
+HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const std::string& name, bool force,
+                                                IProxyShotData** ppShot)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = pRepository->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to query shot.(0x%08X) : ShotNumber=%s, ShotName=%s", static_cast<unsigned>(hr),
+                  pEntry->GetTitle(), name.c_str());
+        return hr;
+    }
+
+    if (!shot)
+    {
+        hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData, IID_IProxyShotData,
+                                               reinterpret_cast<void**>(&shot));
+        if (FAILED(hr))
+            return hr;
+        RepositoryUtil::SetShotData(shot, m_settings.url.c_str(), pEntry);
+        hr = pRepository->SetShot(shot);
+    }
+    else if (!force && shot->CreateDateAndTime().year != 0)
+    {
+        hr = S_FALSE;
+    }
+    else
+    {
+        // A refill updates the row in place: its Id and what the download has
+        // made of it stay.
+        const long long id = shot->Id();
+        const ShotStatus status = shot->Status();
+        const std::string assetPath = shot->AssetPath();
+        const bool suspended = shot->SuspendFlag();
+        RepositoryUtil::SetShotData(shot, m_settings.url.c_str(), pEntry);
+        shot->SetId(id);
+        shot->SetStatus(status);
+        shot->SetAssetPath(assetPath.c_str());
+        shot->SetSuspendFlag(suspended);
+        hr = pRepository->SetShot(shot);
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to register shot to database.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr),
+                  pEntry->GetTitle());
+        return hr;
+    }
+    if (ppShot != nullptr)
+        *ppShot = shot.Detach();
+    return hr;
+}
+
+HRESULT ProxyDownloadManager::RegisterMetadata(IShotEntryElement* pEntry, long long shotId, bool force,
+                                               IProxyMetadata** ppMetadata)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IProxyMetadata> metadata;
+    HRESULT hr = pRepository->GetMetadata(shotId, &metadata);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to query shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shotId,
+                  pEntry->GetTitle());
+        return hr;
+    }
+    if (metadata && !force)
+    {
+        if (ppMetadata != nullptr)
+            *ppMetadata = metadata.Detach();
+        return S_FALSE;
+    }
+    if (!metadata)
+    {
+        hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyMetadata, IID_IProxyMetadata,
+                                               reinterpret_cast<void**>(&metadata));
+        if (FAILED(hr))
+            return hr;
+    }
+    RepositoryUtil::SetMetadata(metadata, shotId, pEntry);
+
+    // The location the user may have edited on the service, from its first clip.
+    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    int shotNumber = 0;
+    ComPtr<IDataElementList> clips;
+    if (ReadNumber(pEntry->GetTitle(), shotNumber) &&
+        SUCCEEDED(pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr)) && clips &&
+        clips->GetElementCount() > 0)
+    {
+        ComPtr<IClipEntryElement> first = ElementAt<IClipEntryElement>(clips, 0, Trellick::SDK::IID_IClipEntryElement);
+        int clipNumber = 0;
+        ComPtr<Trellick::SDK::IClipMetadata> editable;
+        if (first && ReadNumber(first->GetTitle(), clipNumber) &&
+            SUCCEEDED(pWebService->GetClipMetadata(clipNumber, &editable)) && editable)
+        {
+            if (const char* pText = editable->GetPlaceName())
+                metadata->SetPlaceName(pText);
+            if (const char* pText = editable->GetLatitude())
+                metadata->SetLocationLatitude(pText);
+            if (const char* pText = editable->GetLongitude())
+                metadata->SetLocationLongitude(pText);
+            if (const char* pText = editable->GetAltitude())
+                metadata->SetLocationAltitude(pText);
+        }
+    }
+
+    hr = pRepository->SetMetadata(shotId, metadata);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to register shot metadata to database.(0x%08X) : Shot=%lld(%s)",
+                  static_cast<unsigned>(hr), shotId, pEntry->GetTitle());
+        return hr;
+    }
+    if (ppMetadata != nullptr)
+        *ppMetadata = metadata.Detach();
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long long shotId, int index, bool /*force*/,
+                                                IProxyClipData** ppClip)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    const char* number = pEntry->GetTitle();
+    const std::string name = RepositoryUtil::MakeProxyClipName(m_settings.url.c_str(), number);
+    ComPtr<IProxyClipData> clip;
+    HRESULT hr = pRepository->GetClip(name.c_str(), &clip);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get clip from database.(0x%08X) : ShotID=%lld, ClipKeyName=%s",
+                  static_cast<unsigned>(hr), shotId, name.c_str());
+        return hr;
+    }
+    // A Clip row is written once; the download owns it from then on.
+    if (clip)
+    {
+        if (ppClip != nullptr)
+            *ppClip = clip.Detach();
+        return S_FALSE;
+    }
+
+    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
+    if (pContent == nullptr)
+    {
+        LOG_ERROR(m_log, "Clip entry has no clip content. : ShotID=%lld, ClipNumber=%s", shotId, number);
+        return E_FAIL;
+    }
+    Trellick::SDK::IClipElement* pClip = pContent->GetClip();
+    if (pClip == nullptr)
+    {
+        LOG_ERROR(m_log, "Clip content has no clip. : ShotID=%lld, ClipNumber=%s", shotId, number);
+        return E_FAIL;
+    }
+
+    hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyClipData, IID_IProxyClipData,
+                                           reinterpret_cast<void**>(&clip));
+    if (FAILED(hr))
+        return hr;
+
+    Trellick::SDK::IRelationElement* pRelation = pClip->GetRelation();
+    Trellick::SDK::IConnectionElement* pNext = pRelation != nullptr ? pRelation->GetNext() : nullptr;
+    const char* clipName = pClip->GetClipName();
+    const char* globalClipId = pClip->GetGlobalClipID();
+    const long long offset = pRelation != nullptr ? pRelation->GetOffsetInShot() : 0;
+    const long long duration = pClip->GetDuration();
+
+    if (FAILED(hr = clip->SetShotID(shotId)))
+        LOG_ERROR(m_log, "Failed to set shot ID.(0x%08X) : ShotID=%lld, ClipNumber=%s", static_cast<unsigned>(hr),
+                  shotId, number);
+    else if (FAILED(hr = clip->SetName(name.c_str())))
+        LOG_ERROR(m_log, "Failed to set name.(0x%08X) : ShotID=%lld, ClipNumber=%s, KeyName=%s",
+                  static_cast<unsigned>(hr), shotId, number, name.c_str());
+    else if (FAILED(hr = clip->SetIndex(index)))
+        LOG_ERROR(m_log, "Failed to set index.(0x%08X) : ShotID=%lld, ClipNumber=%s, index=%d",
+                  static_cast<unsigned>(hr), shotId, number, index);
+    else if (FAILED(hr = clip->SetClipName(clipName)))
+        LOG_ERROR(m_log, "Failed to set clip name.(0x%08X) : ShotID=%lld, ClipNumber=%s, ClipName=%s",
+                  static_cast<unsigned>(hr), shotId, number, clipName);
+    else if (FAILED(hr = clip->SetGlobalClipID(globalClipId)))
+        LOG_ERROR(m_log, "Failed to set global clip id.(0x%08X) : ShotID=%lld, ClipNumber=%s, GlobalClipID=%s",
+                  static_cast<unsigned>(hr), shotId, number, globalClipId);
+    else if (pNext != nullptr && FAILED(hr = clip->SetNextGlobalClipID(pNext->GetGlobalClipID())))
+        LOG_ERROR(m_log,
+                  "Failed to set next global clip id.(0x%08X) : ShotID=%lld, ClipNumber=%s, NextGlobalClipID=%s",
+                  static_cast<unsigned>(hr), shotId, number, pNext->GetGlobalClipID());
+    else if (FAILED(hr = clip->SetOffsetInShot(offset)))
+        LOG_ERROR(m_log, "Failed to set offset shot.(0x%08X) : ShotID=%lld, ClipNumber=%s, OffsetInShot=%lld",
+                  static_cast<unsigned>(hr), shotId, number, offset);
+    else if (FAILED(hr = clip->SetDuration(duration)))
+        LOG_ERROR(m_log, "Failed to set duration.(0x%08X) : ShotID=%lld, ClipNumber=%s, Duration=%lld",
+                  static_cast<unsigned>(hr), shotId, number, duration);
+    else if (FAILED(hr = clip->SetStatus(ClipStatus::None)))
+        LOG_ERROR(m_log, "Failed to set status.(0x%08X) : ShotID=%lld, ClipNumber=%s, Status=%d",
+                  static_cast<unsigned>(hr), shotId, number, static_cast<int>(ClipStatus::None));
+    if (FAILED(hr))
+        return hr;
+
+    hr = pRepository->SetClip(clip);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to register clip to database.(0x%08X) : ShotID=%lld, ClipNumber=%s",
+                  static_cast<unsigned>(hr), shotId, number);
+        return hr;
+    }
+    if (ppClip != nullptr)
+        *ppClip = clip.Detach();
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::UpdateShotPublishedState(IProxyShotData* pShot)
+{
+    const int number = ShotNumberOf(pShot);
+    const std::string globalShotId = pShot->GlobalShotID();
+    ComPtr<IShotEntryElement> entry;
+    if (!globalShotId.empty())
+    {
+        ComPtr<IDataElementList> shots;
+        const HRESULT hr = m_webService.Get()->GetShotList(
+            1, -1, globalShotId.c_str(), nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
+            Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots, nullptr);
+        if (FAILED(hr))
+        {
+            LOG_WARN(m_log, "Failed to get shot list.(0x%08X) : Shot=%lld(%d), GlobalShotID=%s",
+                     static_cast<unsigned>(hr), pShot->Id(), number, globalShotId.c_str());
+            return S_OK;
+        }
+        entry = ElementAt<IShotEntryElement>(shots, 0, Trellick::SDK::IID_IShotEntryElement);
+        if (!entry || entry->GetPublished() == nullptr || !IsValidDate(*entry->GetPublished()))
+            return S_OK;
+    }
+
+    ProxyShotDataProperty changed[2];
+    int count = 0;
+    if (!pShot->SuspendFlag())
+    {
+        pShot->SetPublished(true);
+        changed[count++] = ProxyShotDataProperty::Published;
+    }
+    Trellick::SDK::IClipContentElement* pContent = entry ? entry->GetContent() : nullptr;
+    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
+    if (pClip != nullptr && pClip->GetDuration() > pShot->Duration())
+    {
+        pShot->SetDuration(pClip->GetDuration());
+        changed[count++] = ProxyShotDataProperty::Duration;
+    }
+    if (count == 0)
+        return S_OK;
+    const HRESULT hr = m_repository.Get()->UpdateShot(pShot->Id(), pShot, changed, count);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to update shot.(0x%08X) : Shot=%lld(%d)", static_cast<unsigned>(hr), pShot->Id(),
+                  number);
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        std::vector<ShotDownloadRequest> kept;
+        ShotDownloadRequest request;
+        while (m_waitingRegistrationRequests.GetRequest(request))
+        {
+            const int shotNumber = static_cast<int>(request.key);
+            const std::string name =
+                RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+            ComPtr<IProxyShotData> shot;
+            const HRESULT hr = pRepository->GetShot(name.c_str(), &shot);
+            if (FAILED(hr))
+            {
+                LOG_WARN(m_log, "Failed to query shot data.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
+                         shotNumber);
+                continue;
+            }
+            if (!shot)
+            {
+                kept.push_back(request);
+                continue;
+            }
+            m_registrationMisses.erase(shotNumber);
+            const HRESULT added = AddShotDownloadRequest(shot, request.resume, request.priority);
+            if (FAILED(added))
+                LOG_WARN(m_log, "Failed to add shot download request.(0x%08X) : Shot=%lld(%d)",
+                         static_cast<unsigned>(added), shot->Id(), shotNumber);
+        }
+        for (const ShotDownloadRequest& back : kept)
+            m_waitingRegistrationRequests.AddRequest(back, false);
+
+        if (pass == 0 && !kept.empty())
+        {
+            std::vector<ShotDownloadRequest> missing = kept;
+            if (RegistRequestShots(missing) == S_OK)
+                CountRegistrationMisses(missing);
+        }
+    }
+    return S_OK;
+}
+
+void ProxyDownloadManager::CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (const ShotDownloadRequest& request : missing)
+    {
+        const int shotNumber = static_cast<int>(request.key);
+        RegistrationMisses& misses = m_registrationMisses[shotNumber];
+        if (misses.count++ == 0)
+            misses.first = now;
+        if (misses.count < kMinimumRegistrationMisses || now - misses.first < m_registrationWaitLimit)
+            continue;
+        m_registrationMisses.erase(shotNumber);
+        DropWaitingRequest(shotNumber);
+        LOG_WARN(m_log, "Not found shot on Zephrant server. : ShotNumber=%d", shotNumber);
+        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
+        NotifyDownloadError(MODEL_E_NOT_FOUND);
+    }
+}
+
+void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
+{
+    std::vector<ShotDownloadRequest> others;
+    ShotDownloadRequest request;
+    while (m_waitingRegistrationRequests.GetRequest(request))
+    {
+        if (request.key != shotNumber)
+            others.push_back(request);
+    }
+    for (const ShotDownloadRequest& back : others)
+        m_waitingRegistrationRequests.AddRequest(back, false);
+}
+
+HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
+{
+    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    for (int page = 1;; ++page)
+    {
+        if (IsStopRequested())
+            return S_FALSE;
+        bool hasNext = false;
+        ComPtr<IDataElementList> shots;
+        HRESULT hr = pWebService->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
+                                              &hasNext, nullptr, &shots, nullptr);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+            return hr;
+        }
+        for (int i = 0; shots && i < shots->GetElementCount(); ++i)
+        {
+            if (IsStopRequested())
+                return S_FALSE;
+            if (requests.empty())
+                return S_OK;
+            ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
+            if (!entry)
+                continue;
+            const std::string title = entry->GetTitle();
+            const auto found = std::find_if(requests.begin(), requests.end(), [&](const ShotDownloadRequest& r) {
+                return std::to_string(r.key) == title;
+            });
+            if (found == requests.end() || found->key == 0)
+                continue;
+            const int shotNumber = static_cast<int>(found->key);
+            const std::string numberText = std::to_string(shotNumber);
+            const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), numberText.c_str());
+
+            ComPtr<IProxyShotData> shot;
+            hr = RegisterShotEntry(entry, name, false, &shot);
+            if (FAILED(hr))
+            {
+                LOG_ERROR(m_log, "Failed to register shot entry.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr),
+                          numberText.c_str());
+                continue;
+            }
+            if (hr == S_OK)
+                LOG_DEBUG(m_log, "Register shot entry. : Shot=%lld(%s)", shot->Id(), numberText.c_str());
+
+            hr = RegisterMetadata(entry, shot->Id(), true, nullptr);
+            if (FAILED(hr))
+                LOG_ERROR(m_log, "Failed to register shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                          shot->Id(), numberText.c_str());
+            else if (hr == S_OK)
+                LOG_DEBUG(m_log, "Register shot metadata. : Shot=%lld(%s)", shot->Id(), numberText.c_str());
+
+            ComPtr<IDataElementList> clips;
+            hr = pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr);
+            if (FAILED(hr))
+            {
+                LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                          shot->Id(), numberText.c_str());
+                continue;
+            }
+            const int clipCount = clips ? clips->GetElementCount() : 0;
+            LOG_DEBUG(m_log, "Shot:%lld(%s) contains %d clips.", shot->Id(), numberText.c_str(), clipCount);
+            for (int j = 0; j < clipCount; ++j)
+            {
+                if (IsStopRequested())
+                    return S_FALSE;
+                ComPtr<IClipEntryElement> clipEntry =
+                    ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
+                if (!clipEntry)
+                    continue;
+                ComPtr<IProxyClipData> clip;
+                hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
+                if (FAILED(hr))
+                {
+                    LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
+                              static_cast<unsigned>(hr), shot->Id(), numberText.c_str(), clipEntry->GetTitle());
+                    return S_FALSE;
+                }
+                if (hr == S_OK)
+                    LOG_DEBUG(m_log, "Register clip entry. : Shot=%lld(%s), Clip=%lld(%s)", shot->Id(),
+                              numberText.c_str(), clip->Id(), clipEntry->GetTitle());
+            }
+
+            hr = UpdateShotPublishedState(shot);
+            if (FAILED(hr))
+                LOG_ERROR(m_log, "Failed to update shot published state.(0x%08X) : Shot=%lld(%s)",
+                          static_cast<unsigned>(hr), shot->Id(), numberText.c_str());
+            requests.erase(found);
+        }
+        if (!hasNext)
+            return S_OK;
+    }
+}
+
+HRESULT ProxyDownloadManager::ProcessAutoDownload()
+{
+    auto isValidBound = [](const Trellick::SDK::DateTimeOffset& value) {
+        return IsValidDate(value) && value.offset >= 0;
+    };
+    const Trellick::SDK::DateTimeOffset* pFrom = isValidBound(m_settings.autoDownloadFrom) ? &m_settings.autoDownloadFrom
+                                                                                           : nullptr;
+    Trellick::SDK::DateTimeOffset to = m_settings.autoDownloadTo;
+    to.hour = 23;
+    to.minute = 59;
+    to.second = 59;
+    const Trellick::SDK::DateTimeOffset* pTo = isValidBound(m_settings.autoDownloadTo) ? &to : nullptr;
+
+    ComPtr<IDataElementList> shots;
+    const HRESULT hr = m_webService.Get()->GetShotList(1, -1, nullptr, pFrom, pTo, nullptr, nullptr,
+                                                       Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
+                                                       nullptr, nullptr, &shots, nullptr);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        return hr;
+    }
+    if (!shots || shots->GetElementCount() < 1)
+        return S_FALSE;
+
+    IProxyRepository* pRepository = m_repository.Get();
+    for (int i = 0; i < shots->GetElementCount(); ++i)
+    {
+        ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
+        int shotNumber = 0;
+        if (!entry || !ReadNumber(entry->GetTitle(), shotNumber))
+            continue;
+        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), entry->GetTitle());
+        ComPtr<IProxyShotData> shot;
+        if (pRepository->GetShot(name.c_str(), &shot) == S_OK && shot &&
+            (shot->SuspendFlag() || shot->Status() != ShotStatus::None))
+            continue;
+        DownloadShot(shotNumber, true, false);
+    }
+    return S_OK;
+}
+
+} // namespace Trellick::Model::Service

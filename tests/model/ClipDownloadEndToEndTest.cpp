@@ -1,0 +1,143 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+
+#include "ClipDownloaderFixture.h"
+#include "Service/Path.h"
+#include "Trellick/Model/ModelResult.h"
+
+using namespace ClipDownloaderTesting;
+
+namespace {
+
+// Shots requested from a running download manager against a simulated
+// service of the test's own, downloaded by the real clip downloaders.
+class ClipDownloadEndToEndTest : public ClipDownloaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClipDownloaderFixture::SetUp();
+        ASSERT_FALSE(m_server.Url().empty());
+    }
+
+    void Start(int parallel)
+    {
+        ProxyDownloadSettings settings = Settings(m_server.Url(), parallel);
+        settings.directoryLevel1 = SaveDirectoryType::Date;
+        settings.directoryLevel2 = SaveDirectoryType::Author;
+        settings.directoryLevel3 = SaveDirectoryType::Device;
+        m_url = m_server.Url();
+        ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+        ASSERT_EQ(S_OK, m_manager->Start());
+    }
+
+    // The clip's video in the date/author/device layout.
+    std::string VideoPath(int number, const QJsonObject& clip) const
+    {
+        const QJsonObject meta = clip.value("meta").toObject();
+        const std::string date = meta.value("CreationDate").toString().left(10).remove('-').toStdString();
+        const std::string author = util::Path::toFolderName(m_data.Shot(number).value("author").toString().toStdString());
+        const std::string device = util::Path::toFolderName(meta.value("ModelName").toString().toStdString());
+        const std::string name = clip.value("name").toString().toStdString();
+        const bool avclip = clip.value("files").toObject().contains("VIDEO");
+        return date + "/" + author + "/" + device + "/original/CONTENTS/" + (avclip ? "AVCLIP/" : "PROXY/") + name +
+               ".MP4";
+    }
+
+    QJsonArray TrafficReports()
+    {
+        return QJsonDocument::fromJson(m_server.Admin(appfw::net::HttpRequestType::GET, "traffic")).array();
+    }
+
+    // Every regular file below the download directory, relative to it.
+    QStringList DownloadedFiles() const
+    {
+        QStringList files;
+        const QDir root(QString::fromStdString(m_downloadDirectory));
+        QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << root.relativeFilePath(it.next());
+        return files;
+    }
+
+    OwnSimulatedService m_server;
+    DataSet m_data{SimulatedService::DataDir()};
+};
+
+TEST_F(ClipDownloadEndToEndTest, ThreeShotsOfTwoClipsWithThreeDownloaders)
+{
+    std::vector<int> numbers;
+    for (int number = 1001; numbers.size() < 3 && number < 1100; ++number)
+    {
+        const QJsonObject shot = m_data.Shot(number);
+        if (!shot.isEmpty() && !shot.value("published").isNull() && m_data.Clips(number).size() == 2)
+            numbers.push_back(number);
+    }
+    ASSERT_EQ(3u, numbers.size());
+    Start(3);
+    for (int number : numbers)
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+    for (int number : numbers)
+        ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded)) << number;
+
+    const QJsonArray reports = TrafficReports();
+    EXPECT_EQ(6, reports.size());
+    for (int number : numbers)
+    {
+        const auto shot = ShotByNumber(number);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(ShotStatus::Downloaded, shot->Status());
+        ComPtr<IProxyDownloadShotData> row;
+        EXPECT_EQ(S_OK, m_repository->GetDownloadShot(shot->Id(), &row)) << number;
+        for (const QJsonObject& clip : m_data.Clips(number))
+        {
+            const std::string path = VideoPath(number, clip);
+            const std::string served = m_data.Served(clip, "PROXY");
+            EXPECT_EQ(Sha256(served), Sha256(Downloaded(path))) << path;
+            const std::string resource = clip.value("name").toString().toStdString() + ".MP4";
+            const auto report = std::find_if(reports.begin(), reports.end(), [&](const QJsonValue& value) {
+                return value.toObject().value("resourcename").toString().toStdString() == resource;
+            });
+            ASSERT_NE(reports.end(), report) << resource;
+            EXPECT_EQ(QString::number(served.size()), report->toObject().value("size").toString());
+            EXPECT_EQ("TYPE_API_PROXY_DOWNLOAD", report->toObject().value("type").toString());
+        }
+    }
+    EXPECT_EQ(3, CountRows("DownloadShot"));
+
+    // Every progress event of a shot counts its two clips and stays within the whole.
+    for (const ProgressEvent& event : m_listener.Progress())
+    {
+        EXPECT_EQ(2, event.progress.clipCount);
+        EXPECT_LE(event.progress.downloadedClipCount, 2);
+        EXPECT_GE(event.progress.progress, 0.0f);
+        EXPECT_LE(event.progress.progress, 1.0f);
+        EXPECT_GE(event.progress.bytesPerSecond, 0);
+    }
+}
+
+TEST_F(ClipDownloadEndToEndTest, AuthorThatClimbsOutOfTheFolderStaysInsideTheDownloadDirectory)
+{
+    const int number = m_data.FindShot([](const QJsonObject& shot) {
+        return shot.value("author").toString().contains("../") && !shot.value("published").isNull();
+    });
+    ASSERT_NE(0, number);
+    Start(2);
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+
+    const QJsonObject clip = m_data.Clips(number)[0];
+    EXPECT_EQ(Sha256(m_data.Served(clip, "PROXY")), Sha256(Downloaded(VideoPath(number, clip))));
+    // Nothing lies beside the download directory, and every file lies below
+    // one folder for the shot.
+    const QDir parent = QFileInfo(QString::fromStdString(m_downloadDirectory)).dir();
+    for (const QString& entry : parent.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(entry == "download" || entry == "work" || entry.startsWith("ProxyDB")) << entry.toStdString();
+    const QStringList files = DownloadedFiles();
+    EXPECT_EQ(4, files.size());
+    for (const QString& file : files)
+        EXPECT_FALSE(file.startsWith("..")) << file.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,287 @@
+#include <array>
+#include <filesystem>
+#include <thread>
+
+#include <QDir>
+#include <QJsonArray>
+
+#include "ClipDownloaderFixture.h"
+#include "Trellick/Model/ModelResult.h"
+
+using namespace ClipDownloaderTesting;
+using appfw::net::HttpRequestType;
+
+namespace {
+
+// A clip downloader that sees a free-space figure of the test's choice.
+class DiskSpaceDownloader : public ProxyClipDownloader
+{
+public:
+    DiskSpaceDownloader(ProxyDownloadManager& manager, long long freeBytes)
+        : ProxyClipDownloader(manager, "ProxyClipDownloader(1)"), m_freeBytes(freeBytes)
+    {
+    }
+
+protected:
+    long long GetFreeDiskBytes(const std::string&) override { return m_freeBytes; }
+
+private:
+    long long m_freeBytes;
+};
+
+struct Request
+{
+    QString range;
+    int status;
+};
+
+// The clip downloader against a simulated service of the test's own, whose
+// answers the test changes.
+class ClipTransferTest : public ClipDownloaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClipDownloaderFixture::SetUp();
+        StartServer();
+    }
+
+    void StartServer(const std::string& dataDir = "", const QStringList& args = {})
+    {
+        m_server.reset();
+        m_server.reset(new OwnSimulatedService(dataDir, args));
+        ASSERT_FALSE(m_server->Url().empty());
+        UseService(m_server->Url());
+    }
+
+    void AddFault(const std::string& rule)
+    {
+        ASSERT_FALSE(m_server->Admin(HttpRequestType::POST, "faults", rule).isEmpty()) << rule;
+    }
+
+    // The requests for a file of the data set (its path below the base URL).
+    std::vector<Request> Requests(const std::string& path)
+    {
+        std::vector<Request> found;
+        for (const QJsonObject& entry : m_server->Requests(path))
+            found.push_back({entry.value("range").toString(), entry.value("status").toInt()});
+        return found;
+    }
+
+    static std::string FilePath(const QJsonObject& clip, const char* title)
+    {
+        return clip.value("files").toObject().value(title).toObject().value("path").toString().toStdString();
+    }
+
+    // A file feed of the clip with the entries given as (title, content type, path).
+    std::string Feed(const std::vector<std::array<std::string, 3>>& entries)
+    {
+        std::string feed = "<feed xmlns=\"http://www.w3.org/2005/Atom\">";
+        for (const auto& entry : entries)
+            feed += "<entry><title>" + entry[0] + "</title><content type=\"" + entry[1] + "\" src=\"" +
+                    m_server->Url() + entry[2] + "\"/></entry>";
+        return feed + "</feed>";
+    }
+
+    // A two-clip shot of the data set registered; its first clip.
+    long long FirstClip(const DataSet& data, QJsonObject& source)
+    {
+        const int number =
+            data.FindShot([](const QJsonObject& shot) { return shot.value("clips").toArray().size() == 2; });
+        source = data.Clips(number)[0];
+        m_shotId = RegisterShot(data, number);
+        return Clips(m_shotId)[0]->Id();
+    }
+
+    std::string VideoPath(const QJsonObject& clip) const
+    {
+        return m_downloadDirectory + "/original/CONTENTS/PROXY/" + clip.value("name").toString().toStdString() + ".MP4";
+    }
+
+    std::unique_ptr<OwnSimulatedService> m_server;
+    DataSet m_data{SimulatedService::DataDir()};
+    long long m_shotId = 0;
+};
+
+TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDisk)
+{
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const std::string served = m_data.Served(source, "PROXY");
+    const long long size = static_cast<long long>(served.size());
+    ASSERT_GT(size, 5000);
+    const std::string video = VideoPath(source);
+    const std::string url = FilePath(source, "PROXY");
+    const QString end = "bytes=" + QString::number(size) + "-";
+
+    const struct
+    {
+        const char* name;
+        long long onDisk; // -1: no file
+        long long row;
+        std::string garbage;
+        std::vector<Request> expected;
+    } cases[] = {
+        {"file and row agree", 1000, 1000, "", {{"bytes=1000-", 206}}},
+        {"row behind the file", 3000, 1000, "", {{"bytes=3000-", 206}}},
+        {"row ahead of the file", 1000, 3000, "", {{"bytes=1000-", 206}}},
+        {"file missing", -1, 1000, "", {{"", 200}}},
+        {"row says complete", size, size, "", {{"", 200}}},
+        // Complete on disk, the row behind: the service has nothing more to send.
+        {"file complete", size, 1000, "", {{end, 416}}},
+        {"file longer than the service's", size, 1000, "garbage", {{"bytes=" + QString::number(size + 7) + "-", 416}, {"", 200}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(video)).path()));
+        std::filesystem::remove(video);
+        if (c.onDisk >= 0)
+            WriteFile(video, served.substr(0, static_cast<size_t>(c.onDisk)) + c.garbage);
+        SetClip(clipId, ClipStatus::None, c.row, size);
+        m_server->Admin(HttpRequestType::POST, "journal/reset");
+
+        ASSERT_EQ(S_OK, Run(clipId));
+
+        const std::vector<Request> requests = Requests(url);
+        ASSERT_EQ(c.expected.size(), requests.size());
+        for (size_t i = 0; i < requests.size(); ++i)
+        {
+            EXPECT_EQ(c.expected[i].range, requests[i].range);
+            EXPECT_EQ(c.expected[i].status, requests[i].status);
+        }
+        EXPECT_EQ(Sha256(served), Sha256(ReadFile(video)));
+        EXPECT_EQ(size, Clips(m_shotId)[0]->DownloadSize());
+        EXPECT_EQ(ClipStatus::Downloaded, Clips(m_shotId)[0]->Status());
+    }
+}
+
+TEST_F(ClipTransferTest, EmptyFileIsCompleteWhenTheWholeOfItArrived)
+{
+    QTemporaryDir copy;
+    std::filesystem::copy(SimulatedService::DataDir(), copy.path().toStdString(),
+                          std::filesystem::copy_options::recursive);
+    const DataSet data(copy.path().toStdString());
+    QJsonObject source;
+    const int number = data.FindShot([](const QJsonObject& shot) { return shot.value("clips").toArray().size() == 2; });
+    source = data.Clips(number)[0];
+    std::filesystem::resize_file(copy.path().toStdString() + "/" + FilePath(source, "BIN"), 0);
+    StartServer(copy.path().toStdString());
+    const long long shotId = RegisterShot(data, number);
+
+    ASSERT_EQ(S_OK, Run(Clips(shotId)[0]->Id()));
+
+    const std::string bin =
+        m_downloadDirectory + "/original/CONTENTS/PROXY/" + source.value("name").toString().toStdString() + ".bin";
+    ASSERT_TRUE(FileExists(bin));
+    EXPECT_EQ(0u, std::filesystem::file_size(bin));
+    EXPECT_EQ(ClipStatus::Downloaded, Clips(shotId)[0]->Status());
+}
+
+TEST_F(ClipTransferTest, FileListsTheClipCannotBeStoredFromFailAndTheClipIsRetried)
+{
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const std::string feedPath = "rest/clips/" + std::to_string(source.value("number").toInt()) + "/atom";
+    const std::string clip = FilePath(source, "CLIP");
+    const std::string proxy = FilePath(source, "PROXY");
+    const struct
+    {
+        const char* name;
+        std::string feed;
+    } cases[] = {
+        {"no files", Feed({})},
+        {"proxy without its document", Feed({{"PROXY", "video/mp4", proxy}})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_server->Admin(HttpRequestType::DELETE, "faults");
+        AddFault("GET " + feedPath + "=status:200:" + c.feed);
+        EXPECT_EQ(MODEL_E_NOT_FOUND, Run(clipId));
+        EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+        EXPECT_FALSE(FileExists(VideoPath(source)));
+    }
+
+    // An icon of a kind without a known extension is left out.
+    m_server->Admin(HttpRequestType::DELETE, "faults");
+    AddFault("GET " + feedPath + "=status:200:" +
+             Feed({{"CLIP", "text/xml", clip}, {"ICON", "image/png", FilePath(source, "ICON")}, {"PROXY", "video/mp4", proxy}}));
+    ASSERT_EQ(S_OK, Run(clipId));
+    EXPECT_EQ(Sha256(m_data.Served(source, "PROXY")), Sha256(ReadFile(VideoPath(source))));
+    EXPECT_TRUE(QDir(QString::fromStdString(m_downloadDirectory + "/original/CONTENTS/ICON")).isEmpty());
+    EXPECT_TRUE(Requests(FilePath(source, "ICON")).empty());
+}
+
+TEST_F(ClipTransferTest, ClipTheServiceNoLongerHasSuspendsTheShotAfterAFewAnswers)
+{
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const std::string feedPath = "rest/clips/" + std::to_string(source.value("number").toInt()) + "/atom";
+    AddFault("GET " + feedPath + "=status:404");
+
+    EXPECT_EQ(appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND, Run(clipId));
+    EXPECT_EQ(3u, m_server->Requests(feedPath).size());
+    EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
+    EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+}
+
+TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVideo)
+{
+    SlowFileServer files(SimulatedService::DataDir(), 8192, 50);
+    StartServer("", {"--files-base", QString::fromStdString(files.Base())});
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const long long size = static_cast<long long>(m_data.Served(source, "PROXY").size());
+    const std::string name = source.value("name").toString().toStdString();
+
+    // Twice the whole file is room enough whenever the check is made.
+    DiskSpaceDownloader enough(*m_pManager, 2 * size);
+    EXPECT_EQ(S_OK, Run(clipId, [] { return false; }, &enough));
+
+    SetClip(clipId, ClipStatus::None, 0, 0);
+    DiskSpaceDownloader full(*m_pManager, 0);
+    EXPECT_EQ(MODEL_E_STORAGE_LESS, Run(clipId, [] { return false; }, &full));
+    EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
+    EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+    EXPECT_TRUE(FileExists(VideoPath(source)));
+    for (const std::string& other : {"CLIP/" + name + ".xml", "ICON/" + name + ".jpg", "PROXY/" + name + ".bin"})
+        EXPECT_FALSE(FileExists(m_downloadDirectory + "/original/CONTENTS/" + other)) << other;
+}
+
+TEST_F(ClipTransferTest, FilesOnAnotherOriginAreFetchedWithoutTheAccount)
+{
+    OwnSimulatedService files;
+    ASSERT_FALSE(files.Url().empty());
+    std::string filesBase = files.Url();
+    filesBase.pop_back();
+    StartServer("", {"--files-base", QString::fromStdString(filesBase)});
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const std::string document = FilePath(source, "CLIP");
+    // Every request for the file, the refused ones included.
+    const auto journal = [&] {
+        std::vector<QJsonObject> found;
+        for (const QByteArray& line : files.Admin(HttpRequestType::GET, "journal").split('\n'))
+        {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            if (entry.value("path").toString().toStdString() == document)
+                found.push_back(entry);
+        }
+        return found;
+    };
+
+    // Refused without the account, the transfer is tried again until the stop.
+    EXPECT_EQ(S_FALSE, Run(clipId, [&] { return journal().size() >= 2; }));
+    const std::vector<QJsonObject> requests = journal();
+    ASSERT_GE(requests.size(), 2u);
+    for (const QJsonObject& request : requests)
+    {
+        EXPECT_EQ(401, request.value("status").toInt());
+        for (const QString& header : request.value("headers").toObject().keys())
+            EXPECT_NE("authorization", header.toLower().toStdString());
+    }
+    EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+}
+
+} // namespace

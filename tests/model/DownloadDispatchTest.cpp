@@ -1,0 +1,498 @@
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "DownloadManagerFixture.h"
+
+using namespace DownloadManagerTesting;
+
+namespace {
+
+// Counts the runs of a scripted download and how many run at once, overall
+// and per clip.
+class RunCounter
+{
+public:
+    void Begin(long long clipId)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_running;
+        m_maxRunning = std::max(m_maxRunning, m_running);
+        ++m_runs[clipId];
+        if (++m_runningPerClip[clipId] > 1)
+            m_sameClipTwice = true;
+    }
+    void End(long long clipId)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_running;
+        --m_runningPerClip[clipId];
+    }
+    int Running()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_running;
+    }
+    int MaxRunning()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_maxRunning;
+    }
+    int Runs(long long clipId)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_runs[clipId];
+    }
+    bool SameClipTwice()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sameClipTwice;
+    }
+
+private:
+    std::mutex m_mutex;
+    int m_running = 0;
+    int m_maxRunning = 0;
+    bool m_sameClipTwice = false;
+    std::map<long long, int> m_runs;
+    std::map<long long, int> m_runningPerClip;
+};
+
+class DownloadDispatchTest : public DownloadManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        DownloadManagerFixture::SetUp();
+        m_url = SimulatedService::Url();
+    }
+
+    // A download that waits at the gate, then records the clip as downloaded.
+    ClipScript GatedDownload()
+    {
+        return [this](ScriptedClipDownloader& downloader) {
+            if (!downloader.Identify())
+                return MODEL_E_NOT_FOUND;
+            const long long clipId = downloader.GetRequestedClipId();
+            m_runs.Begin(clipId);
+            m_gate.Wait([&] { return downloader.StopRequested(); });
+            if (downloader.StopRequested())
+            {
+                m_runs.End(clipId);
+                return S_FALSE;
+            }
+            downloader.MarkDownloaded(1000);
+            m_runs.End(clipId);
+            return S_OK;
+        };
+    }
+
+    // Waits until the service thread has run at least cycles more cycles
+    // while a clip downloads (it sends a progress event in each).
+    bool WaitForCycles(size_t cycles)
+    {
+        const size_t seen = m_listener.Progress().size();
+        return WaitForProgressCount(seen + cycles);
+    }
+    bool WaitForProgressCount(size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (m_listener.Progress().size() < count)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    Gate m_gate;
+    RunCounter m_runs;
+};
+
+TEST_F(DownloadDispatchTest, PoolHasTheConfiguredCountAtLeastOne)
+{
+    const struct
+    {
+        int parallel;
+        std::vector<std::string> names;
+    } cases[] = {{0, {"ProxyClipDownloader(1)"}},
+                 {-3, {"ProxyClipDownloader(1)"}},
+                 {3, {"ProxyClipDownloader(1)", "ProxyClipDownloader(2)", "ProxyClipDownloader(3)"}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.parallel);
+        auto* pManager = new TestableDownloadManager();
+        ComPtr<IProxyDownloadManager> manager;
+        ASSERT_EQ(S_OK, pManager->NonDelegatingQueryInterface(IID_IProxyDownloadManager,
+                                                              reinterpret_cast<void**>(&manager)));
+        pManager->SetScript([](ScriptedClipDownloader&) { return S_OK; });
+        ASSERT_EQ(S_OK, pManager->SetRepository(m_repository));
+        ASSERT_EQ(S_OK, manager->SetCredential({SimulatedService::User(), SimulatedService::Password()}));
+        ASSERT_EQ(S_OK, manager->SetDownloadSettings(Settings(m_url, c.parallel)));
+        ASSERT_EQ(S_OK, manager->Start());
+        ASSERT_TRUE(WaitFor([&] { return pManager->CreatedNames().size() >= c.names.size(); }));
+        ASSERT_EQ(S_OK, manager->Stop(-1));
+        EXPECT_EQ(c.names, pManager->CreatedNames());
+    }
+}
+
+TEST_F(DownloadDispatchTest, AtMostTheParallelCountRunsAndDownloadersAreReused)
+{
+    m_pManager->SetScript(GatedDownload());
+    Configure(m_url, 2);
+    const long long shotId = AddShotRow(90001, 5);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90001, true, true));
+
+    ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 2; }));
+    ASSERT_TRUE(WaitForCycles(3));
+    EXPECT_EQ(2, m_runs.Running());
+    EXPECT_EQ(3, m_pManager->GetClipRequestCount()); // the rest wait for an idle downloader
+    EXPECT_EQ(ShotStatus::Downloading, Shot(shotId)->Status());
+
+    m_gate.Open();
+    ASSERT_TRUE(m_listener.WaitForStatus(90001, DownloadStatus::Downloaded));
+    EXPECT_EQ(2, m_runs.MaxRunning());
+    for (const auto& clip : Clips(shotId))
+    {
+        EXPECT_EQ(1, m_runs.Runs(clip->Id()));
+        EXPECT_EQ(ClipStatus::Downloaded, clip->Status());
+    }
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+    EXPECT_EQ(2u, m_pManager->CreatedNames().size());
+    EXPECT_EQ((std::vector<DownloadStatus>{DownloadStatus::Requesting, DownloadStatus::Requested,
+                                           DownloadStatus::Downloading, DownloadStatus::Downloaded}),
+              m_listener.StatusesOf(90001));
+}
+
+TEST_F(DownloadDispatchTest, ExpansionQueuesClipsAndSendsTheStartingProgress)
+{
+    const long long later = AddShotRow(90002, 2);
+    const long long first = AddShotRow(90003, 3);
+    const auto laterClips = Clips(later);
+    const auto firstClips = Clips(first);
+
+    ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(later, true, false));
+    ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(first, true, true));
+    // A priority shot's clips go to the front one after the other.
+    const std::vector<long long> expected = {firstClips[2]->Id(), firstClips[1]->Id(), firstClips[0]->Id(),
+                                             laterClips[0]->Id(), laterClips[1]->Id()};
+    std::vector<long long> queued;
+    for (const ClipDownloadRequest& request : QueueContents(m_pManager->m_clipRequests))
+        queued.push_back(request.clipId);
+    EXPECT_EQ(expected, queued);
+    ASSERT_EQ(2u, m_listener.Progress().size());
+    EXPECT_EQ(3, m_listener.Progress()[1].progress.clipCount);
+    EXPECT_EQ(0.0f, m_listener.Progress()[1].progress.progress);
+}
+
+TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots)
+{
+    // Resumed: the downloaded clip is counted and not queued again.
+    const long long resumed = AddShotRow(90004, 3);
+    const auto clips = Clips(resumed);
+    SetClip(clips[0]->Id(), ClipStatus::Downloaded, 50, 50, "original/a.MP4");
+    ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, true, false));
+    EXPECT_EQ(2, m_pManager->GetClipRequestCount());
+    ASSERT_EQ(1u, m_listener.Progress().size());
+    EXPECT_EQ(1, m_listener.Progress()[0].progress.downloadedClipCount);
+    EXPECT_FLOAT_EQ(1.0f / 3.0f, m_listener.Progress()[0].progress.progress);
+    const auto& entry = m_pManager->ProgressMap().at(resumed);
+    EXPECT_EQ(1.0f, std::get<1>(entry).at(clips[0]->Id()).progress);
+    EXPECT_EQ(-1, std::get<1>(entry).at(clips[1]->Id()).bytesPerSecond);
+
+    // Forced: every clip goes back to the start and is queued.
+    ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, false, false));
+    EXPECT_EQ(5, m_pManager->GetClipRequestCount());
+    for (const auto& clip : Clips(resumed))
+    {
+        EXPECT_EQ(ClipStatus::None, clip->Status());
+        EXPECT_EQ(0, clip->DownloadSize());
+        EXPECT_EQ(0, clip->ContentSize());
+    }
+
+    // Unpublished: parked with its clip count.
+    const long long unpublished = AddShotRow(90005, 2, false);
+    ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(unpublished, true, false));
+    const auto parked = QueueContents(m_pManager->m_waitingClipsRequests);
+    ASSERT_EQ(1u, parked.size());
+    EXPECT_EQ(unpublished, parked[0].key);
+    EXPECT_EQ(2, parked[0].clipCount);
+
+    // Complete and published: nothing to expand, no progress event.
+    const long long complete = AddShotRow(90006, 1);
+    SetClip(Clips(complete)[0]->Id(), ClipStatus::Downloaded, 10, 10);
+    const size_t events = m_listener.Progress().size();
+    EXPECT_EQ(S_FALSE, m_pManager->RequestShotDownload(complete, true, false));
+    EXPECT_EQ(events, m_listener.Progress().size());
+    EXPECT_EQ(MODEL_E_NOT_FOUND, m_pManager->RequestShotDownload(123456, true, false));
+}
+
+TEST(DownloadProgressAggregation, ExampleAndAllIdleShot)
+{
+    ProxyDownloadManager::ClipProgressMap clips;
+    clips[11] = {1.0f, 50000000, 50000000, 0, 1, 0};
+    clips[12] = {0.5f, 80000000, 40000000, 40000000, 1000000, 20};
+    clips[13] = {0.0f, 0, 0, 0, -1, -1};
+    const ProxyDownloadProgress example = ProxyDownloadManager::AggregateProgress(clips);
+    EXPECT_EQ(3, example.clipCount);
+    EXPECT_EQ(1, example.downloadedClipCount);
+    EXPECT_FLOAT_EQ(0.5f, example.progress);
+    EXPECT_EQ(4000000, example.bytesPerSecond);
+    EXPECT_EQ(120, example.remainSeconds);
+
+    ProxyDownloadManager::ClipProgressMap idle;
+    idle[1] = {0.0f, 0, 0, 0, 300, 7};
+    idle[2] = {0.0f, 0, 0, 0, -1, 5};
+    const ProxyDownloadProgress starting = ProxyDownloadManager::AggregateProgress(idle);
+    EXPECT_EQ(0, starting.downloadedClipCount);
+    EXPECT_EQ(300 * 8, starting.bytesPerSecond); // plain sums, negatives as 0
+    EXPECT_EQ(12, starting.remainSeconds);
+
+    ProxyDownloadManager::ClipProgressMap huge;
+    huge[1] = {0.5f, 1, 1, 1, 1, 2000000000};
+    huge[2] = {0.5f, 1, 1, 1, 1, 2000000000};
+    EXPECT_EQ(INT_MAX, ProxyDownloadManager::AggregateProgress(huge).remainSeconds);
+}
+
+TEST_F(DownloadDispatchTest, ProgressEventsAggregateTheRunningClips)
+{
+    m_pManager->SetScript([this](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.Report({0.5f, 80000000, 40000000, 40000000, 1000000, 20});
+        m_gate.Wait([&] { return downloader.StopRequested(); });
+        return S_FALSE;
+    });
+    Configure(m_url, 1);
+    const long long shotId = AddShotRow(90007, 3);
+    SetClip(Clips(shotId)[0]->Id(), ClipStatus::Downloaded, 50000000, 50000000, "original/a.MP4");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90007, true, false));
+
+    ASSERT_TRUE(WaitFor([&] {
+        for (const ProgressEvent& event : m_listener.Progress())
+        {
+            if (event.shotId == shotId && event.progress.bytesPerSecond == 4000000)
+                return true;
+        }
+        return false;
+    }));
+    for (const ProgressEvent& event : m_listener.Progress())
+    {
+        if (event.progress.bytesPerSecond != 4000000)
+            continue;
+        EXPECT_EQ(90007, event.shotNumber);
+        EXPECT_EQ(3, event.progress.clipCount);
+        EXPECT_EQ(1, event.progress.downloadedClipCount);
+        EXPECT_FLOAT_EQ(0.5f, event.progress.progress);
+        EXPECT_EQ(120, event.progress.remainSeconds);
+    }
+    m_gate.Open();
+}
+
+TEST_F(DownloadDispatchTest, ParkedShotReturnsWhenItGrowsAndCompletesWhenPublished)
+{
+    m_pManager->SetScript([](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.MarkDownloaded(10);
+        return S_OK;
+    });
+    Configure(m_url, 2);
+    const long long shotId = AddShotRow(90008, 2, false);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90008, true, false));
+    ASSERT_TRUE(WaitFor([&] {
+        const auto clips = Clips(shotId);
+        return clips[0]->Status() == ClipStatus::Downloaded && clips[1]->Status() == ClipStatus::Downloaded;
+    }));
+    EXPECT_NE(ShotStatus::Downloaded, Shot(shotId)->Status()); // not published yet
+
+    const long long third = AddClipRow(shotId, 90008, 2);
+    ASSERT_TRUE(WaitFor([&] {
+        ComPtr<IProxyClipData> clip;
+        return m_repository->GetClip(third, &clip) == S_OK && clip->Status() == ClipStatus::Downloaded;
+    }));
+    EXPECT_NE(ShotStatus::Downloaded, Shot(shotId)->Status());
+
+    auto shot = Shot(shotId);
+    shot->SetPublished(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Published));
+    ASSERT_TRUE(m_listener.WaitForStatus(90008, DownloadStatus::Downloaded));
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    EXPECT_TRUE(WaitFor([&] { return m_pManager->GetWaitingClipsCount() == 0; }));
+}
+
+TEST_F(DownloadDispatchTest, ForcedRequestWaitsForTheClipsStillDownloading)
+{
+    m_pManager->SetScript(GatedDownload());
+    Configure(m_url, 2);
+    const long long shotId = AddShotRow(90009, 1);
+    const long long clipId = Clips(shotId)[0]->Id();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, true, false));
+    ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 1; }));
+
+    // The forced request resets the rows while the clip is being written.
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, false, true));
+    ASSERT_TRUE(WaitForCycles(5));
+    EXPECT_EQ(1, m_runs.Runs(clipId)); // an idle downloader was there, but the clip is held
+    EXPECT_EQ(1, m_pManager->GetShotRequestCount());
+
+    m_gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(clipId) == 2 && m_runs.Running() == 0; }));
+    ASSERT_TRUE(m_listener.WaitForStatus(90009, DownloadStatus::Downloaded));
+    EXPECT_FALSE(m_runs.SameClipTwice());
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    std::vector<bool> downloadedResume;
+    for (const StatusEvent& event : m_listener.Statuses())
+    {
+        if (event.status == DownloadStatus::Downloaded)
+            downloadedResume.push_back(event.resume);
+    }
+    EXPECT_EQ(std::vector<bool>{false}, downloadedResume); // completed once, by the forced request
+}
+
+TEST_F(DownloadDispatchTest, TwoRequestsForOneClipNeverRunAtOnce)
+{
+    m_pManager->SetScript(GatedDownload());
+    Configure(m_url, 3);
+    const long long shotId = AddShotRow(90010, 1);
+    const long long clipId = Clips(shotId)[0]->Id();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90010, true, false));
+    ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 1; }));
+    // Equal but for the resume flag: it reaches the clip queue beside the running one.
+    m_pManager->m_clipRequests.AddRequest({shotId, clipId, false}, false);
+    ASSERT_TRUE(WaitForCycles(3));
+    EXPECT_EQ(1, m_runs.Runs(clipId));
+    m_gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(clipId) == 2 && m_runs.Running() == 0; }));
+    EXPECT_FALSE(m_runs.SameClipTwice());
+}
+
+TEST_F(DownloadDispatchTest, SuspendedShotsClipsAreDroppedOnePerCycle)
+{
+    m_pManager->SetScript([this](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        m_runs.Begin(downloader.GetRequestedClipId());
+        m_runs.End(downloader.GetRequestedClipId());
+        downloader.MarkDownloaded(10);
+        return S_OK;
+    });
+    Configure(m_url, 2);
+    const long long suspended = AddShotRow(90011, 3);
+    auto shot = Shot(suspended);
+    shot->SetSuspendFlag(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+    const long long other = AddShotRow(90012, 1);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    for (const auto& clip : Clips(suspended))
+        m_pManager->m_clipRequests.AddRequest({suspended, clip->Id(), true}, false);
+    m_pManager->m_clipRequests.AddRequest({other, Clips(other)[0]->Id(), true}, false);
+
+    ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(Clips(other)[0]->Id()) == 1; }));
+    int dropped = 0;
+    for (const auto& line : m_pLog->Lines())
+        dropped += line.message.find("Clip download has been suspended.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(3, dropped);
+    for (const auto& clip : Clips(suspended))
+        EXPECT_EQ(0, m_runs.Runs(clip->Id()));
+}
+
+// The result of a finished clip download, in a cycle and when the service stops.
+TEST_F(DownloadDispatchTest, FinishedClipResults)
+{
+    InjectWebService(m_url);
+    Configure(m_url, 1);
+    const struct
+    {
+        HRESULT result;
+        bool atStop;
+        bool canceled;
+        bool error;
+        const char* logLine;
+    } cases[] = {
+        {MODEL_E_OUT_OF_MEMORY, false, false, true, nullptr},
+        {MODEL_E_OUT_OF_MEMORY, true, false, true, nullptr},
+        {MODEL_E_NO_SAVE_DIRECTORY, false, false, true, "Download directory is None. : Directory="},
+        {MODEL_E_STORAGE_LESS, false, true, true, "Insufficient drive space."},
+        {MODEL_E_STORAGE_LESS, true, true, true, "Insufficient drive space."},
+        {static_cast<HRESULT>(0xA0050001), false, true, true, nullptr},
+        {static_cast<HRESULT>(0xA0050022), true, true, true, "Err MAKE_AFW_NETWORK_E_HRESULT(0xA0050022)"},
+        {static_cast<HRESULT>(0xA0040002), false, true, true, nullptr},
+        {static_cast<HRESULT>(0xA0040002), true, false, false, nullptr},
+        {S_FALSE, false, false, false, nullptr},
+        {MODEL_E_INVALID_STATE, false, false, false, nullptr},
+        {MODEL_E_SUSPENDED, true, false, false, nullptr},
+    };
+    int number = 90100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.result << (c.atStop ? " at stop" : " in a cycle"));
+        m_listener.Clear();
+        const long long shotId = AddShotRow(++number, 1);
+        const long long clipId = Clips(shotId)[0]->Id();
+        const HRESULT result = c.result;
+        ScriptedClipDownloader downloader(*m_pManager, "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
+            d.Identify();
+            return result;
+        });
+        downloader.SetRequest(clipId, "", true);
+        ASSERT_EQ(S_OK, downloader.Start());
+        ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
+
+        m_pManager->HandleClipResult(downloader, {shotId, clipId, true}, c.atStop);
+        EXPECT_EQ(c.canceled ? std::vector<DownloadStatus>{DownloadStatus::Canceled} : std::vector<DownloadStatus>{},
+                  m_listener.StatusesOf(number));
+        EXPECT_EQ(c.error ? std::vector<int>{c.result} : std::vector<int>{}, m_listener.Errors());
+        if (c.logLine != nullptr)
+        {
+            EXPECT_TRUE(LogHas(c.logLine));
+        }
+    }
+
+    // A downloaded clip completes its shot in a cycle, not at stop.
+    const long long shotId = AddShotRow(90200, 1);
+    const long long clipId = Clips(shotId)[0]->Id();
+    SetClip(clipId, ClipStatus::Downloaded, 5, 5);
+    ScriptedClipDownloader downloader(*m_pManager, "d", [](ScriptedClipDownloader& d) {
+        d.Identify();
+        return S_OK;
+    });
+    downloader.SetRequest(clipId, "2024-03-01 08:00:00+09:00", false);
+    ASSERT_EQ(S_OK, downloader.Start());
+    ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
+    m_listener.Clear();
+    m_pManager->HandleClipResult(downloader, {shotId, clipId, false}, true);
+    EXPECT_EQ(ShotStatus::None, Shot(shotId)->Status());
+    m_pManager->HandleClipResult(downloader, {shotId, clipId, false}, false);
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    ASSERT_EQ(1u, m_listener.Statuses().size());
+    EXPECT_EQ(DownloadStatus::Downloaded, m_listener.Statuses()[0].status);
+    EXPECT_FALSE(m_listener.Statuses()[0].resume);
+    ComPtr<IProxyDownloadShotData> row;
+    ASSERT_EQ(S_OK, m_repository->GetDownloadShot(shotId, &row));
+    EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
+}
+
+} // namespace

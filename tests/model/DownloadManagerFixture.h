@@ -1,0 +1,451 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include "../sdk/RealHttpClient.h"
+#include "../sdk/RecordingLogManager.h"
+#include "ProxyDatabaseFixture.h"
+#include "Service/ProxyClipDownloader.h"
+#include "Service/ProxyDownloadManager.h"
+#include "SimulatedService.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/TrellickSDK.h"
+#include "comptr.h"
+
+namespace DownloadManagerTesting {
+
+using namespace Trellick::Model::Repository;
+using namespace Trellick::Model::Service;
+
+constexpr auto kGenerous = std::chrono::seconds(30);
+
+struct StatusEvent
+{
+    long long shotId;
+    int shotNumber;
+    DownloadStatus status;
+    bool resume;
+};
+
+struct ProgressEvent
+{
+    long long shotId;
+    int shotNumber;
+    ProxyDownloadProgress progress;
+};
+
+// Records the manager's events; a hook may run inside each status event.
+class RecordingDownloadListener : public IProxyDownloadEventListener
+{
+public:
+    void OnShotDownloadStatusChanged(long long shotId, int shotNumber, DownloadStatus status, bool resume) override
+    {
+        if (m_onStatus)
+            m_onStatus(StatusEvent{shotId, shotNumber, status, resume});
+        Record([&] { m_statuses.push_back({shotId, shotNumber, status, resume}); });
+    }
+    void OnShotDownloadProgressUpdated(long long shotId, int shotNumber, const ProxyDownloadProgress& progress) override
+    {
+        Record([&] { m_progress.push_back({shotId, shotNumber, progress}); });
+    }
+    void OnDownloadError(int hr) override
+    {
+        Record([&] { m_errors.push_back(hr); });
+    }
+
+    // Runs inside every status event, on the thread that raised it.
+    void SetStatusHook(std::function<void(const StatusEvent&)> hook) { m_onStatus = std::move(hook); }
+
+    std::vector<StatusEvent> Statuses()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_statuses;
+    }
+    std::vector<DownloadStatus> StatusesOf(int shotNumber)
+    {
+        std::vector<DownloadStatus> found;
+        for (const StatusEvent& event : Statuses())
+        {
+            if (event.shotNumber == shotNumber)
+                found.push_back(event.status);
+        }
+        return found;
+    }
+    std::vector<ProgressEvent> Progress()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_progress;
+    }
+    std::vector<int> Errors()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_errors;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_statuses.clear();
+        m_progress.clear();
+        m_errors.clear();
+    }
+
+    // Waits until the shot has had the status; false after a generous deadline.
+    bool WaitForStatus(int shotNumber, DownloadStatus status)
+    {
+        return WaitUntil([&] {
+            for (const StatusEvent& event : m_statuses)
+            {
+                if (event.shotNumber == shotNumber && event.status == status)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+    // Waits until predicate (called with the recorder's lock held) holds.
+    template <class Predicate>
+    bool WaitUntil(Predicate predicate)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kGenerous, predicate);
+    }
+
+private:
+    template <class Change>
+    void Record(Change change)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            change();
+        }
+        m_changed.notify_all();
+    }
+
+    std::function<void(const StatusEvent&)> m_onStatus;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<StatusEvent> m_statuses;
+    std::vector<ProgressEvent> m_progress;
+    std::vector<int> m_errors;
+};
+
+// A gate that scripted downloads wait at until the test opens it.
+class Gate
+{
+public:
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    // Waits until open or stop() turns true, checking stop every 10 ms.
+    template <class Stop>
+    void Wait(Stop stop)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_open && !stop())
+            m_changed.wait_for(lock, std::chrono::milliseconds(10));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+class ScriptedClipDownloader;
+using ClipScript = std::function<HRESULT(ScriptedClipDownloader&)>;
+
+// A clip downloader whose run is a script of the test instead of a transfer.
+class ScriptedClipDownloader : public ProxyClipDownloader
+{
+public:
+    ScriptedClipDownloader(ProxyDownloadManager& manager, const char* name, ClipScript script)
+        : ProxyClipDownloader(manager, name), m_manager(manager), m_script(std::move(script))
+    {
+    }
+    ~ScriptedClipDownloader() override { Stop(-1); }
+
+    // Reads the requested clip's rows and publishes their identity as a real
+    // downloader does; false when a row is missing.
+    bool Identify()
+    {
+        ComPtr<IProxyRepository> repository = m_manager.GetRepository();
+        ComPtr<IProxyClipData> clip;
+        ComPtr<IProxyShotData> shot;
+        if (repository->GetClip(GetRequestedClipId(), &clip) != S_OK ||
+            repository->GetShot(clip->ShotID(), &shot) != S_OK)
+            return false;
+        SetIdentity(shot->Id(), RepositoryUtil::GetProxyShotNumber(shot->Name()), clip->Id(),
+                    RepositoryUtil::GetProxyClipNumber(clip));
+        return true;
+    }
+    // Writes the clip row as a finished download does.
+    void MarkDownloaded(long long size)
+    {
+        ComPtr<IProxyRepository> repository = m_manager.GetRepository();
+        ComPtr<IProxyClipData> clip;
+        ASSERT_EQ(S_OK, repository->GetClip(GetRequestedClipId(), &clip));
+        clip->SetStatus(ClipStatus::Downloaded);
+        clip->SetContentSize(size);
+        clip->SetDownloadSize(size);
+        ASSERT_EQ(S_OK, repository->UpdateClip(clip->Id(), clip, nullptr, 0));
+        DownloadProgress done;
+        done.progress = 1.0f;
+        done.totalBytes = size;
+        done.receivedBytes = size;
+        done.writtenBytes = size;
+        Report(done);
+    }
+    void Report(const DownloadProgress& progress) { SetDownloadProgress(progress); }
+    bool StopRequested() const { return IsStopRequested(); }
+
+protected:
+    HRESULT OnRun() override { return m_script(*this); }
+
+private:
+    ProxyDownloadManager& m_manager;
+    ClipScript m_script;
+};
+
+// The manager with its inner steps reachable and its clip downloaders scripted.
+class TestableDownloadManager : public ProxyDownloadManager
+{
+public:
+    using ProxyDownloadManager::AddShotDownloadRequest;
+    using ProxyDownloadManager::HandleClipResult;
+    using ProxyDownloadManager::NotifyDownloadProgress;
+    using ProxyDownloadManager::ProcessAutoDownload;
+    using ProxyDownloadManager::ProcessImcompleteShotDownload;
+    using ProxyDownloadManager::ProcessWaitingShotDownload;
+    using ProxyDownloadManager::ProgressMap;
+    using ProxyDownloadManager::RegisterShotEntry;
+    using ProxyDownloadManager::RequestShotDownload;
+    using ProxyDownloadManager::SetRegistrationWaitLimit;
+    using ProxyDownloadManager::StartDownloadClip;
+    using ProxyDownloadManager::UpdateImcompleteShotStatus;
+    using ProxyDownloadManager::UpdateShotData;
+    using ProxyDownloadManager::UpdateShotList;
+    using ProxyDownloadManager::m_clipRequests;
+    using ProxyDownloadManager::m_shotRequests;
+    using ProxyDownloadManager::m_waitingClipsRequests;
+    using ProxyDownloadManager::m_waitingRegistrationRequests;
+
+    // Scripted downloaders from now on; none set: the real clip downloader.
+    void SetScript(ClipScript script) { m_script = std::move(script); }
+    std::vector<std::string> CreatedNames()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_names;
+    }
+
+protected:
+    ProxyClipDownloader* CreateClipDownloader(const char* name) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_names.push_back(name);
+        }
+        if (!m_script)
+            return ProxyDownloadManager::CreateClipDownloader(name);
+        return new ScriptedClipDownloader(*this, name, m_script);
+    }
+
+private:
+    ClipScript m_script;
+    std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
+
+// The data set's description of a shot of the shared simulated service.
+inline QJsonObject DatasetShot(int number)
+{
+    QFile file(QString::fromStdString(SimulatedService::DataDir() + "/dataset.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    for (const QJsonValue& shot : QJsonDocument::fromJson(file.readAll()).object().value("shots").toArray())
+    {
+        if (shot.toObject().value("number").toInt() == number)
+            return shot.toObject();
+    }
+    return QJsonObject();
+}
+
+// The requests of a queue in their order, put back as they were.
+template <class T>
+std::vector<T> QueueContents(Trellick::Model::Service::RequestQueue<T>& queue)
+{
+    std::vector<T> items;
+    T item;
+    while (queue.GetRequest(item))
+        items.push_back(item);
+    for (const T& back : items)
+        queue.AddRequest(back, false);
+    return items;
+}
+
+// A download manager on a new database, configured for a service (the shared
+// simulated service unless a test gives another URL), with a recording
+// listener and log. Rows can be made directly for shots the service does not know.
+class DownloadManagerFixture : public ProxyDatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProxyDatabaseFixture::SetUp();
+        m_downloadDirectory = m_directory.filePath("download").toStdString();
+        m_pLog.Attach(new RecordingLogManager());
+        m_pLog->AddRef();
+        m_pManager = new TestableDownloadManager();
+        ASSERT_EQ(S_OK, m_pManager->NonDelegatingQueryInterface(IID_IProxyDownloadManager,
+                                                                reinterpret_cast<void**>(&m_manager)));
+        m_pManager->SetLogManager(m_pLog);
+        ASSERT_EQ(S_OK, m_pManager->SetDownloadEventListener(&m_listener));
+        ASSERT_EQ(S_OK, m_pManager->SetRepository(m_repository));
+        ASSERT_EQ(S_OK, m_pManager->SetCredential({SimulatedService::User(), SimulatedService::Password()}));
+    }
+
+    void TearDown() override
+    {
+        if (m_manager)
+            m_manager->Stop(-1);
+        m_manager.Reset();
+    }
+
+    ProxyDownloadSettings Settings(const std::string& url, int parallel = 2)
+    {
+        ProxyDownloadSettings settings;
+        settings.url = url;
+        settings.downloadDirectory = m_downloadDirectory;
+        settings.temporaryDirectory = m_directory.filePath("work").toStdString();
+        settings.updateIntervalSec = 1;
+        settings.fileNameRule = 1;
+        settings.parallelDownloads = parallel;
+        return settings;
+    }
+
+    void Configure(const std::string& url, int parallel = 2)
+    {
+        m_url = url;
+        ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(Settings(url, parallel)));
+    }
+
+    // A web service of the test's own, logged in to url, handed to the manager.
+    void InjectWebService(const std::string& url)
+    {
+        ComPtr<Trellick::SDK::IWebService> webService;
+        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+                                                   reinterpret_cast<void**>(&webService)));
+        webService->SetHttpClient(CreateRealHttpClient());
+        Trellick::SDK::NetworkSettings account;
+        account.url = url;
+        account.userId = SimulatedService::User();
+        account.password = SimulatedService::Password();
+        ASSERT_EQ(S_OK, webService->SetNetworkSettings(account));
+        ASSERT_EQ(S_OK, webService->Login(nullptr));
+        m_pManager->SetZephrantWebService(webService);
+    }
+
+    // A Shot row with clips for a shot number of the test's own; its Id.
+    long long AddShotRow(int number, int clips, bool published = true, ShotStatus status = ShotStatus::None)
+    {
+        auto shot = NewShot(RepositoryUtil::MakeProxyShotName(m_url.c_str(), std::to_string(number).c_str()).c_str());
+        shot->SetPublished(published);
+        shot->SetStatus(status);
+        shot->SetCreateDateAndTime({2024, 1, 5, 10, 20, 30, 540});
+        EXPECT_EQ(S_OK, m_repository->SetShot(shot));
+        for (int i = 0; i < clips; ++i)
+            AddClipRow(shot->Id(), number, i);
+        return shot->Id();
+    }
+
+    long long AddClipRow(long long shotId, int shotNumber, int index)
+    {
+        auto clip = NewRecord<IProxyClipData>(RepositoryDataType::ProxyClipData, IID_IProxyClipData);
+        clip->SetShotID(shotId);
+        clip->SetName(
+            RepositoryUtil::MakeProxyClipName(m_url.c_str(), std::to_string(shotNumber * 10 + index).c_str()).c_str());
+        clip->SetIndex(index);
+        clip->SetClipName(("C" + std::to_string(shotNumber * 10 + index)).c_str());
+        EXPECT_EQ(S_OK, m_repository->SetClip(clip));
+        return clip->Id();
+    }
+
+    ComPtr<IProxyShotData> Shot(long long id)
+    {
+        ComPtr<IProxyShotData> shot;
+        EXPECT_EQ(S_OK, m_repository->GetShot(id, &shot));
+        return shot;
+    }
+
+    ComPtr<IProxyShotData> ShotByNumber(int number)
+    {
+        ComPtr<IProxyShotData> shot;
+        m_repository->GetShot(
+            RepositoryUtil::MakeProxyShotName(m_url.c_str(), std::to_string(number).c_str()).c_str(), &shot);
+        return shot;
+    }
+
+    std::vector<ComPtr<IProxyClipData>> Clips(long long shotId)
+    {
+        std::vector<ComPtr<IProxyClipData>> clips;
+        ComPtr<IRepositoryDataList> list;
+        EXPECT_EQ(S_OK, m_repository->GetClips(shotId, &list));
+        for (int i = 0; list && i < list->GetCount(); ++i)
+        {
+            ComPtr<IProxyClipData> clip;
+            ComPtr<IRepositoryData>(list->GetAt(i)).As(IID_IProxyClipData, clip);
+            clips.push_back(clip);
+        }
+        return clips;
+    }
+
+    void SetClip(long long clipId, ClipStatus status, long long downloaded, long long content,
+                 const char* assetPath = "")
+    {
+        ComPtr<IProxyClipData> clip;
+        ASSERT_EQ(S_OK, m_repository->GetClip(clipId, &clip));
+        clip->SetStatus(status);
+        clip->SetDownloadSize(downloaded);
+        clip->SetContentSize(content);
+        clip->SetAssetPath(assetPath);
+        ASSERT_EQ(S_OK, m_repository->UpdateClip(clipId, clip, nullptr, 0));
+    }
+
+    bool LogHas(const std::string& text)
+    {
+        for (const auto& line : m_pLog->Lines())
+        {
+            if (line.message.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::string m_url;
+    std::string m_downloadDirectory;
+    ComPtr<RecordingLogManager> m_pLog;
+    RecordingDownloadListener m_listener;
+    TestableDownloadManager* m_pManager = nullptr;
+    ComPtr<IProxyDownloadManager> m_manager;
+};
+
+} // namespace DownloadManagerTesting

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "DownloadManagerFixture.h"
+
+using namespace DownloadManagerTesting;
+
+namespace {
+
+// Completion and the settling of unfinished shots, called on a manager that
+// is not running, with rows made by the test.
+class ShotCompletionTest : public DownloadManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        DownloadManagerFixture::SetUp();
+        Configure(SimulatedService::Url());
+        InjectWebService(m_url);
+    }
+
+    void DownloadAllClips(long long shotId)
+    {
+        for (const auto& clip : Clips(shotId))
+            SetClip(clip->Id(), ClipStatus::Downloaded, 100, 100, "original/CONTENTS/PROXY/x.MP4");
+    }
+
+    ComPtr<IProxyDownloadShotData> DownloadShotRow(long long shotId)
+    {
+        ComPtr<IProxyDownloadShotData> row;
+        EXPECT_NE(E_FAIL, m_repository->GetDownloadShot(shotId, &row));
+        return row;
+    }
+
+    void SetMetadataCreateDate(long long shotId, const char* text)
+    {
+        auto metadata = NewRecord<IProxyMetadata>(RepositoryDataType::ProxyMetadata, IID_IProxyMetadata);
+        metadata->SetShotID(shotId);
+        metadata->SetCreateDate(text);
+        ASSERT_EQ(S_OK, m_repository->SetMetadata(shotId, metadata));
+    }
+
+    void Execute(const char* sql) { ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(sql, nullptr)); }
+};
+
+TEST_F(ShotCompletionTest, ShotsThatAreNotCompleteStayAsTheyAre)
+{
+    const long long downloading = AddShotRow(91001, 2, true, ShotStatus::Downloading);
+    SetClip(Clips(downloading)[0]->Id(), ClipStatus::Downloaded, 10, 10);
+    SetClip(Clips(downloading)[1]->Id(), ClipStatus::Downloading, 5, 10);
+
+    const long long suspended = AddShotRow(91002, 1, true, ShotStatus::Downloading);
+    DownloadAllClips(suspended);
+    auto shot = Shot(suspended);
+    shot->SetSuspendFlag(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+
+    const long long unpublished = AddShotRow(91003, 1, false, ShotStatus::Downloading);
+    DownloadAllClips(unpublished);
+
+    for (long long shotId : {downloading, suspended, unpublished})
+    {
+        EXPECT_EQ(S_FALSE, m_pManager->UpdateShotData(shotId, "", true));
+        EXPECT_EQ(ShotStatus::Downloading, Shot(shotId)->Status());
+    }
+    EXPECT_EQ(0, CountRows("DownloadShot"));
+    EXPECT_TRUE(m_listener.Statuses().empty());
+    EXPECT_EQ(MODEL_E_NOT_FOUND, m_pManager->UpdateShotData(999999, "", true));
+
+    // Published later, the shot completes.
+    shot = Shot(unpublished);
+    shot->SetPublished(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(unpublished, shot, ProxyShotDataProperty::Published));
+    EXPECT_EQ(S_OK, m_pManager->UpdateShotData(unpublished, "", true));
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(unpublished)->Status());
+}
+
+TEST_F(ShotCompletionTest, CompletionWritesTheDownloadShotRowAndReportsIt)
+{
+    const long long shotId = AddShotRow(91004, 2, true, ShotStatus::Downloading);
+    DownloadAllClips(shotId);
+    auto shot = Shot(shotId);
+    shot->SetAssetPath("20240105/Seán O'Connor");
+    shot->SetFormat("MP4");
+    shot->SetWidth(320);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, nullptr, 0));
+    SetMetadataCreateDate(shotId, "2023-12-24T18:00:00+01:00");
+
+    EXPECT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "2024-03-01 08:41:25+09:00", false));
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    ASSERT_EQ(1u, m_listener.Statuses().size());
+    const StatusEvent event = m_listener.Statuses()[0];
+    EXPECT_EQ(shotId, event.shotId);
+    EXPECT_EQ(91004, event.shotNumber);
+    EXPECT_EQ(DownloadStatus::Downloaded, event.status);
+    EXPECT_FALSE(event.resume);
+
+    auto row = DownloadShotRow(shotId);
+    ASSERT_TRUE(row);
+    EXPECT_STREQ(Shot(shotId)->Name(), row->Name());
+    EXPECT_STREQ("2024-03-01 08:41:25+09:00", row->UploadDate());
+    EXPECT_EQ(2023, row->CreateDateAndTime().year); // from the metadata
+    EXPECT_STREQ("20240105/Seán O'Connor", row->AssetPath());
+    EXPECT_STREQ("MP4", row->Format());
+    EXPECT_EQ(320, row->Width());
+    EXPECT_EQ(ShotStatus::None, row->Status());
+
+    // Already downloaded: nothing is written again.
+    EXPECT_EQ(S_FALSE, m_pManager->UpdateShotData(shotId, "", true));
+    EXPECT_EQ(1u, m_listener.Statuses().size());
+}
+
+TEST_F(ShotCompletionTest, DownloadedAgainTheSameRowStartsOverButKeepsItsFile)
+{
+    const long long shotId = AddShotRow(91005, 1, true, ShotStatus::Requested);
+    DownloadAllClips(shotId);
+    SetMetadataCreateDate(shotId, "not a date");
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "2024-01-01 00:00:00+09:00", true));
+    auto row = DownloadShotRow(shotId);
+    const long long rowId = row->Id();
+    EXPECT_EQ(2024, row->CreateDateAndTime().year); // the shot's own date
+    EXPECT_EQ(1, row->CreateDateAndTime().month);
+    EXPECT_EQ(5, row->CreateDateAndTime().day);
+    row->SetStatus(ShotStatus::Combined);
+    row->SetFileName("combined.MP4");
+    row->SetTransStatus(TranscodeStatus::Transcoded);
+    row->SetTranscodeFileName("t.mxf");
+    row->SetTranscodeType(3);
+    ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(shotId, row, nullptr, 0));
+
+    auto shot = Shot(shotId);
+    shot->SetStatus(ShotStatus::Requested);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status));
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "2024-02-02 00:00:00+09:00", false));
+
+    row = DownloadShotRow(shotId);
+    EXPECT_EQ(rowId, row->Id());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+    EXPECT_STREQ("combined.MP4", row->FileName());
+    EXPECT_EQ(ShotStatus::None, row->Status());
+    EXPECT_EQ(TranscodeStatus::None, row->TransStatus());
+    EXPECT_STREQ("", row->TranscodeFileName());
+    EXPECT_EQ(0, row->TranscodeType());
+    EXPECT_STREQ("2024-02-02 00:00:00+09:00", row->UploadDate());
+}
+
+TEST_F(ShotCompletionTest, ShotWithoutClipsCompletesWithoutAnUploadDate)
+{
+    const long long shotId = AddShotRow(91006, 0, true, ShotStatus::Requested);
+    EXPECT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "", true));
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    EXPECT_STREQ("", DownloadShotRow(shotId)->UploadDate());
+}
+
+TEST_F(ShotCompletionTest, UploadDateFromTheServiceWhenNoneIsGiven)
+{
+    // A shot of the service with one clip takes the clip file's date, one
+    // with more clips the shot entry's.
+    const QJsonObject single = DatasetShot(1004);
+    const QJsonObject several = DatasetShot(1001);
+    ASSERT_EQ(1, single.value("clips").toArray().size());
+    ASSERT_EQ(2, several.value("clips").toArray().size());
+
+    auto addServiceShot = [&](const QJsonObject& data) {
+        auto shot = NewShot(RepositoryUtil::MakeProxyShotName(
+                                m_url.c_str(), std::to_string(data.value("number").toInt()).c_str())
+                                .c_str());
+        shot->SetPublished(true);
+        shot->SetGlobalShotID(data.value("global_shot_id").toString().toUtf8().constData());
+        EXPECT_EQ(S_OK, m_repository->SetShot(shot));
+        int index = 0;
+        for (const QJsonValue& clipData : data.value("clips").toArray())
+        {
+            auto clip = NewRecord<IProxyClipData>(RepositoryDataType::ProxyClipData, IID_IProxyClipData);
+            clip->SetShotID(shot->Id());
+            clip->SetIndex(index++);
+            clip->SetName(RepositoryUtil::MakeProxyClipName(
+                              m_url.c_str(), std::to_string(clipData.toObject().value("number").toInt()).c_str())
+                              .c_str());
+            clip->SetStatus(ClipStatus::Downloaded);
+            EXPECT_EQ(S_OK, m_repository->SetClip(clip));
+        }
+        return shot->Id();
+    };
+    const long long singleId = addServiceShot(single);
+    const long long severalId = addServiceShot(several);
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotData(singleId, "", true));
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotData(severalId, "", true));
+
+    const std::string singleDate = DownloadShotRow(singleId)->UploadDate();
+    EXPECT_EQ(0u, singleDate.find("2024-03-")) << singleDate;
+    EXPECT_EQ("+09:00", singleDate.substr(singleDate.size() - 6));
+    std::string updated = several.value("updated").toString().toStdString(); // 2024-03-01T08:41:25+09:00
+    updated[10] = ' ';
+    EXPECT_EQ(updated, DownloadShotRow(severalId)->UploadDate());
+}
+
+TEST_F(ShotCompletionTest, AFailedDownloadShotRowLeavesTheShotUnfinished)
+{
+    const long long shotId = AddShotRow(91007, 1, true, ShotStatus::Downloading);
+    DownloadAllClips(shotId);
+    Execute("CREATE TRIGGER refuse BEFORE INSERT ON DownloadShot BEGIN SELECT RAISE(FAIL, 'disk full'); END");
+    EXPECT_TRUE(FAILED(m_pManager->UpdateShotData(shotId, "d", true)));
+    EXPECT_EQ(ShotStatus::Downloading, Shot(shotId)->Status()); // not downloaded without its row
+    EXPECT_TRUE(m_listener.Statuses().empty());
+    EXPECT_TRUE(LogHas("Failed to set download shot data."));
+
+    Execute("DROP TRIGGER refuse");
+    EXPECT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "d", true));
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+}
+
+TEST_F(ShotCompletionTest, UnfinishedShotsAreSettledByWhatIsOnDisk)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_downloadDirectory + "/original")));
+    QFile present(QString::fromStdString(m_downloadDirectory + "/original/present.MP4"));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.close();
+
+    // A downloaded clip whose file has gone.
+    const long long missing = AddShotRow(91010, 2, true, ShotStatus::Downloading);
+    SetClip(Clips(missing)[0]->Id(), ClipStatus::Downloaded, 10, 10, "original/gone.MP4");
+    // Part of the shot on disk.
+    const long long partial = AddShotRow(91011, 2, true, ShotStatus::Downloading);
+    SetClip(Clips(partial)[0]->Id(), ClipStatus::Downloaded, 10, 10, "original/present.MP4");
+    SetClip(Clips(partial)[1]->Id(), ClipStatus::Downloading, 3, 10);
+    // Nothing received.
+    const long long nothing = AddShotRow(91012, 3, true, ShotStatus::Downloading);
+    const long long requested = AddShotRow(91013, 1, true, ShotStatus::Requested);
+    const long long failed = AddShotRow(91014, 1, true, ShotStatus::Error);
+    // Left alone.
+    const long long none = AddShotRow(91015, 1, true, ShotStatus::None);
+    const long long downloaded = AddShotRow(91016, 1, true, ShotStatus::Downloaded);
+    const long long suspended = AddShotRow(91017, 1, true, ShotStatus::Downloading);
+    auto shot = Shot(suspended);
+    shot->SetSuspendFlag(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+    auto other = NewShot("http://other.example/Shots/91018");
+    other->SetStatus(ShotStatus::Downloading);
+    ASSERT_EQ(S_OK, m_repository->SetShot(other));
+
+    ASSERT_EQ(S_OK, m_pManager->UpdateImcompleteShotStatus());
+
+    const struct
+    {
+        long long shotId;
+        int number;
+        ShotStatus status;
+        std::vector<DownloadStatus> events;
+        int resetClipCount; // 0: no progress record
+    } expected[] = {
+        {missing, 91010, ShotStatus::Error, {DownloadStatus::Error}, 0},
+        {partial, 91011, ShotStatus::Downloading, {DownloadStatus::Downloading}, 2},
+        {nothing, 91012, ShotStatus::None, {DownloadStatus::Unknown}, 3},
+        {requested, 91013, ShotStatus::None, {DownloadStatus::Unknown}, 0},
+        {failed, 91014, ShotStatus::None, {DownloadStatus::Unknown}, 0},
+        {none, 91015, ShotStatus::None, {}, 0},
+        {downloaded, 91016, ShotStatus::Downloaded, {}, 0},
+        {suspended, 91017, ShotStatus::Downloading, {}, 0},
+        {other->Id(), 91018, ShotStatus::Downloading, {}, 0},
+    };
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE(e.number);
+        EXPECT_EQ(e.status, Shot(e.shotId)->Status());
+        EXPECT_EQ(e.events, m_listener.StatusesOf(e.number));
+        std::vector<ProxyDownloadProgress> resets;
+        for (const ProgressEvent& progress : m_listener.Progress())
+        {
+            if (progress.shotNumber == e.number)
+                resets.push_back(progress.progress);
+        }
+        ASSERT_EQ(e.resetClipCount != 0 ? 1u : 0u, resets.size());
+        if (!resets.empty())
+        {
+            EXPECT_EQ(e.resetClipCount, resets[0].clipCount);
+            EXPECT_EQ(0, resets[0].downloadedClipCount);
+            EXPECT_EQ(-1.0f, resets[0].progress);
+        }
+    }
+    for (const StatusEvent& event : m_listener.Statuses())
+        EXPECT_TRUE(event.resume);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "DownloadManagerFixture.h"
+#include "OwnSimulatedService.h"
+
+using namespace DownloadManagerTesting;
+using appfw::net::HttpRequestType;
+
+namespace {
+
+QJsonArray DatasetShots()
+{
+    QFile file(QString::fromStdString(SimulatedService::DataDir() + "/dataset.json"));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object().value("shots").toArray();
+}
+
+std::string Utf8(const QJsonValue& value)
+{
+    return value.toString().toStdString();
+}
+
+// The shot monitor's registration against the simulated service.
+class ShotListSyncTest : public DownloadManagerFixture
+{
+protected:
+    // Scripted downloads that only record the clip as downloaded.
+    void UseInstantDownloads()
+    {
+        m_pManager->SetScript([](ScriptedClipDownloader& downloader) {
+            if (!downloader.Identify())
+                return MODEL_E_NOT_FOUND;
+            downloader.MarkDownloaded(10);
+            return S_OK;
+        });
+    }
+
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    bool WaitForFinishedWalks(int walks)
+    {
+        return WaitFor([&] {
+            int finished = 0;
+            for (const auto& line : m_pLog->Lines())
+                finished += line.message == "Finish update shot list." ? 1 : 0;
+            return finished >= walks;
+        });
+    }
+
+    // Every data set shot has its rows as the service describes it.
+    void ExpectRegistered(const QJsonArray& shots)
+    {
+        for (const QJsonValue& value : shots)
+        {
+            const QJsonObject data = value.toObject();
+            const int number = data.value("number").toInt();
+            SCOPED_TRACE(number);
+            auto shot = ShotByNumber(number);
+            ASSERT_TRUE(shot);
+            EXPECT_EQ(m_url + "Shots/" + std::to_string(number), shot->Name());
+            EXPECT_EQ(!data.value("published").isNull(), shot->Published());
+            EXPECT_EQ(Utf8(data.value("global_shot_id")), shot->GlobalShotID());
+            EXPECT_NE(0, shot->CreateDateAndTime().year);
+            EXPECT_EQ(ShotStatus::None, shot->Status());
+
+            ComPtr<IProxyMetadata> metadata;
+            ASSERT_EQ(S_OK, m_repository->GetMetadata(shot->Id(), &metadata));
+            EXPECT_EQ(Utf8(data.value("author")), metadata->Author());
+
+            const QJsonArray clipData = data.value("clips").toArray();
+            EXPECT_EQ(Utf8(clipData[0].toObject().value("meta").toObject().value("ModelName")),
+                      metadata->DeviceModelName());
+            const auto clips = Clips(shot->Id());
+            ASSERT_EQ(static_cast<size_t>(clipData.size()), clips.size());
+            for (int i = 0; i < clipData.size(); ++i)
+            {
+                const QJsonObject clip = clipData[i].toObject();
+                EXPECT_EQ(m_url + "Clips/" + std::to_string(clip.value("number").toInt()), clips[i]->Name());
+                EXPECT_EQ(i, clips[i]->Index());
+                EXPECT_EQ(Utf8(clip.value("name")), clips[i]->ClipName());
+                EXPECT_EQ(Utf8(clip.value("global_clip_id")), clips[i]->GlobalClipID());
+                const QJsonValue next = clip.value("next");
+                EXPECT_EQ(next.isNull() ? std::string() : Utf8(next.toObject().value("gid")),
+                          clips[i]->NextGlobalClipID());
+                EXPECT_EQ(ClipStatus::None, clips[i]->Status());
+            }
+        }
+    }
+};
+
+TEST_F(ShotListSyncTest, RegistersEveryListedShotWithItsMetadataAndClips)
+{
+    Configure(SimulatedService::Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(2));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    const QJsonArray shots = DatasetShots();
+    ExpectRegistered(shots);
+    EXPECT_EQ(shots.size(), CountRows("Shot"));
+    EXPECT_EQ(shots.size(), CountRows("Metadata"));
+    EXPECT_FALSE(LogHas("Failed to register"));
+    // Nothing was requested, so nothing was reported.
+    EXPECT_TRUE(m_listener.Statuses().empty());
+}
+
+TEST_F(ShotListSyncTest, RowWithoutCreationDateIsRefilledInPlace)
+{
+    Configure(SimulatedService::Url());
+    InjectWebService(m_url);
+    // A row registered when no creation date was known, then downloaded and suspended.
+    auto shot = NewShot((m_url + "Shots/1002").c_str());
+    shot->SetStatus(ShotStatus::Downloading);
+    shot->SetAssetPath("20240301/unknown");
+    shot->SetSuspendFlag(true);
+    ASSERT_EQ(S_OK, m_repository->SetShot(shot));
+    const long long id = shot->Id();
+
+    for (int walk = 0; walk < 2; ++walk)
+        ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+
+    auto refilled = Shot(id);
+    EXPECT_NE(0, refilled->CreateDateAndTime().year);
+    EXPECT_EQ(Utf8(DatasetShot(1002).value("global_shot_id")), refilled->GlobalShotID());
+    EXPECT_EQ(ShotStatus::Downloading, refilled->Status());
+    EXPECT_STREQ("20240301/unknown", refilled->AssetPath());
+    EXPECT_TRUE(refilled->SuspendFlag());
+    EXPECT_EQ(2u, Clips(id).size());
+    EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
+    EXPECT_FALSE(LogHas("Failed to register shot to database."));
+}
+
+TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)
+{
+    ProxyDownloadSettings settings = Settings(SimulatedService::Url());
+    settings.autoDownload = true;
+    settings.autoDownloadFrom = {2024, 3, 2, 10, 0, 0, 540}; // the time of the first day plays no part
+    settings.autoDownloadTo = {2024, 3, 3, 0, 0, 0, 540};
+    m_url = settings.url;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    UseInstantDownloads();
+
+    std::set<int> inRange;
+    std::set<int> outside;
+    for (const QJsonValue& value : DatasetShots())
+    {
+        const std::string day = Utf8(value.toObject().value("uploaded")).substr(0, 10);
+        const int number = value.toObject().value("number").toInt();
+        (day >= "2024-03-02" && day <= "2024-03-03" ? inRange : outside).insert(number);
+    }
+    ASSERT_FALSE(inRange.empty());
+    ASSERT_EQ(S_OK, m_manager->Start());
+    // Published shots complete; unpublished ones wait with their clips on disk.
+    ASSERT_TRUE(WaitFor([&] {
+        for (int number : inRange)
+        {
+            auto shot = ShotByNumber(number);
+            if (!shot)
+                return false;
+            if (shot->Published() ? shot->Status() != ShotStatus::Downloaded
+                                  : shot->Status() != ShotStatus::Downloading)
+                return false;
+            for (const auto& clip : Clips(shot->Id()))
+            {
+                if (clip->Status() != ClipStatus::Downloaded)
+                    return false;
+            }
+        }
+        return true;
+    }));
+    ASSERT_TRUE(WaitForFinishedWalks(2));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    for (int number : inRange)
+    {
+        SCOPED_TRACE(number);
+        const auto statuses = m_listener.StatusesOf(number);
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(DownloadStatus::Requesting, statuses.front());
+        const bool published = !DatasetShot(number).value("published").isNull();
+        EXPECT_EQ(published, std::count(statuses.begin(), statuses.end(), DownloadStatus::Downloaded) == 1);
+    }
+    for (int number : outside)
+    {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(m_listener.StatusesOf(number).empty());
+        EXPECT_EQ(ShotStatus::None, ShotByNumber(number)->Status());
+        for (const auto& clip : Clips(ShotByNumber(number)->Id()))
+            EXPECT_EQ(ClipStatus::None, clip->Status());
+    }
+}
+
+TEST_F(ShotListSyncTest, UnknownShotWaitsUntilTheServiceListsIt)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(1));
+
+    const int next = server.AdminJson(HttpRequestType::GET, "state").value("shots").toArray().last().toInt() + 1;
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(next, true, true));
+    ASSERT_EQ(1u, m_listener.Statuses().size());
+    EXPECT_EQ(-1, m_listener.Statuses()[0].shotId);
+    EXPECT_EQ(DownloadStatus::Requesting, m_listener.Statuses()[0].status);
+    bool waiting = false;
+    ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(next, waiting));
+    EXPECT_TRUE(waiting);
+    ASSERT_TRUE(WaitForFinishedWalks(3)); // looked for, not found, still waiting
+    ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(next, waiting));
+    EXPECT_TRUE(waiting);
+
+    const QJsonObject added = server.AdminJson(HttpRequestType::POST, "shots", R"({"clips": 2, "published": true})");
+    ASSERT_EQ(next, added.value("number").toInt());
+    ASSERT_TRUE(m_listener.WaitForStatus(next, DownloadStatus::Downloaded));
+    const auto statuses = m_listener.StatusesOf(next);
+    EXPECT_EQ((std::vector<DownloadStatus>{DownloadStatus::Requesting, DownloadStatus::Requesting,
+                                           DownloadStatus::Requested, DownloadStatus::Downloading,
+                                           DownloadStatus::Downloaded}),
+              statuses);
+    EXPECT_EQ(2u, Clips(ShotByNumber(next)->Id()).size());
+    ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(next, waiting));
+    EXPECT_FALSE(waiting);
+}
+
+TEST_F(ShotListSyncTest, ShotTheServiceNeverListsIsGivenUp)
+{
+    Configure(SimulatedService::Url());
+    UseInstantDownloads();
+    m_pManager->SetRegistrationWaitLimit(std::chrono::milliseconds(1500));
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(99999, true, false));
+    ASSERT_TRUE(m_listener.WaitForStatus(99999, DownloadStatus::Unknown));
+    ASSERT_TRUE(WaitFor([&] { return !m_listener.Errors().empty(); }));
+    EXPECT_EQ(std::vector<int>{MODEL_E_NOT_FOUND}, m_listener.Errors());
+    bool waiting = true;
+    ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(99999, waiting));
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(LogHas("Not found shot on Zephrant server. : ShotNumber=99999"));
+}
+
+TEST_F(ShotListSyncTest, StopInTheMiddleOfAWalkThenStartAgain)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    server.Admin(HttpRequestType::POST, "faults", "rest/shots/*/atom=delay:150");
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitFor([&] { return CountRows("Clip") >= 6; }));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    const long long shotsAtStop = CountRows("Shot");
+    EXPECT_LT(shotsAtStop, DatasetShots().size());
+
+    server.Admin(HttpRequestType::DELETE, "faults");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(1));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    // Nothing twice, nothing lost, the rows of the first run kept.
+    ExpectRegistered(DatasetShots());
+    EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
+    EXPECT_EQ(DatasetShots().size(), CountRows("Metadata"));
+    EXPECT_EQ(QueryNumber("SELECT COUNT(DISTINCT Name) FROM Clip"), CountRows("Clip"));
+}
+
+} // namespace
