@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "CallBack.h"
 #include "Repository/ProxyDownloadShotData.h"
+#include "Service/Path.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
@@ -173,6 +175,7 @@ TEST_F(ProxyCombineManagerTest, CallsAreAcceptedOnlyInTheirStatus)
 
     ComPtr<ProxyCombineManager> bare;
     bare.Attach(new ProxyCombineManager());
+    bare->AddRef();
     ASSERT_EQ(S_OK, bare->SetCombineSettings(m_settings));
     EXPECT_EQ(MODEL_E_INVALID_STATE, bare->Start()) << "no repository";
     EXPECT_EQ(static_cast<int>(ServiceStatus::Stopped), bare->GetStatus());
@@ -313,6 +316,153 @@ TEST_F(ProxyCombineManagerTest, StopKillsRunningCombinesAndResetsQueuedShots)
     EXPECT_EQ(ShotStatus::None, Row(running)->Status());
     EXPECT_EQ(ShotStatus::None, Row(queued)->Status());
     EXPECT_TRUE(FilesIn("shot5").filter(".MP4").size() == 2) << "only the clips are left";
+}
+
+// Shots of the service may share their first clip's identifier; combined at
+// the same time, each still gets its own clips.
+TEST_F(ProxyCombineManagerTest, ParallelShotsSharingTheirFirstClipCombineTheirOwnClips)
+{
+    const long long two = RealShot("7"); // clips A and B
+    const auto [first, second] = ProxyPair();
+    ASSERT_TRUE(Place(first, "shot8/c.MP4"));
+    const long long one = AddDownloadShot("8", "A", "shot8");
+    AddClip(one, 1, "A", "", "shot8/c.MP4");
+    AddMetadata(one, "Clip8", "", "");
+
+    // ffmpeg starts joining only once both lists are written.
+    const QString go = m_directory.filePath("go");
+    m_settings.ffmpegPath =
+        FakeFfmpeg(("while [ ! -e '" + go.toStdString() + "' ]; do sleep 0.05; done\nexec /usr/bin/ffmpeg \"$@\"").c_str());
+    m_settings.parallelCombines = 2;
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->CombineShot(two, false, false));
+    ASSERT_EQ(S_OK, m_manager->CombineShot(one, false, false));
+    ASSERT_TRUE(WaitForEvent(Id(two) + " Combining"));
+    ASSERT_TRUE(WaitForEvent(Id(one) + " Combining"));
+    QFile(go).open(QIODevice::WriteOnly);
+
+    ASSERT_TRUE(WaitForEvent(Id(two) + " Combined"));
+    ASSERT_TRUE(WaitForEvent(Id(one) + " Combined"));
+    const double twoClips = Duration(m_settings.downloadDirectory + "/shot7/" + Row(two)->FileName());
+    const double oneClip = Duration(m_settings.downloadDirectory + "/shot8/" + Row(one)->FileName());
+    EXPECT_GT(oneClip, 1.0);
+    EXPECT_GT(twoClips, oneClip * 1.5);
+}
+
+// The service empties its own folder of the work directory only, and takes no
+// work directory that is or holds the downloads or the data, or lies among the
+// downloads.
+TEST_F(ProxyCombineManagerTest, KeepsItsWorkFolderApartAndRemovesOnlyIt)
+{
+    const struct
+    {
+        std::string work;
+        HRESULT expected;
+    } cases[] = {
+        {m_settings.downloadDirectory, MODEL_E_SETTINGS},
+        {m_settings.downloadDirectory + "/scratch", MODEL_E_SETTINGS},
+        {m_root + "/download/..", MODEL_E_SETTINGS},
+        {m_root, MODEL_E_SETTINGS},
+        {m_root + "/temp/ProxyCombine", S_OK}, // the application's temporary directory
+    };
+    for (const auto& c : cases)
+    {
+        ProxyCombineSettings settings = m_settings;
+        settings.workDirectory = c.work;
+        EXPECT_EQ(c.expected, m_manager->SetCombineSettings(settings)) << c.work;
+    }
+    ApplySettings();
+
+    const QString work = QString::fromStdString(m_settings.workDirectory);
+    ASSERT_TRUE(QDir().mkpath(work + "/other"));
+    QFile(work + "/keep.txt").open(QIODevice::WriteOnly);
+    QFile(work + "/other/keep.txt").open(QIODevice::WriteOnly);
+    const long long shotId = RealShot("9");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    EXPECT_TRUE(QDir(work + "/ProxyCombineManager").exists());
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, false));
+    ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined"));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_FALSE(QDir(work + "/ProxyCombineManager").exists());
+    EXPECT_TRUE(QFile::exists(work + "/keep.txt"));
+    EXPECT_TRUE(QFile::exists(work + "/other/keep.txt"));
+}
+
+// Names from the service of any length: the clip list is named after the
+// shot, the combined file after the clip name cut to fit with its suffixes.
+TEST_F(ProxyCombineManagerTest, LongNamesFromTheServiceStillCombine)
+{
+    const auto [first, second] = ProxyPair();
+    ASSERT_TRUE(Place(first, "shot10/a.MP4"));
+    ASSERT_TRUE(Place(second, "shot10/b.MP4"));
+    const std::string longId(300, 'G');
+    std::string clipName = "Take";
+    while (clipName.size() < 300)
+        clipName += "\xC3\xA9"; // two bytes a letter
+    const long long shotId = AddDownloadShot("10", longId.c_str(), "shot10");
+    AddClip(shotId, 1, longId.c_str(), "B", "shot10/a.MP4");
+    AddClip(shotId, 2, "B", "", "shot10/b.MP4");
+    AddMetadata(shotId, clipName.c_str(), "", "");
+    ASSERT_EQ(S_OK, m_manager->Start());
+
+    const std::string cut = util::Path::toFolderName(clipName);
+    for (const std::string& expected : {cut + ".MP4", cut + "(1).MP4"})
+    {
+        m_listener.Clear();
+        ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, true, false));
+        ASSERT_TRUE(WaitFor([&] {
+            const auto events = m_listener.Events();
+            return !events.empty() && events.back() != Id(shotId) + " Requested" &&
+                   events.back() != Id(shotId) + " Combining";
+        }));
+        EXPECT_EQ(Id(shotId) + " Combined", m_listener.Events().back());
+        EXPECT_EQ(expected, Row(shotId)->FileName());
+        EXPECT_GT(Duration(m_settings.downloadDirectory + "/shot10/" + expected), 3.5);
+    }
+}
+
+// The listener may call the service back, on its own thread and from another
+// thread that it waits for, whichever thread it hears an event on.
+TEST_F(ProxyCombineManagerTest, ListenerMayCallTheServiceBack)
+{
+    class CallingBack : public RecordingListener
+    {
+    public:
+        explicit CallingBack(ProxyCombineManager& manager) : m_manager(manager) {}
+        HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool manual) override
+        {
+            if (status == CombineStatus::Requested || status == CombineStatus::Combining)
+            {
+                statuses.push_back(m_manager.GetStatus());
+                const bool back = CallsBackFromAnotherThread([this] {
+                    m_manager.GetStatus();
+                    m_manager.SetCombineSettings(m_manager.GetCombineSettings());
+                });
+                calledBack.push_back(back);
+            }
+            return RecordingListener::OnShotCombineStatusChanged(shotId, status, manual);
+        }
+        std::vector<int> statuses;
+        std::vector<bool> calledBack;
+
+    private:
+        ProxyCombineManager& m_manager;
+    };
+
+    CallingBack listener(*m_manager);
+    ASSERT_EQ(S_OK, m_manager->SetCombineEventListener(&listener));
+    const long long shotId = RealShot("11");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, false));
+    ASSERT_TRUE(WaitFor([&] { return listener.Events().size() >= 3; }));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested", Id(shotId) + " Combining",
+                                        Id(shotId) + " Combined"}),
+              listener.Events());
+    EXPECT_EQ((std::vector<int>{static_cast<int>(ServiceStatus::Running), static_cast<int>(ServiceStatus::Running)}),
+              listener.statuses);
+    EXPECT_EQ((std::vector<bool>{true, true}), listener.calledBack);
 }
 
 } // namespace

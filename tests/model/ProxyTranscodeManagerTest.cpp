@@ -1,8 +1,12 @@
+#include <sys/resource.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
+#include "CallBack.h"
 #include "ShotTranscoderFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
@@ -96,6 +100,11 @@ TEST(ProxyTranscodeFileList, EditsOneEntryPerFormat)
         {false, 3, "a.m3u8,,b.mxf", "c.m3u8", "b.mxf,c.m3u8"},
         {true, 4, "", nullptr, ""},
         {false, 4, "", nullptr, ""},
+        // Entries belong to the format their names end in.
+        {false, 2, "promo.mp4.mxf,a.m3u8", "promo.mp4.mp4", "promo.mp4.mxf,a.m3u8,promo.mp4.mp4"},
+        {true, 2, "promo.mp4.mxf,b.mp4", nullptr, "promo.mp4.mxf"},
+        {false, 1, "x.m3u8.mp4,y.m3u8", "z.m3u8", "x.m3u8.mp4,z.m3u8"},
+        {true, 4, "S.MXF,S.mxf", nullptr, "S.MXF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ProxyTranscodeManager::GetRegistTranscodeFileName(
@@ -240,6 +249,150 @@ TEST_F(ProxyTranscodeManagerTest, StartResetsInterruptedTranscodes)
     EXPECT_EQ(TranscodeStatus::None, Row(2)->TransStatus());
     EXPECT_EQ(TranscodeStatus::Transcoded, Row(3)->TransStatus());
     EXPECT_TRUE(m_listener.Take().empty());
+}
+
+// Clip names holding the list separator or another format's extension
+// leave one entry a format, each naming the file that was written.
+TEST_F(ProxyTranscodeManagerTest, NamesWithCommasOrExtensionsKeepTheFileList)
+{
+    AddShot(1, "a", 1, "promo.mp4, cut");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    for (const TransType type : {TransType::MXF, TransType::MP4, TransType::MXF})
+    {
+        ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, type));
+        ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+        m_listener.Take();
+    }
+    const auto row = Row(1);
+    EXPECT_EQ(6, row->TranscodeType());
+    EXPECT_STREQ("promo.mp4_ cut.mp4,promo.mp4_ cut_1.mxf", row->TranscodeFileName());
+    for (const char* name : {"promo.mp4_ cut.mp4", "promo.mp4_ cut_1.mxf"})
+        EXPECT_NE(std::string::npos, Probe(Path("download/a/transcode/") + name).find("codec_type=video")) << name;
+}
+
+// The service empties only its own folder of the work directory, and takes
+// no work directory among the downloads.
+TEST_F(ProxyTranscodeManagerTest, RemovesOnlyItsOwnWorkFolder)
+{
+    auto bad = m_settings;
+    bad.workDirectory = m_settings.downloadDirectory + "/work";
+    EXPECT_EQ(MODEL_E_SETTINGS, m_manager->SetTranscodeSettings(bad));
+    bad.workDirectory = m_settings.dataDirectory;
+    EXPECT_EQ(MODEL_E_SETTINGS, m_manager->SetTranscodeSettings(bad));
+
+    const QString work = QString::fromStdString(m_settings.workDirectory);
+    ASSERT_TRUE(QDir().mkpath(work));
+    QFile(work + "/keep.txt").open(QIODevice::WriteOnly);
+    AddShot(1, "a", 2);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4)); // joins its clips through a list
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_TRUE(QFile::exists(work + "/keep.txt"));
+    EXPECT_FALSE(QFileInfo::exists(work + "/ProxyTranscodeManager"));
+}
+
+// A row left Transcoding without a run behind it (a program that ended in the
+// middle) takes a new request instead of ignoring it.
+TEST_F(ProxyTranscodeManagerTest, ARowLeftTranscodingTakesANewRequest)
+{
+    AddShot(1, "a", 1);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    SetRow(1, ShotStatus::None, TranscodeStatus::Transcoding);
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, true, TransType::MP4));
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "state 1 3", "completed 1 0"}), m_listener.Take());
+    EXPECT_EQ(TranscodeStatus::Transcoded, Row(1)->TransStatus());
+}
+
+// A full disk: the failed run cannot be written on the row. The request that
+// follows is refused while it still cannot be; the row is set right once the
+// disk takes writes again.
+TEST_F(ProxyTranscodeManagerTest, AnOutcomeThatCannotBeWrittenIsWrittenLater)
+{
+    // No file of this process may grow while the limit is down.
+    struct FileSizeLimit
+    {
+        FileSizeLimit() { getrlimit(RLIMIT_FSIZE, &saved); }
+        void Lower()
+        {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+            rlimit none = saved;
+            none.rlim_cur = 0;
+            EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &none));
+        }
+        void Restore() { EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved)); }
+        ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+        rlimit saved{};
+    } limit;
+
+    AddShot(1, "a", 1);
+    const std::string go = Path("go");
+    m_settings.ffmpegPath = FakeFfmpeg("while [ ! -e '" + go +
+                                       "' ]; do sleep 0.05; done\necho 'x: No space left on device' >&2\nexec sleep 30");
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    ASSERT_TRUE(m_listener.WaitFor("state 1 2"));
+
+    limit.Lower();
+    QFile(QString::fromStdString(go)).open(QIODevice::WriteOnly); // empty: nothing written
+    ASSERT_TRUE(m_listener.WaitFor("error " + std::to_string(MODEL_E_STORAGE_LESS_TRANSCODE)));
+    EXPECT_EQ(TranscodeStatus::Transcoding, Row(1)->TransStatus()) << "the disk took no write";
+    EXPECT_TRUE(FAILED(m_manager->TranscodeShot(1, true, TransType::MP4))) << "not dropped without a word";
+    limit.Restore();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Row(1)->TransStatus() != TranscodeStatus::None && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
+    EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "state 1 0",
+                                        "error " + std::to_string(MODEL_E_STORAGE_LESS_TRANSCODE)}),
+              m_listener.Take());
+
+    m_settings.ffmpegPath = kFfmpeg;
+    ApplySettings();
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+}
+
+// The listener may call the service back, on its own thread and from another
+// thread that it waits for, whichever thread it hears an event on.
+TEST_F(ProxyTranscodeManagerTest, ListenerMayCallTheServiceBack)
+{
+    class CallingBack : public RecordingListener
+    {
+    public:
+        explicit CallingBack(ProxyTranscodeManager& manager) : m_manager(manager) {}
+        void OnTranscodeStateChanged(long long shotId, TranscodeStatus status) override
+        {
+            if (status == TranscodeStatus::Requested || status == TranscodeStatus::Transcoding)
+            {
+                answers.push_back(m_manager.GetStatus());
+                answers.push_back(m_manager.TranscodeShot(shotId, false, TransType::MP4));
+                answers.push_back(CallsBackFromAnotherThread([this, shotId] {
+                    m_manager.TranscodeShot(shotId, false, TransType::MP4);
+                    m_manager.SetTranscodeSettings(m_manager.CopySettings());
+                }));
+            }
+            RecordingListener::OnTranscodeStateChanged(shotId, status);
+        }
+        std::vector<int> answers;
+
+    private:
+        ProxyTranscodeManager& m_manager;
+    };
+
+    CallingBack listener(*m_manager);
+    ASSERT_EQ(S_OK, m_manager->SetTranscodeEventListener(&listener));
+    AddShot(1, "a", 1);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    ASSERT_TRUE(listener.WaitFor("completed 1 0"));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "state 1 3", "completed 1 0"}), listener.Take());
+    const int running = static_cast<int>(ServiceStatus::Running);
+    EXPECT_EQ((std::vector<int>{running, S_OK, true, running, S_OK, true}), listener.answers);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../sdk/RecordingLogManager.h"
+#include "CallBack.h"
 #include "Service/ProxyUploadManager.h"
 #include "ServiceContainer.h"
 #include "SimulatedService.h"
@@ -185,7 +187,7 @@ protected:
                                  .arg(QDateTime::currentMSecsSinceEpoch());
         QByteArray content(size, '\0');
         for (int i = 0; i < size; ++i)
-            content[i] = static_cast<char>((i * 7919) >> 3);
+            content[i] = static_cast<char>((static_cast<unsigned>(i) * 7919u) >> 3);
         QFile file(m_dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -244,7 +246,9 @@ TEST_F(ProxyUploadManagerTest, UploadsFilesToTheServiceWithProgress)
         for (const auto& e : events)
         {
             if (e.isProgress)
+            {
                 EXPECT_TRUE(e.progress >= 0.0f && e.progress <= 1.0f) << e.progress;
+            }
         }
     }
 
@@ -383,6 +387,57 @@ TEST_F(ProxyUploadManagerTest, FailedLoginKeepsServiceStoppedAndFilesPending)
     ASSERT_EQ(S_OK, m_pManager->SetZephrantWebService(nullptr)) << "drop the web service made with the bad account";
     ASSERT_EQ(S_OK, m_pManager->Start());
     ASSERT_TRUE(m_listener.WaitForStatus(8, UploadStatus::Uploaded, 30));
+}
+
+// The listener may call the service back, on its own thread and from another
+// thread that it waits for, whether it hears of a file on the caller's thread
+// or on the service thread (files added before the start).
+TEST_F(ProxyUploadManagerTest, ListenerMayCallTheServiceBack)
+{
+    class CallingBack : public EventRecorder
+    {
+    public:
+        explicit CallingBack(ProxyUploadManager& manager) : m_manager(manager) {}
+        void OnUploadStatusChanged(long long fileId, UploadStatus status) override
+        {
+            if (status == UploadStatus::Requested && fileId < 100)
+            {
+                if (m_manager.GetStatus() == static_cast<int>(ServiceStatus::Running))
+                    ++running;
+                if (CallsBackFromAnotherThread([this, fileId] {
+                        m_manager.AddUploadFile(fileId + 100, "/again.mp4", nullptr);
+                        m_manager.CancelUploadFile(fileId);
+                    }))
+                    ++calledBack;
+            }
+            EventRecorder::OnUploadStatusChanged(fileId, status);
+        }
+        std::atomic<int> running{0};
+        std::atomic<int> calledBack{0};
+
+    private:
+        ProxyUploadManager& m_manager;
+    };
+
+    // A web service without HTTP client: every upload ends in an error.
+    ComPtr<Trellick::SDK::IWebService> pWebService;
+    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+                                               reinterpret_cast<void**>(&pWebService)));
+    ASSERT_EQ(S_OK, m_pManager->SetZephrantWebService(pWebService));
+    ProxyUploadSettings settings;
+    settings.url = "http://127.0.0.1:9/";
+    ASSERT_EQ(S_OK, m_pManager->SetUploadSettings(settings));
+    CallingBack listener(*m_pManager);
+    ASSERT_EQ(S_OK, m_pManager->SetUploadEventListener(&listener));
+
+    ASSERT_EQ(S_OK, m_pManager->AddUploadFile(1, "/before.mp4", nullptr));
+    ASSERT_EQ(S_OK, m_pManager->Start());
+    ASSERT_EQ(S_OK, m_pManager->AddUploadFile(2, "/while.mp4", nullptr));
+    for (const long long fileId : {1LL, 2LL, 101LL, 102LL})
+        ASSERT_TRUE(listener.WaitForStatus(fileId, UploadStatus::Requested, 30)) << fileId;
+    EXPECT_EQ(S_OK, m_pManager->Stop(-1));
+    EXPECT_EQ(2, listener.running.load());
+    EXPECT_EQ(2, listener.calledBack.load());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../sdk/RecordingLogManager.h"
+#include "CallBack.h"
 #include "Service/NetworkServiceBase.h"
 #include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
@@ -65,6 +67,15 @@ public:
         return MakeNetworkSettings("http://127.0.0.1/");
     }
 
+    // An operation that calls the listener without the service mutex.
+    bool Enter()
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        return EnterOperationLocked();
+    }
+    void Leave() { LeaveOperation(); }
+
+    std::function<void()> onStart; // what OnStart calls, as a listener
     HRESULT startResult = S_OK;
     HRESULT stopResult = S_OK;
     HRESULT pauseResult = E_NOTIMPL;
@@ -76,7 +87,12 @@ public:
 
 protected:
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override { pLastLogManager = pManager; }
-    HRESULT OnStart() override { return startResult; }
+    HRESULT OnStart() override
+    {
+        if (onStart)
+            onStart();
+        return startResult;
+    }
     HRESULT OnStop() override
     {
         ++stops;
@@ -261,6 +277,49 @@ TEST_F(ServiceBaseTest, StartDuringAnUnlimitedStopWaitsForIt)
     EXPECT_EQ(S_OK, stopped.get());
     ASSERT_EQ(std::future_status::ready, started.wait_for(kGenerous));
     EXPECT_EQ(S_OK, started.get()) << "the Start that waited finds the service stopped";
+    EXPECT_EQ(S_OK, pService->Stop(-1));
+}
+
+// OnStart runs without the service mutex: the listener calls it makes may call
+// the service back, while the setters that need a stopped service refuse.
+TEST_F(ServiceBaseTest, OnStartMayHaveTheServiceCalledBack)
+{
+    ComPtr<TestService> pService = Make(RunMode::UntilStop);
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    auto credential = std::make_shared<std::atomic<HRESULT>>(S_OK);
+    bool calledBack = false;
+    TestService* pRaw = pService.Get();
+    pService->onStart = [&, pRaw] {
+        *seen = pRaw->GetStatus();
+        calledBack = CallsBackFromAnotherThread([pRaw, credential] { *credential = pRaw->SetCredential({"u", "p"}); });
+    };
+    ASSERT_EQ(S_OK, pService->Start());
+    EXPECT_EQ(Running, seen->load());
+    EXPECT_TRUE(calledBack);
+    EXPECT_EQ(MODEL_E_INVALID_STATE, credential->load());
+    EXPECT_EQ(S_OK, pService->Stop(-1));
+
+    pService->startResult = E_FAIL;
+    EXPECT_EQ(E_FAIL, pService->Start());
+    EXPECT_EQ(Stopped, pService->GetStatus());
+    EXPECT_EQ(S_OK, pService->SetCredential({"u", "p"}));
+}
+
+// Operations that run without the service mutex are admitted only while the
+// worker thread runs, and the thread ends only after them.
+TEST_F(ServiceBaseTest, TheWorkerEndsAfterTheOperationsItAdmitted)
+{
+    ComPtr<TestService> pService = Make(RunMode::UntilStop);
+    EXPECT_FALSE(pService->Enter()) << "stopped";
+    ASSERT_EQ(S_OK, pService->Start());
+    ASSERT_TRUE(pService->Enter());
+    EXPECT_EQ(MODEL_E_TIMEOUT, pService->Stop(100)) << "an operation is under way";
+    const auto until = std::chrono::steady_clock::now() + kGenerous;
+    while (!pService->runReturned && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(pService->Enter()) << "the run is over";
+    EXPECT_EQ(MODEL_E_TIMEOUT, pService->Stop(0));
+    pService->Leave();
     EXPECT_EQ(S_OK, pService->Stop(-1));
 }
 

@@ -83,7 +83,10 @@ protected:
     {
         const std::string folder = Row(shotId)->AssetPath();
         const bool noOutput = !FilesIn(folder).contains("Combined.MP4");
-        const bool noList = QDir(QString::fromStdString(m_settings.workDirectory)).entryList(QDir::Files).isEmpty();
+        const bool noList = QDir(QString::fromStdString(m_settings.workDirectory + "/" +
+                                                        Trellick::Model::Service::ProxyCombineManager::kWorkFolderName))
+                                .entryList(QDir::Files)
+                                .isEmpty();
         return noOutput && noList;
     }
 };
@@ -102,10 +105,9 @@ TEST_F(ShotCombinerFfmpegTest, RealFfmpegFailuresGiveTheirCodes)
     truncated.close();
     const long long cutShot = ShotOfTwo("1", cut, second);
     const ProxyShotCombiner::CombineResult cutResult = RunTask(cutShot);
-    // ffmpeg first complains about the stream and ends with "Invalid data
-    // found"; a run is judged by the lines it has printed when first seen.
-    EXPECT_TRUE(cutResult.hr == MODEL_E_FFMPEG_INVALID_DATA || cutResult.hr == MODEL_E_FFMPEG_UNEXPECTED)
-        << std::hex << cutResult.hr;
+    // ffmpeg complains about the stream ("partial file") in words of none of
+    // the known errors.
+    EXPECT_EQ(MODEL_E_FFMPEG_UNEXPECTED, cutResult.hr) << std::hex << cutResult.hr;
     EXPECT_EQ("", cutResult.fileName) << "the row's stored name";
     EXPECT_TRUE(LeftNothing(cutShot));
 
@@ -140,6 +142,10 @@ TEST_F(ShotCombinerFfmpegTest, OutputLinesAndExitDecideTheResult)
     } cases[] = {
         {"echo 'x: Invalid argument'; echo 'No space left on device' >&2", MODEL_E_FFMPEG_INVALID_ARGUMENT},
         {"echo 'something odd'", MODEL_E_FFMPEG_UNEXPECTED},
+        // A line of context some time before the line that names the error.
+        {"echo '[mov @ 0x1] moov atom not found' >&2; sleep 1; echo 'a.MP4: Invalid data found' >&2; exit 1",
+         MODEL_E_FFMPEG_INVALID_DATA},
+        {"echo 'odd, still working' >&2; sleep 1; exit 0", MODEL_E_FFMPEG_UNEXPECTED},
         {"echo 'write: No space left on device' >&2; exec sleep 30", MODEL_E_STORAGE_LESS_COMBINE},
         // Silent, but failed: whatever it left is no combined file.
         {"exit 3", MODEL_E_FFMPEG_UNEXPECTED},

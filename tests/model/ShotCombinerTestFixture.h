@@ -22,6 +22,7 @@ protected:
     {
         ProxyDatabaseFixture::SetUp();
         m_manager.Attach(new Trellick::Model::Service::ProxyCombineManager());
+        m_manager->AddRef(); // a new component starts without references
         ASSERT_EQ(S_OK, m_manager->SetRepository(m_repository.Get()));
         m_root = m_directory.path().toStdString();
         m_settings.dataDirectory = m_root;

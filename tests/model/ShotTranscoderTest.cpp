@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Service/Path.h"
 #include "Service/ProxyShotTranscode.h"
 #include "Service/TranscodeFfmpegRunner.h"
 #include "ShotTranscoderFixture.h"
@@ -199,6 +200,12 @@ TEST_F(ShotTranscoderTest, JudgesRealOutputAndCancels)
     ApplySettings();
     EXPECT_EQ(MODEL_E_FFMPEG_PERMISSION_DENIED, Run(1, TransType::MP4).hr);
 
+    // A line of context some time before the line that names the error.
+    m_settings.ffmpegPath =
+        FakeFfmpeg("echo '[mov @ 0x1] moov atom not found' >&2\nsleep 1\necho 'S.MP4: Invalid data found' >&2\nexit 1");
+    ApplySettings();
+    EXPECT_EQ(MODEL_E_FFMPEG_INVALID_DATA, Run(1, TransType::MP4).hr);
+
     // Failing without a word is no success: what it left is no transcode.
     m_settings.ffmpegPath = FakeFfmpeg("for last; do :; done\necho partial > \"$last\"\nexit 3");
     ApplySettings();
@@ -220,6 +227,25 @@ TEST_F(ShotTranscoderTest, EmptyHlsSegmentFailsTheRun)
     EXPECT_FALSE(Exists("download/a/transcode/S_0000.m2ts"));
     EXPECT_FALSE(Exists("download/a/transcode/S_0001.m2ts"));
     EXPECT_FALSE(Exists("download/a/transcode/temp"));
+}
+
+// A clip name of any length: the output is named after it cut to leave room
+// for the numbering and the segment names that ffmpeg adds.
+TEST_F(ShotTranscoderTest, LongClipNamesLeaveRoomForSegmentNames)
+{
+    std::string clipName;
+    while (clipName.size() < 300)
+        clipName += "\xE6\x98\xA0"; // three bytes a letter
+    AddShot(1, "a", 2, clipName);
+    const std::string base = util::Path::toFolderName(clipName);
+    for (const std::string& expected : {base + ".m3u8", base + "_1.m3u8"})
+    {
+        const auto result = Run(1, TransType::HLS);
+        EXPECT_EQ(S_OK, result.hr);
+        EXPECT_EQ(expected, result.fileName);
+        EXPECT_TRUE(Exists("download/a/transcode/" + expected));
+    }
+    EXPECT_TRUE(Exists("download/a/transcode/" + base + "_1_0000.m2ts"));
 }
 
 TEST_F(ShotTranscoderTest, SortsClipsAlongTheirChain)

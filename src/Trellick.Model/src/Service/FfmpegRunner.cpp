@@ -40,25 +40,6 @@ std::string JoinArguments(const std::vector<std::string>& arguments)
     return text;
 }
 
-// Logs every line and ends the run at the first one that names a known
-// error; a run that printed only unknown lines ends as unexpected.
-HRESULT JudgeLines(const std::vector<std::string>& lines, HRESULT fullDiskCode, appfw::sys::IProcessOperation& process,
-                   appfw::logging::LoggerHelper& log)
-{
-    for (const std::string& line : lines)
-    {
-        LOG_ERROR(log, "%s", line.c_str());
-        const HRESULT code = FfmpegRunner::GetErrorCode(line, fullDiskCode);
-        if (code != S_OK)
-        {
-            process.KillProcess();
-            return code;
-        }
-    }
-    process.KillProcess();
-    return MODEL_E_FFMPEG_UNEXPECTED;
-}
-
 } // namespace
 
 HRESULT FfmpegRunner::GetErrorCode(const std::string& line, HRESULT fullDiskCode)
@@ -112,37 +93,69 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
         return hr;
     }
 
-    bool canceled = false;
+    const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
+    return Watch(*pProcess, judge, isStopRequested, shotId, log).hr;
+}
+
+FfmpegRunner::Outcome FfmpegRunner::Watch(appfw::sys::IProcessOperation& process,
+                                          const std::function<HRESULT(const std::string&)>& judgeLine,
+                                          const std::function<bool()>& isStopRequested, long long shotId,
+                                          appfw::logging::LoggerHelper& log)
+{
+    Outcome outcome;
+    bool printed = false;
     std::vector<std::string> lines;
-    while (pProcess->WaitForProcessFinished(kPollMs) != S_OK)
+    const auto judgeNewLines = [&]() {
+        process.GetProcessErrorOutPut(&lines);
+        printed = printed || !lines.empty();
+        for (const std::string& line : lines)
+        {
+            LOG_ERROR(log, "%s", line.c_str());
+            const HRESULT code = judgeLine(line);
+            if (code != S_OK)
+                return code;
+        }
+        return S_OK;
+    };
+
+    bool canceled = false;
+    while (process.WaitForProcessFinished(kPollMs) != S_OK)
     {
         if (isStopRequested && isStopRequested())
         {
             canceled = true;
-            pProcess->KillProcess();
+            process.KillProcess();
             break;
         }
-        pProcess->GetProcessErrorOutPut(&lines);
-        if (!lines.empty())
-            return JudgeLines(lines, fullDiskCode, *pProcess, log);
+        outcome.hr = judgeNewLines();
+        if (outcome.hr != S_OK)
+        {
+            outcome.judged = true;
+            process.KillProcess();
+            return outcome;
+        }
     }
 
-    pProcess->GetProcessErrorOutPut(&lines);
-    if (!lines.empty())
-        return JudgeLines(lines, fullDiskCode, *pProcess, log);
-
+    outcome.hr = judgeNewLines();
+    if (outcome.hr == S_OK && printed)
+        outcome.hr = MODEL_E_FFMPEG_UNEXPECTED;
+    if (outcome.hr != S_OK)
+    {
+        outcome.judged = true;
+        return outcome;
+    }
     int exitCode = 0;
-    pProcess->GetProcessExitCode(&exitCode);
-    if (canceled)
-        return S_FALSE;
-    if (exitCode != 0)
+    process.GetProcessExitCode(&exitCode);
+    if (!canceled && exitCode != 0)
     {
         // Silent but failed (killed from outside, or not runnable at all):
         // whatever it left is no result.
         LOG_ERROR(log, "ffmpeg ended with exit code %d. : ShotID=%lld", exitCode, shotId);
-        return MODEL_E_FFMPEG_UNEXPECTED;
+        outcome.hr = MODEL_E_FFMPEG_UNEXPECTED;
+        return outcome;
     }
-    return S_OK;
+    outcome.hr = canceled ? S_FALSE : S_OK;
+    return outcome;
 }
 
 } // namespace Trellick::Model::Service

@@ -6,6 +6,7 @@
 
 #include "appfw/ComTypes.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "appfw/sys/IProcessOperation.h"
 
 namespace Trellick::Model::Service {
 
@@ -26,6 +27,24 @@ public:
     static HRESULT Run(const std::string& program, const std::vector<std::string>& arguments, HRESULT fullDiskCode,
                        const std::function<bool()>& isStopRequested, long long shotId,
                        appfw::logging::LoggerHelper& log);
+
+    struct Outcome
+    {
+        HRESULT hr = S_OK;   // 0 done, 1 canceled, negative failure
+        bool judged = false; // hr comes from the lines ffmpeg printed
+    };
+
+    // Watches a started ffmpeg until it ends: polls it every 100 ms, kills it
+    // when isStopRequested turns true, logs every line it prints, and ends the
+    // run (killing it) at the first line for which judgeLine gives a code.
+    // ffmpeg may print lines of context before the one that names the error,
+    // so a line without a code does not end the run; a run that printed only
+    // such lines is MODEL_E_FFMPEG_UNEXPECTED, and so is one that failed
+    // without a word. Otherwise 1 after a stop, else 0.
+    static Outcome Watch(appfw::sys::IProcessOperation& process,
+                         const std::function<HRESULT(const std::string&)>& judgeLine,
+                         const std::function<bool()>& isStopRequested, long long shotId,
+                         appfw::logging::LoggerHelper& log);
 };
 
 } // namespace Trellick::Model::Service

@@ -25,7 +25,8 @@ public:
 
 protected:
     // The web service's settings: the given server URL with the stored account
-    // and proxy. The caller holds the service mutex.
+    // and proxy. The caller holds the service mutex, or is OnStart (account
+    // and proxy change only while the service is stopped).
     Trellick::SDK::NetworkSettings MakeNetworkSettings(const std::string& url) const;
 
 private:

@@ -2,14 +2,13 @@
 
 #include <chrono>
 #include <deque>
-#include <exception>
 #include <list>
 #include <memory>
 #include <thread>
 
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/ProxyShotCombiner.h"
-#include "ServiceContainer.h"
+#include "Service/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 
@@ -22,11 +21,6 @@ namespace {
 constexpr int kCycleMs = 100;
 constexpr int kWorkerStopMs = 200;
 constexpr int kCombinedEventDelayMs = 1000;
-
-std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
-{
-    return Trellick::Model::ServiceContainer::Instance().GetContainer().GetInstance<appfw::io::IFileOperation>();
-}
 
 } // namespace
 
@@ -62,6 +56,9 @@ HRESULT ProxyCombineManager::SetCombineSettings(const ProxyCombineSettings& sett
     if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
         settings.fileNameRule < 1 || settings.fileNameRule > 3)
         return MODEL_E_SETTINGS;
+    // The service empties its work directory at stop.
+    if (!WorkFolder::IsSeparate(settings.workDirectory, settings.downloadDirectory, settings.dataDirectory))
+        return MODEL_E_SETTINGS;
     std::lock_guard<std::mutex> lock(ServiceMutex());
     m_settings = settings;
     return S_OK;
@@ -92,9 +89,14 @@ HRESULT ProxyCombineManager::SetRepository(IRepository* pRepository)
 
 HRESULT ProxyCombineManager::CombineShot(long long shotId, bool force, bool manual)
 {
-    std::lock_guard<std::mutex> lock(ServiceMutex());
-    if (StatusLocked() != ServiceStatus::Running)
-        return MODEL_E_INVALID_STATE;
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        if (StatusLocked() != ServiceStatus::Running || !EnterOperationLocked())
+            return MODEL_E_INVALID_STATE;
+    }
+    // Without the service mutex: the listener hears the request on this
+    // thread and may call the service back.
+    const OperationScope operation(*this);
     const HRESULT hr = AddShotCombineRequest(shotId, force, true, manual);
     if (FAILED(hr))
     {
@@ -150,19 +152,12 @@ HRESULT ProxyCombineManager::OnStart()
     if (pRepository == nullptr)
         return MODEL_E_INVALID_STATE;
 
-    HRESULT hr = E_FAIL;
-    try
-    {
-        hr = NewFileOperation()->CreateDirectory(m_settings.workDirectory.c_str());
-    }
-    catch (const std::exception&)
-    {
-        hr = E_FAIL;
-    }
+    const WorkFolder folder(GetCombineSettings().workDirectory, kWorkFolderName);
+    HRESULT hr = folder.Create();
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "[0x%08X] Failed to create working directory. : Path=%s", static_cast<unsigned>(hr),
-                  m_settings.workDirectory.c_str());
+                  folder.Path().c_str());
         return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
     }
 
@@ -191,18 +186,12 @@ HRESULT ProxyCombineManager::OnStart()
 
 HRESULT ProxyCombineManager::OnStop()
 {
-    HRESULT hr = E_FAIL;
-    try
-    {
-        hr = NewFileOperation()->RemoveDirectory(m_settings.workDirectory.c_str());
-    }
-    catch (const std::exception&)
-    {
-        hr = E_FAIL;
-    }
+    // Only the service's own folder: the work directory may hold other things.
+    const WorkFolder folder(m_settings.workDirectory, kWorkFolderName);
+    const HRESULT hr = folder.Remove();
     if (FAILED(hr))
         LOG_WARN(m_log, "[0x%08X] Failed to remove working directory. : Path=%s", static_cast<unsigned>(hr),
-                 m_settings.workDirectory.c_str());
+                 folder.Path().c_str());
     return S_OK;
 }
 

@@ -37,6 +37,9 @@ public:
     // IRepositorySetter
     HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
 
+    // The name of the service's own folder in the work directory.
+    static constexpr const char* kWorkFolderName = "ProxyCombineManager";
+
     // For the workers: a copy of the settings, and the repository (set only while stopped).
     ProxyCombineSettings GetCombineSettings();
     Trellick::Model::Repository::IProxyRepository* GetRepository() const { return m_repository.Get(); }

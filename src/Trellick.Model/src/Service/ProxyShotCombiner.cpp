@@ -1,6 +1,5 @@
 #include "ProxyShotCombiner.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "Service/Path.h"
 #include "Service/ProxyCombineManager.h"
 #include "Service/ShotClips.h"
+#include "Service/WorkFolder.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
@@ -20,14 +20,6 @@ namespace Trellick::Model::Service {
 using namespace Trellick::Model::Repository;
 
 namespace {
-
-// True when path, once made absolute and cleaned, lies inside root.
-bool IsUnder(const std::string& root, const std::string& path)
-{
-    const QString cleanRoot = QDir::cleanPath(QFileInfo(QString::fromStdString(root)).absoluteFilePath());
-    const QString cleanPath = QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
-    return cleanPath == cleanRoot || cleanPath.startsWith(cleanRoot.endsWith('/') ? cleanRoot : cleanRoot + '/');
-}
 
 ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
 {
@@ -164,17 +156,16 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
     const ProxyCombineSettings settings = m_manager.GetCombineSettings();
     const long long id = pRow->ShotID();
 
-    if (pFile->IsExistDirectory(settings.workDirectory.c_str()) != S_OK &&
-        FAILED(pFile->CreateDirectory(settings.workDirectory.c_str())))
+    const WorkFolder folder(settings.workDirectory, ProxyCombineManager::kWorkFolderName);
+    if (FAILED(folder.Create()))
     {
         LOG_ERROR(m_log, "Failed to create work directory.(0x%08X) : ShotID=%lld, Path=%s",
-                  static_cast<unsigned>(MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE), id, settings.workDirectory.c_str());
+                  static_cast<unsigned>(MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE), id, folder.Path().c_str());
         return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
     }
 
-    // The clip identifier comes from the service: it names one file in the work directory.
-    const std::string listPath =
-        util::Path::combine(settings.workDirectory, util::Path::toFolderName(pRow->GlobalClipID()) + ".txt");
+    // One list per shot: shots combined at the same time may share their first clip.
+    const std::string listPath = folder.ListFile(id);
     std::string list;
     for (int i = 0; i < pClips->GetCount(); ++i)
     {
@@ -182,7 +173,7 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
         const std::string clipPath =
             util::Path::combine(settings.downloadDirectory, pClip ? pClip->AssetPath() : "");
         std::string line;
-        if (!pClip || !IsUnder(settings.downloadDirectory, clipPath) ||
+        if (!pClip || !util::Path::isInside(settings.downloadDirectory, clipPath) ||
             !ShotClips::ToConcatLine(QFileInfo(QString::fromStdString(clipPath)).absoluteFilePath().toStdString(), line))
         {
             LOG_ERROR(m_log, "Refused clip file name. : ShotID=%lld, Path=%s", id, clipPath.c_str());
@@ -214,7 +205,7 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
     std::string outputPath;
     std::string outputName;
     const std::string shotFolder = util::Path::combine(settings.downloadDirectory, pRow->AssetPath());
-    if (!IsUnder(settings.downloadDirectory, shotFolder) ||
+    if (!util::Path::isInside(settings.downloadDirectory, shotFolder) ||
         (pFile->IsExistDirectory(shotFolder.c_str()) != S_OK && FAILED(pFile->CreateDirectory(shotFolder.c_str()))))
     {
         LOG_ERROR(m_log, "Failed to create combine directory.(0x%08X) : ShotID=%lld, Path=%s",

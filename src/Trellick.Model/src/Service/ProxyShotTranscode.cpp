@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Service/ProxyTranscodeManager.h"
 #include "Service/ShotClips.h"
 #include "Service/TranscodeFfmpegRunner.h"
+#include "Service/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
@@ -191,17 +193,18 @@ HRESULT ProxyShotTranscode::SortClips(IProxyDownloadShotData* pRow, IRepositoryD
 std::string ProxyShotTranscode::GetShotFileName(IProxyDownloadShotData* pRow)
 {
     const ProxyTranscodeSettings settings = m_manager.CopySettings();
-    return ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, m_manager.Repository(), pRow);
+    std::string name =
+        ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, m_manager.Repository(), pRow);
+    std::replace(name.begin(), name.end(), ',', '_');
+    return name;
 }
 
 std::string ProxyShotTranscode::ShotFolder(const ProxyTranscodeSettings& settings, IProxyDownloadShotData* pRow)
 {
-    const QString root = QDir::cleanPath(QString::fromStdString(settings.downloadDirectory));
-    const QString folder =
-        QDir::cleanPath(QString::fromStdString(util::Path::combine(settings.downloadDirectory, pRow->AssetPath())));
-    if (folder != root && !folder.startsWith(root.endsWith('/') ? root : root + '/'))
+    const std::string folder = util::Path::combine(settings.downloadDirectory, pRow->AssetPath());
+    if (!util::Path::isInside(settings.downloadDirectory, folder))
         return "";
-    return folder.toStdString();
+    return QDir::cleanPath(QString::fromStdString(folder)).toStdString();
 }
 
 HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips,
@@ -216,19 +219,17 @@ HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IReposito
     if (shotFolder.empty())
         return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
 
-    if (file->IsExistDirectory(settings.workDirectory.c_str()) != S_OK)
+    const WorkFolder folder(settings.workDirectory, ProxyTranscodeManager::kWorkFolderName);
+    const HRESULT created = folder.Create();
+    if (FAILED(created))
     {
-        const HRESULT hr = file->CreateDirectory(settings.workDirectory.c_str());
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to create work directory.(0x%08X) : ShotID=%lld, Path=%s",
-                      static_cast<unsigned>(hr), shotId, settings.workDirectory.c_str());
-            return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
-        }
+        LOG_ERROR(m_log, "Failed to create work directory.(0x%08X) : ShotID=%lld, Path=%s",
+                  static_cast<unsigned>(created), shotId, folder.Path().c_str());
+        return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
     }
 
-    const std::string listPath =
-        util::Path::combine(settings.workDirectory, util::Path::toFolderName(pRow->GlobalClipID()) + ".txt");
+    // One list per shot: shots joined at the same time may share their first clip.
+    const std::string listPath = folder.ListFile(shotId);
     long long totalSize = 0;
     {
         std::ofstream list(listPath, std::ios::out | std::ios::trunc | std::ios::binary);

@@ -32,6 +32,7 @@ public:
 
     // Written only while the task is not running.
     void SetInput(long long shotId, TransType transType);
+    long long ShotId() const { return m_shotId; }
     // Valid once the task has finished.
     const TranscodeResult& Result() const { return m_result; }
 
@@ -42,6 +43,8 @@ public:
                       Trellick::Model::Repository::IRepositoryDataList* pClips);
     HRESULT CombineClips(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                          Trellick::Model::Repository::IRepositoryDataList* pClips, std::string& combinedPath);
+    // The base of the output names; it holds no "," (the separator of the
+    // row's transcode file list).
     std::string GetShotFileName(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
 
 protected:

@@ -10,6 +10,7 @@
 #include "ServiceContainer.h"
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/ProxyShotTranscode.h"
+#include "Service/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/ProxyDownloadShotDataProperty.h"
 #include "comptr.h"
@@ -37,6 +38,11 @@ const char* ExtensionOf(TransType transType)
 bool IsFormatBit(TransType transType)
 {
     return transType == TransType::HLS || transType == TransType::MP4 || transType == TransType::MXF;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 IProxyDownloadShotData* RowAt(IRepositoryDataList* pList, int index)
@@ -84,6 +90,9 @@ HRESULT ProxyTranscodeManager::SetTranscodeSettings(const ProxyTranscodeSettings
     if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
         settings.fileNameRule < 1 || settings.fileNameRule > 3)
         return MODEL_E_SETTINGS;
+    // The service empties its work directory at stop.
+    if (!WorkFolder::IsSeparate(settings.workDirectory, settings.downloadDirectory, settings.dataDirectory))
+        return MODEL_E_SETTINGS;
     std::lock_guard<std::mutex> lock(ServiceMutex());
     m_settings = settings;
     return S_OK;
@@ -100,9 +109,14 @@ HRESULT ProxyTranscodeManager::SetTranscodeEventListener(IProxyTranscodeEventLis
 
 HRESULT ProxyTranscodeManager::TranscodeShot(long long shotId, bool force, TransType transType)
 {
-    std::lock_guard<std::mutex> lock(ServiceMutex());
-    if (StatusLocked() != ServiceStatus::Running)
-        return MODEL_E_INVALID_STATE;
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        if (StatusLocked() != ServiceStatus::Running || !EnterOperationLocked())
+            return MODEL_E_INVALID_STATE;
+    }
+    // Without the service mutex: the listener hears the request on this
+    // thread and may call the service back.
+    const OperationScope operation(*this);
     // A format outside the three would give no ffmpeg arguments.
     if (!IsFormatBit(transType))
         return E_INVALIDARG;
@@ -139,7 +153,8 @@ std::string ProxyTranscodeManager::GetRegistTranscodeFileName(bool remove, Trans
     std::string result;
     for (const auto& entry : util::String::split(list, std::string(",")))
     {
-        if (entry.find(ext) != std::string::npos)
+        // By the end of the name: a clip name may hold another format's extension.
+        if (EndsWith(entry, ext))
             continue;
         if (!result.empty())
             result += ',';
@@ -153,9 +168,38 @@ std::string ProxyTranscodeManager::GetRegistTranscodeFileName(bool remove, Trans
 HRESULT ProxyTranscodeManager::AddShotTranscodeRequest(long long shotId, bool force, bool toFront,
                                                        TransType transType)
 {
+    std::vector<Event> events;
+    bool accepted = false;
+    HRESULT hr = S_OK;
+    {
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        hr = AddRequestLocked(shotId, transType, events, accepted);
+    }
+    // The listener hears of the request before a worker can take it.
+    Notify(events);
+    if (accepted)
+        m_transcodeQueue.AddRequest({shotId, force, transType}, toFront);
+    return hr;
+}
+
+HRESULT ProxyTranscodeManager::AddRequestLocked(long long shotId, TransType transType, std::vector<Event>& events,
+                                                bool& accepted)
+{
     IProxyRepository* pRepository = m_repository.Get();
     if (pRepository == nullptr)
         return MODEL_E_INVALID_STATE;
+
+    // The outcome of the shot's last run that could not be written goes first:
+    // the request is refused for as long as it still cannot be.
+    const auto unrecorded = m_unrecorded.find(shotId);
+    if (unrecorded != m_unrecorded.end())
+    {
+        const HRESULT recorded = RecordOutcomeLocked(unrecorded->second, events);
+        if (FAILED(recorded) && recorded != MODEL_E_NOT_FOUND)
+            return recorded;
+        m_unrecorded.erase(unrecorded);
+    }
+
     ComPtr<IProxyDownloadShotData> row;
     HRESULT hr = pRepository->GetDownloadShot(shotId, &row);
     if (FAILED(hr))
@@ -175,8 +219,12 @@ HRESULT ProxyTranscodeManager::AddShotTranscodeRequest(long long shotId, bool fo
                  ProxyDownloadShotData::GetShotNumber(row.Get()).c_str());
         return S_FALSE;
     }
+    // A request that is queued or running stands. A row left Requested or
+    // Transcoding by a run that is over (a refused start, an interrupted
+    // program) takes the new request.
     const TranscodeStatus status = row->TransStatus();
-    if (status == TranscodeStatus::Requested || status == TranscodeStatus::Transcoding)
+    if ((status == TranscodeStatus::Requested || status == TranscodeStatus::Transcoding) &&
+        m_activeShots.count(shotId) != 0)
         return S_OK;
 
     row->SetTransStatus(TranscodeStatus::Requested);
@@ -189,9 +237,9 @@ HRESULT ProxyTranscodeManager::AddShotTranscodeRequest(long long shotId, bool fo
         LOG_ERROR(m_log, "Failed to update download shot status. : ShotID=%lld", shotId);
         return hr;
     }
-    if (m_pListener != nullptr)
-        m_pListener->OnTranscodeStateChanged(shotId, TranscodeStatus::Requested);
-    m_transcodeQueue.AddRequest({shotId, force, transType}, toFront);
+    events.push_back({Event::Kind::StateChanged, shotId, TranscodeStatus::Requested, 0});
+    m_activeShots.insert(shotId);
+    accepted = true;
     return S_OK;
 }
 
@@ -246,7 +294,8 @@ HRESULT ProxyTranscodeManager::StartShotTranscode(ProxyShotTranscode* pWorker, l
     {
         LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : Shot=(%lld, %s)",
                   static_cast<unsigned>(hr), shotId, number.c_str());
-        return hr;
+        // The worker runs on regardless: keep it so that its outcome is recorded.
+        return S_OK;
     }
     if (m_pListener != nullptr)
         m_pListener->OnTranscodeStateChanged(shotId, TranscodeStatus::Transcoding);
@@ -256,12 +305,39 @@ HRESULT ProxyTranscodeManager::StartShotTranscode(ProxyShotTranscode* pWorker, l
 HRESULT ProxyTranscodeManager::FinishShotTranscode(long long shotId, int hr, const char* fileName,
                                                    TransType transType)
 {
+    RunOutcome outcome;
+    outcome.shotId = shotId;
+    outcome.hr = hr;
+    outcome.fileName = fileName != nullptr ? fileName : "";
+    outcome.transType = transType;
+    std::vector<Event> events;
+    HRESULT result = S_OK;
+    {
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        m_activeShots.erase(shotId);
+        result = RecordOutcomeLocked(outcome, events);
+        // Not written (a full disk): tried again at the next cycles, so that
+        // the row does not stay Transcoding.
+        if (FAILED(result) && result != MODEL_E_NOT_FOUND)
+            m_unrecorded[shotId] = outcome;
+    }
+    Notify(events);
+    return result;
+}
+
+HRESULT ProxyTranscodeManager::RecordOutcomeLocked(RunOutcome& outcome, std::vector<Event>& events)
+{
+    const long long shotId = outcome.shotId;
+    const bool log = !outcome.retried;
+    outcome.retried = true;
     IProxyRepository* pRepository = m_repository.Get();
     ComPtr<IProxyDownloadShotData> row;
     HRESULT result = pRepository->GetDownloadShot(shotId, &row);
     if (FAILED(result))
     {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(result), shotId);
+        if (log)
+            LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(result),
+                      shotId);
         return result;
     }
     if (!row)
@@ -272,47 +348,93 @@ HRESULT ProxyTranscodeManager::FinishShotTranscode(long long shotId, int hr, con
     const ProxyDownloadShotDataProperty properties[] = {ProxyDownloadShotDataProperty::TransStatus,
                                                         ProxyDownloadShotDataProperty::TranscodeFileName,
                                                         ProxyDownloadShotDataProperty::TranscodeType};
-    const int bit = IsFormatBit(transType) ? static_cast<int>(transType) : 0;
-    if (hr == S_OK)
+    const int bit = IsFormatBit(outcome.transType) ? static_cast<int>(outcome.transType) : 0;
+    if (outcome.hr == S_OK)
     {
-        row->SetTranscodeFileName(
-            GetRegistTranscodeFileName(false, transType, row->TranscodeFileName(), fileName).c_str());
+        row->SetTranscodeFileName(GetRegistTranscodeFileName(false, outcome.transType, row->TranscodeFileName(),
+                                                             outcome.fileName.c_str())
+                                      .c_str());
         row->SetTransStatus(TranscodeStatus::Transcoded);
         row->SetTranscodeType(row->TranscodeType() | bit);
         result = pRepository->UpdateDownloadShot(shotId, row.Get(), properties, 3);
         if (FAILED(result))
         {
-            LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : ShotID=%lld",
-                      static_cast<unsigned>(result), shotId);
+            if (log)
+                LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : ShotID=%lld",
+                          static_cast<unsigned>(result), shotId);
             return result;
         }
-        if (m_pListener != nullptr)
-        {
-            m_pListener->OnTranscodeStateChanged(shotId, TranscodeStatus::Transcoded);
-            m_pListener->OnTranscodeCompleted(shotId, 0);
-        }
+        events.push_back({Event::Kind::StateChanged, shotId, TranscodeStatus::Transcoded, 0});
+        events.push_back({Event::Kind::Completed, shotId, TranscodeStatus::Transcoded, 0});
         return S_OK;
     }
 
     row->SetTransStatus(TranscodeStatus::None);
     row->SetTranscodeType(row->TranscodeType() & ~bit);
     row->SetTranscodeFileName(
-        GetRegistTranscodeFileName(true, transType, row->TranscodeFileName(), nullptr).c_str());
-    pRepository->UpdateDownloadShot(shotId, row.Get(), properties, 3);
-    if (hr == MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN)
+        GetRegistTranscodeFileName(true, outcome.transType, row->TranscodeFileName(), nullptr).c_str());
+    result = pRepository->UpdateDownloadShot(shotId, row.Get(), properties, 3);
+    if (FAILED(result) && log)
+        LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : ShotID=%lld",
+                  static_cast<unsigned>(result), shotId);
+    if (!outcome.notified)
     {
-        if (m_pListener != nullptr)
-            m_pListener->OnTranscodeStateError(shotId);
-        NotifyTranscodeError(shotId, hr);
+        outcome.notified = true;
+        if (outcome.hr == MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN)
+        {
+            events.push_back({Event::Kind::StateError, shotId, TranscodeStatus::None, 0});
+            events.push_back({Event::Kind::Error, shotId, TranscodeStatus::None, outcome.hr});
+        }
+        else
+        {
+            events.push_back({Event::Kind::StateChanged, shotId, TranscodeStatus::None, 0});
+            if (outcome.hr < 0)
+                events.push_back({Event::Kind::Error, shotId, TranscodeStatus::None, outcome.hr});
+        }
     }
-    else
+    return result;
+}
+
+void ProxyTranscodeManager::RetryUnrecorded()
+{
+    std::vector<Event> events;
     {
-        if (m_pListener != nullptr)
-            m_pListener->OnTranscodeStateChanged(shotId, TranscodeStatus::None);
-        if (hr < 0)
-            NotifyTranscodeError(shotId, hr);
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        for (auto it = m_unrecorded.begin(); it != m_unrecorded.end();)
+        {
+            const HRESULT hr = RecordOutcomeLocked(it->second, events);
+            if (SUCCEEDED(hr) || hr == MODEL_E_NOT_FOUND)
+                it = m_unrecorded.erase(it);
+            else
+                ++it;
+        }
     }
-    return S_OK;
+    Notify(events);
+}
+
+void ProxyTranscodeManager::Notify(const std::vector<Event>& events)
+{
+    for (const Event& event : events)
+    {
+        switch (event.kind)
+        {
+        case Event::Kind::StateChanged:
+            if (m_pListener != nullptr)
+                m_pListener->OnTranscodeStateChanged(event.shotId, event.status);
+            break;
+        case Event::Kind::StateError:
+            if (m_pListener != nullptr)
+                m_pListener->OnTranscodeStateError(event.shotId);
+            break;
+        case Event::Kind::Completed:
+            if (m_pListener != nullptr)
+                m_pListener->OnTranscodeCompleted(event.shotId, event.hr);
+            break;
+        case Event::Kind::Error:
+            NotifyTranscodeError(event.shotId, event.hr);
+            break;
+        }
+    }
 }
 
 void ProxyTranscodeManager::NotifyTranscodeError(long long shotId, int hr)
@@ -329,28 +451,17 @@ HRESULT ProxyTranscodeManager::OnStart()
     IProxyRepository* pRepository = m_repository.Get();
     if (pRepository == nullptr)
         return MODEL_E_INVALID_STATE;
-    std::shared_ptr<appfw::io::IFileOperation> file;
-    try
+    const WorkFolder folder(CopySettings().workDirectory, kWorkFolderName);
+    HRESULT hr = folder.Create();
+    if (FAILED(hr))
     {
-        file = ServiceContainer::Instance().GetContainer().GetInstance<appfw::io::IFileOperation>();
-    }
-    catch (const std::exception&)
-    {
-        return E_FAIL;
-    }
-    if (file->IsExistDirectory(m_settings.workDirectory.c_str()) != S_OK)
-    {
-        const HRESULT hr = file->CreateDirectory(m_settings.workDirectory.c_str());
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to create working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                      m_settings.workDirectory.c_str());
-            return hr;
-        }
+        LOG_ERROR(m_log, "Failed to create working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                  folder.Path().c_str());
+        return hr;
     }
 
     ComPtr<IRepositoryDataList> rows;
-    const HRESULT hr = pRepository->GetDownloadShots(&rows);
+    hr = pRepository->GetDownloadShots(&rows);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get download shot data.(0x%08X)", static_cast<unsigned>(hr));
@@ -374,19 +485,12 @@ HRESULT ProxyTranscodeManager::OnStart()
 
 HRESULT ProxyTranscodeManager::OnStop()
 {
-    try
-    {
-        auto file = ServiceContainer::Instance().GetContainer().GetInstance<appfw::io::IFileOperation>();
-        const HRESULT hr = file->RemoveDirectory(m_settings.workDirectory.c_str());
-        if (FAILED(hr))
-            LOG_WARN(m_log, "Failed to remove working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                     m_settings.workDirectory.c_str());
-    }
-    catch (const std::exception&)
-    {
-        LOG_WARN(m_log, "Failed to remove working directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
-                 m_settings.workDirectory.c_str());
-    }
+    // Only the service's own folder: the work directory may hold other things.
+    const WorkFolder folder(m_settings.workDirectory, kWorkFolderName);
+    const HRESULT hr = folder.Remove();
+    if (FAILED(hr))
+        LOG_WARN(m_log, "Failed to remove working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                 folder.Path().c_str());
     return S_OK;
 }
 
@@ -407,13 +511,14 @@ HRESULT ProxyTranscodeManager::OnRun()
 
     std::thread monitor(&ProxyTranscodeManager::WaitingTranscodeMonitorThread, this);
 
+    // Recorded for the shot the worker was given, also when it could not read its row.
     auto finish = [this](ProxyShotTranscode* pWorker) {
         const auto& result = pWorker->Result();
         if (result.hr < 0)
             LOG_ERROR(m_log, "Failed to transcode.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
                       result.shotId, result.shotNumber.c_str());
         const HRESULT hr =
-            FinishShotTranscode(result.shotId, result.hr, result.fileName.c_str(), result.transType);
+            FinishShotTranscode(pWorker->ShotId(), result.hr, result.fileName.c_str(), result.transType);
         if (FAILED(hr))
             LOG_ERROR(m_log, "Failed to finish ranscode.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                       result.shotId, result.shotNumber.c_str());
@@ -421,6 +526,7 @@ HRESULT ProxyTranscodeManager::OnRun()
 
     while (!IsStopRequested())
     {
+        RetryUnrecorded();
         ShotTranscodeRequest request;
         if (!idle.empty() && m_transcodeQueue.GetRequest(request))
         {
@@ -429,6 +535,11 @@ HRESULT ProxyTranscodeManager::OnRun()
             {
                 idle.pop_front();
                 running.push_back(pWorker);
+            }
+            else
+            {
+                std::lock_guard<std::mutex> lock(m_rowMutex);
+                m_activeShots.erase(request.shotId);
             }
         }
         for (auto it = running.begin(); it != running.end();)
@@ -451,13 +562,19 @@ HRESULT ProxyTranscodeManager::OnRun()
         {
         }
         const auto& result = pWorker->Result();
-        FinishShotTranscode(result.shotId, result.hr, result.fileName.c_str(), result.transType);
+        FinishShotTranscode(pWorker->ShotId(), result.hr, result.fileName.c_str(), result.transType);
     }
     running.clear();
     idle.clear();
     workers.clear();
     monitor.join();
 
+    // Outcomes still not written are left to the resets, here and at the next start.
+    RetryUnrecorded();
+    {
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        m_unrecorded.clear();
+    }
     return ResetUnfinishedRows();
 }
 

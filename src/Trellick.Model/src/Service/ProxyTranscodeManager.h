@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyRepositoryHolder.h"
@@ -39,13 +43,16 @@ public:
     // IRepositorySetter
     HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
 
+    // The name of the service's own folder in the work directory.
+    static constexpr const char* kWorkFolderName = "ProxyTranscodeManager";
+
     // For the workers: a copy of the settings taken under the service mutex,
     // and the repository (set only while stopped).
     ProxyTranscodeSettings CopySettings();
     Trellick::Model::Repository::IProxyRepository* Repository() const { return m_repository.Get(); }
 
-    // The transcode file list with transType's entry removed (remove) or
-    // replaced by fileName at the end.
+    // The transcode file list with transType's entry (the name ending in its
+    // extension) removed (remove) or replaced by fileName at the end.
     static std::string GetRegistTranscodeFileName(bool remove, TransType transType, std::string list,
                                                   const char* fileName);
 
@@ -63,6 +70,41 @@ protected:
     HRESULT OnRun() override;
 
 private:
+    // A listener call, made once no lock of the service is held.
+    struct Event
+    {
+        enum class Kind
+        {
+            StateChanged,
+            StateError,
+            Completed,
+            Error,
+        };
+        Kind kind;
+        long long shotId;
+        Trellick::Model::Repository::TranscodeStatus status;
+        int hr;
+    };
+
+    // The outcome of a worker's run, until it is written on its row.
+    struct RunOutcome
+    {
+        long long shotId = 0;
+        int hr = 0;
+        std::string fileName;
+        TransType transType = TransType::HLS;
+        bool notified = false; // the listener has heard of the failure
+        bool retried = false;  // failures are logged once
+    };
+
+    // The row's part of a request; accepted: it is to be queued.
+    HRESULT AddRequestLocked(long long shotId, TransType transType, std::vector<Event>& events, bool& accepted);
+    // Writes outcome on its row and adds the events it gives; S_OK, or the
+    // failure of the read or the write.
+    HRESULT RecordOutcomeLocked(RunOutcome& outcome, std::vector<Event>& events);
+    // Writes the outcomes that could not be written before.
+    void RetryUnrecorded();
+    void Notify(const std::vector<Event>& events);
     void NotifyTranscodeError(long long shotId, int hr);
     void WaitingTranscodeMonitorThread();
     void RunWaitingPass();
@@ -73,6 +115,14 @@ private:
     ProxyRepositoryHolder m_repository;
     RequestQueue<ShotTranscodeRequest> m_transcodeQueue;
     RequestQueue<ShotTranscodeRequest> m_waitingQueue;
+
+    // Held while the transcode state of a row is read and changed (never
+    // while the listener is called), with what says whether a row's state
+    // is backed by a request: the shots queued or on a worker, and the run
+    // outcomes that could not be written (a full disk) and are retried.
+    std::mutex m_rowMutex;
+    std::set<long long> m_activeShots;
+    std::map<long long, RunOutcome> m_unrecorded;
 };
 
 } // namespace Trellick::Model::Service

@@ -68,23 +68,28 @@ HRESULT ProxyUploadManager::AddUploadFile(long long fileId, const char* filePath
     if (*filePath == '\0')
         return E_INVALIDARG;
 
-    std::lock_guard<std::mutex> lock(ServiceMutex());
-    if (fileId < 0)
-        fileId = m_nextFileId++;
-
     ProxyUploadRequest request;
-    request.fileId = fileId;
-    request.filePath = filePath;
-    if (StatusLocked() == ServiceStatus::Running)
     {
-        if (!m_queue.AddRequest(request, false))
-            return E_INVALIDARG;
-        NotifyStatus(fileId, UploadStatus::Requested);
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        if (fileId < 0)
+            fileId = m_nextFileId++;
+        request.fileId = fileId;
+        request.filePath = filePath;
+        // Until the service thread runs, uploads wait in the pending list.
+        if (StatusLocked() != ServiceStatus::Running || !EnterOperationLocked())
+        {
+            m_pending.push_back(request);
+            if (pOutFileId != nullptr)
+                *pOutFileId = fileId;
+            return S_OK;
+        }
     }
-    else
-    {
-        m_pending.push_back(request);
-    }
+    // Without the service mutex: the listener hears the request on this
+    // thread and may call the service back.
+    const OperationScope operation(*this);
+    if (!m_queue.AddRequest(request, false))
+        return E_INVALIDARG;
+    NotifyStatus(fileId, UploadStatus::Requested);
     if (pOutFileId != nullptr)
         *pOutFileId = fileId;
     return S_OK;
@@ -117,17 +122,9 @@ void ProxyUploadManager::OnSetLogManager(appfw::logging::ILogManager* /*pManager
 
 HRESULT ProxyUploadManager::OnStart()
 {
-    const HRESULT hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log);
-    if (FAILED(hr))
-        return hr;
-
-    for (const ProxyUploadRequest& request : m_pending)
-    {
-        NotifyStatus(request.fileId, UploadStatus::Requested);
-        m_queue.AddRequest(request, false);
-    }
-    m_pending.clear();
-    return S_OK;
+    // The settings and the web service may be set in any status.
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    return m_webService.Connect(GetZephrantNetworkSetting(), m_log);
 }
 
 HRESULT ProxyUploadManager::OnStop()
@@ -141,9 +138,12 @@ HRESULT ProxyUploadManager::OnRun()
 {
     std::deque<ProxyFileUploader*> idle;
     std::list<ProxyFileUploader*> running;
+    std::vector<ProxyUploadRequest> pending;
     {
         // Each worker takes its own reference to the web service held now.
         std::lock_guard<std::mutex> lock(ServiceMutex());
+        // From here on AddUploadFile queues itself; what came before is queued now.
+        pending.swap(m_pending);
         const int workers = m_settings.parallelUploads < 1 ? 1 : m_settings.parallelUploads;
         for (int i = 1; i <= workers; ++i)
         {
@@ -153,6 +153,11 @@ HRESULT ProxyUploadManager::OnRun()
             pWorker->SetLogManager(LogManager());
             idle.push_back(pWorker);
         }
+    }
+    for (const ProxyUploadRequest& request : pending)
+    {
+        NotifyStatus(request.fileId, UploadStatus::Requested);
+        m_queue.AddRequest(request, false);
     }
 
     while (!IsStopRequested())

@@ -38,20 +38,27 @@ int ServiceBase::GetStatus()
 HRESULT ServiceBase::Start()
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_status != ServiceStatus::Stopped)
-        return S_FALSE;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_status != ServiceStatus::Stopped)
+            return S_FALSE;
+        // Running from here on: OnStart runs without the service mutex, and the
+        // setters that need a stopped service must not change what it uses.
+        m_status = ServiceStatus::Running;
+        m_stopRequested = false;
+        m_finished = false;
+    }
 
     LOG_INFO(m_log, "Start service. -> %s", m_name.c_str());
     HRESULT hr = OnStart();
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to start service.(0x%08X)", static_cast<unsigned>(hr));
+        m_status = ServiceStatus::Stopped;
         return hr;
     }
 
-    m_stopRequested = false;
-    m_finished = false;
     try
     {
         m_thread = std::thread(&ServiceBase::Run, this);
@@ -61,10 +68,11 @@ HRESULT ServiceBase::Start()
         // No thread could be made: undo the start so that the service stays usable.
         hr = E_OUTOFMEMORY;
         LOG_ERROR(m_log, "Failed to start service.(0x%08X)", static_cast<unsigned>(hr));
+        m_status = ServiceStatus::Stopped;
         OnStop();
         return hr;
     }
-    m_status = ServiceStatus::Running;
+    m_takesOperations = true;
     return S_OK;
 }
 
@@ -72,8 +80,27 @@ void ServiceBase::Run()
 {
     OnRun();
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_takesOperations = false;
+        m_stopCondition.wait(lock, [this] { return m_operations == 0; });
         m_finished = true;
+    }
+    m_stopCondition.notify_all();
+}
+
+bool ServiceBase::EnterOperationLocked()
+{
+    if (!m_takesOperations)
+        return false;
+    ++m_operations;
+    return true;
+}
+
+void ServiceBase::LeaveOperation()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_operations;
     }
     m_stopCondition.notify_all();
 }

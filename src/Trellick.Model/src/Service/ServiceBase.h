@@ -42,7 +42,11 @@ public:
 protected:
     // Called after every SetLogManager with the log manager now held (may be null).
     virtual void OnSetLogManager(appfw::logging::ILogManager* pManager);
-    // Called by Start with the service mutex held, before the worker thread exists.
+    // Called by Start before the worker thread exists, without the service
+    // mutex, so that it may call the listener (which may call the service
+    // back). The status already reads Running, so the setters that need a
+    // stopped service refuse; settings that may change in any status are
+    // read through the service mutex.
     virtual HRESULT OnStart();
     // Called by Stop with the service mutex held, after the worker thread has ended.
     virtual HRESULT OnStop();
@@ -51,6 +55,28 @@ protected:
     // The body of the worker thread; it returns soon after IsStopRequested()
     // turns true and must not take the service mutex to notice it.
     virtual HRESULT OnRun() = 0;
+
+    // An operation of a running service that calls the listener runs without
+    // the service mutex (the listener may wait for a thread that calls the
+    // service). With ServiceMutex() held, EnterOperationLocked admits it while
+    // the worker thread runs (false otherwise); the worker thread ends only
+    // after every admitted operation has left, so the listener and the
+    // repository stay in place until then.
+    bool EnterOperationLocked();
+    void LeaveOperation();
+
+    // Leaves an admitted operation at the end of its scope.
+    class OperationScope
+    {
+    public:
+        explicit OperationScope(ServiceBase& service) : m_service(service) {}
+        ~OperationScope() { m_service.LeaveOperation(); }
+        OperationScope(const OperationScope&) = delete;
+        OperationScope& operator=(const OperationScope&) = delete;
+
+    private:
+        ServiceBase& m_service;
+    };
 
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // The status without locking; the caller holds ServiceMutex().
@@ -68,8 +94,10 @@ private:
     ServiceStatus m_status = ServiceStatus::Stopped;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
-    std::condition_variable m_stopCondition;
+    std::condition_variable m_stopCondition; // signalled when the run is over and when an operation leaves
     bool m_finished = false; // guarded by m_mutex
+    bool m_takesOperations = false; // guarded by m_mutex: the worker thread runs OnRun
+    int m_operations = 0;           // guarded by m_mutex: admitted operations not yet left
     appfw::logging::ILogManager* m_pLogManager = nullptr;
     std::mutex m_mutex;
     // Held by Start and Stop from beginning to end, so that a Stop waiting for

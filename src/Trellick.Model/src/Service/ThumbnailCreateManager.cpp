@@ -105,6 +105,8 @@ void ThumbnailCreateManager::OnSetLogManager(appfw::logging::ILogManager* /*pMan
 
 HRESULT ThumbnailCreateManager::OnStart()
 {
+    // The settings may change in any status.
+    const std::string workDirectory = GetThumbnailCreateSettings().workDirectory;
     std::shared_ptr<appfw::io::IFileOperation> pFile;
     try
     {
@@ -116,16 +118,16 @@ HRESULT ThumbnailCreateManager::OnStart()
     if (!pFile)
     {
         LOG_ERROR(m_log, "Failed to create working directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
-                  m_settings.workDirectory.c_str());
+                  workDirectory.c_str());
         return E_FAIL;
     }
-    if (pFile->IsExistDirectory(m_settings.workDirectory.c_str()) != S_OK)
+    if (pFile->IsExistDirectory(workDirectory.c_str()) != S_OK)
     {
-        const HRESULT hr = pFile->CreateDirectory(m_settings.workDirectory.c_str());
+        const HRESULT hr = pFile->CreateDirectory(workDirectory.c_str());
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to create working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                      m_settings.workDirectory.c_str());
+                      workDirectory.c_str());
             return hr;
         }
     }

@@ -1,5 +1,6 @@
 #include "TranscodeFfmpegRunner.h"
 
+#include "Service/FfmpegRunner.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 
@@ -111,36 +112,9 @@ TranscodeFfmpegRunner::Outcome TranscodeFfmpegRunner::Run(const std::string& pro
         return outcome;
     }
 
-    bool canceled = false;
-    while (process->WaitForProcessFinished(100) != S_OK)
-    {
-        if (m_isStopRequested())
-        {
-            canceled = true;
-            process->KillProcess();
-            break;
-        }
-        lines.clear();
-        process->GetProcessErrorOutPut(&lines);
-        if (!lines.empty())
-            return Judge(process.get(), lines);
-    }
-
-    lines.clear();
-    process->GetProcessErrorOutPut(&lines);
-    if (!lines.empty())
-        return Judge(process.get(), lines);
-    int exitCode = 0;
-    process->GetProcessExitCode(&exitCode);
-    if (!canceled && exitCode != 0)
-    {
-        // Silent but failed (killed from outside, or not runnable at all):
-        // whatever it left is no result.
-        LOG_ERROR(m_log, "ffmpeg ended with exit code %d. : ShotID=%lld", exitCode, shotId);
-        outcome.hr = MODEL_E_FFMPEG_UNEXPECTED;
-        return outcome;
-    }
-    outcome.hr = canceled ? S_FALSE : S_OK;
+    const FfmpegRunner::Outcome watched = FfmpegRunner::Watch(*process, JudgeLine, m_isStopRequested, shotId, m_log);
+    outcome.hr = watched.hr;
+    outcome.judged = watched.judged;
     return outcome;
 }
 
