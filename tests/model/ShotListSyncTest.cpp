@@ -4,6 +4,7 @@
 
 #include "DownloadManagerFixture.h"
 #include "OwnSimulatedService.h"
+#include "Trellick/SDK/IClipMetadata.h"
 
 using namespace DownloadManagerTesting;
 using appfw::net::HttpRequestType;
@@ -276,6 +277,46 @@ TEST_F(ShotListSyncTest, StopInTheMiddleOfAWalkThenStartAgain)
     EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
     EXPECT_EQ(DatasetShots().size(), CountRows("Metadata"));
     EXPECT_EQ(QueryNumber("SELECT COUNT(DISTINCT Name) FROM Clip"), CountRows("Clip"));
+}
+
+TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    // Every later write of a Shot or Metadata row leaves a mark.
+    for (const char* sql : {"CREATE TABLE Writes(What TEXT)",
+                            "CREATE TRIGGER ShotWritten AFTER UPDATE ON Shot BEGIN INSERT INTO Writes VALUES('Shot'); END",
+                            "CREATE TRIGGER MetadataWritten AFTER UPDATE ON Metadata BEGIN "
+                            "INSERT INTO Writes VALUES('Metadata'); END"})
+        ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(sql, nullptr));
+
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    EXPECT_EQ(0, CountRows("Writes"));
+
+    // The place a user edited on the service reaches the row at the next walk.
+    const int clip = DatasetShot(1010).value("clips").toArray()[0].toObject().value("number").toInt();
+    ComPtr<Trellick::SDK::IWebService> webService;
+    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+                                               reinterpret_cast<void**>(&webService)));
+    webService->SetHttpClient(CreateRealHttpClient());
+    Trellick::SDK::NetworkSettings account;
+    account.url = m_url;
+    account.userId = SimulatedService::User();
+    account.password = SimulatedService::Password();
+    ASSERT_EQ(S_OK, webService->SetNetworkSettings(account));
+    ComPtr<Trellick::SDK::IClipMetadata> edited;
+    ASSERT_EQ(S_OK, webService->GetClipMetadata(clip, &edited));
+    edited->SetPlaceName("Quai d'Orsay");
+    ASSERT_EQ(S_OK, webService->SetClipMetadata(clip, edited));
+
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    EXPECT_EQ(1, CountRows("Writes"));
+    ComPtr<IProxyMetadata> metadata;
+    ASSERT_EQ(S_OK, m_repository->GetMetadata(ShotByNumber(1010)->Id(), &metadata));
+    EXPECT_STREQ("Quai d'Orsay", metadata->PlaceName());
 }
 
 } // namespace

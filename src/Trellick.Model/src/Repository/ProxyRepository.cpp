@@ -72,6 +72,11 @@ const char* const CreateStatements[] = {
     "Status TINYINT DEFAULT 0,TranscodeStatus TINYINT DEFAULT 0,AssetPath NVARCHAR(260) DEFAULT '',"
     "FileName NVARCHAR(260) DEFAULT '',TranscodeFileName NVARCHAR(260) DEFAULT '',"
     "TranscodeType TINYINT DEFAULT 0,SuspendFlag TINYINT DEFAULT 0)",
+    // A shot's metadata and clips are looked up by its Id on every walk of the
+    // shot list and every download step: without these, each look-up reads
+    // the whole table.
+    "CREATE INDEX IF NOT EXISTS MetadataShotID ON Metadata(ShotID)",
+    "CREATE INDEX IF NOT EXISTS ClipShotID ON Clip(ShotID)",
 };
 
 } // namespace

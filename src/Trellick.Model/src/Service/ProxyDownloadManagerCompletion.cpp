@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "Service/ModelUtil.h"
 #include "Service/Path.h"
@@ -225,20 +226,29 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
 
 HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()
 {
+    // Only the unfinished shots are read, not the whole table.
     IProxyRepository* pRepository = m_repository.Get();
-    ComPtr<IRepositoryDataList> shots;
-    HRESULT hr = pRepository->GetShots(&shots);
-    if (FAILED(hr))
+    std::vector<ComPtr<IProxyShotData>> unfinished;
+    for (ShotStatus status : {ShotStatus::Requested, ShotStatus::Downloading, ShotStatus::Combining,
+                              ShotStatus::Combined, ShotStatus::Error})
     {
-        LOG_ERROR(m_log, "[0x%08X] Failed to get shot data.", static_cast<unsigned>(hr));
-        return hr;
+        ComPtr<IRepositoryDataList> shots;
+        const HRESULT hr = pRepository->GetShots(status, &shots);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "[0x%08X] Failed to get shot data.", static_cast<unsigned>(hr));
+            return hr;
+        }
+        for (int i = 0; shots && i < shots->GetCount(); ++i)
+        {
+            ComPtr<IProxyShotData> shot;
+            if (SUCCEEDED(ComPtr<IRepositoryData>(shots->GetAt(i)).As(IID_IProxyShotData, shot)))
+                unfinished.push_back(shot);
+        }
     }
 
-    for (int i = 0; shots && i < shots->GetCount(); ++i)
+    for (const ComPtr<IProxyShotData>& shot : unfinished)
     {
-        ComPtr<IProxyShotData> shot;
-        if (FAILED(ComPtr<IRepositoryData>(shots->GetAt(i)).As(IID_IProxyShotData, shot)))
-            continue;
         const ShotStatus old = shot->Status();
         if (std::string(shot->Name()).find(m_settings.url) == std::string::npos || shot->SuspendFlag() ||
             old == ShotStatus::None || old == ShotStatus::Downloaded)
@@ -309,7 +319,7 @@ HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()
             NotifyDownloadProgress(shotId, shotNumber, reset);
         }
         shot->SetStatus(status);
-        hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
+        const HRESULT hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
         if (FAILED(hr))
             LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      shotId);

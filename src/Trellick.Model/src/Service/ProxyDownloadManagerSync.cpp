@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -46,6 +47,26 @@ bool IsValidDate(const Trellick::SDK::DateTimeOffset& value)
     return value.year >= 1 && value.month >= 1 && value.month <= 12 && value.day >= 1 && value.day <= 31 &&
            value.hour >= 0 && value.hour <= 23 && value.minute >= 0 && value.minute <= 59 && value.second >= 0 &&
            value.second <= 59;
+}
+
+// Whether two records hold the same values of the properties first..last.
+bool SameProperties(IRepositoryData* pA, IRepositoryData* pB, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+    {
+        int sizeA = 0;
+        int sizeB = 0;
+        pA->GetPropertyValue(id, nullptr, 0, &sizeA);
+        pB->GetPropertyValue(id, nullptr, 0, &sizeB);
+        if (sizeA != sizeB || sizeA <= 0)
+            return false;
+        std::vector<unsigned char> a(static_cast<size_t>(sizeA));
+        std::vector<unsigned char> b(static_cast<size_t>(sizeB));
+        if (FAILED(pA->GetPropertyValue(id, a.data(), sizeA, nullptr)) ||
+            FAILED(pB->GetPropertyValue(id, b.data(), sizeB, nullptr)) || a != b)
+            return false;
+    }
+    return true;
 }
 
 // A number text of the service (a title) as an int; false when it is none.
@@ -278,14 +299,12 @@ HRESULT ProxyDownloadManager::RegisterMetadata(IShotEntryElement* pEntry, long l
             *ppMetadata = metadata.Detach();
         return S_FALSE;
     }
-    if (!metadata)
-    {
-        hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyMetadata, IID_IProxyMetadata,
-                                               reinterpret_cast<void**>(&metadata));
-        if (FAILED(hr))
-            return hr;
-    }
-    RepositoryUtil::SetMetadata(metadata, shotId, pEntry);
+    ComPtr<IProxyMetadata> fresh;
+    hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyMetadata, IID_IProxyMetadata,
+                                           reinterpret_cast<void**>(&fresh));
+    if (FAILED(hr))
+        return hr;
+    RepositoryUtil::SetMetadata(fresh, shotId, pEntry);
 
     // The location the user may have edited on the service, from its first clip.
     Trellick::SDK::IWebService* pWebService = m_webService.Get();
@@ -302,16 +321,27 @@ HRESULT ProxyDownloadManager::RegisterMetadata(IShotEntryElement* pEntry, long l
             SUCCEEDED(pWebService->GetClipMetadata(clipNumber, &editable)) && editable)
         {
             if (const char* pText = editable->GetPlaceName())
-                metadata->SetPlaceName(pText);
+                fresh->SetPlaceName(pText);
             if (const char* pText = editable->GetLatitude())
-                metadata->SetLocationLatitude(pText);
+                fresh->SetLocationLatitude(pText);
             if (const char* pText = editable->GetLongitude())
-                metadata->SetLocationLongitude(pText);
+                fresh->SetLocationLongitude(pText);
             if (const char* pText = editable->GetAltitude())
-                metadata->SetLocationAltitude(pText);
+                fresh->SetLocationAltitude(pText);
         }
     }
 
+    // A row that would not change is not written again on every walk.
+    if (metadata && SameProperties(metadata, fresh, static_cast<int>(ProxyMetadataProperty::ShotID),
+                                   static_cast<int>(ProxyMetadataProperty::Memo)))
+    {
+        if (ppMetadata != nullptr)
+            *ppMetadata = metadata.Detach();
+        return S_FALSE;
+    }
+    if (metadata)
+        fresh->SetId(metadata->Id());
+    metadata = fresh;
     hr = pRepository->SetMetadata(shotId, metadata);
     if (FAILED(hr))
     {
@@ -436,9 +466,10 @@ HRESULT ProxyDownloadManager::UpdateShotPublishedState(IProxyShotData* pShot)
             return S_OK;
     }
 
+    // Published is written only when it changes, not on every walk.
     ProxyShotDataProperty changed[2];
     int count = 0;
-    if (!pShot->SuspendFlag())
+    if (!pShot->SuspendFlag() && !pShot->Published())
     {
         pShot->SetPublished(true);
         changed[count++] = ProxyShotDataProperty::Published;
