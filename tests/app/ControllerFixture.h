@@ -14,6 +14,7 @@
 #include "FakeServices.h"
 #include "FakeViewController.h"
 #include "MockWebService.h"
+#include "ScriptedFileOperation.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/Model/TrellickModel.h"
@@ -54,7 +55,8 @@ protected:
         Register<Trellick::IViewController>([this] { return &m_view; }, [](auto*) {});
         RegisterComponent(m_pLogManager.Get());
         RegisterComponent(m_pLogSink.Get());
-        RegisterComponent(m_pFileOperation.Get());
+        m_pScriptedFileOperation = std::make_unique<ScriptedFileOperation>(m_pFileOperation.Get());
+        RegisterComponent<appfw::io::IFileOperation>(m_pScriptedFileOperation.get());
         RegisterComponent<Trellick::SDK::IWebService>(&m_webService);
         RegisterComponent(m_pRepository.Get());
         RegisterComponent<Trellick::Model::Service::IProxyDownloadManager>(&m_downloadManager);
@@ -235,6 +237,7 @@ protected:
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
     ComPtr<appfw::io::IFileOperation> m_pFileOperation;
+    std::unique_ptr<ScriptedFileOperation> m_pScriptedFileOperation;
     ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
     FakeDownloadManager m_downloadManager;
     FakeCombineManager m_combineManager;

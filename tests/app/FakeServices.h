@@ -56,12 +56,13 @@ public:
             m_status = 2;
         return hr;
     }
-    // The scripted answers in order, then S_FALSE (already stopped). The first
-    // stop waits at m_pStopGate when one is set.
+    // The scripted answers in order, then S_OK, or S_FALSE when already
+    // stopped. The first stop waits at m_pStopGate when one is set.
     HRESULT Stop(int) override
     {
         TestGate* pGate = nullptr;
-        HRESULT hr = S_FALSE;
+        // As a real service: S_FALSE when already stopped.
+        HRESULT hr = m_status == 1 ? S_FALSE : S_OK;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_stopCalls;

@@ -11,6 +11,7 @@
 #include "Settings/AppControllerSettings.h"
 #include "Settings/AppSettings.h"
 #include "Settings/NetworkSettings.h"
+#include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/DateTimeOffset.h"
 #include "appfw/ComTypes.h"
 
@@ -72,5 +73,15 @@ public:
     virtual HRESULT GetLogFolder(std::string& path) = 0;
     virtual ~IAppController() = default;
 };
+
+// Whether the answer of a stop operation (StopDownloadManager,
+// StopProxyCombineManager, StopProxyTranscodeManager) says that the service is
+// still stopping, so that the caller asks again. Every other answer ends a stop
+// loop: S_OK, S_FALSE for a service that was already stopped (a second queued
+// stop), and failures.
+inline bool IsStopInProgress(HRESULT hr)
+{
+    return hr == MODEL_E_TIMEOUT;
+}
 
 } // namespace Trellick
