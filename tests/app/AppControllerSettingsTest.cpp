@@ -201,6 +201,27 @@ TEST_F(AppControllerSettingsTest, LoopRetriesAFailedLoginAfterFiveSeconds)
     ASSERT_TRUE(StopWithin(100));
 }
 
+// The error object of a failed login is logged, but never the passwords it
+// may hold.
+TEST_F(AppControllerSettingsTest, LoginErrorsAreLoggedWithoutThePasswords)
+{
+    ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
+    EXPECT_CALL(m_webService, Login(_)).WillOnce([](appfw::IErrorInfo** ppError) {
+        AppFramework_CreateInstance(appfw::CLSID_ErrorInfo, appfw::IID_IErrorInfo, reinterpret_cast<void**>(ppError));
+        (*ppError)->SetError("[0x80004005] HTTP Response : 401 Unauthorized (demo:secret, proxy puser:ppass)");
+        return E_FAIL;
+    });
+    EXPECT_EQ(Controller().Login(true), E_FAIL);
+    bool loggedError = false;
+    for (const std::string& line : m_view.Logs())
+    {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ppass"), std::string::npos) << line;
+        loggedError = loggedError || line.find("401 Unauthorized (demo:***, proxy puser:***)") != std::string::npos;
+    }
+    EXPECT_TRUE(loggedError);
+}
+
 TEST_F(AppControllerSettingsTest, LoopDoesNotLogInWithoutAnAccount)
 {
     UseTestClock();
