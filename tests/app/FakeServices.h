@@ -304,10 +304,12 @@ public:
         : FakeNetworkService(
               {Trellick::Model::Service::IID_IProxyUpdateMonitor, Trellick::Model::Service::IID_INetworkService})
     {}
-    HRESULT SetUpdateMonitoringSettings(const Trellick::Model::Service::ProxyUpdateMonitoringSettings&) override
+    HRESULT SetUpdateMonitoringSettings(const Trellick::Model::Service::ProxyUpdateMonitoringSettings& settings) override
     {
+        m_settings.Set(settings);
         return S_OK;
     }
+    Handed<Trellick::Model::Service::ProxyUpdateMonitoringSettings> m_settings;
     HRESULT
     SetUpdateMonitorEventListener(Trellick::Model::Service::IProxyUpdateMonitorEventListener* pListener) override
     {
@@ -325,7 +327,12 @@ public:
         : FakeNetworkService(
               {Trellick::Model::Service::IID_IThumbnailDownloadManager, Trellick::Model::Service::IID_INetworkService})
     {}
-    HRESULT SetDownloadSettings(const Trellick::Model::Service::ThumbnailDownloadSettings&) override { return S_OK; }
+    HRESULT SetDownloadSettings(const Trellick::Model::Service::ThumbnailDownloadSettings& settings) override
+    {
+        m_settings.Set(settings);
+        return S_OK;
+    }
+    Handed<Trellick::Model::Service::ThumbnailDownloadSettings> m_settings;
     HRESULT AddDownloadRequest(Trellick::SDK::IShotEntryElement*) override { return S_OK; }
     struct Request
     {
