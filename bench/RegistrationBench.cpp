@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/sdk/RecordingLogManager.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
@@ -31,7 +32,6 @@
 #include "appfw/AppFramework.h"
 #include "appfw/Unknown.h"
 #include "appfw/db/IDatabase.h"
-#include "appfw/logging/ILogManager.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "comptr.h"
 
@@ -138,23 +138,14 @@ private:
     std::map<std::string, Totals> m_totals;
 };
 
-// A log manager whose logger only notices the end of each walk of the shot list.
-class WalkWatcher : public Unknown, public appfw::logging::ILogManager, public appfw::logging::ILogger
+// A log manager whose logger only notices the end of each walk of the shot
+// list (and shows failures), keeping nothing.
+class WalkWatcher : public RecordingLogManager
 {
 public:
-    WalkWatcher() : Unknown("WalkWatcher", nullptr) {}
-
-    DECLARE_IUNKNOWN
-
     int FinishedWalks() const { return m_finished.load(); }
     int Failures() const { return m_failures.load(); }
 
-    HRESULT GetLogger(const char*, appfw::logging::ILogger** ppLogger, int) override
-    {
-        AddRef();
-        *ppLogger = this;
-        return S_OK;
-    }
     HRESULT Write(appfw::logging::LogLevel level, const char* message, const char*,
                   const appfw::logging::DateTime*) override
     {
@@ -167,19 +158,6 @@ public:
         }
         return S_OK;
     }
-    HRESULT GetOutputEnabled(bool*) override { return E_NOTIMPL; }
-    HRESULT SetOutputEnabled(bool) override { return E_NOTIMPL; }
-    HRESULT GetOutputLevel(appfw::logging::LogLevel*) override { return E_NOTIMPL; }
-    HRESULT SetOutputLevel(appfw::logging::LogLevel) override { return E_NOTIMPL; }
-    HRESULT AddLogSink(appfw::logging::ILogSink*, int) override { return E_NOTIMPL; }
-    HRESULT RemoveLogSink(appfw::logging::ILogSink*, int) override { return E_NOTIMPL; }
-    HRESULT RemoveAllLogSinks(int) override { return E_NOTIMPL; }
-    HRESULT Trace(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Debug(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Info(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Warning(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Error(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
-    HRESULT Fatal(const char*, const char*, const appfw::logging::DateTime*) override { return E_NOTIMPL; }
 
 private:
     std::atomic<int> m_finished{0};

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 
+#include "ApplicationViewContext.h"
 #include "Controller/IAppController.h"
 #include "Path.h"
 #include "QuitSignalHandler.h"
@@ -159,6 +160,7 @@ int Application::RunStarted()
 {
     LOG_INFO(m_logger, "Start %s %s. : DataDirectory=%s", GetAppTitle().toUtf8().constData(),
              GetAppVersion().toUtf8().constData(), m_dataDirectory.c_str());
+    const ApplicationViewContext viewContext(*this);
     QSplashScreen splash(QPixmap(QStringLiteral(":/Resource/Image/TrellickSplash.png")));
     splash.show();
     processEvents();

@@ -14,12 +14,6 @@
 #include <string>
 #include <thread>
 
-#include "Trellick/Model/Service/IProxyCombineManager.h"
-#include "Trellick/Model/Service/IProxyDownloadManager.h"
-#include "Trellick/Model/Service/IProxyTranscodeManager.h"
-#include "Trellick/Model/Service/IProxyUpdateMonitor.h"
-#include "Trellick/Model/Service/IThumbnailDownloadManager.h"
-#include "Trellick/Model/TrellickModel.h"
 #include "WaitFor.h"
 
 // Runs the built program from a writable copy of its directory (the program
@@ -30,8 +24,6 @@ class ProcessFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!ModelMakesEveryService())
-            GTEST_SKIP() << "the model library does not make every service the program needs yet";
         ASSERT_TRUE(m_root.isValid());
         m_programDirectory = m_root.filePath("program");
         m_dataDirectory = m_programDirectory;
@@ -55,21 +47,6 @@ protected:
                 pProcess->waitForFinished(30000);
             }
         }
-    }
-
-    static bool ModelMakesEveryService()
-    {
-        using namespace Trellick::Model::Service;
-        const GUID classes[] = {CLSID_ProxyDownloadManager, CLSID_ProxyCombineManager, CLSID_ProxyTranscodeManager,
-                                CLSID_ProxyUpdateMonitor, CLSID_ThumbnailDownloadManager};
-        for (const GUID& clsid : classes)
-        {
-            IUnknown* pObject = nullptr;
-            if (FAILED(TrellickModel_CreateInstance(clsid, IID_IUnknown, reinterpret_cast<void**>(&pObject))))
-                return false;
-            pObject->Release();
-        }
-        return true;
     }
 
     QString ProgramPath() const { return m_programDirectory + "/trellick-lite"; }

@@ -140,4 +140,47 @@ TEST_F(ClipDownloadEndToEndTest, AuthorThatClimbsOutOfTheFolderStaysInsideTheDow
         EXPECT_FALSE(file.startsWith("..")) << file.toStdString();
 }
 
+// More parallel downloads than Qt opens connections to one host (six): each
+// transfer still starts at once, none waits for a connection until it times
+// out and is asked for again.
+class ParallelDownloadTest : public ClipDownloadEndToEndTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ParallelDownloadTest, EveryVideoIsAskedForOnce)
+{
+    // Each video answers late, so that all of them are under way at once.
+    OwnSimulatedService server("", {"--fault", "GET ftproot/*.MP4=delay:6000"});
+    ASSERT_FALSE(server.Url().empty());
+    const int parallel = GetParam();
+    std::vector<int> numbers;
+    for (int number = 1001; static_cast<int>(numbers.size()) * 2 < parallel && number < 1100; ++number)
+    {
+        const QJsonObject shot = m_data.Shot(number);
+        if (!shot.isEmpty() && !shot.value("published").isNull() && m_data.Clips(number).size() == 2)
+            numbers.push_back(number);
+    }
+    ASSERT_EQ(parallel, static_cast<int>(numbers.size()) * 2);
+    m_url = server.Url();
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(Settings(server.Url(), parallel)));
+    ASSERT_EQ(S_OK, m_manager->Start());
+    for (int number : numbers)
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+    for (int number : numbers)
+        ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded)) << number;
+
+    for (int number : numbers)
+    {
+        for (const QJsonObject& clip : m_data.Clips(number))
+        {
+            const QJsonObject files = clip.value("files").toObject();
+            const std::string path = files.value(files.contains("VIDEO") ? "VIDEO" : "PROXY").toObject().value("path").toString().toStdString();
+            EXPECT_EQ(1u, server.Requests(path).size()) << path;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, ParallelDownloadTest, ::testing::Values(8, 16),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Clips"; });
+
 } // namespace

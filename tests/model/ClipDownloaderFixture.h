@@ -40,6 +40,20 @@ inline QByteArray Sha256(const std::string& content)
     return QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256).toHex();
 }
 
+// Whether condition holds within a generous deadline, looked at every 20 ms.
+template <class Condition>
+bool Eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 inline bool FileExists(const std::string& path)
 {
     return QFile::exists(QString::fromStdString(path));
@@ -173,6 +187,22 @@ private:
     std::atomic<int> m_pauseMs;
     std::atomic<bool> m_stop{false};
     HttpTestServer m_server;
+};
+
+// A clip downloader that sees a free-space figure of the test's choice.
+class DiskSpaceDownloader : public ProxyClipDownloader
+{
+public:
+    DiskSpaceDownloader(ProxyDownloadManager& manager, long long freeBytes, const char* name = "ProxyClipDownloader(1)")
+        : ProxyClipDownloader(manager, name), m_freeBytes(freeBytes)
+    {
+    }
+
+protected:
+    long long GetFreeDiskBytes(const std::string&) override { return m_freeBytes; }
+
+private:
+    long long m_freeBytes;
 };
 
 // The clip downloader of a stopped download manager, run by the test on rows

@@ -13,22 +13,6 @@ using appfw::net::HttpRequestType;
 
 namespace {
 
-// A clip downloader that sees a free-space figure of the test's choice.
-class DiskSpaceDownloader : public ProxyClipDownloader
-{
-public:
-    DiskSpaceDownloader(ProxyDownloadManager& manager, long long freeBytes)
-        : ProxyClipDownloader(manager, "ProxyClipDownloader(1)"), m_freeBytes(freeBytes)
-    {
-    }
-
-protected:
-    long long GetFreeDiskBytes(const std::string&) override { return m_freeBytes; }
-
-private:
-    long long m_freeBytes;
-};
-
 struct Request
 {
     QString range;

@@ -78,7 +78,7 @@ protected:
                 return MODEL_E_NOT_FOUND;
             const long long clipId = downloader.GetRequestedClipId();
             m_runs.Begin(clipId);
-            m_gate.Wait([&] { return downloader.StopRequested(); });
+            m_gate.WaitUnless([&] { return downloader.StopRequested(); });
             if (downloader.StopRequested())
             {
                 m_runs.End(clipId);
@@ -99,29 +99,11 @@ protected:
     }
     bool WaitForProgressCount(size_t count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (m_listener.Progress().size() < count)
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return WaitFor([&] { return m_listener.Progress().size() >= count; });
     }
 
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
 
-    Gate m_gate;
+    TestGate m_gate;
     RunCounter m_runs;
 };
 
@@ -278,7 +260,7 @@ TEST_F(DownloadDispatchTest, ProgressEventsAggregateTheRunningClips)
         if (!downloader.Identify())
             return MODEL_E_NOT_FOUND;
         downloader.Report({0.5f, 80000000, 40000000, 40000000, 1000000, 20});
-        m_gate.Wait([&] { return downloader.StopRequested(); });
+        m_gate.WaitUnless([&] { return downloader.StopRequested(); });
         return S_FALSE;
     });
     Configure(m_url, 1);
@@ -401,9 +383,7 @@ TEST_F(DownloadDispatchTest, SuspendedShotsClipsAreDroppedOnePerCycle)
     });
     Configure(m_url, 2);
     const long long suspended = AddShotRow(90011, 3);
-    auto shot = Shot(suspended);
-    shot->SetSuspendFlag(true);
-    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+    Suspend(suspended);
     const long long other = AddShotRow(90012, 1);
     ASSERT_EQ(S_OK, m_manager->Start());
     for (const auto& clip : Clips(suspended))

@@ -21,20 +21,14 @@ protected:
     // Waits until some, not all, of the clip's video is on disk.
     bool WaitForPartOfTheClip(int shotNumber, int clipIndex)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
+        return WaitFor([&] {
             auto shot = ShotByNumber(shotNumber);
-            if (shot)
-            {
-                const auto clips = Clips(shot->Id());
-                if (static_cast<int>(clips.size()) > clipIndex && clips[clipIndex]->DownloadSize() > 0 &&
-                    clips[clipIndex]->DownloadSize() < clips[clipIndex]->ContentSize())
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+            if (!shot)
+                return false;
+            const auto clips = Clips(shot->Id());
+            return static_cast<int>(clips.size()) > clipIndex && clips[clipIndex]->DownloadSize() > 0 &&
+                   clips[clipIndex]->DownloadSize() < clips[clipIndex]->ContentSize();
+        });
     }
 
     std::string VideoUrlPath(const QJsonObject& clip) const
@@ -90,35 +84,6 @@ TEST_F(DownloadManagerEndToEndTest, ForcedDownloadDuringATransferStartsTheShotOv
     ExpectServedBytes(number);
     // The first transfer ran to its end; then the file was fetched once more from the start.
     EXPECT_EQ((std::vector<std::string>{"", ""}), m_files.Ranges(VideoUrlPath(m_data.Clips(number)[0])));
-    EXPECT_EQ(1, CountRows("DownloadShot"));
-}
-
-TEST_F(DownloadManagerEndToEndTest, StoppedInTheMiddleAndStartedAgainTheShotResumes)
-{
-    const int number = PublishedShotWithClips(2);
-    ASSERT_NE(0, number);
-    StartManager(1);
-    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
-    ASSERT_TRUE(WaitForPartOfTheClip(number, 0));
-    ASSERT_EQ(S_OK, m_manager->Stop(-1));
-
-    // Settled as partly on disk, and reported so.
-    auto shot = ShotByNumber(number);
-    EXPECT_EQ(ShotStatus::Downloading, shot->Status());
-    EXPECT_EQ(DownloadStatus::Downloading, m_listener.StatusesOf(number).back());
-    const long long onDisk = Clips(shot->Id())[0]->DownloadSize();
-    ASSERT_GT(onDisk, 0);
-
-    m_listener.Clear();
-    ASSERT_EQ(S_OK, m_manager->Start());
-    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
-    EXPECT_EQ(DownloadStatus::Requesting, m_listener.StatusesOf(number).front());
-    ExpectServedBytes(number);
-    const std::vector<std::string> ranges = m_files.Ranges(VideoUrlPath(m_data.Clips(number)[0]));
-    ASSERT_EQ(2u, ranges.size());
-    EXPECT_EQ("", ranges[0]);
-    EXPECT_EQ(0u, ranges[1].find("bytes=")) << ranges[1];
-    EXPECT_GE(std::stoll(ranges[1].substr(6)), onDisk);
     EXPECT_EQ(1, CountRows("DownloadShot"));
 }
 

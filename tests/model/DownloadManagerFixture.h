@@ -22,6 +22,7 @@
 #include "Service/ProxyClipDownloader.h"
 #include "Service/ProxyDownloadManager.h"
 #include "SimulatedService.h"
+#include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/TrellickSDK.h"
@@ -142,33 +143,6 @@ private:
     std::vector<StatusEvent> m_statuses;
     std::vector<ProgressEvent> m_progress;
     std::vector<int> m_errors;
-};
-
-// A gate that scripted downloads wait at until the test opens it.
-class Gate
-{
-public:
-    void Open()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open = true;
-        }
-        m_changed.notify_all();
-    }
-    // Waits until open or stop() turns true, checking stop every 10 ms.
-    template <class Stop>
-    void Wait(Stop stop)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_open && !stop())
-            m_changed.wait_for(lock, std::chrono::milliseconds(10));
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
 };
 
 class ScriptedClipDownloader;
@@ -348,20 +322,36 @@ protected:
         ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(Settings(url, parallel)));
     }
 
-    // A web service of the test's own, logged in to url, handed to the manager.
-    void InjectWebService(const std::string& url)
+    // A web service of the test's own, logged in to url.
+    static ComPtr<Trellick::SDK::IWebService> LoggedInWebService(const std::string& url)
     {
         ComPtr<Trellick::SDK::IWebService> webService;
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+        EXPECT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
                                                    reinterpret_cast<void**>(&webService)));
         webService->SetHttpClient(CreateRealHttpClient());
         Trellick::SDK::NetworkSettings account;
         account.url = url;
         account.userId = SimulatedService::User();
         account.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, webService->SetNetworkSettings(account));
-        ASSERT_EQ(S_OK, webService->Login(nullptr));
-        m_pManager->SetZephrantWebService(webService);
+        EXPECT_EQ(S_OK, webService->SetNetworkSettings(account));
+        EXPECT_EQ(S_OK, webService->Login(nullptr));
+        return webService;
+    }
+
+    // Such a web service handed to the manager.
+    void InjectWebService(const std::string& url) { m_pManager->SetZephrantWebService(LoggedInWebService(url)); }
+
+    // Waits until condition holds; false after a generous deadline.
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
 
     // A Shot row with clips for a shot number of the test's own; its Id.
@@ -394,6 +384,13 @@ protected:
         ComPtr<IProxyShotData> shot;
         EXPECT_EQ(S_OK, m_repository->GetShot(id, &shot));
         return shot;
+    }
+
+    void Suspend(long long shotId)
+    {
+        auto shot = Shot(shotId);
+        shot->SetSuspendFlag(true);
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::SuspendFlag));
     }
 
     ComPtr<IProxyShotData> ShotByNumber(int number)

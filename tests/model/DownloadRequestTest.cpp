@@ -21,7 +21,7 @@ protected:
         m_pManager->SetScript([this](ScriptedClipDownloader& downloader) {
             if (!downloader.Identify())
                 return MODEL_E_NOT_FOUND;
-            m_gate.Wait([&] { return downloader.StopRequested(); });
+            m_gate.WaitUnless([&] { return downloader.StopRequested(); });
             return S_FALSE;
         });
     }
@@ -32,7 +32,7 @@ protected:
         DownloadManagerFixture::TearDown();
     }
 
-    Gate m_gate;
+    TestGate m_gate;
 };
 
 TEST(DownloadManagerCreateTest, AnswersItsInterfaces)
@@ -195,9 +195,7 @@ TEST_F(DownloadRequestTest, StartResumesUnfinishedShotsOfThisService)
     // Left as they are.
     const long long downloaded = AddShotRow(92012, 1, true, ShotStatus::Downloaded);
     const long long suspended = AddShotRow(92013, 1, true, ShotStatus::Downloading);
-    auto shot = Shot(suspended);
-    shot->SetSuspendFlag(true);
-    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+    Suspend(suspended);
     SetClip(Clips(suspended)[0]->Id(), ClipStatus::Downloading, 100, 1000);
     auto other = NewShot("http://other.example/Shots/1006");
     other->SetStatus(ShotStatus::Downloading);

@@ -53,9 +53,7 @@ TEST_F(ShotCompletionTest, ShotsThatAreNotCompleteStayAsTheyAre)
 
     const long long suspended = AddShotRow(91002, 1, true, ShotStatus::Downloading);
     DownloadAllClips(suspended);
-    auto shot = Shot(suspended);
-    shot->SetSuspendFlag(true);
-    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+    Suspend(suspended);
 
     const long long unpublished = AddShotRow(91003, 1, false, ShotStatus::Downloading);
     DownloadAllClips(unpublished);
@@ -70,7 +68,7 @@ TEST_F(ShotCompletionTest, ShotsThatAreNotCompleteStayAsTheyAre)
     EXPECT_EQ(MODEL_E_NOT_FOUND, m_pManager->UpdateShotData(999999, "", true));
 
     // Published later, the shot completes.
-    shot = Shot(unpublished);
+    auto shot = Shot(unpublished);
     shot->SetPublished(true);
     ASSERT_EQ(S_OK, m_repository->UpdateShot(unpublished, shot, ProxyShotDataProperty::Published));
     EXPECT_EQ(S_OK, m_pManager->UpdateShotData(unpublished, "", true));
@@ -235,9 +233,7 @@ TEST_F(ShotCompletionTest, UnfinishedShotsAreSettledByWhatIsOnDisk)
     const long long none = AddShotRow(91015, 1, true, ShotStatus::None);
     const long long downloaded = AddShotRow(91016, 1, true, ShotStatus::Downloaded);
     const long long suspended = AddShotRow(91017, 1, true, ShotStatus::Downloading);
-    auto shot = Shot(suspended);
-    shot->SetSuspendFlag(true);
-    ASSERT_EQ(S_OK, m_repository->UpdateShot(suspended, shot, ProxyShotDataProperty::SuspendFlag));
+    Suspend(suspended);
     auto other = NewShot("http://other.example/Shots/91018");
     other->SetStatus(ShotStatus::Downloading);
     ASSERT_EQ(S_OK, m_repository->SetShot(other));

@@ -38,17 +38,6 @@ protected:
         });
     }
 
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
-    }
 
     bool WaitForFinishedWalks(int walks)
     {
@@ -298,15 +287,7 @@ TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
 
     // The place a user edited on the service reaches the row at the next walk.
     const int clip = DatasetShot(1010).value("clips").toArray()[0].toObject().value("number").toInt();
-    ComPtr<Trellick::SDK::IWebService> webService;
-    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
-                                               reinterpret_cast<void**>(&webService)));
-    webService->SetHttpClient(CreateRealHttpClient());
-    Trellick::SDK::NetworkSettings account;
-    account.url = m_url;
-    account.userId = SimulatedService::User();
-    account.password = SimulatedService::Password();
-    ASSERT_EQ(S_OK, webService->SetNetworkSettings(account));
+    ComPtr<Trellick::SDK::IWebService> webService = LoggedInWebService(m_url);
     ComPtr<Trellick::SDK::IClipMetadata> edited;
     ASSERT_EQ(S_OK, webService->GetClipMetadata(clip, &edited));
     edited->SetPlaceName("Quai d'Orsay");
@@ -317,6 +298,34 @@ TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
     ComPtr<IProxyMetadata> metadata;
     ASSERT_EQ(S_OK, m_repository->GetMetadata(ShotByNumber(1010)->Id(), &metadata));
     EXPECT_STREQ("Quai d'Orsay", metadata->PlaceName());
+}
+
+TEST_F(ShotListSyncTest, ShotFirstSeenUnpublishedCompletesOncePublished)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url()); // the real clip downloaders
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const QJsonObject added = server.AdminJson(HttpRequestType::POST, "shots", R"({"clips": 2, "published": false})");
+    const int number = added.value("number").toInt();
+    ASSERT_NE(0, number);
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+    ASSERT_TRUE(WaitFor([&] {
+        auto shot = ShotByNumber(number);
+        if (!shot)
+            return false;
+        const auto clips = Clips(shot->Id());
+        return clips.size() == 2 && clips[0]->Status() == ClipStatus::Downloaded &&
+               clips[1]->Status() == ClipStatus::Downloaded;
+    }));
+    EXPECT_FALSE(ShotByNumber(number)->Published());
+    EXPECT_EQ(ShotStatus::Downloading, ShotByNumber(number)->Status());
+
+    server.Admin(HttpRequestType::POST, "shots/" + std::to_string(number) + "/publish", R"({"published": true})");
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+    EXPECT_TRUE(ShotByNumber(number)->Published());
+    EXPECT_EQ(ShotStatus::Downloaded, ShotByNumber(number)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
 }
 
 } // namespace

@@ -23,6 +23,15 @@ public:
         m_condition.wait(lock, [this] { return m_open; });
     }
 
+    // Waits until the gate opens or stop() holds, looking at stop every 10 ms.
+    template <class Stop>
+    void WaitUnless(Stop stop)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_open && !stop())
+            m_condition.wait_for(lock, std::chrono::milliseconds(10));
+    }
+
     // True when the gate opened within the (generous) time.
     bool WaitFor(std::chrono::milliseconds time)
     {

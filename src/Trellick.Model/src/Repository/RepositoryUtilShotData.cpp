@@ -19,7 +19,8 @@
 #include "comptr.h"
 #include "util/String.h"
 
-// The Shot record's mapping from a shot entry of the cloud service.
+// The Shot record's mapping from a shot entry of the cloud service or from a
+// clip's metadata document.
 namespace Trellick::Model::Repository {
 
 namespace {
@@ -142,8 +143,8 @@ void SetFromProxy(IProxyShotData* pShot, Trellick::SDK::IProxyElement* pProxy)
     {
         pShot->SetVideoCodec(Text(pVideo->GetProxyVideoCodec()).c_str());
         int bitrate = 0;
-        if (ReadInteger(Text(pVideo->GetProxyVideoBitRate()), bitrate))
-            pShot->SetVideoBitrate(bitrate);
+        ReadInteger(Text(pVideo->GetProxyVideoBitRate()), bitrate);
+        pShot->SetVideoBitrate(bitrate);
         const std::vector<std::string> rate = util::String::split(Text(pVideo->GetProxyFrameRate()), "/");
         if (!rate.empty())
         {
@@ -192,7 +193,8 @@ void SetFromEssenceVideo(IProxyShotData* pShot, Trellick::SDK::IVideoElement* pV
     }
     const std::string rate =
         pVideo->GetFrameRate() != nullptr ? Text(pVideo->GetFrameRate()->GetFrameRate()) : std::string();
-    if (!rate.empty())
+    // The last character is the scan letter ("29.97i" is 29.97); alone it gives no rate.
+    if (rate.size() >= 2)
     {
         if (const FrameRate* pRate = LookUpFrameRate(rate.substr(0, rate.size() - 1)))
         {
@@ -263,6 +265,11 @@ void RepositoryUtil::SetShotData(IProxyShotData* pShot, const char* baseUrl, Tre
         if (ModelUtil::ParseDateTimeOffset(pClipMetadata->GetAccess()->GetCreationDate(), created))
             pShot->SetCreateDateAndTime(created);
     }
+    SetShotDescription(pShot, pClip);
+}
+
+void RepositoryUtil::SetShotDescription(IProxyShotData* pShot, Trellick::SDK::IClipElement* pClip)
+{
     if (pClip->GetDuration() > pShot->Duration())
         pShot->SetDuration(pClip->GetDuration());
 
@@ -278,6 +285,7 @@ void RepositoryUtil::SetShotData(IProxyShotData* pShot, const char* baseUrl, Tre
     pShot->SetGlobalClipID(Text(pTop != nullptr ? pTop->GetGlobalClipID() : pClip->GetGlobalClipID()).c_str());
     pShot->SetGlobalShotID(Text(pRelation != nullptr ? pRelation->GetGlobalShotID() : "").c_str());
 
+    Trellick::SDK::IMetadataElement* pClipMetadata = pClip->GetClipMetadata();
     Trellick::SDK::IProxyElement* pProxy = pClipMetadata != nullptr ? pClipMetadata->GetProxy() : nullptr;
     if (pProxy != nullptr)
         SetFromProxy(pShot, pProxy);

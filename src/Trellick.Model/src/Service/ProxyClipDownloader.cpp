@@ -17,6 +17,7 @@
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
 #include "Trellick/SDK/IFileEntryElement.h"
+#include "appfw/logging/ISetLogManager.h"
 #include "appfw/net/NetworkErrors.h"
 #include "util/PhysicalMemory.h"
 #include "util/String.h"
@@ -147,6 +148,12 @@ void ProxyClipDownloader::OnSetLogManager(appfw::logging::ILogManager* pManager)
     if (m_pLogManager != nullptr)
         m_pLogManager->Release();
     m_pLogManager = pManager;
+    // The transfers' web service logs where the task does.
+    ComPtr<appfw::logging::ISetLogManager> pSetter;
+    if (m_pTransferService != nullptr && pManager != nullptr &&
+        SUCCEEDED(m_pTransferService->QueryInterface(appfw::logging::IID_ISetLogManager,
+                                                     reinterpret_cast<void**>(&pSetter))))
+        pSetter->SetLogManager(pManager);
 }
 
 void ProxyClipDownloader::SetRequest(long long clipId, const std::string& uploadDate, bool resume)

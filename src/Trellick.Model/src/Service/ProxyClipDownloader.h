@@ -129,6 +129,8 @@ private:
         HRESULT result = S_OK;
         // The service refused the asked start position (416).
         bool rangeRefused = false;
+        // The downloader took an answer for the whole file that was not.
+        bool endedShort = false;
     };
 
     // Run steps (ProxyClipDownloader.cpp).

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -83,22 +84,38 @@ long long ProxyClipDownloader::GetFreeDiskBytes(const std::string& path)
 
 HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadFileInfo& file)
 {
-    const TransferOutcome outcome = TransferFile(pClip, file, GetResumePosition(pClip, file));
-    if (!outcome.rangeRefused)
-        return outcome.result;
-
-    // The service has no byte at the asked position: the file on disk already
-    // reaches the end of the service's file. Judged by the bytes on disk.
-    const long long onDisk = GetFileSize(file.filePath);
-    if (pClip->ContentSize() > 0 && onDisk == pClip->ContentSize())
+    long long start = GetResumePosition(pClip, file);
+    long long furthest = -1;
+    for (;;)
     {
-        LOG_INFO(m_log, "File already complete on disk : Size=%lld, FileName=%s", onDisk, file.filePath.c_str());
-        RecordCompleteOnDisk(pClip, file);
-        return S_OK;
+        const TransferOutcome outcome = TransferFile(pClip, file, start);
+        const long long onDisk = GetFileSize(file.filePath);
+        if (outcome.rangeRefused)
+        {
+            // The service has no byte at the asked position: the file on disk
+            // reaches the end of the service's file. Judged by the bytes on disk.
+            if (pClip->ContentSize() > 0 && onDisk == pClip->ContentSize())
+            {
+                LOG_INFO(m_log, "File already complete on disk : Size=%lld, FileName=%s", onDisk, file.filePath.c_str());
+                RecordCompleteOnDisk(pClip, file);
+                return S_OK;
+            }
+            LOG_WARN(m_log, "File on disk does not match the service's, download again : Storage=%lld, "
+                     "Content=%lld, FileName=%s", onDisk, pClip->ContentSize(), file.filePath.c_str());
+            start = 0;
+            continue;
+        }
+        // An answer cut short that the downloader took for the whole file (a
+        // connection closed by the service) is asked for again as long as each
+        // answer gets further: the video from where it ends on disk, the other
+        // files whole.
+        if (!outcome.endedShort || IsStopRequested() || onDisk <= furthest)
+            return outcome.result;
+        LOG_WARN(m_log, "File ended short, download again : Storage=%lld, FileName=%s, URL=%s", onDisk,
+                 file.filePath.c_str(), file.url.c_str());
+        furthest = onDisk;
+        start = IsVideoFile(file.type) ? std::max(onDisk, 0LL) : 0;
     }
-    LOG_WARN(m_log, "File on disk does not match the service's, download again : Storage=%lld, Content=%lld, "
-             "FileName=%s", onDisk, pClip->ContentSize(), file.filePath.c_str());
-    return TransferFile(pClip, file, 0).result;
 }
 
 long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const DownloadFileInfo& file)
@@ -162,8 +179,9 @@ ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyCli
         // Complete means the downloader saw the file through and wrote every
         // byte of its known size, an empty file included.
         const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
-        const bool complete = pDownloader->GetDownloadStatus() == FileDownloadStatus::Completed &&
-                              progress.writtenBytes == progress.totalBytes;
+        const bool finished = pDownloader->GetDownloadStatus() == FileDownloadStatus::Completed;
+        const bool complete = finished && progress.writtenBytes == progress.totalBytes;
+        outcome.endedShort = finished && progress.writtenBytes < progress.totalBytes;
         hr = complete ? S_OK : S_FALSE;
     }
     outcome.result = hr;

@@ -65,27 +65,34 @@ HRESULT ProxyDownloadManager::SetDownloadSettings(const ProxyDownloadSettings& s
     if (settings.downloadDirectory.empty() || settings.fileNameRule == 0)
         return MODEL_E_SETTINGS;
 
+    const HRESULT hr = CreateDownloadDirectory(settings.downloadDirectory);
+    if (FAILED(hr))
+        return hr;
+    m_settings = settings;
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::CreateDownloadDirectory(const std::string& path)
+{
+    HRESULT hr = E_FAIL;
+    bool exists = false;
     try
     {
         const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
-        const HRESULT hr = pFiles->CreateDirectory(settings.downloadDirectory.c_str());
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                      settings.downloadDirectory.c_str());
-            return MODEL_E_SETTINGS;
-        }
-        if (pFiles->IsExistDirectory(settings.downloadDirectory.c_str()) != S_OK)
-            return MODEL_E_SETTINGS;
+        hr = pFiles->CreateDirectory(path.c_str());
+        exists = SUCCEEDED(hr) && pFiles->IsExistDirectory(path.c_str()) == S_OK;
     }
     catch (const std::exception&)
     {
-        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
-                  settings.downloadDirectory.c_str());
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                  path.c_str());
         return MODEL_E_SETTINGS;
     }
-    m_settings = settings;
-    return S_OK;
+    return exists ? S_OK : MODEL_E_SETTINGS;
 }
 
 HRESULT ProxyDownloadManager::SetDownloadEventListener(IProxyDownloadEventListener* pListener)
@@ -160,22 +167,6 @@ int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
 
 void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
 {
-    if (DeferredDownloadActions* pDeferred = DeferredDownloadActions::Current())
-    {
-        DeferredDownloadActions::Action action;
-        action.kind = DeferredDownloadActions::Kind::Status;
-        action.shotId = shotId;
-        action.shotNumber = shotNumber;
-        action.status = status;
-        action.resume = resume;
-        pDeferred->Add(action);
-        return;
-    }
-    SendDownloadStatus(shotId, shotNumber, status, resume);
-}
-
-void ProxyDownloadManager::SendDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
-{
     if (m_pListener != nullptr)
         m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
     LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
@@ -194,80 +185,39 @@ void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumb
               progress.bytesPerSecond, progress.remainSeconds);
 }
 
-void ProxyDownloadManager::QueueShotRequest(DeferredDownloadActions::Kind queue, const ShotDownloadRequest& request)
-{
-    DeferredDownloadActions* pDeferred = DeferredDownloadActions::Current();
-    if (pDeferred != nullptr && pDeferred->DefersQueueing())
-    {
-        DeferredDownloadActions::Action action;
-        action.kind = queue;
-        action.request = request;
-        pDeferred->Add(action);
-        return;
-    }
-    if (queue == DeferredDownloadActions::Kind::WaitRegistration)
-        m_waitingRegistrationRequests.AddRequest(request, false);
-    else
-        m_shotRequests.AddRequest(request, false);
-}
-
-void ProxyDownloadManager::CarryOut(const std::vector<DeferredDownloadActions::Action>& actions)
-{
-    for (const DeferredDownloadActions::Action& action : actions)
-    {
-        if (action.kind == DeferredDownloadActions::Kind::Status)
-        {
-            SendDownloadStatus(action.shotId, action.shotNumber, action.status, action.resume);
-            continue;
-        }
-        // A stop that came in between has emptied the queues for good.
-        std::lock_guard<std::mutex> lock(ServiceMutex());
-        if (StatusLocked() != ServiceStatus::Running || IsStopRequested())
-            continue;
-        if (action.kind == DeferredDownloadActions::Kind::WaitRegistration)
-            m_waitingRegistrationRequests.AddRequest(action.request, false);
-        else
-            m_shotRequests.AddRequest(action.request, false);
-    }
-}
-
 HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
 {
-    DeferredDownloadActions deferred(true);
-    HRESULT hr = S_OK;
     {
         std::lock_guard<std::mutex> lock(ServiceMutex());
-        if (StatusLocked() != ServiceStatus::Running)
+        if (StatusLocked() != ServiceStatus::Running || !EnterOperationLocked())
             return MODEL_E_INVALID_STATE;
-
-        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(),
-                                                                    std::to_string(shotNumber).c_str());
-        ComPtr<IProxyShotData> shot;
-        hr = m_repository.Get()->GetShot(name.c_str(), &shot);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
-                      static_cast<unsigned>(hr), shotNumber, name.c_str());
-            return hr;
-        }
-        if (!shot)
-        {
-            NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
-            QueueShotRequest(DeferredDownloadActions::Kind::WaitRegistration,
-                             ShotDownloadRequest{shotNumber, resume, priority, 0});
-            hr = S_OK;
-        }
-        else
-        {
-            hr = AddShotDownloadRequest(shot, resume, priority);
-            if (FAILED(hr))
-                LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
-                          static_cast<unsigned>(hr), shotNumber, name.c_str());
-            else if (hr == S_FALSE)
-                LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
-        }
     }
-    CarryOut(deferred.Take());
+    // Admitted while the service thread runs: settings, repository and listener
+    // stay as they are, and no lock is held while the listener is called.
+    const OperationScope operation(*this);
+
+    const std::string name =
+        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = m_repository.Get()->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
+                  static_cast<unsigned>(hr), shotNumber, name.c_str());
+        return hr;
+    }
+    if (!shot)
+    {
+        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
+        m_waitingRegistrationRequests.AddRequest(ShotDownloadRequest{shotNumber, resume, priority, 0}, false);
+        return S_OK;
+    }
+    hr = AddShotDownloadRequest(shot, resume, priority);
+    if (FAILED(hr))
+        LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
+                  static_cast<unsigned>(hr), shotNumber, name.c_str());
+    else if (hr == S_FALSE)
+        LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
     return hr;
 }
 
@@ -316,7 +266,7 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
     }
 
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
-    QueueShotRequest(DeferredDownloadActions::Kind::RequestShot, ShotDownloadRequest{shotId, resume, priority, 0});
+    m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
 }
 
@@ -355,36 +305,48 @@ bool ProxyDownloadManager::IsForcedRequestPending(long long shotId)
 
 HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
 {
-    DeferredDownloadActions deferred(true);
+    // In any status; while the service thread runs, as an admitted operation.
+    ComPtr<IProxyRepository> repository;
+    bool admitted = false;
     {
         std::lock_guard<std::mutex> lock(ServiceMutex());
-        IProxyRepository* pRepository = m_repository.Get();
-        if (pRepository == nullptr)
-            return MODEL_E_INVALID_STATE;
-        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(),
-                                                                    std::to_string(shotNumber).c_str());
-        ComPtr<IProxyShotData> shot;
-        HRESULT hr = pRepository->GetShot(name.c_str(), &shot);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "[0x%08X] Failed to query shot database. : ShotNumber=%d", static_cast<unsigned>(hr),
-                      shotNumber);
-            return hr;
-        }
-        if (!shot)
-            return MODEL_E_NOT_FOUND;
-
-        shot->SetSuspendFlag(true);
-        hr = pRepository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::SuspendFlag);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "[0x%08X] Failed to update shot status. : ShotID=%lld(%d)", static_cast<unsigned>(hr),
-                      shot->Id(), shotNumber);
-            return hr;
-        }
-        NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
+        admitted = StatusLocked() == ServiceStatus::Running && EnterOperationLocked();
+        repository = m_repository.Get();
     }
-    CarryOut(deferred.Take());
+    struct Leave
+    {
+        ProxyDownloadManager* pManager;
+        ~Leave()
+        {
+            if (pManager != nullptr)
+                pManager->LeaveOperation();
+        }
+    } leave{admitted ? this : nullptr};
+    if (!repository)
+        return MODEL_E_INVALID_STATE;
+
+    const std::string name =
+        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = repository->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query shot database. : ShotNumber=%d", static_cast<unsigned>(hr),
+                  shotNumber);
+        return hr;
+    }
+    if (!shot)
+        return MODEL_E_NOT_FOUND;
+
+    shot->SetSuspendFlag(true);
+    hr = repository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::SuspendFlag);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to update shot status. : ShotID=%lld(%d)", static_cast<unsigned>(hr),
+                  shot->Id(), shotNumber);
+        return hr;
+    }
+    NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
     return S_OK;
 }
 
@@ -412,26 +374,9 @@ HRESULT ProxyDownloadManager::OnStart()
     if (m_repository.Get() == nullptr)
         return MODEL_E_INVALID_STATE;
 
-    try
-    {
-        const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
-        if (pFiles->IsExistDirectory(m_settings.downloadDirectory.c_str()) != S_OK)
-        {
-            const HRESULT hr = pFiles->CreateDirectory(m_settings.downloadDirectory.c_str());
-            if (FAILED(hr))
-            {
-                LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                          m_settings.downloadDirectory.c_str());
-                return MODEL_E_SETTINGS;
-            }
-        }
-    }
-    catch (const std::exception&)
-    {
-        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(E_FAIL),
-                  m_settings.downloadDirectory.c_str());
-        return MODEL_E_SETTINGS;
-    }
+    HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory);
+    if (FAILED(hr))
+        return hr;
 
     LOG_INFO(m_log,
              "Limit download : MemoryLower=%d MB, QueueUpper=%d MB, QueueLower=%d MB, AppMemoryUpper=%d MB, "
@@ -439,17 +384,18 @@ HRESULT ProxyDownloadManager::OnStart()
              m_settings.memoryLowerMB, m_settings.queueUpperMB, m_settings.queueLowerMB, m_settings.appMemoryUpperMB,
              m_settings.appMemoryLowerMB);
 
-    const HRESULT hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
+    hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
     if (FAILED(hr))
         return hr;
 
-    // Nobody takes from the queues before the service thread runs; it sends
-    // these events before it dispatches anything.
-    DeferredDownloadActions deferred(false);
+    {
+        // Forced requests of an earlier run are gone with its queues.
+        std::lock_guard<std::mutex> lock(m_forcedMutex);
+        m_forcedShots.clear();
+    }
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
         LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
-    m_startEvents = deferred.Take();
     return S_OK;
 }
 

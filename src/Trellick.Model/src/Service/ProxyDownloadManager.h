@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Service/ClipDownloadRequest.h"
-#include "Service/DeferredDownloadActions.h"
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyClipDownloader.h"
 #include "Service/ProxyRepositoryHolder.h"
@@ -107,8 +106,7 @@ protected:
     // A new clip downloader of the pool; tests put scripted downloaders in.
     virtual ProxyClipDownloader* CreateClipDownloader(const char* name);
 
-    // Requests and resumption (the service mutex may be held; events are
-    // then sent once it is released).
+    // Requests and resumption; no lock of the manager is held.
     HRESULT AddShotDownloadRequest(Trellick::Model::Repository::IProxyShotData* pShot, bool resume, bool priority);
     HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
     HRESULT ProcessImcompleteShotDownload();
@@ -180,19 +178,33 @@ private:
     void SetForcedRequestPending(long long shotId, bool pending);
     bool IsForcedRequestPending(long long shotId);
 
+    // One page of the whole shot list: S_OK, S_FALSE when the stop flag is set,
+    // else the request's failure (logged).
+    HRESULT ReadShotListPage(int page, bool& hasNext, ComPtr<Trellick::SDK::IDataElementList>& shots);
+    // How the registration of one shot entry ended.
+    enum class EntryOutcome
+    {
+        Registered,     // rows written as far as they could be
+        ShotFailed,     // no Shot row: the entry was passed over
+        ClipListFailed, // the clip list could not be read (its code in hr)
+        ClipFailed,     // a Clip row could not be written (stopAtClipFailure)
+        Stopped,        // the stop flag was seen
+    };
+    // Registers a shot entry with its metadata, its clips and its published
+    // state; number is its shot number as text. hr receives the clip list's
+    // failure code.
+    EntryOutcome RegisterEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& number,
+                               bool stopAtClipFailure, HRESULT& hr);
+
     // Counts a walk of the shot list that did not find the waiting shots and
     // gives up those that have waited too long.
     void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
     // Takes the request for shotNumber out of the waiting-registration queue.
     void DropWaitingRequest(int shotNumber);
 
-    // Puts a request into the waiting-registration or the shot queue, or
-    // leaves it to the deferred actions open on this thread.
-    void QueueShotRequest(DeferredDownloadActions::Kind queue, const ShotDownloadRequest& request);
-    // Sends the events and makes the queue additions that were deferred while
-    // the service mutex was held; the caller no longer holds it.
-    void CarryOut(const std::vector<DeferredDownloadActions::Action>& actions);
-    void SendDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
+    // Creates the download directory when it is missing: S_OK once it is a
+    // directory, else MODEL_E_SETTINGS (a failure to create it logged).
+    HRESULT CreateDownloadDirectory(const std::string& path);
 
     // The upload date of a shot for its DownloadShot row: the clip file's date
     // for a one-clip shot, the shot entry's for more; "" when unknown.
@@ -208,9 +220,6 @@ private:
     std::set<long long> m_forcedShots;
     // Time of the last look at the waiting-for-clips queue; service thread only.
     std::chrono::steady_clock::time_point m_lastClipsCheck;
-    // The events of the resumption at start, sent by the service thread
-    // before it dispatches anything.
-    std::vector<DeferredDownloadActions::Action> m_startEvents;
 
     // Waiting shots not found by walks of the shot list: the first miss and the
     // number of misses; shot monitor thread only.

@@ -53,13 +53,7 @@ ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name
 
 HRESULT ProxyDownloadManager::OnRun()
 {
-    CarryOut(m_startEvents);
-    m_startEvents.clear();
     m_progress.clear();
-    {
-        std::lock_guard<std::mutex> lock(m_forcedMutex);
-        m_forcedShots.clear();
-    }
     m_lastClipsCheck = std::chrono::steady_clock::now();
 
     ClipDownloaderPool pool;
@@ -179,7 +173,11 @@ void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
         }
     }
     for (const ShotDownloadRequest& back : deferred)
-        m_shotRequests.AddRequest(back, false);
+    {
+        // A request of the shot that came in meanwhile takes its place.
+        if (!m_shotRequests.AddRequest(back, false))
+            SetForcedRequestPending(back.key, false);
+    }
 }
 
 void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)

@@ -132,25 +132,32 @@ void ProxyDownloadManager::ShotMonitorThreadProc()
     }
 }
 
+HRESULT ProxyDownloadManager::ReadShotListPage(int page, bool& hasNext, ComPtr<IDataElementList>& shots)
+{
+    if (IsStopRequested())
+        return S_FALSE;
+    // One page at a time, so that the memory used does not grow with the list.
+    const HRESULT hr = m_webService.Get()->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                       Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
+                                                       &hasNext, nullptr, &shots, nullptr);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        return hr;
+    }
+    return S_OK;
+}
+
 HRESULT ProxyDownloadManager::UpdateShotList()
 {
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
     int entriesSeen = 0;
-    // One page at a time, so that the memory used does not grow with the list.
     for (int page = 1;; ++page)
     {
-        if (IsStopRequested())
-            return S_FALSE;
         bool hasNext = false;
         ComPtr<IDataElementList> shots;
-        HRESULT hr = pWebService->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                              &hasNext, nullptr, &shots, nullptr);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        HRESULT hr = ReadShotListPage(page, hasNext, shots);
+        if (hr != S_OK)
             return hr;
-        }
 
         for (int i = 0; shots && i < shots->GetElementCount(); ++i, ++entriesSeen)
         {
@@ -167,66 +174,82 @@ HRESULT ProxyDownloadManager::UpdateShotList()
             ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
             if (!entry)
                 continue;
-            const char* number = entry->GetTitle();
-            const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), number);
-
-            ComPtr<IProxyShotData> shot;
-            hr = RegisterShotEntry(entry, name, false, &shot);
+            // A clip list that cannot be read ends the walk for this time.
+            if (RegisterEntry(entry, entry->GetTitle(), false, hr) == EntryOutcome::Stopped)
+                return S_FALSE;
             if (FAILED(hr))
-            {
-                LOG_ERROR(m_log, "Failed to register shot entry.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr),
-                          number);
-                continue;
-            }
-            if (hr == S_OK)
-                LOG_DEBUG(m_log, "Register shot entry. : Shot=%lld(%s)", shot->Id(), number);
-
-            hr = RegisterMetadata(entry, shot->Id(), true, nullptr);
-            if (FAILED(hr))
-                LOG_ERROR(m_log, "Failed to register shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
-                          shot->Id(), number);
-            else if (hr == S_OK)
-                LOG_DEBUG(m_log, "Register shot metadata. : Shot=%lld(%s)", shot->Id(), number);
-
-            int shotNumber = 0;
-            ReadNumber(number, shotNumber);
-            ComPtr<IDataElementList> clips;
-            hr = pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr);
-            if (FAILED(hr))
-            {
-                LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
-                          shot->Id(), number);
                 return hr;
-            }
-            const int clipCount = clips ? clips->GetElementCount() : 0;
-            LOG_DEBUG(m_log, "Shot:%lld(%s) contains %d clips.", shot->Id(), number, clipCount);
-
-            for (int j = 0; j < clipCount; ++j)
-            {
-                if (IsStopRequested())
-                    return S_FALSE;
-                ComPtr<IClipEntryElement> clipEntry =
-                    ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
-                if (!clipEntry)
-                    continue;
-                ComPtr<IProxyClipData> clip;
-                hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
-                if (FAILED(hr))
-                    LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
-                              static_cast<unsigned>(hr), shot->Id(), number, clipEntry->GetTitle());
-                else if (hr == S_OK)
-                    LOG_DEBUG(m_log, "Register clip entry. : Shot=%lld(%s), Clip=%lld(%s)", shot->Id(), number,
-                              clip->Id(), clipEntry->GetTitle());
-            }
-
-            hr = UpdateShotPublishedState(shot);
-            if (FAILED(hr))
-                LOG_ERROR(m_log, "Failed to update shot published state.(0x%08X) : Shot=%lld(%s)",
-                          static_cast<unsigned>(hr), shot->Id(), number);
         }
         if (!hasNext)
             return S_OK;
     }
+}
+
+ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntryElement* pEntry,
+                                                                        const std::string& number,
+                                                                        bool stopAtClipFailure, HRESULT& hr)
+{
+    const char* text = number.c_str();
+    const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), text);
+    ComPtr<IProxyShotData> shot;
+    hr = RegisterShotEntry(pEntry, name, false, &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to register shot entry.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr), text);
+        hr = S_OK;
+        return EntryOutcome::ShotFailed;
+    }
+    if (hr == S_OK)
+        LOG_DEBUG(m_log, "Register shot entry. : Shot=%lld(%s)", shot->Id(), text);
+
+    hr = RegisterMetadata(pEntry, shot->Id(), true, nullptr);
+    if (FAILED(hr))
+        LOG_ERROR(m_log, "Failed to register shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                  shot->Id(), text);
+    else if (hr == S_OK)
+        LOG_DEBUG(m_log, "Register shot metadata. : Shot=%lld(%s)", shot->Id(), text);
+
+    int shotNumber = 0;
+    ReadNumber(text, shotNumber);
+    ComPtr<IDataElementList> clips;
+    hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clips, nullptr);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
+                  text);
+        return EntryOutcome::ClipListFailed;
+    }
+    const int clipCount = clips ? clips->GetElementCount() : 0;
+    LOG_DEBUG(m_log, "Shot:%lld(%s) contains %d clips.", shot->Id(), text, clipCount);
+    for (int j = 0; j < clipCount; ++j)
+    {
+        if (IsStopRequested())
+            return EntryOutcome::Stopped;
+        ComPtr<IClipEntryElement> clipEntry = ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
+        if (!clipEntry)
+            continue;
+        ComPtr<IProxyClipData> clip;
+        hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
+                      static_cast<unsigned>(hr), shot->Id(), text, clipEntry->GetTitle());
+            if (stopAtClipFailure)
+                return EntryOutcome::ClipFailed;
+        }
+        else if (hr == S_OK)
+        {
+            LOG_DEBUG(m_log, "Register clip entry. : Shot=%lld(%s), Clip=%lld(%s)", shot->Id(), text, clip->Id(),
+                      clipEntry->GetTitle());
+        }
+    }
+
+    hr = UpdateShotPublishedState(shot);
+    if (FAILED(hr))
+        LOG_ERROR(m_log, "Failed to update shot published state.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                  shot->Id(), text);
+    hr = S_OK;
+    return EntryOutcome::Registered;
 }
 
 HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const std::string& name, bool force,
@@ -571,21 +594,13 @@ void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
     for (int page = 1;; ++page)
     {
-        if (IsStopRequested())
-            return S_FALSE;
         bool hasNext = false;
         ComPtr<IDataElementList> shots;
-        HRESULT hr = pWebService->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                              &hasNext, nullptr, &shots, nullptr);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        HRESULT hr = ReadShotListPage(page, hasNext, shots);
+        if (hr != S_OK)
             return hr;
-        }
         for (int i = 0; shots && i < shots->GetElementCount(); ++i)
         {
             if (IsStopRequested())
@@ -601,63 +616,12 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
             });
             if (found == requests.end() || found->key == 0)
                 continue;
-            const int shotNumber = static_cast<int>(found->key);
-            const std::string numberText = std::to_string(shotNumber);
-            const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), numberText.c_str());
-
-            ComPtr<IProxyShotData> shot;
-            hr = RegisterShotEntry(entry, name, false, &shot);
-            if (FAILED(hr))
-            {
-                LOG_ERROR(m_log, "Failed to register shot entry.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr),
-                          numberText.c_str());
+            // Unlike a walk, one shot's clip list that cannot be read passes only that shot over.
+            const EntryOutcome outcome = RegisterEntry(entry, std::to_string(found->key), true, hr);
+            if (outcome == EntryOutcome::Stopped || outcome == EntryOutcome::ClipFailed)
+                return S_FALSE;
+            if (outcome != EntryOutcome::Registered)
                 continue;
-            }
-            if (hr == S_OK)
-                LOG_DEBUG(m_log, "Register shot entry. : Shot=%lld(%s)", shot->Id(), numberText.c_str());
-
-            hr = RegisterMetadata(entry, shot->Id(), true, nullptr);
-            if (FAILED(hr))
-                LOG_ERROR(m_log, "Failed to register shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
-                          shot->Id(), numberText.c_str());
-            else if (hr == S_OK)
-                LOG_DEBUG(m_log, "Register shot metadata. : Shot=%lld(%s)", shot->Id(), numberText.c_str());
-
-            ComPtr<IDataElementList> clips;
-            hr = pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr);
-            if (FAILED(hr))
-            {
-                LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
-                          shot->Id(), numberText.c_str());
-                continue;
-            }
-            const int clipCount = clips ? clips->GetElementCount() : 0;
-            LOG_DEBUG(m_log, "Shot:%lld(%s) contains %d clips.", shot->Id(), numberText.c_str(), clipCount);
-            for (int j = 0; j < clipCount; ++j)
-            {
-                if (IsStopRequested())
-                    return S_FALSE;
-                ComPtr<IClipEntryElement> clipEntry =
-                    ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
-                if (!clipEntry)
-                    continue;
-                ComPtr<IProxyClipData> clip;
-                hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
-                if (FAILED(hr))
-                {
-                    LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
-                              static_cast<unsigned>(hr), shot->Id(), numberText.c_str(), clipEntry->GetTitle());
-                    return S_FALSE;
-                }
-                if (hr == S_OK)
-                    LOG_DEBUG(m_log, "Register clip entry. : Shot=%lld(%s), Clip=%lld(%s)", shot->Id(),
-                              numberText.c_str(), clip->Id(), clipEntry->GetTitle());
-            }
-
-            hr = UpdateShotPublishedState(shot);
-            if (FAILED(hr))
-                LOG_ERROR(m_log, "Failed to update shot published state.(0x%08X) : Shot=%lld(%s)",
-                          static_cast<unsigned>(hr), shot->Id(), numberText.c_str());
             requests.erase(found);
         }
         if (!hasNext)

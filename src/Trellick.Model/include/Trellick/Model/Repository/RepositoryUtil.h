@@ -7,8 +7,9 @@
 #include "Trellick/Model/Repository/IProxyShotData.h"
 
 namespace Trellick::SDK {
+struct IClipElement;
 struct IShotEntryElement;
-}
+} // namespace Trellick::SDK
 
 namespace Trellick::Model::Repository {
 
@@ -35,6 +36,11 @@ public:
     // category, published state and, from the entry's clip, the shot's
     // description. Status, AssetPath and SuspendFlag keep their cleared values.
     static void SetShotData(IProxyShotData* pShot, const char* baseUrl, Trellick::SDK::IShotEntryElement* pEntry);
+    // The shot's description from a clip's metadata tree: a longer duration,
+    // the edit unit, the global ids, and the video and audio values of the
+    // proxy (or of the recorded essence without a proxy). Values the tree does
+    // not give keep what the record holds.
+    static void SetShotDescription(IProxyShotData* pShot, Trellick::SDK::IClipElement* pClip);
     // Clears the record, sets its ShotID and fills it from the shot entry's
     // clip-metadata tree.
     static void SetMetadata(IProxyMetadata* pMetadata, long long shotId, Trellick::SDK::IShotEntryElement* pEntry);

@@ -1,0 +1,635 @@
+#include "View/StatusMonitorPanel.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHeaderView>
+#include <QStyleFactory>
+
+#include "Controller/IAppController.h"
+#include "View/StatusListSorter.h"
+#include "View/StorageGauge.h"
+#include "View/ViewContext.h"
+#include "View/ViewUtil.h"
+#include "View/WidgetUtil.h"
+#include "appfw/logging/LoggerHelper.h"
+
+namespace {
+
+using Trellick::ShotSortItem;
+using Trellick::ShotSortOrder;
+using Trellick::ShotStatus;
+
+// Height of the filter group while only its header row shows.
+constexpr int kCollapsedGroupHeight = 46;
+constexpr int kMaxDisplayColumn = ShotListModel::ColumnCount - 1;
+
+const struct
+{
+    int column;
+    int width;
+} kColumnWidths[] = {
+    {0, 60},    {1, 10},    {2, 60},    {3, 110},   {4, 130},   {5, 110},   {6, 210},   {7, 210},
+    {8, 100},   {9, 100},   {10, 100},  {11, 110},  {12, 110},  {13, 100},  {14, 110},  {15, 120},
+    {16, 100},  {17, 140},  {18, 110},  {19, 120},  {20, 100},  {21, 150},  {22, 100},  {23, 100},
+    {24, 100},  {28, 100},  {29, 100},  {30, 100},  {31, 100},  {32, 100},  {33, 100},  {34, 130},
+    {35, 130},  {36, 100},
+};
+
+const char* const kSortOrderKeys[] = {
+    "SortOrder.Upload.Descending",       "SortOrder.Upload.Ascending",   "SortOrder.StartTC.Descending",
+    "SortOrder.StartTC.Ascending",       "SortOrder.Duration.Descending", "SortOrder.Duration.Ascending",
+    "SortOrder.UserClipName.Descending", "SortOrder.UserClipName.Ascending",
+};
+
+const struct
+{
+    ShotStatus status;
+    const char* key;
+} kStatusFilters[] = {
+    {ShotStatus::None, "ShotStatus.None"},           {ShotStatus::Requested, "ShotStatus.Requested"},
+    {ShotStatus::Downloading, "ShotStatus.Downloading"}, {ShotStatus::Downloaded, "ShotStatus.Downloaded"},
+    {ShotStatus::Suspended, "ShotStatus.Suspended"}, {ShotStatus::Error, "ShotStatus.Error"},
+};
+
+void SetDayOf(Trellick::Model::DateTimeOffset& date, const QDate& day)
+{
+    date.year = day.isValid() ? day.year() : 0;
+    date.month = day.isValid() ? day.month() : 0;
+    date.day = day.isValid() ? day.day() : 0;
+}
+
+QDate DayOf(const Trellick::Model::DateTimeOffset& date)
+{
+    return QDate(date.year, date.month, date.day);
+}
+
+// The entry whose text is exactly the text; 0 (the "All" entry) for an empty text or none.
+int FindEntry(const QComboBox& combo, const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    return std::max(0, combo.findText(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+} // namespace
+
+StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
+    : PanelBase(PanelType::StatusMonitor, pViewController, pParent)
+{
+    const QDate today = QDate::currentDate();
+    SetDayOf(m_filterSettings.StartDate, today);
+    SetDayOf(m_filterSettings.EndDate, today);
+    m_filterSettings.SortItem = ShotSortItem::UploadDate;
+    m_filterSettings.SortOrder = ShotSortOrder::Descending;
+
+    ui.setupUi(this);
+    SetCustomFontSize();
+    InitWidgets();
+    InitEventHandling();
+}
+
+StatusMonitorPanel::~StatusMonitorPanel()
+{
+    m_model->deleteLater();
+}
+
+void StatusMonitorPanel::OnActivated()
+{
+}
+
+void StatusMonitorPanel::SetCustomFontSize()
+{
+    WidgetUtil::SetFontSize(*ui.chkGroup, 11);
+}
+
+void StatusMonitorPanel::InitWidgets()
+{
+    WidgetUtil::SetComboBoxToolTip(*this);
+    ui.btRefreshNew->hide();
+    ui.btForceDL->setEnabled(false);
+
+    ui.lblTotalShots->setText(tr("TotalShots") + ":");
+    ui.lblPage->setText(tr("Page") + ":");
+    ui.lblDisplayShotRange->setText(tr("DisplayShotRange") + ":");
+    ui.lblUser->setText(tr("User") + ":");
+    ui.lblMedia->setText(tr("Media") + ":");
+    ui.lblSortOrder->setText(tr("SortOrder") + ":");
+    ui.lblShotStatus->setText(tr("ShotStatus") + ":");
+    ui.lbUploadDate->setText(tr("UploadDate") + ":");
+
+    m_model = new ShotListModel(nullptr);
+    ui.tblShot->setModel(m_model);
+    for (const auto& column : kColumnWidths)
+        ui.tblShot->setColumnWidth(column.column, column.width);
+
+    ui.cbUsr->addItem(tr("All"));
+    ui.cbMedia->addItem(tr("All"));
+    for (int order = UploadDescending; order <= UserClipNameAscending; ++order)
+        ui.cbOrder->addItem(tr(kSortOrderKeys[order - 1]), order);
+    for (const auto& filter : kStatusFilters)
+        ui.cbStatus->addItem(tr(filter.key), static_cast<int>(filter.status));
+
+    for (QDateEdit* pEdit : {ui.calFrom, ui.calTo})
+    {
+        pEdit->setDate(QDate::currentDate());
+        pEdit->setEnabled(false);
+    }
+
+    // The selection keeps its colour when the table loses the focus.
+    QPalette palette = ui.tblShot->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
+    ui.tblShot->setPalette(palette);
+
+    WidgetUtil::SetButtonIcon(*ui.btPlay, "Play");
+    WidgetUtil::SetButtonIcon(*ui.btDL, "Download");
+    WidgetUtil::SetButtonIcon(*ui.btForceDL, "ForceDownload");
+    WidgetUtil::SetButtonIcon(*ui.btPause, "Suspend");
+    WidgetUtil::SetButtonIcon(*ui.btRefresh, "Refresh");
+    WidgetUtil::SetButtonIcon(*ui.btRefreshNew, "RefreshNew");
+
+    SetGroupBoxToolTip();
+    SetEnableGroupBoxToolTip();
+    UpdateFilterSetting(false);
+
+    ClearSortArrow();
+    ui.tblShot->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void StatusMonitorPanel::InitEventHandling()
+{
+    const int filterHeight = ui.wgFilter->minimumHeight();
+    const int groupHeight = ui.grpFiltering->height();
+    const int collapse = groupHeight - kCollapsedGroupHeight;
+    const int thumbnailHeight = ui.lblShotThumbnail->height();
+    connect(ui.chkGroup, &QCheckBox::clicked, this, [=]() {
+        if (ui.chkGroup->isChecked())
+        {
+            ui.wgFilter->setMinimumHeight(filterHeight);
+            ui.grpFiltering->resize(ui.grpFiltering->width(), groupHeight);
+        }
+        else
+        {
+            ui.wgFilter->setMinimumHeight(filterHeight - collapse);
+            ui.grpFiltering->resize(ui.grpFiltering->width(), groupHeight - collapse);
+            ui.lblShotThumbnail->resize(ui.lblShotThumbnail->width(), thumbnailHeight - collapse);
+        }
+        layout()->update();
+        SetEnableGroupBoxToolTip();
+    });
+    connect(ui.chkFrom, &QCheckBox::clicked, this, [this]() { ui.calFrom->setEnabled(ui.chkFrom->isChecked()); });
+    connect(ui.chkTo, &QCheckBox::clicked, this, [this]() { ui.calTo->setEnabled(ui.chkTo->isChecked()); });
+    connect(ui.btUpdate, &QPushButton::clicked, this, &StatusMonitorPanel::OnUpdateClicked);
+    connect(ui.cbPage, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        SelectShotListPage(index);
+        ClearSortArrow();
+    });
+    connect(ui.cbStatus, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this]() {
+        DisplayShotList(static_cast<ShotStatus>(GetStatusFilter()));
+        ClearSortArrow();
+    });
+    connect(ui.btRefresh, &QPushButton::clicked, this, &StatusMonitorPanel::OnRefreshClicked);
+    connect(ui.btRefreshNew, &QPushButton::clicked, this, &StatusMonitorPanel::OnRefreshClicked);
+    connect(ui.tblShot->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &StatusMonitorPanel::OnHeaderClicked);
+    connect(ui.tblShot, &CustomTableView::verticalScrollBarShowed, this,
+            &StatusMonitorPanel::OnVerticalScrollBarShowed);
+
+    emit ui.chkGroup->clicked(ui.chkGroup->isChecked());
+}
+
+void StatusMonitorPanel::SetTotalShotCount(int totalShotCount)
+{
+    int index = ui.cbPage->currentIndex();
+    m_totalShotCount = totalShotCount;
+    ui.lblShotCount->setText(QString::asprintf("%d", totalShotCount));
+
+    const bool wasBlocked = ui.cbPage->blockSignals(true);
+    if (totalShotCount < 1)
+    {
+        ui.cbPage->clear();
+        ui.cbPage->setEnabled(false);
+        ui.lblShot->setText("0 - 0");
+    }
+    else
+    {
+        ui.cbPage->setEnabled(true);
+        const int pages = std::max(1, (totalShotCount + kPageSize - 1) / kPageSize);
+        index = std::min(std::max(index, 0), pages - 1);
+        ui.cbPage->clear();
+        for (int page = 1; page <= pages; ++page)
+            ui.cbPage->addItem(QString::asprintf("%d", page));
+        ui.cbPage->setCurrentIndex(index);
+        ui.lblShot->setText(QString::asprintf("%d - %d", index * kPageSize + 1,
+                                              std::min(index * kPageSize + kPageSize, totalShotCount)));
+    }
+    ui.cbPage->blockSignals(wasBlocked);
+}
+
+void StatusMonitorPanel::SetDriveStoragePath(std::string path)
+{
+    StorageGauge::Show(path, *ui.lbStorage, *ui.lbDisplayStorage);
+}
+
+void StatusMonitorPanel::ResetShotListPage()
+{
+    ui.cbPage->setCurrentIndex(0);
+    m_filterSettings.Page = 1;
+    RequestShotListUpdate(false);
+}
+
+void StatusMonitorPanel::SetRefreshState(bool isNew)
+{
+    ui.btRefreshNew->setVisible(isNew);
+    ui.btRefresh->setVisible(!isNew);
+}
+
+void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
+{
+    for (QWidget* pWidget : std::initializer_list<QWidget*>{ui.btUpdate, ui.btRefresh, ui.btRefreshNew, ui.cbUsr,
+                                                           ui.cbMedia})
+        pWidget->setEnabled(isEnable);
+    if (!isEnable)
+        ClearSortArrow();
+    else if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
+        m_model->SetDummyData();
+}
+
+void StatusMonitorPanel::AddShot(const ShotInfo& shotInfo)
+{
+    m_shotList.push_back(shotInfo);
+    ShowAddedShot(shotInfo, GetStatusFilter());
+    UpdateUserList();
+    UpdateMediaList();
+}
+
+void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
+{
+    const int statusFilter = GetStatusFilter();
+    std::vector<ShotInfo> shown;
+    for (const ShotInfo& shot : shotList)
+    {
+        m_shotList.push_back(shot);
+        if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
+            continue;
+        m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
+        shown.push_back(shot);
+    }
+    m_model->AddData(shown);
+    UpdateUserList();
+    UpdateMediaList();
+}
+
+void StatusMonitorPanel::ShowAddedShot(const ShotInfo& shot, int statusFilter)
+{
+    if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
+        return;
+    m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount());
+    m_model->AddData(shot);
+}
+
+void StatusMonitorPanel::ClearShotList()
+{
+    m_shotList.clear();
+    m_shotRowMap.clear();
+    m_model->ClearData();
+    UpdateUserList();
+    UpdateMediaList();
+    ui.btRefresh->show();
+    ui.btRefreshNew->hide();
+}
+
+bool StatusMonitorPanel::SetShotStatus(int shotNum, Trellick::ShotStatus status)
+{
+    if (status != ShotStatus::Requested)
+        m_forceRequestedShots.erase(shotNum);
+    return ChangeShot(shotNum, [status](ShotInfo& shot) { shot.Status = status; });
+}
+
+bool StatusMonitorPanel::GetShotStatus(int shotNum, Trellick::ShotStatus& status)
+{
+    const ShotInfo* pShot = FindListShot(shotNum);
+    if (pShot == nullptr)
+        return false;
+    status = pShot->Status;
+    return true;
+}
+
+void StatusMonitorPanel::SetShotPublished(int shotNum, bool isPublished)
+{
+    ChangeShot(shotNum, [isPublished](ShotInfo& shot) { shot.IsPublished = isPublished; });
+}
+
+bool StatusMonitorPanel::SetShotDownloadProgress(int shotNum, int totalClips, int downloadedClips, float progress,
+                                                 int speed, int remainTime)
+{
+    return ChangeShot(shotNum, [=](ShotInfo& shot) {
+        shot.TotalClips = totalClips;
+        shot.DownloadedClips = downloadedClips;
+        shot.Progress = progress;
+        shot.DownloadSpeed = speed;
+        shot.RemainingTime = remainTime;
+    });
+}
+
+void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadata& metadata)
+{
+    ChangeShot(shotNum, [&metadata](ShotInfo& shot) { shot.Metadata = metadata; });
+}
+
+void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadataUpdateInfo& updateInfo)
+{
+    ChangeShot(shotNum, [&updateInfo](ShotInfo& shot) {
+        ShotMetadata& metadata = shot.Metadata;
+        metadata.UserClipName = updateInfo.UserClipName;
+        metadata.Creator = updateInfo.Creator;
+        metadata.Shooter = updateInfo.Shooter;
+        metadata.Place = updateInfo.Place;
+        metadata.Latitude = updateInfo.Latitude;
+        metadata.Longitude = updateInfo.Longitude;
+        metadata.Altitude = updateInfo.Altitude;
+        metadata.ProgramName = updateInfo.ProgramName;
+        metadata.SceneNum = updateInfo.SceneNum;
+        metadata.TakeNum = updateInfo.TakeNum;
+        metadata.Reporter = updateInfo.Reporter;
+        metadata.Purpose = updateInfo.Purpose;
+        metadata.Target = updateInfo.Target;
+    });
+}
+
+void StatusMonitorPanel::UpdateShotThumbnail(int shotNum, const char* pFileName)
+{
+    const std::string path = pFileName != nullptr ? pFileName : "";
+    ChangeShot(shotNum, [&path](ShotInfo& shot) { shot.ThumbnailPath = path; });
+}
+
+template <class Change>
+bool StatusMonitorPanel::ChangeShot(int shotNum, Change change)
+{
+    if (ShotInfo* pShot = FindListShot(shotNum))
+        change(*pShot);
+    const int row = FindShownRow(shotNum);
+    if (row < 0)
+        return false;
+    change(m_model->GetShot(row));
+    m_model->UpdateData(row);
+    return true;
+}
+
+StatusMonitorPanel::ShotInfo* StatusMonitorPanel::FindListShot(int shotNum)
+{
+    const auto found = std::find_if(m_shotList.begin(), m_shotList.end(),
+                                    [shotNum](const ShotInfo& shot) { return shot.ShotNumber == shotNum; });
+    return found != m_shotList.end() ? &*found : nullptr;
+}
+
+int StatusMonitorPanel::FindShownRow(int shotNum) const
+{
+    const auto found = m_shotRowMap.find(shotNum);
+    if (found == m_shotRowMap.end() || found->second < 0 || found->second >= m_model->rowCount())
+        return -1;
+    return found->second;
+}
+
+void StatusMonitorPanel::ToSortItemAndOrder(SortOrder sortOrder, ShotSortItem& item, ShotSortOrder& order)
+{
+    if (sortOrder < UploadDescending || sortOrder > UserClipNameAscending)
+    {
+        item = ShotSortItem::None;
+        order = ShotSortOrder::None;
+        return;
+    }
+    item = static_cast<ShotSortItem>((sortOrder + 1) / 2);
+    order = sortOrder % 2 == 1 ? ShotSortOrder::Descending : ShotSortOrder::Ascending;
+}
+
+StatusMonitorPanel::SortOrder StatusMonitorPanel::ToSortOrder(ShotSortItem item, ShotSortOrder order)
+{
+    const int number = static_cast<int>(item);
+    if (number < 1 || number > 4)
+        return static_cast<SortOrder>(0);
+    if (order == ShotSortOrder::Descending)
+        return static_cast<SortOrder>(2 * number - 1);
+    if (order == ShotSortOrder::Ascending)
+        return static_cast<SortOrder>(2 * number);
+    return static_cast<SortOrder>(0);
+}
+
+void StatusMonitorPanel::UpdateFilterSetting(bool save)
+{
+    if (!save)
+    {
+        SetDateWidgets(*ui.chkFrom, *ui.calFrom, m_filterSettings.IsStartDateEnabled);
+        ui.calFrom->setDate(DayOf(m_filterSettings.StartDate));
+        SetDateWidgets(*ui.chkTo, *ui.calTo, m_filterSettings.IsEndDateEnabled);
+        ui.calTo->setDate(DayOf(m_filterSettings.EndDate));
+        ui.cbUsr->setCurrentIndex(FindEntry(*ui.cbUsr, m_filterSettings.User));
+        ui.cbMedia->setCurrentIndex(FindEntry(*ui.cbMedia, m_filterSettings.Media));
+        SelectSortOrderEntry();
+        return;
+    }
+
+    // The shown text is read back, as the user sees it.
+    m_filterSettings.IsStartDateEnabled = ui.chkFrom->isChecked();
+    SetDayOf(m_filterSettings.StartDate, QDate::fromString(ui.calFrom->text(), "yyyy/M/d"));
+    m_filterSettings.IsEndDateEnabled = ui.chkTo->isChecked();
+    SetDayOf(m_filterSettings.EndDate, QDate::fromString(ui.calTo->text(), "yyyy/M/d"));
+    m_filterSettings.User = ui.cbUsr->currentIndex() > 0 ? ui.cbUsr->currentText().toStdString() : std::string();
+    m_filterSettings.Media =
+        ui.cbMedia->currentIndex() > 0 ? ui.cbMedia->currentText().toStdString() : std::string();
+    ToSortItemAndOrder(static_cast<SortOrder>(ui.cbOrder->currentData().toInt()), m_filterSettings.SortItem,
+                       m_filterSettings.SortOrder);
+}
+
+void StatusMonitorPanel::SetDateWidgets(QCheckBox& check, QDateEdit& edit, bool enabled)
+{
+    check.setChecked(enabled);
+    edit.setEnabled(enabled);
+}
+
+void StatusMonitorPanel::SelectSortOrderEntry()
+{
+    ui.cbOrder->setCurrentIndex(ui.cbOrder->findData(ToSortOrder(m_filterSettings.SortItem, m_filterSettings.SortOrder)));
+}
+
+void StatusMonitorPanel::RequestShotListUpdate(bool save)
+{
+    if (save)
+    {
+        UpdateFilterSetting(true);
+    }
+    else
+    {
+        // Edits that were not applied are dropped from the dates and the order.
+        SetDateWidgets(*ui.chkFrom, *ui.calFrom, m_filterSettings.IsStartDateEnabled);
+        if (m_filterSettings.IsStartDateEnabled)
+            ui.calFrom->setDate(DayOf(m_filterSettings.StartDate));
+        SetDateWidgets(*ui.chkTo, *ui.calTo, m_filterSettings.IsEndDateEnabled);
+        if (m_filterSettings.IsEndDateEnabled)
+            ui.calTo->setDate(DayOf(m_filterSettings.EndDate));
+        SelectSortOrderEntry();
+    }
+    if (Trellick::IAppController* pController = ViewContext::GetAppController())
+        pController->UpdateShotList(m_filterSettings);
+    LOG_INFO(ViewContext::GetLogger(), "Update button clicked.");
+}
+
+void StatusMonitorPanel::SelectShotListPage(int index)
+{
+    ui.cbPage->setCurrentIndex(index);
+    m_filterSettings.Page = index + 1;
+    RequestShotListUpdate(false);
+}
+
+void StatusMonitorPanel::OnUpdateClicked()
+{
+    if (ui.chkFrom->isChecked() && ui.chkTo->isChecked() && ui.calFrom->date() > ui.calTo->date())
+    {
+        ViewUtil::ShowMessageBox(this, tr("ApplicationInfoSettingDateErrorMsg"),
+                                 QCoreApplication::translate("Common", "Error"), QMessageBox::Ok,
+                                 QMessageBox::Critical);
+        return;
+    }
+    RequestShotListUpdate(true);
+    ui.cbPage->setCurrentIndex(0);
+    m_filterSettings.Page = 1;
+    RequestShotListUpdate(false);
+    SetGroupBoxToolTip();
+    ClearSortArrow();
+}
+
+void StatusMonitorPanel::OnRefreshClicked()
+{
+    RequestShotListUpdate(false);
+    ClearSortArrow();
+}
+
+int StatusMonitorPanel::GetStatusFilter() const
+{
+    return ui.cbStatus->currentData().toInt();
+}
+
+void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
+{
+    const int statusFilter = static_cast<int>(status);
+    std::vector<ShotInfo> shown;
+    for (const ShotInfo& shot : m_shotList)
+    {
+        if (statusFilter == 0 || statusFilter == static_cast<int>(shot.Status))
+            shown.push_back(shot);
+    }
+    m_shotRowMap.clear();
+    for (size_t row = 0; row < shown.size(); ++row)
+        m_shotRowMap.emplace(shown[row].ShotNumber, static_cast<int32_t>(row));
+    m_model->ClearData();
+    m_model->AddData(shown);
+    ui.btRefresh->show();
+    ui.btRefreshNew->hide();
+}
+
+void StatusMonitorPanel::UpdateUserList()
+{
+    UpdateChoiceList(*ui.cbUsr, &ShotMetadata::Author, m_filterSettings.User);
+}
+
+void StatusMonitorPanel::UpdateMediaList()
+{
+    UpdateChoiceList(*ui.cbMedia, &ShotMetadata::Media, m_filterSettings.Media);
+}
+
+void StatusMonitorPanel::UpdateChoiceList(QComboBox& combo, std::string ShotMetadata::*field,
+                                          const std::string& chosen)
+{
+    QStringList texts;
+    for (const ShotInfo& shot : m_shotList)
+    {
+        const QString text = QString::fromStdString(shot.Metadata.*field);
+        if (!text.isEmpty() && !texts.contains(text))
+            texts.append(text);
+    }
+    if (texts.isEmpty() && !chosen.empty())
+        texts.append(QString::fromStdString(chosen));
+    texts.sort(Qt::CaseSensitive);
+    texts.prepend(tr("All"));
+    WidgetUtil::SetItems(combo, texts, true);
+    combo.setCurrentIndex(FindEntry(combo, chosen));
+}
+
+void StatusMonitorPanel::SetGroupBoxToolTip()
+{
+    const QString none = "----/--/--";
+    const QString text = (ui.chkFrom->isChecked() ? ui.calFrom->text() : none) + " ~ " +
+                         (ui.chkTo->isChecked() ? ui.calTo->text() : none) + "\n" + tr("User") + " : " +
+                         ui.cbUsr->currentText() + "\n" + tr("Media") + " : " + ui.cbMedia->currentText() + "\n" +
+                         tr("SortOrder") + " : " + ui.cbOrder->currentText();
+    m_groupBoxToolTip = text.toStdString();
+    if (ui.grpFiltering->findChild<QStyle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+    {
+        QStyle* pStyle = QStyleFactory::create("Windows");
+        if (pStyle != nullptr)
+        {
+            pStyle->setParent(ui.grpFiltering);
+            ui.grpFiltering->setStyle(pStyle);
+        }
+    }
+    ui.grpFiltering->setToolTip(text);
+}
+
+void StatusMonitorPanel::SetEnableGroupBoxToolTip()
+{
+    ui.grpFiltering->setToolTip(ui.chkGroup->isChecked() ? QString() : QString::fromStdString(m_groupBoxToolTip));
+}
+
+void StatusMonitorPanel::OnHeaderClicked(int section)
+{
+    if (!ui.btUpdate->isEnabled() || section == ShotListModel::Thumbnail || section == ShotListModel::Publish)
+        return;
+    ShotSortOrder order = ShotSortOrder::Descending;
+    if (section != m_sortColumn)
+        ui.tblShot->horizontalHeader()->reset();
+    else if (m_sortOrder == ShotSortOrder::Descending)
+        order = ShotSortOrder::Ascending;
+    SortShotList(static_cast<ShotListModel::ColumnType>(section), order);
+    m_sortColumn = section;
+    m_sortOrder = order;
+}
+
+void StatusMonitorPanel::SortShotList(ShotListModel::ColumnType column, Trellick::ShotSortOrder order)
+{
+    const int statusFilter = GetStatusFilter();
+    std::vector<ShotInfo> shown;
+    for (const ShotInfo& shot : m_shotList)
+    {
+        if (statusFilter == 0 || statusFilter == static_cast<int>(shot.Status))
+            shown.push_back(shot);
+    }
+    if (shown.empty())
+        return;
+
+    m_model->SetSortStatus(column, order);
+    if (column >= ShotListModel::Status && column <= kMaxDisplayColumn)
+        StatusListSorter::Sort(shown, column, order);
+    m_shotRowMap.clear();
+    for (size_t row = 0; row < shown.size(); ++row)
+        m_shotRowMap.emplace(shown[row].ShotNumber, static_cast<int32_t>(row));
+    m_model->ClearData();
+    m_model->AddData(shown);
+    if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
+        m_model->SetDummyData();
+    ui.tblShot->horizontalHeader()->viewport()->update();
+}
+
+void StatusMonitorPanel::OnVerticalScrollBarShowed(bool isShow)
+{
+    if (!isShow)
+        m_model->ClearDummyData();
+    else if (m_totalShotCount > 0 && ui.btUpdate->isEnabled())
+        m_model->SetDummyData();
+}
+
+void StatusMonitorPanel::ClearSortArrow()
+{
+    m_model->SetSortStatus(0, ShotSortOrder::None);
+    ui.tblShot->horizontalHeader()->viewport()->update();
+}

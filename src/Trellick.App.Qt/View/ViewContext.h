@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "View/IViewContext.h"
+
+// The context installed for the views, GUI thread only. Without one the views
+// reach no controller, log nothing and use the system's temporary directory.
+class ViewContext
+{
+public:
+    // Installs the context (not owned); null removes it.
+    static void Set(IViewContext* pContext);
+
+    static Trellick::IAppController* GetAppController();
+    static appfw::logging::LoggerHelper& GetLogger();
+    static std::string GetTempDirectory();
+
+private:
+    static IViewContext* s_pContext;
+};

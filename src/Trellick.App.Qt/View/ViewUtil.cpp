@@ -1,0 +1,91 @@
+#include "View/ViewUtil.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QUrl>
+
+#include "View/MessageBoxRunner.h"
+#include "View/PreviewPage.h"
+#include "View/UrlOpener.h"
+
+bool ViewUtil::OpenDirectory(const std::string& path)
+{
+    const QString localPath = QString::fromStdString(path);
+    if (path.empty() || !QFileInfo::exists(localPath))
+        return false;
+    // A URL made from the path as a whole: '#', '?' or '%' in a folder name stay part of the path.
+    UrlOpener::Open(QUrl::fromLocalFile(localPath));
+    return true;
+}
+
+bool ViewUtil::CreatePreviewHtmlFile(const std::string& htmlPath, const std::string& videoUrl)
+{
+    QByteArray page;
+    if (!PreviewPage::Render(videoUrl, page))
+        return false;
+    QFile file(QString::fromStdString(htmlPath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(page);
+    return true;
+}
+
+int ViewUtil::ShowMessageBox(QWidget* pParent, const QString& text, const QString& title,
+                             QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                             QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(pParent);
+    PrepareMessageBox(box, text, title, buttons, icon);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    StyleMessageBox(box);
+    return MessageBoxRunner::Run(box);
+}
+
+void ViewUtil::ShowMessageBoxWithCheck(QWidget* pParent, const QString& text, const QString& title,
+                                       QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                       bool* pChecked, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(pParent);
+    PrepareMessageBox(box, text, title, buttons, icon);
+    box.setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    StyleMessageBox(box);
+    MessageBoxRunner::Run(box);
+    if (pChecked != nullptr)
+        *pChecked = box.checkBox()->isChecked();
+}
+
+void ViewUtil::PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,
+                                 QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
+{
+    box.setText(text);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowTitle(title);
+    box.setStandardButtons(buttons);
+    box.setIcon(icon);
+}
+
+void ViewUtil::StyleMessageBox(QMessageBox& box)
+{
+    static const struct
+    {
+        QMessageBox::StandardButton button;
+        const char* key;
+    } texts[] = {
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Cancel"},
+        {QMessageBox::Yes, "Yes"},
+        {QMessageBox::No, "No"},
+    };
+    for (const auto& text : texts)
+    {
+        if (QAbstractButton* pButton = box.button(text.button))
+            pButton->setText(QCoreApplication::translate("Common", text.key));
+    }
+    box.setStyleSheet("QMessageBox { background-color: #000 } QMessageBox QLabel{ color: #FFFFFF}");
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// Folder opening, the preview page and the application's message boxes, shared
+// by the main window, the panels and the dialogs.
+class ViewUtil
+{
+public:
+    // Opens the folder or file at path (UTF-8) in the desktop's file browser;
+    // false when nothing exists there.
+    static bool OpenDirectory(const std::string& path);
+    // Writes the preview page of the video URL to htmlPath (created or truncated);
+    // false when the URL is no http, https or file URL or the file cannot be opened.
+    static bool CreatePreviewHtmlFile(const std::string& htmlPath, const std::string& videoUrl);
+
+    // A modal box that stays on top; answers the standard button that closed it.
+    static int ShowMessageBox(QWidget* pParent, const QString& text, const QString& title,
+                              QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // The same box with a "Don't show again" check box, whose final state goes to *pChecked.
+    static void ShowMessageBoxWithCheck(QWidget* pParent, const QString& text, const QString& title,
+                                        QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                        bool* pChecked,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+private:
+    static void PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,
+                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+    static void StyleMessageBox(QMessageBox& box);
+};

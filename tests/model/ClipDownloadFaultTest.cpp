@@ -1,0 +1,369 @@
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include <QProcess>
+
+#include "ClipDownloaderFixture.h"
+#include "Trellick/Model/ModelResult.h"
+
+using namespace ClipDownloaderTesting;
+using appfw::net::HttpRequestType;
+
+namespace {
+
+// A shot downloaded by a running download manager while the network, the
+// service, the manager or the process fails under it; each case ends with
+// every file equal to the served bytes.
+class ClipDownloadFaultTest : public ClipDownloaderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ClipDownloaderFixture::SetUp();
+        m_number = m_data.FindShot([](const QJsonObject& shot) {
+            return !shot.value("published").isNull() && shot.value("clips").toArray().size() == 2;
+        });
+        ASSERT_NE(0, m_number);
+        m_video = FilePath(m_data.Clips(m_number)[0], "PROXY");
+    }
+
+    void StartManager(const std::string& url)
+    {
+        m_url = url;
+        ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(Settings(url, 2)));
+        ASSERT_EQ(S_OK, m_manager->Start());
+    }
+
+    static std::string FilePath(const QJsonObject& clip, const char* title)
+    {
+        return clip.value("files").toObject().value(title).toObject().value("path").toString().toStdString();
+    }
+
+    std::string LocalVideo(const QJsonObject& clip) const
+    {
+        return m_downloadDirectory + "/original/CONTENTS/PROXY/" + clip.value("name").toString().toStdString() + ".MP4";
+    }
+
+    // Every clip of the shot on disk as the data set serves it.
+    void ExpectServedFiles(const DataSet& data)
+    {
+        for (const QJsonObject& clip : data.Clips(m_number))
+        {
+            EXPECT_EQ(Sha256(data.Served(clip, "PROXY")), Sha256(ReadFile(LocalVideo(clip))));
+            const std::string xml = m_downloadDirectory + "/original/CONTENTS/CLIP/" +
+                                    clip.value("name").toString().toStdString() + ".xml";
+            EXPECT_EQ(data.Served(clip, "CLIP"), ReadFile(xml));
+        }
+        const auto shot = ShotByNumber(m_number);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(ShotStatus::Downloaded, shot->Status());
+    }
+
+    // The Range header of each answered request for the video, in order.
+    static std::vector<std::string> Ranges(OwnSimulatedService& server, const std::string& path)
+    {
+        std::vector<std::string> ranges;
+        for (const QJsonObject& entry : server.Requests(path))
+            ranges.push_back(entry.value("range").toString().toStdString());
+        return ranges;
+    }
+
+    // Waits until a clip row of the shot records bytes of a video whose size is known.
+    bool WaitForPartialVideo()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            const auto shot = ShotByNumber(m_number);
+            for (const auto& clip : shot ? Clips(shot->Id()) : std::vector<ComPtr<IProxyClipData>>())
+            {
+                if (clip->DownloadSize() > 0 && clip->DownloadSize() < clip->ContentSize())
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // What is on disk agrees with the rows: a clip recorded downloaded has its
+    // whole file, every byte on disk is the service's, and unless the process
+    // was killed (its unflushed bytes lost) the file holds at least the bytes
+    // its row counts.
+    void ExpectRowsAgreeWithDisk(const DataSet& data, bool killed = false)
+    {
+        const auto shot = ShotByNumber(m_number);
+        ASSERT_TRUE(shot);
+        const std::vector<QJsonObject> sources = data.Clips(m_number);
+        for (const auto& clip : Clips(shot->Id()))
+        {
+            const auto source = std::find_if(sources.begin(), sources.end(), [&](const QJsonObject& c) {
+                return c.value("name").toString().toStdString() == clip->ClipName();
+            });
+            ASSERT_NE(sources.end(), source);
+            const std::string served = data.Served(*source, "PROXY");
+            const std::string onDisk = ReadFile(LocalVideo(*source));
+            if (clip->Status() == ClipStatus::Downloaded)
+                EXPECT_EQ(served, onDisk);
+            if (!killed)
+                EXPECT_LE(clip->DownloadSize(), static_cast<long long>(onDisk.size()));
+            EXPECT_EQ(served.substr(0, onDisk.size()), onDisk);
+        }
+    }
+
+    DataSet m_data{SimulatedService::DataDir()};
+    int m_number = 0;
+    std::string m_video;
+};
+
+struct NetworkFault
+{
+    const char* name;
+    std::vector<std::string> actions; // applied in turn to the first clip's video
+    std::vector<std::string> ranges;  // the Range of each answered request for it
+};
+
+void PrintTo(const NetworkFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+class NetworkFaultTest : public ClipDownloadFaultTest, public ::testing::WithParamInterface<NetworkFault>
+{
+};
+
+TEST_P(NetworkFaultTest, EndsWithTheServedBytesAfterResuming)
+{
+    QStringList args;
+    for (const std::string& action : GetParam().actions)
+        args << "--fault" << QString::fromStdString("GET " + m_video + "=" + action + "@1");
+    OwnSimulatedService server("", args);
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+
+    ExpectServedFiles(m_data);
+    // The requests begin with those the fault asks for; how the file
+    // downloader goes on after a whole file for a range is its own affair.
+    std::vector<std::string> ranges = Ranges(server, m_video);
+    ASSERT_GE(ranges.size(), GetParam().ranges.size());
+    ranges.resize(GetParam().ranges.size());
+    EXPECT_EQ(GetParam().ranges, ranges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NetworkFaultTest,
+    ::testing::Values(
+        NetworkFault{"ConnectionDroppedMidFile", {"close:20000"}, {"", "bytes=20000-"}},
+        NetworkFault{"ServerErrorWithABody", {"close:20000", "status:500:trouble on the server"},
+                     {"", "bytes=20000-", "bytes=20000-"}},
+        NetworkFault{"WholeFileForARangedRequest", {"close:20000", "norange"}, {"", "bytes=20000-"}},
+        NetworkFault{"StallPastTheInactivityLimit", {"stall:20000:12000"}, {"", "bytes=20000-"}}),
+    [](const ::testing::TestParamInfo<NetworkFault>& info) { return info.param.name; });
+
+TEST_F(ClipDownloadFaultTest, ServiceStoppedAndRestartedMidFile)
+{
+    OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + m_video + "=stall:20000:5000@1")});
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    // The stalled answer is in the journal once it is being sent.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server.Requests(m_video).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(server.Requests(m_video).empty());
+
+    ASSERT_TRUE(server.Restart());
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+
+    ExpectServedFiles(m_data);
+    EXPECT_EQ(std::vector<std::string>{"bytes=20000-"}, Ranges(server, m_video));
+}
+
+TEST_F(ClipDownloadFaultTest, ManagerStoppedMidFileAndStartedAgain)
+{
+    SlowFileServer files(SimulatedService::DataDir(), 4096, 100);
+    OwnSimulatedService server("", {"--files-base", QString::fromStdString(files.Base())});
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(WaitForPartialVideo());
+
+    // While the clips download, the shot's progress sums them up.
+    const auto underway = [](const ProgressEvent& event) {
+        return event.progress.progress > 0.0f && event.progress.downloadedClipCount == 0;
+    };
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<ProgressEvent> events = m_listener.Progress();
+        return std::any_of(events.begin(), events.end(), underway);
+    }));
+    for (const ProgressEvent& event : m_listener.Progress())
+    {
+        EXPECT_EQ(2, event.progress.clipCount);
+        if (!underway(event))
+            continue;
+        EXPECT_LT(event.progress.progress, 0.99f);
+        EXPECT_GT(event.progress.bytesPerSecond, 0);
+        EXPECT_EQ(0, event.progress.bytesPerSecond % 8);
+        EXPECT_GE(event.progress.remainSeconds, 0);
+    }
+
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    const auto shot = ShotByNumber(m_number);
+    std::map<std::string, long long> partial;
+    for (const auto& clip : Clips(shot->Id()))
+    {
+        EXPECT_NE(ClipStatus::Downloading, clip->Status());
+        if (clip->Status() != ClipStatus::Downloaded && clip->DownloadSize() > 0)
+            partial[clip->ClipName()] = clip->DownloadSize();
+    }
+    ASSERT_FALSE(partial.empty());
+    ExpectRowsAgreeWithDisk(m_data);
+
+    files.Hurry();
+    m_listener.Clear();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+    ExpectServedFiles(m_data);
+    for (const QJsonObject& clip : m_data.Clips(m_number))
+    {
+        const auto it = partial.find(clip.value("name").toString().toStdString());
+        if (it != partial.end())
+            EXPECT_EQ("bytes=" + std::to_string(it->second) + "-", files.Ranges(FilePath(clip, "PROXY")).back());
+    }
+}
+
+// A download manager whose clip downloaders find no free disk space.
+class FullDiskManager : public ProxyDownloadManager
+{
+protected:
+    ProxyClipDownloader* CreateClipDownloader(const char* name) override
+    {
+        return new DiskSpaceDownloader(*this, 0, name);
+    }
+};
+
+TEST_F(ClipDownloadFaultTest, TooLittleDiskSpaceCancelsTheShotWithTheStorageCode)
+{
+    SlowFileServer files(SimulatedService::DataDir(), 4096, 100);
+    OwnSimulatedService server("", {"--files-base", QString::fromStdString(files.Base())});
+    ASSERT_FALSE(server.Url().empty());
+    m_url = server.Url();
+    auto* pManager = new FullDiskManager();
+    ComPtr<IProxyDownloadManager> manager;
+    ASSERT_EQ(S_OK, pManager->NonDelegatingQueryInterface(IID_IProxyDownloadManager, reinterpret_cast<void**>(&manager)));
+    pManager->SetLogManager(m_pLog);
+    ASSERT_EQ(S_OK, manager->SetDownloadEventListener(&m_listener));
+    ASSERT_EQ(S_OK, pManager->SetRepository(m_repository));
+    ASSERT_EQ(S_OK, manager->SetCredential({SimulatedService::User(), SimulatedService::Password()}));
+    ASSERT_EQ(S_OK, manager->SetDownloadSettings(Settings(server.Url(), 2)));
+    ASSERT_EQ(S_OK, manager->Start());
+    ASSERT_EQ(S_OK, manager->DownloadShot(m_number, true, true));
+
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Canceled));
+    ASSERT_TRUE(Eventually([&] { return !m_listener.Errors().empty(); }));
+    EXPECT_EQ(MODEL_E_STORAGE_LESS, m_listener.Errors().front());
+    EXPECT_TRUE(LogHas("Insufficient drive space."));
+    EXPECT_TRUE(ShotByNumber(m_number)->SuspendFlag());
+    EXPECT_EQ(S_OK, manager->Stop(-1));
+}
+
+// The download of the shot in a child process (tests/download-child) that
+// shares the test's database and download directory.
+class ChildProcessTest : public ClipDownloadFaultTest
+{
+protected:
+    void StartChild(QProcess& child, const std::string& url, const QStringList& extra = {})
+    {
+        m_url = url;
+        child.start(DOWNLOAD_CHILD_PATH, QStringList{QString::fromStdString(m_path),
+                                                     QString::fromStdString(m_downloadDirectory),
+                                                     QString::fromStdString(url),
+                                                     QString::fromStdString(SimulatedService::User()),
+                                                     QString::fromStdString(SimulatedService::Password()),
+                                                     QString::number(m_number)} +
+                                             extra);
+        ASSERT_TRUE(child.waitForStarted());
+    }
+};
+
+TEST_F(ChildProcessTest, ProcessKilledMidFileAndStartedAgain)
+{
+    SlowFileServer files(SimulatedService::DataDir(), 4096, 100);
+    OwnSimulatedService server("", {"--files-base", QString::fromStdString(files.Base())});
+    ASSERT_FALSE(server.Url().empty());
+    QProcess child;
+    StartChild(child, server.Url());
+    ASSERT_TRUE(WaitForPartialVideo());
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+
+    ExpectRowsAgreeWithDisk(m_data, true);
+    // The videos whose rows know a part of them resume from the bytes on
+    // disk, which may be fewer than the row counts (the killed process lost
+    // what it had not handed to the system yet).
+    std::map<std::string, long long> resumed;
+    const auto shot = ShotByNumber(m_number);
+    for (const QJsonObject& clip : m_data.Clips(m_number))
+    {
+        for (const auto& row : Clips(shot->Id()))
+        {
+            const long long onDisk = QFileInfo(QString::fromStdString(LocalVideo(clip))).size();
+            if (row->ClipName() == clip.value("name").toString().toStdString() && row->DownloadSize() > 0 &&
+                row->DownloadSize() < row->ContentSize() && onDisk > 0)
+                resumed[FilePath(clip, "PROXY")] = onDisk;
+        }
+    }
+    ASSERT_FALSE(resumed.empty());
+
+    files.Hurry();
+    StartManager(server.Url());
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+    ExpectServedFiles(m_data);
+    for (const auto& video : resumed)
+        EXPECT_EQ("bytes=" + std::to_string(video.second) + "-", files.Ranges(video.first).back()) << video.first;
+}
+
+TEST_F(ChildProcessTest, FullDiskSuspendsTheShotWithoutCorruptingTheFile)
+{
+    constexpr long long kMaxFileBytes = 8 * 1024 * 1024;
+    // A data set whose first video is larger than a file may grow in the
+    // child (the database's write-ahead log must still fit).
+    QTemporaryDir copy;
+    std::filesystem::copy(SimulatedService::DataDir(), copy.path().toStdString(),
+                          std::filesystem::copy_options::recursive);
+    const std::string big = copy.path().toStdString() + "/" + m_video;
+    std::filesystem::remove(big);
+    std::string bytes(16 * 1024 * 1024, '\0');
+    std::mt19937 random(7);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    WriteFile(big, bytes);
+    const DataSet data(copy.path().toStdString());
+    OwnSimulatedService server(copy.path().toStdString());
+    ASSERT_FALSE(server.Url().empty());
+
+    QProcess child;
+    StartChild(child, server.Url(), {QString::number(kMaxFileBytes)});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = child.readAllStandardOutput();
+    EXPECT_EQ(2, child.exitCode()) << output.toStdString();
+    EXPECT_TRUE(output.contains("error 0xA101010B")) << output.toStdString();
+
+    const auto shot = ShotByNumber(m_number);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(shot->SuspendFlag());
+    ExpectRowsAgreeWithDisk(data);
+    const QJsonObject first = data.Clips(m_number)[0];
+    EXPECT_LE(QFileInfo(QString::fromStdString(LocalVideo(first))).size(), kMaxFileBytes);
+    EXPECT_EQ(ClipStatus::None, Clips(shot->Id())[0]->Status());
+
+    // With room again the shot is asked for once more and completes.
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+    ExpectServedFiles(data);
+}
+
+} // namespace

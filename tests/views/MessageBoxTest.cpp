@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "EventLoop.h"
+#include "MessageBoxRecorder.h"
+#include "View/ViewUtil.h"
+
+namespace {
+
+// Presses a key in the box once it is shown (the real exec()).
+void PressInBox(int key, bool tickCheckBox = false)
+{
+    auto* pTimer = new QTimer();
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, key, tickCheckBox]() {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (pBox == nullptr || !pBox->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        if (tickCheckBox && pBox->checkBox() != nullptr)
+            pBox->checkBox()->setChecked(true);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(pBox, &press);
+    });
+    pTimer->start(20);
+}
+
+TEST(MessageBoxTest, ReturnAnswersTheDefaultButton)
+{
+    PressInBox(Qt::Key_Return);
+    EXPECT_EQ(ViewUtil::ShowMessageBox(nullptr, "Sure?", "Confirmation", QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::NoIcon, QMessageBox::No),
+              QMessageBox::No);
+    PressInBox(Qt::Key_Return);
+    EXPECT_EQ(ViewUtil::ShowMessageBox(nullptr, "Failed.", "Error", QMessageBox::Ok, QMessageBox::Critical),
+              QMessageBox::Ok);
+}
+
+TEST(MessageBoxTest, CheckBoxStateComesBack)
+{
+    for (bool tick : {true, false})
+    {
+        bool checked = !tick;
+        PressInBox(Qt::Key_Return, tick);
+        ViewUtil::ShowMessageBoxWithCheck(nullptr, "Disk full.", "Error", QMessageBox::Ok, QMessageBox::Critical,
+                                          &checked);
+        EXPECT_EQ(checked, tick);
+    }
+}
+
+// Every box looks alike: on top, dark, the "Common" button texts.
+TEST(MessageBoxTest, LookOfTheBoxes)
+{
+    MessageBoxRecorder recorder;
+    ViewUtil::ShowMessageBox(nullptr, "Sure?", "Confirmation", QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::NoIcon, QMessageBox::No);
+    bool checked = false;
+    ViewUtil::ShowMessageBoxWithCheck(nullptr, "Disk full.", "Error", QMessageBox::Ok, QMessageBox::Critical,
+                                      &checked);
+    ASSERT_EQ(recorder.m_boxes.size(), 2u);
+    const MessageBoxRecorder::Box& question = recorder.m_boxes[0];
+    EXPECT_EQ(question.text, "Sure?");
+    EXPECT_EQ(question.title, "Confirmation");
+    EXPECT_EQ(question.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(question.defaultButton, QMessageBox::No);
+    EXPECT_TRUE(question.staysOnTop);
+    EXPECT_EQ(question.styleSheet, "QMessageBox { background-color: #000 } QMessageBox QLabel{ color: #FFFFFF}");
+    EXPECT_TRUE(question.buttonTexts.contains("Yes"));
+    EXPECT_TRUE(question.buttonTexts.contains("No"));
+    EXPECT_FALSE(question.hasCheckBox);
+    const MessageBoxRecorder::Box& error = recorder.m_boxes[1];
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.buttonTexts, QStringList{"OK"});
+    EXPECT_EQ(error.defaultButton, QMessageBox::NoButton);
+    EXPECT_TRUE(error.hasCheckBox);
+    EXPECT_EQ(error.checkBoxText, "Don't show again");
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+
+#include "View/MessageBoxRunner.h"
+
+// Answers the application's message boxes instead of showing them: each box is
+// recorded as it would have been shown and closed with its default button (or
+// with the answer given, when it has none). Installed while the object lives.
+class MessageBoxRecorder
+{
+public:
+    struct Box
+    {
+        QString text;
+        QString title;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QStringList buttonTexts;
+        bool staysOnTop;
+        QString styleSheet;
+        bool hasCheckBox;
+        QString checkBoxText;
+    };
+
+    explicit MessageBoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok, bool tickCheckBox = false)
+    {
+        MessageBoxRunner::SetRunner([this, answer, tickCheckBox](QMessageBox& box) {
+            QCheckBox* pCheck = box.checkBox();
+            QStringList texts;
+            for (QAbstractButton* pButton : box.buttons())
+                texts.append(pButton->text());
+            const QMessageBox::StandardButton defaultButton =
+                box.defaultButton() != nullptr ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton;
+            m_boxes.push_back({box.text(), box.windowTitle(), box.icon(), box.standardButtons(), defaultButton, texts,
+                               box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), box.styleSheet(),
+                               pCheck != nullptr, pCheck != nullptr ? pCheck->text() : QString()});
+            if (pCheck != nullptr)
+                pCheck->setChecked(tickCheckBox);
+            return static_cast<int>(defaultButton != QMessageBox::NoButton ? defaultButton : answer);
+        });
+    }
+    ~MessageBoxRecorder() { MessageBoxRunner::SetRunner(nullptr); }
+
+    std::vector<Box> m_boxes;
+};
