@@ -151,6 +151,11 @@ private:
     HRESULT SetServiceAccount(Trellick::Model::Service::INetworkService* pService);
     // Whether a directory can be made inside the download directory.
     bool IsDownloadDirectoryWritable(const std::string& directory);
+    HRESULT StartMediaService(Trellick::Model::Service::IService* pService, const std::function<HRESULT()>& setSettings,
+                              const char* startFailureFormat);
+    HRESULT StartNetworkService(Trellick::Model::Service::INetworkService* pService,
+                                const std::function<HRESULT()>& setSettings, const char* settingsFailureFormat,
+                                const char* startFailureFormat, bool startFailureIsWarning);
     HRESULT StartProxyUpdateMointor();
     HRESULT StartThumbnailDownloadManager();
     // Shows status None for the shots of the status monitor's page from the top
@@ -219,6 +224,14 @@ private:
                           ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
     // The DownloadShot row of a shot ID, without a message.
     HRESULT FindDownloadShot(int shotId, ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
+    // The folder of the shot of a shot ID, or its sub-folder; S_FALSE when its
+    // row has no AssetPath.
+    HRESULT GetDownloadShotFolder(int shotId, const char* subfolder, std::string& path);
+    // The sub-folder of a shot's folder that holds its transcoded files.
+    static constexpr const char* kTranscodeFolder = "transcode";
+    // The download directory joined with the row's AssetPath and the sub-folder (may be null).
+    static std::string GetShotFolder(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                     const std::string& downloadDirectory, const char* subfolder);
 
     // The downloaded-file check.
     void CheckIsExistDownloadFile();

@@ -16,11 +16,6 @@ using Trellick::Model::Repository::TranscodeStatus;
 
 namespace {
 
-std::string Text(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
 // The number after "Shots" in the row's name; -1 for a name of another form.
 int ShotNumberOf(IProxyDownloadShotData* pRow)
 {
@@ -63,9 +58,9 @@ ShotStatus ListStatus(StoredStatus combine, TranscodeStatus transcode)
 
 std::string AppController::GetCombinedFilePath(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
 {
-    if (pRow->Status() != StoredStatus::Combined || pRow->AssetPath() == nullptr || Text(pRow->FileName()).empty())
+    if (pRow->Status() != StoredStatus::Combined || pRow->AssetPath() == nullptr || TextOf(pRow->FileName()).empty())
         return std::string();
-    return util::Path::combine(util::Path::combine(downloadDirectory, pRow->AssetPath()), pRow->FileName());
+    return util::Path::combine(GetShotFolder(pRow, downloadDirectory, nullptr), pRow->FileName());
 }
 
 bool AppController::IsCombinedFileExisting(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
@@ -77,7 +72,7 @@ bool AppController::IsCombinedFileExisting(IProxyDownloadShotData* pRow, const s
 bool AppController::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
 {
     const int formatBit = static_cast<int>(GetConfiguredTransType());
-    if (pRow->AssetPath() == nullptr || Text(pRow->TranscodeFileName()).empty() ||
+    if (pRow->AssetPath() == nullptr || TextOf(pRow->TranscodeFileName()).empty() ||
         (pRow->TranscodeType() & formatBit) == 0)
         return false;
     std::string path;
@@ -95,7 +90,7 @@ bool AppController::AreClipFilesExisting(long long shotId, const std::string& do
         ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
         if (!pClip)
             continue;
-        const std::string path = util::Path::combine(downloadDirectory, Text(pClip->AssetPath()));
+        const std::string path = util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath()));
         if (m_pFileOperation->IsExistFile(path.c_str()) != S_OK)
             return false;
     }
@@ -111,10 +106,9 @@ void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std
     shot.TotalClips = -1;
     shot.DownloadedClips = -1;
     shot.Progress = 1.0f;
-    shot.GlobalClipID = Text(pRow->GlobalClipID());
-    shot.Updated = Text(pRow->UploadDate());
-    shot.ShotDirectory =
-        pRow->AssetPath() != nullptr ? util::Path::combine(downloadDirectory, pRow->AssetPath()) : std::string();
+    shot.GlobalClipID = TextOf(pRow->GlobalClipID());
+    shot.Updated = TextOf(pRow->UploadDate());
+    shot.ShotDirectory = pRow->AssetPath() != nullptr ? GetShotFolder(pRow, downloadDirectory, nullptr) : std::string();
 
     // The first of the names the thumbnail download manager may have stored.
     shot.ThumbnailPath.clear();

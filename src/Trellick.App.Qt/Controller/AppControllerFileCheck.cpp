@@ -16,15 +16,6 @@ using Trellick::Model::Service::TransType;
 // Marks downloaded shots whose clip files have gone as Error in both lists; it
 // never clears a mark and never changes the database.
 
-namespace {
-
-std::string Text(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-} // namespace
-
 // HLS: the playlist opens and every segment it names is in the shot's
 // transcode folder; MP4: the file is there; anything else is not usable.
 bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const std::string& transcodedPath,
@@ -43,8 +34,7 @@ bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const
         LOG_WARN(m_logger, "Failed to open file. Path=%s", transcodedPath.c_str());
         return false;
     }
-    const std::string folder =
-        util::Path::combine(util::Path::combine(downloadDirectory, Text(pRow->AssetPath())), "transcode");
+    const std::string folder = GetShotFolder(pRow, downloadDirectory, kTranscodeFolder);
     QTextStream lines(&playlist);
     while (!lines.atEnd())
     {
@@ -61,7 +51,7 @@ bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const
 // service and is not queued, downloading or suspended there again.
 void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combined, bool transcoded, bool askStatus)
 {
-    const std::string name = Text(pRow->Name());
+    const std::string name = TextOf(pRow->Name());
     const std::vector<std::string> pieces = util::String::split(name, "/");
     const std::string url = GetNetworkSettings().URL;
     int shotNumber = 0;
@@ -101,13 +91,13 @@ void AppController::CheckIsExistDownloadFile()
             ComPtr<IProxyClipData> pClip =
                 RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
             if (!pClip ||
-                m_pFileOperation->IsExistFile(util::Path::combine(downloadDirectory, Text(pClip->AssetPath())).c_str()) ==
+                m_pFileOperation->IsExistFile(util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())).c_str()) ==
                     S_OK)
                 continue;
 
             const bool combined = IsCombinedFileExisting(pRow, downloadDirectory);
             std::string transcodedPath;
-            const bool hasTranscode = pRow->AssetPath() != nullptr && !Text(pRow->TranscodeFileName()).empty();
+            const bool hasTranscode = pRow->AssetPath() != nullptr && !TextOf(pRow->TranscodeFileName()).empty();
             if (hasTranscode && (GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), transcodedPath) != S_OK ||
                                  transcodedPath.empty()))
             {

@@ -19,15 +19,6 @@ using Trellick::Model::Repository::IRepositoryDataList;
 // download, combine and transcode services store. Nothing here creates, checks
 // or removes a folder, apart from the existence test of the log folder.
 
-namespace {
-
-std::string Text(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-} // namespace
-
 HRESULT AppController::FindShotClips(int shotNumber, const std::string& url, ComPtr<IRepositoryDataList>& clips)
 {
     const std::string name =
@@ -77,7 +68,7 @@ HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::s
     {
         ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
         if (pClip && pClip->Status() == ClipStatus::Downloaded)
-            files.push_back(util::Path::combine(downloadDirectory, Text(pClip->AssetPath())));
+            files.push_back(util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())));
     }
     return S_OK;
 }
@@ -92,7 +83,7 @@ HRESULT AppController::GetDownloadedDirPath(int shotNumber, std::string& path)
     for (int index = 0; pClips && index < pClips->GetCount(); ++index)
     {
         ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
-        const std::string assetPath = pClip ? Text(pClip->AssetPath()) : std::string();
+        const std::string assetPath = pClip ? TextOf(pClip->AssetPath()) : std::string();
         if (assetPath.empty())
             continue;
         const std::vector<std::string> parts = util::String::split(assetPath, '/');
@@ -105,7 +96,14 @@ HRESULT AppController::GetDownloadedDirPath(int shotNumber, std::string& path)
     return S_FALSE;
 }
 
-HRESULT AppController::GetCombinedDirPath(int shotId, std::string& path)
+std::string AppController::GetShotFolder(IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
+                                         const char* subfolder)
+{
+    const std::string folder = util::Path::combine(downloadDirectory, TextOf(pRow->AssetPath()));
+    return subfolder != nullptr ? util::Path::combine(folder, subfolder) : folder;
+}
+
+HRESULT AppController::GetDownloadShotFolder(int shotId, const char* subfolder, std::string& path)
 {
     ComPtr<IProxyDownloadShotData> pRow;
     const HRESULT hr = FindDownloadShot(shotId, pRow);
@@ -113,8 +111,13 @@ HRESULT AppController::GetCombinedDirPath(int shotId, std::string& path)
         return hr;
     if (pRow->AssetPath() == nullptr)
         return S_FALSE;
-    path = util::Path::combine(GetAppSettings().DownloadDirectoryPath, pRow->AssetPath());
+    path = GetShotFolder(pRow, GetAppSettings().DownloadDirectoryPath, subfolder);
     return S_OK;
+}
+
+HRESULT AppController::GetCombinedDirPath(int shotId, std::string& path)
+{
+    return GetDownloadShotFolder(shotId, nullptr, path);
 }
 
 HRESULT AppController::GetCombinedShotPath(int shotId, std::string& path)
@@ -132,15 +135,7 @@ HRESULT AppController::GetCombinedShotPath(int shotId, std::string& path)
 
 HRESULT AppController::GetTranscodedDirPath(int shotId, std::string& path)
 {
-    ComPtr<IProxyDownloadShotData> pRow;
-    const HRESULT hr = FindDownloadShot(shotId, pRow);
-    if (FAILED(hr))
-        return hr;
-    if (pRow->AssetPath() == nullptr)
-        return S_FALSE;
-    path = util::Path::combine(util::Path::combine(GetAppSettings().DownloadDirectoryPath, pRow->AssetPath()),
-                               "transcode");
-    return S_OK;
+    return GetDownloadShotFolder(shotId, kTranscodeFolder, path);
 }
 
 // The first listed name that carries the configured format's extension; without
@@ -152,11 +147,10 @@ HRESULT AppController::GetTranscodedShotPath(int shotId, std::string& path)
     const HRESULT hr = FindDownloadShot(shotId, pRow);
     if (FAILED(hr))
         return hr;
-    const std::string names = Text(pRow->TranscodeFileName());
+    const std::string names = TextOf(pRow->TranscodeFileName());
     if (pRow->AssetPath() == nullptr || names.empty())
         return S_FALSE;
-    path = util::Path::combine(util::Path::combine(GetAppSettings().DownloadDirectoryPath, pRow->AssetPath()),
-                               "transcode");
+    path = GetShotFolder(pRow, GetAppSettings().DownloadDirectoryPath, kTranscodeFolder);
     for (const std::string& name : util::String::split(names, ","))
     {
         if (name.find(extension) != std::string::npos)

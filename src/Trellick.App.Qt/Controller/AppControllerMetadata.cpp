@@ -1,4 +1,5 @@
 #include "Controller/AppController.h"
+#include "Controller/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -30,11 +31,6 @@ bool IsWithinLimits(const ShotMetadataUpdateInfo& info)
             return false;
     }
     return true;
-}
-
-std::string Text(const char* text)
-{
-    return text != nullptr ? text : "";
 }
 
 } // namespace
@@ -182,18 +178,18 @@ HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
                   clipNumbers.front());
         return hr;
     }
-    metadata.UserClipName = Text(pRecord->GetUserClipName());
-    metadata.Creator = Text(pRecord->GetCreator());
-    metadata.Shooter = Text(pRecord->GetShooter());
-    metadata.Place = Text(pRecord->GetPlaceName());
-    metadata.Latitude = Text(pRecord->GetLatitude());
-    metadata.Longitude = Text(pRecord->GetLongitude());
-    metadata.Altitude = Text(pRecord->GetAltitude());
-    metadata.ProgramName = Text(pRecord->GetProgramName());
+    metadata.UserClipName = TextOf(pRecord->GetUserClipName());
+    metadata.Creator = TextOf(pRecord->GetCreator());
+    metadata.Shooter = TextOf(pRecord->GetShooter());
+    metadata.Place = TextOf(pRecord->GetPlaceName());
+    metadata.Latitude = TextOf(pRecord->GetLatitude());
+    metadata.Longitude = TextOf(pRecord->GetLongitude());
+    metadata.Altitude = TextOf(pRecord->GetAltitude());
+    metadata.ProgramName = TextOf(pRecord->GetProgramName());
     metadata.SceneNum = pRecord->GetSceneNumber();
     metadata.TakeNum = pRecord->GetTakeNumber();
-    metadata.Reporter = Text(pRecord->GetReporter());
-    metadata.Purpose = Text(pRecord->GetPurpose());
-    metadata.Target = Text(pRecord->GetObject());
+    metadata.Reporter = TextOf(pRecord->GetReporter());
+    metadata.Purpose = TextOf(pRecord->GetPurpose());
+    metadata.Target = TextOf(pRecord->GetObject());
     return S_OK;
 }

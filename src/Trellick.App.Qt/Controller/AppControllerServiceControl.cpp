@@ -129,36 +129,38 @@ HRESULT AppController::StopDownloadManager(int timeoutMs)
     return S_OK;
 }
 
-HRESULT AppController::StartProxyCombineManager()
+// A stopped media service gets its settings (it is stopped again when it
+// refuses them) and starts.
+HRESULT AppController::StartMediaService(IService* pService, const std::function<HRESULT()>& setSettings,
+                                         const char* startFailureFormat)
 {
-    if (!HasStatus(m_pCombineManager, ServiceStatus::Stopped))
+    if (!HasStatus(pService, ServiceStatus::Stopped))
         return S_FALSE;
-    HRESULT hr = m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(nullptr));
+    HRESULT hr = setSettings();
     if (FAILED(hr))
     {
-        m_pCombineManager->Stop(-1);
+        pService->Stop(-1);
         return hr;
     }
-    hr = m_pCombineManager->Start();
+    hr = pService->Start();
     if (FAILED(hr))
-        LOG_ERROR(m_logger, "Failed to start proxy combine manager. (0x%08X)", static_cast<unsigned>(hr));
+        LOG_ERROR(m_logger, startFailureFormat, static_cast<unsigned>(hr));
     return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT AppController::StartProxyCombineManager()
+{
+    return StartMediaService(
+        m_pCombineManager, [this] { return m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(nullptr)); },
+        "Failed to start proxy combine manager. (0x%08X)");
 }
 
 HRESULT AppController::StartProxyTranscodeManager()
 {
-    if (!HasStatus(m_pTranscodeManager, ServiceStatus::Stopped))
-        return S_FALSE;
-    HRESULT hr = m_pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(nullptr));
-    if (FAILED(hr))
-    {
-        m_pTranscodeManager->Stop(-1);
-        return hr;
-    }
-    hr = m_pTranscodeManager->Start();
-    if (FAILED(hr))
-        LOG_ERROR(m_logger, "Failed to start proxy transcode manager.(0x%08X)", static_cast<unsigned>(hr));
-    return FAILED(hr) ? hr : S_OK;
+    return StartMediaService(
+        m_pTranscodeManager,
+        [this] { return m_pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(nullptr)); },
+        "Failed to start proxy transcode manager.(0x%08X)");
 }
 
 HRESULT AppController::StopProxyCombineManager(int timeoutMs)
@@ -175,55 +177,60 @@ HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
     return m_pTranscodeManager->Stop(timeoutMs);
 }
 
-HRESULT AppController::StartProxyUpdateMointor()
+// A stopped network service gets the account, its settings and the
+// application's web service, and starts.
+HRESULT AppController::StartNetworkService(INetworkService* pService, const std::function<HRESULT()>& setSettings,
+                                           const char* settingsFailureFormat, const char* startFailureFormat,
+                                           bool startFailureIsWarning)
 {
-    if (!HasStatus(m_pUpdateMonitor, ServiceStatus::Stopped))
+    if (!HasStatus(pService, ServiceStatus::Stopped))
         return S_FALSE;
-    HRESULT hr = SetServiceAccount(m_pUpdateMonitor);
+    HRESULT hr = SetServiceAccount(pService);
     if (FAILED(hr))
         return hr;
-    ProxyUpdateMonitoringSettings settings;
-    settings.url = GetNetworkSettings().URL;
-    settings.interval = GetAppSettings().MonitoringInterval;
-    hr = m_pUpdateMonitor->SetUpdateMonitoringSettings(settings);
+    hr = setSettings();
     if (FAILED(hr))
     {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to set proxy update monitor settings.", static_cast<unsigned>(hr));
+        LOG_ERROR(m_logger, settingsFailureFormat, static_cast<unsigned>(hr));
         return hr;
     }
-    ShareWebService(m_pUpdateMonitor, m_pWebService);
-    hr = m_pUpdateMonitor->Start();
+    ShareWebService(pService, m_pWebService);
+    hr = pService->Start();
     if (FAILED(hr))
     {
-        LOG_WARN(m_logger, "[0x%08X] Failed to start proxy update monitor.", static_cast<unsigned>(hr));
+        if (startFailureIsWarning)
+            LOG_WARN(m_logger, startFailureFormat, static_cast<unsigned>(hr));
+        else
+            LOG_ERROR(m_logger, startFailureFormat, static_cast<unsigned>(hr));
         return hr;
     }
     return S_OK;
 }
 
+HRESULT AppController::StartProxyUpdateMointor()
+{
+    return StartNetworkService(
+        m_pUpdateMonitor,
+        [this] {
+            ProxyUpdateMonitoringSettings settings;
+            settings.url = GetNetworkSettings().URL;
+            settings.interval = GetAppSettings().MonitoringInterval;
+            return m_pUpdateMonitor->SetUpdateMonitoringSettings(settings);
+        },
+        "[0x%08X] Failed to set proxy update monitor settings.", "[0x%08X] Failed to start proxy update monitor.", true);
+}
+
 HRESULT AppController::StartThumbnailDownloadManager()
 {
-    if (!HasStatus(m_pThumbnailDownloadManager, ServiceStatus::Stopped))
-        return S_FALSE;
-    HRESULT hr = SetServiceAccount(m_pThumbnailDownloadManager);
-    if (FAILED(hr))
-        return hr;
-    ThumbnailDownloadSettings settings;
-    settings.url = GetNetworkSettings().URL;
-    settings.thumbnailDirectory = m_controllerSettings.ThumbnailDirectory;
-    settings.parallelDownloads = m_controllerSettings.ParallelDownloadThumbnails;
-    hr = m_pThumbnailDownloadManager->SetDownloadSettings(settings);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to set thumbnail download manager settings.", static_cast<unsigned>(hr));
-        return hr;
-    }
-    ShareWebService(m_pThumbnailDownloadManager, m_pWebService);
-    hr = m_pThumbnailDownloadManager->Start();
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to start thumbnail download manager.", static_cast<unsigned>(hr));
-        return hr;
-    }
-    return S_OK;
+    return StartNetworkService(
+        m_pThumbnailDownloadManager,
+        [this] {
+            ThumbnailDownloadSettings settings;
+            settings.url = GetNetworkSettings().URL;
+            settings.thumbnailDirectory = m_controllerSettings.ThumbnailDirectory;
+            settings.parallelDownloads = m_controllerSettings.ParallelDownloadThumbnails;
+            return m_pThumbnailDownloadManager->SetDownloadSettings(settings);
+        },
+        "[0x%08X] Failed to set thumbnail download manager settings.",
+        "[0x%08X] Failed to start thumbnail download manager.", false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 #include "comptr.h"
 
@@ -15,6 +17,12 @@ ComPtr<T> RecordAt(Model::Repository::IRepositoryDataList* pList, int index, con
     if (pData != nullptr)
         pData->QueryInterface(iid, reinterpret_cast<void**>(&pRecord));
     return pRecord;
+}
+
+// A text getter's answer as a string; null is empty.
+inline std::string TextOf(const char* text)
+{
+    return text != nullptr ? text : "";
 }
 
 } // namespace Trellick

@@ -1,56 +1,49 @@
 #include "Controller/ShotMetadataConversion.h"
 
+#include "Controller/RepositoryRecords.h"
+
 namespace Trellick {
-
-namespace {
-
-std::string Text(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-} // namespace
 
 ShotMetadata ShotMetadataConversion::FromRecord(Model::Repository::IProxyMetadata* pRecord)
 {
     ShotMetadata metadata;
-    metadata.CreateDate = Text(pRecord->CreateDate());
-    metadata.Media = Text(pRecord->Media());
-    metadata.Author = Text(pRecord->Author());
-    metadata.ClipName = Text(pRecord->ClipName());
-    metadata.UserClipName = Text(pRecord->UserClipName());
-    metadata.Duration = Text(pRecord->Duration());
-    metadata.StartTC = Text(pRecord->StartTimeCode());
-    metadata.Video = Text(pRecord->VideoCodec());
+    metadata.CreateDate = TextOf(pRecord->CreateDate());
+    metadata.Media = TextOf(pRecord->Media());
+    metadata.Author = TextOf(pRecord->Author());
+    metadata.ClipName = TextOf(pRecord->ClipName());
+    metadata.UserClipName = TextOf(pRecord->UserClipName());
+    metadata.Duration = TextOf(pRecord->Duration());
+    metadata.StartTC = TextOf(pRecord->StartTimeCode());
+    metadata.Video = TextOf(pRecord->VideoCodec());
     metadata.FrameRateVal = pRecord->VideoFrameRateVal();
     metadata.FrameRateScale = pRecord->VideoFrameRateScale();
     metadata.ScanningMethod = pRecord->VideoScanningMethod();
     metadata.DropFrame = pRecord->VideoDropFrameFlag();
-    metadata.AspectRatio = Text(pRecord->VideoAspectRatio());
+    metadata.AspectRatio = TextOf(pRecord->VideoAspectRatio());
     metadata.SamplingRate = pRecord->AudioSamplingRate();
     metadata.BitPerSample = pRecord->AudioBitPerSample();
     metadata.Channels = pRecord->AudioChannels();
-    metadata.DeviceManufacturer = Text(pRecord->DeviceManufacturer());
-    metadata.DeviceModelName = Text(pRecord->DeviceModelName());
-    metadata.DeviceSerialNumber = Text(pRecord->DeviceSerialNumber());
+    metadata.DeviceManufacturer = TextOf(pRecord->DeviceManufacturer());
+    metadata.DeviceModelName = TextOf(pRecord->DeviceModelName());
+    metadata.DeviceSerialNumber = TextOf(pRecord->DeviceSerialNumber());
     metadata.ShotMark = pRecord->ShotMark();
-    metadata.Creator = Text(pRecord->Creator());
-    metadata.Shooter = Text(pRecord->Shooter());
-    metadata.Place = Text(pRecord->PlaceName());
-    metadata.Latitude = Text(pRecord->LocationLatitude());
-    metadata.Longitude = Text(pRecord->LocationLongitude());
-    metadata.Altitude = Text(pRecord->LocationAltitude());
-    metadata.LocationSource = Text(pRecord->LocationSource());
-    metadata.ProgramName = Text(pRecord->ProgramName());
+    metadata.Creator = TextOf(pRecord->Creator());
+    metadata.Shooter = TextOf(pRecord->Shooter());
+    metadata.Place = TextOf(pRecord->PlaceName());
+    metadata.Latitude = TextOf(pRecord->LocationLatitude());
+    metadata.Longitude = TextOf(pRecord->LocationLongitude());
+    metadata.Altitude = TextOf(pRecord->LocationAltitude());
+    metadata.LocationSource = TextOf(pRecord->LocationSource());
+    metadata.ProgramName = TextOf(pRecord->ProgramName());
     metadata.SceneNum = pRecord->SceneNumber();
     metadata.TakeNum = pRecord->TakeNumber();
-    metadata.Reporter = Text(pRecord->Reporter());
-    metadata.Purpose = Text(pRecord->Purpose());
-    metadata.Target = Text(pRecord->Target());
-    metadata.ProxyFormat = Text(pRecord->ProxyFormat());
-    metadata.ProxyBitRate = Text(pRecord->ProxyBitrate());
-    metadata.StreamURL = Text(pRecord->LinkSource());
-    metadata.Memo = Text(pRecord->Memo());
+    metadata.Reporter = TextOf(pRecord->Reporter());
+    metadata.Purpose = TextOf(pRecord->Purpose());
+    metadata.Target = TextOf(pRecord->Target());
+    metadata.ProxyFormat = TextOf(pRecord->ProxyFormat());
+    metadata.ProxyBitRate = TextOf(pRecord->ProxyBitrate());
+    metadata.StreamURL = TextOf(pRecord->LinkSource());
+    metadata.Memo = TextOf(pRecord->Memo());
     return metadata;
 }
 
