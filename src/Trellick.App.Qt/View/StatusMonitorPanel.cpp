@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyleFactory>
 
 #include "Controller/IAppController.h"
@@ -93,6 +94,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
 StatusMonitorPanel::~StatusMonitorPanel()
 {
     m_model->deleteLater();
+    m_contextMenu->deleteLater();
 }
 
 void StatusMonitorPanel::OnActivated()
@@ -141,6 +143,7 @@ void StatusMonitorPanel::InitWidgets()
     QPalette palette = ui.tblShot->palette();
     palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
     ui.tblShot->setPalette(palette);
+    InitActionWidgets();
 
     WidgetUtil::SetButtonIcon(*ui.btPlay, "Play");
     WidgetUtil::SetButtonIcon(*ui.btDL, "Download");
@@ -195,8 +198,10 @@ void StatusMonitorPanel::InitEventHandling()
             &StatusMonitorPanel::OnHeaderClicked);
     connect(ui.tblShot, &CustomTableView::verticalScrollBarShowed, this,
             &StatusMonitorPanel::OnVerticalScrollBarShowed);
+    InitActionHandling();
 
     emit ui.chkGroup->clicked(ui.chkGroup->isChecked());
+    emit ui.chkStatusMode->clicked(ui.chkStatusMode->isChecked());
 }
 
 void StatusMonitorPanel::SetTotalShotCount(int totalShotCount)

@@ -4,8 +4,10 @@
 
 #include "View/IViewContext.h"
 
-// The context installed for the views, GUI thread only. Without one the views
-// reach no controller, log nothing and use the system's temporary directory.
+// The context installed for the views. It is installed and removed on the GUI
+// thread while no other thread uses the views; the view controller logs through
+// it from any thread. Without one the views reach no controller, log nothing
+// and use the system's temporary directory.
 class ViewContext
 {
 public:

@@ -37,6 +37,14 @@
         <source>Don&apos;t show again</source>
         <translation>Don&apos;t show again</translation>
     </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -67,6 +75,117 @@
     <message>
         <source>PanelTitle.Log</source>
         <translation>Log</translation>
+    </message>
+    <message>
+        <source>ServerURL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>DownloadFolder</source>
+        <translation>Download Folder</translation>
+    </message>
+    <message>
+        <source>TopMost</source>
+        <translation>Foreground display</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>AutoDownloadState</source>
+        <translation>Auto Download</translation>
+    </message>
+    <message>
+        <source>AutoDownloadPeriod</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>AutoDownloadNetworkSettingErrorMsg</source>
+        <translation>Network connection failed.
+Please check your network or network settings.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadAppSettingErrorMsg</source>
+        <translation>Download location not found.
+Please check your application settings.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadInvalidDirErrorMsg</source>
+        <translation>Please check the existence of the destination folder and access rights.</translation>
+    </message>
+    <message>
+        <source>DownloadRunningCloseErrorMsg</source>
+        <translation>It cannot be closed because the download is in progress.
+Please stop the download and try again.</translation>
+    </message>
+    <message>
+        <source>StopCombineAndTranscodeConfirmMsg</source>
+        <translation>Are you sure you want to abort the join or conversion process that is in progress?</translation>
+    </message>
+    <message>
+        <source>TrellickNetworkErrorMsg</source>
+        <translation>The download was paused due to a network error.
+Please check your network or network settings.</translation>
+    </message>
+    <message>
+        <source>TrellickDatabaseErrorMsg</source>
+        <translation>The download was paused due to a database error.</translation>
+    </message>
+    <message>
+        <source>TrellickSaveDirErrorMsg</source>
+        <translation>Destination folder not found.
+Please check your application settings.</translation>
+    </message>
+    <message>
+        <source>TrellickStorageLessErrorMsg</source>
+        <translation>The download was paused due to insufficient space on the save destination drive.</translation>
+    </message>
+    <message>
+        <source>TrellickStorageLessTransCodeErrorMsg</source>
+        <translation>The Conversion was failed due to insufficient space on the save destination drive.</translation>
+    </message>
+    <message>
+        <source>TrellickStorageLessCombineErrorMsg</source>
+        <translation>The Combine was failed due to insufficient space on the save destination drive.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegInvalidDataErrorMsg</source>
+        <translation>The original file is broken.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegInvalidArgumentErrorMsg</source>
+        <translation>The output path contains invalid characters.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegDeviceNotConfigureErrorMsg</source>
+        <translation>There is a problem with the output destination.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegImpossibleToOpenErrorMsg</source>
+        <translation>Original file does not exist or cannot be opened.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegPermissionDeniedErrorMsg</source>
+        <translation>No permission for file.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegUnexpectedErrorMsg</source>
+        <translation>An unexpected error has occurred.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadOutOfMemoryWarningMsg</source>
+        <translation>Download cannot start.
+Allocate free space of the specified size or more in the physical memory.
+Regulation size:</translation>
     </message>
 </context>
 <context>
@@ -326,6 +445,169 @@
     <message>
         <source>ApplicationInfoSettingDateErrorMsg</source>
         <translation>The start date is set later than the end date.</translation>
+    </message>
+    <message>
+        <source>ForceDownloadConfirmMsg</source>
+        <translation>If the selected shot is an error clip, it will be downloaded again.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadNetworkSettingErrorMsg</source>
+        <translation>Network connection failed.
+Please check your network or network settings.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadAppSettingErrorMsg</source>
+        <translation>Download location not found.
+Please check your application settings.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadInvalidDirErrorMsg</source>
+        <translation>Please check the existence of the destination folder and access rights.</translation>
+    </message>
+    <message>
+        <source>CannotOpenDirectoryErrorMsg</source>
+        <translation>Folders that have not started downloading cannot be opened.</translation>
+    </message>
+    <message>
+        <source>ContextMenu.OpenFolder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>ContextMenu.EditMetadata</source>
+        <translation>Edit metadata</translation>
+    </message>
+</context>
+<context>
+    <name>MetaDataEditDialog</name>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Edit metadata</translation>
+    </message>
+    <message>
+        <source>Metadata.UserClipName</source>
+        <translation>User clip name</translation>
+    </message>
+    <message>
+        <source>Metadata.Creator</source>
+        <translation>Creator</translation>
+    </message>
+    <message>
+        <source>Metadata.Shooter</source>
+        <translation>Shooter</translation>
+    </message>
+    <message>
+        <source>Metadata.PlaceName</source>
+        <translation>Place name</translation>
+    </message>
+    <message>
+        <source>Metadata.Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Metadata.Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Metadata.Altitude</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>Metadata.ProgramName</source>
+        <translation>Program name</translation>
+    </message>
+    <message>
+        <source>Metadata.SceneNo</source>
+        <translation>Scene No.</translation>
+    </message>
+    <message>
+        <source>Metadata.TakeNo</source>
+        <translation>Take No.</translation>
+    </message>
+    <message>
+        <source>Metadata.Reporter</source>
+        <translation>Reporter</translation>
+    </message>
+    <message>
+        <source>Metadata.Purpose</source>
+        <translation>Purpose</translation>
+    </message>
+    <message>
+        <source>Metadata.Object</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>Message.MetadataLoadError</source>
+        <translation>Failed to get shot metadata.</translation>
+    </message>
+    <message>
+        <source>Message.MetadataInputNone</source>
+        <translation>Enter your metadata settings.</translation>
+    </message>
+    <message>
+        <source>Message.MetadataInputError</source>
+        <translation>There is a place where an invalid value is entered.</translation>
+    </message>
+    <message>
+        <source>Message.MetadataUpdateConfirm</source>
+        <translation>Update the metadata.
+Is it OK?</translation>
+    </message>
+    <message>
+        <source>Message.MetadataSaveError</source>
+        <translation>Failed to set shot metadata.</translation>
+    </message>
+</context>
+<context>
+    <name>LogPanel</name>
+    <message>
+        <source>LogPanel</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>LogListColumn.Number</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>LogListColumn.Timestamp</source>
+        <translation>Timestamp</translation>
+    </message>
+    <message>
+        <source>LogListColumn.Content</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>AutoScroll</source>
+        <translation>Auto scroll</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open Log Folder</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear Log</translation>
+    </message>
+</context>
+<context>
+    <name>SupportInfoPanel</name>
+    <message>
+        <source>SupportInfoPanel</source>
+        <translation>Support Info</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadMonitorPanel</name>
+    <message>
+        <source>TotalShots</source>
+        <translation>Total shots</translation>
+    </message>
+    <message>
+        <source>Storage:</source>
+        <translation>Storage:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Apply</translation>
     </message>
 </context>
 </TS>
