@@ -12,6 +12,7 @@
 #include "../model/OwnSimulatedService.h"
 #include "FakeViewController.h"
 #include "ServiceContainer.h"
+#include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "WaitFor.h"
@@ -286,7 +287,7 @@ TEST_F(AppControllerEndToEndTest, HeadlessRunFromTheFeedToTheDownloadedList)
     HRESULT hr = S_OK;
     do
         hr = controller.StopDownloadManager(200);
-    while (Trellick::IsStopInProgress(hr));
+    while (hr == MODEL_E_TIMEOUT);
     EXPECT_EQ(hr, S_OK);
 
     // The metadata of a shot of three clips: one read and three writes (the

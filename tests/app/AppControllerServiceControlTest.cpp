@@ -146,7 +146,7 @@ TEST_F(AppControllerServiceControlTest, StopLoopsEndOnEveryAnswerButStillStoppin
         {
             hr = Controller().StopDownloadManager(200);
             ++calls;
-        } while (Trellick::IsStopInProgress(hr) && calls < 100);
+        } while (hr == MODEL_E_TIMEOUT && calls < 100);
         return std::make_pair(hr, calls);
     };
     EXPECT_EQ(stopLoop(), std::make_pair(S_OK, 3));

@@ -11,7 +11,6 @@
 #include "Settings/AppControllerSettings.h"
 #include "Settings/AppSettings.h"
 #include "Settings/NetworkSettings.h"
-#include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/DateTimeOffset.h"
 #include "appfw/ComTypes.h"
 
@@ -41,6 +40,8 @@ public:
     // S_FALSE when already running.
     virtual HRESULT StartDownloadManager() = 0;
     // S_OK stopped now, S_FALSE already stopped, MODEL_E_TIMEOUT still stopping.
+    // A stop loop asks again on MODEL_E_TIMEOUT only: a second queued stop
+    // answers S_FALSE, and a failure answers its code.
     virtual HRESULT StopDownloadManager(int timeoutMs) = 0;
     virtual bool IsDownloadRunning() = 0;
     // resume false downloads the shot again from the start.
@@ -73,15 +74,5 @@ public:
     virtual HRESULT GetLogFolder(std::string& path) = 0;
     virtual ~IAppController() = default;
 };
-
-// Whether the answer of a stop operation (StopDownloadManager,
-// StopProxyCombineManager, StopProxyTranscodeManager) says that the service is
-// still stopping, so that the caller asks again. Every other answer ends a stop
-// loop: S_OK, S_FALSE for a service that was already stopped (a second queued
-// stop), and failures.
-inline bool IsStopInProgress(HRESULT hr)
-{
-    return hr == MODEL_E_TIMEOUT;
-}
 
 } // namespace Trellick
