@@ -40,8 +40,9 @@ public:
 
     // Shows the panel of the type and its title.
     void SelectPanel(PanelType type);
-    // false: the header again from the configuration; true: nothing.
-    void UpdateData(bool save);
+    // false: the header again from the configuration; true: nothing. The
+    // settings panels call it by name after saving new settings.
+    Q_INVOKABLE void UpdateData(bool save);
     void UpdateAutoDownloadPeriod();
     void SetCustomFontSize();
     // The message key of a start that failed with the code (context "MainWindow"

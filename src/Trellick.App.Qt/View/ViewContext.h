@@ -17,6 +17,8 @@ public:
     static Trellick::IAppController* GetAppController();
     static appfw::logging::LoggerHelper& GetLogger();
     static std::string GetTempDirectory();
+    // E_FAIL without a context: there is no configuration file to write.
+    static HRESULT SaveConfiguration();
 
 private:
     static IViewContext* s_pContext;

@@ -47,14 +47,55 @@ public:
     HRESULT m_logFolderResult = S_FALSE;
     std::string m_logFolder;
 
-    HRESULT SetAppSettings(const Trellick::AppSettings&) override { return S_OK; }
-    HRESULT SetNetworkSettings(const Trellick::NetworkSettings&) override { return S_OK; }
-    HRESULT Login(bool) override { return S_OK; }
+    // The downloaded list's and the settings panels' requests, in order.
+    std::vector<Trellick::ShotFilterSettings> m_downloadShotListRequests;
+    std::vector<Trellick::AppSettings> m_appSettings;
+    std::vector<Trellick::NetworkSettings> m_networkSettings;
+    std::vector<bool> m_logins; // the loginOnly argument of each login
+    HRESULT m_loginResult = S_OK;
+    bool m_isShotListUpdating = false;
+    std::vector<long long> m_combines;
+    std::vector<std::pair<long long, Trellick::TranscodeType>> m_transcodes;
+    std::vector<std::vector<Trellick::ShotInfo>> m_downloadedShotDeletions;
+    // The bounds of each database deletion; a null bound is kept as false.
+    struct ShotDataDeletion
+    {
+        bool hasFrom;
+        Trellick::Model::DateTimeOffset from;
+        bool hasTo;
+        Trellick::Model::DateTimeOffset to;
+    };
+    std::vector<ShotDataDeletion> m_shotDataDeletions;
+    int m_workDirectoryDeletions = 0;
+    int m_deleteDataFilesRequests = 0;
+    HRESULT m_deleteDataFilesResult = S_OK;
+    // Combined files and folders by shot ID; other shots answer success and no path.
+    std::map<int, std::string> m_combinedShotPaths;
+    std::map<int, std::string> m_combinedDirPaths;
+
+    HRESULT SetAppSettings(const Trellick::AppSettings& settings) override
+    {
+        m_appSettings.push_back(settings);
+        return S_OK;
+    }
+    HRESULT SetNetworkSettings(const Trellick::NetworkSettings& settings) override
+    {
+        m_networkSettings.push_back(settings);
+        return S_OK;
+    }
+    HRESULT Login(bool loginOnly) override
+    {
+        m_logins.push_back(loginOnly);
+        return m_loginResult;
+    }
     HRESULT Start(const Trellick::AppControllerSettings&) override { return S_OK; }
     bool Stop(int) override { return true; }
     void UpdateShotList(const Trellick::ShotFilterSettings& filter) override { m_shotListRequests.push_back(filter); }
-    bool IsShotListUpdating() override { return false; }
-    void UpdateDownloadShotList(const Trellick::ShotFilterSettings&) override {}
+    bool IsShotListUpdating() override { return m_isShotListUpdating; }
+    void UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter) override
+    {
+        m_downloadShotListRequests.push_back(filter);
+    }
     HRESULT StartDownloadManager() override
     {
         ++m_startCalls;
@@ -88,7 +129,11 @@ public:
         return Next(m_combineStopAnswers, S_OK);
     }
     bool IsCombineRunning() override { return m_isCombineRunning; }
-    HRESULT CombineShot(long long, bool) override { return S_OK; }
+    HRESULT CombineShot(long long shotId, bool) override
+    {
+        m_combines.push_back(shotId);
+        return S_OK;
+    }
     HRESULT StartProxyTranscodeManager() override { return S_OK; }
     HRESULT StopProxyTranscodeManager(int) override
     {
@@ -96,14 +141,33 @@ public:
         return Next(m_transcodeStopAnswers, S_OK);
     }
     bool IsTranscodeRunning() override { return m_isTranscodeRunning; }
-    HRESULT TranscodeShot(long long, Trellick::TranscodeType) override { return S_OK; }
-    HRESULT DeleteShotData(const Trellick::Model::DateTimeOffset*, const Trellick::Model::DateTimeOffset*) override
+    HRESULT TranscodeShot(long long shotId, Trellick::TranscodeType type) override
     {
+        m_transcodes.emplace_back(shotId, type);
         return S_OK;
     }
-    HRESULT DeleteDownloadedShotData(std::vector<Trellick::ShotInfo>) override { return S_OK; }
-    HRESULT DeleteWorkDirectory() override { return S_OK; }
-    HRESULT RequestDeleteDataFilesWhenStop() override { return S_OK; }
+    HRESULT DeleteShotData(const Trellick::Model::DateTimeOffset* pFrom,
+                           const Trellick::Model::DateTimeOffset* pTo) override
+    {
+        m_shotDataDeletions.push_back({pFrom != nullptr, pFrom != nullptr ? *pFrom : Trellick::Model::DateTimeOffset{},
+                                       pTo != nullptr, pTo != nullptr ? *pTo : Trellick::Model::DateTimeOffset{}});
+        return S_OK;
+    }
+    HRESULT DeleteDownloadedShotData(std::vector<Trellick::ShotInfo> shots) override
+    {
+        m_downloadedShotDeletions.push_back(std::move(shots));
+        return S_OK;
+    }
+    HRESULT DeleteWorkDirectory() override
+    {
+        ++m_workDirectoryDeletions;
+        return S_OK;
+    }
+    HRESULT RequestDeleteDataFilesWhenStop() override
+    {
+        ++m_deleteDataFilesRequests;
+        return m_deleteDataFilesResult;
+    }
     HRESULT UpdateShotMetadata(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info) override
     {
         m_metadataWrites.emplace_back(shotNumber, info);
@@ -129,8 +193,14 @@ public:
         path = found->second;
         return S_OK;
     }
-    HRESULT GetCombinedDirPath(int, std::string&) override { return S_OK; }
-    HRESULT GetCombinedShotPath(int, std::string&) override { return S_OK; }
+    HRESULT GetCombinedDirPath(int shotId, std::string& path) override
+    {
+        return Find(m_combinedDirPaths, shotId, path);
+    }
+    HRESULT GetCombinedShotPath(int shotId, std::string& path) override
+    {
+        return Find(m_combinedShotPaths, shotId, path);
+    }
     HRESULT GetTranscodedDirPath(int, std::string&) override { return S_OK; }
     HRESULT GetTranscodedShotPath(int, std::string&) override { return S_OK; }
     HRESULT GetLogFolder(std::string& path) override
@@ -141,6 +211,13 @@ public:
     }
 
 private:
+    static HRESULT Find(const std::map<int, std::string>& paths, int shotId, std::string& path)
+    {
+        const auto found = paths.find(shotId);
+        if (found != paths.end())
+            path = found->second;
+        return S_OK;
+    }
     static HRESULT Next(std::deque<HRESULT>& answers, HRESULT whenUsedUp = S_FALSE)
     {
         if (answers.empty())
