@@ -201,15 +201,72 @@ TEST_F(AppControllerSettingsTest, LoopRetriesAFailedLoginAfterFiveSeconds)
     ASSERT_TRUE(StopWithin(100));
 }
 
+// Once logged in, the loop starts the update monitor and the thumbnail
+// download with the settings; new network settings stop them, and they start
+// again after the next login.
+TEST_F(AppControllerSettingsTest, LoginStartsTheMonitorAndTheThumbnailDownload)
+{
+    Trellick::AppSettings app;
+    app.MonitoringInterval = 45;
+    ASSERT_EQ(Controller().SetAppSettings(app), S_OK);
+    ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
+    ASSERT_EQ(Controller().Start(m_settings), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return m_updateMonitor.m_status == 2 && m_thumbnailManager.m_status == 2; }));
+    EXPECT_EQ(m_updateMonitor.m_settings.Get().url, "http://127.0.0.1:1/");
+    EXPECT_EQ(m_updateMonitor.m_settings.Get().interval, 45);
+    EXPECT_EQ(m_updateMonitor.m_credential.Get().userId, "demo");
+    EXPECT_EQ(m_updateMonitor.m_pWebService.load(), &m_webService);
+    EXPECT_EQ(m_thumbnailManager.m_settings.Get().thumbnailDirectory, m_settings.ThumbnailDirectory);
+    EXPECT_EQ(m_thumbnailManager.m_settings.Get().parallelDownloads, 2);
+    EXPECT_EQ(m_thumbnailManager.m_proxy.Get().proxyHost, "proxy");
+
+    Trellick::NetworkSettings other = Account();
+    other.URL = "http://127.0.0.1:2/";
+    ASSERT_EQ(Controller().SetNetworkSettings(other), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return m_updateMonitor.m_settings.Get().url == "http://127.0.0.1:2/"; }));
+    EXPECT_EQ(m_updateMonitor.m_startCalls, 2);
+    EXPECT_EQ(m_thumbnailManager.m_settings.Get().url, "http://127.0.0.1:2/");
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// The error object of a failed login is logged, but never the passwords it
+// may hold.
+TEST_F(AppControllerSettingsTest, LoginErrorsAreLoggedWithoutThePasswords)
+{
+    ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
+    EXPECT_CALL(m_webService, Login(_)).WillOnce([](appfw::IErrorInfo** ppError) {
+        AppFramework_CreateInstance(appfw::CLSID_ErrorInfo, appfw::IID_IErrorInfo, reinterpret_cast<void**>(ppError));
+        (*ppError)->SetError("[0x80004005] HTTP Response : 401 Unauthorized (demo:secret, proxy puser:ppass)");
+        return E_FAIL;
+    });
+    EXPECT_EQ(Controller().Login(true), E_FAIL);
+    bool loggedError = false;
+    for (const std::string& line : m_view.Logs())
+    {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ppass"), std::string::npos) << line;
+        loggedError = loggedError || line.find("401 Unauthorized (demo:***, proxy puser:***)") != std::string::npos;
+    }
+    EXPECT_TRUE(loggedError);
+}
+
+// Without an account the loop neither logs in nor starts the services nor
+// reads the service list; the downloaded list is still refreshed on request.
 TEST_F(AppControllerSettingsTest, LoopDoesNotLogInWithoutAnAccount)
 {
     UseTestClock();
     EXPECT_CALL(m_webService, Login(_)).Times(0);
+    EXPECT_CALL(m_webService, GetShotList(_, _, _, _, _, _, _, _, _, _, _, _, _)).Times(0);
     Trellick::NetworkSettings network = Account();
     network.UserID = "";
     ASSERT_EQ(Controller().SetNetworkSettings(network), S_OK);
     ASSERT_EQ(Controller().Start(m_settings), S_OK);
     WaitForPasses(3);
+    Controller().UpdateDownloadShotList(Trellick::ShotFilterSettings());
+    ASSERT_TRUE(WaitUntil([&] { return m_view.DownloadLists().size() == 2; }));
+    EXPECT_EQ(m_updateMonitor.m_startCalls, 0);
+    EXPECT_EQ(m_thumbnailManager.m_startCalls, 0);
+    EXPECT_EQ(m_view.m_updateStarts, 0);
     ASSERT_TRUE(StopWithin(100));
 }
 

@@ -14,8 +14,11 @@
 #include "FakeServices.h"
 #include "FakeViewController.h"
 #include "MockWebService.h"
+#include "ScriptedFileOperation.h"
 #include "ServiceContainer.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/Model/TrellickModel.h"
+#include "Trellick/SDK/IDataElementList.h"
 #include "WaitFor.h"
 #include "appfw/AppFramework.h"
 #include "comptr.h"
@@ -52,7 +55,8 @@ protected:
         Register<Trellick::IViewController>([this] { return &m_view; }, [](auto*) {});
         RegisterComponent(m_pLogManager.Get());
         RegisterComponent(m_pLogSink.Get());
-        RegisterComponent(m_pFileOperation.Get());
+        m_pScriptedFileOperation = std::make_unique<ScriptedFileOperation>(m_pFileOperation.Get());
+        RegisterComponent<appfw::io::IFileOperation>(m_pScriptedFileOperation.get());
         RegisterComponent<Trellick::SDK::IWebService>(&m_webService);
         RegisterComponent(m_pRepository.Get());
         RegisterComponent<Trellick::Model::Service::IProxyDownloadManager>(&m_downloadManager);
@@ -63,6 +67,124 @@ protected:
     }
 
     void TearDown() override { m_pController.reset(); }
+
+    // The account of the tests; the mock web service answers every login.
+    static Trellick::NetworkSettings Account()
+    {
+        Trellick::NetworkSettings network;
+        network.URL = kServiceUrl;
+        network.UserID = "demo";
+        network.Password = "secret";
+        return network;
+    }
+
+    // Hands the settings over and starts: the control loop logs in at once.
+    void StartLoggedIn(const Trellick::AppSettings& app = Trellick::AppSettings())
+    {
+        ASSERT_EQ(Controller().SetAppSettings(app), S_OK);
+        ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
+        ASSERT_EQ(Controller().Start(m_settings), S_OK);
+    }
+
+    // The web service answers every shot-list request with the entries.
+    void ServeEntries(Trellick::SDK::IDataElementList* pEntries, int total)
+    {
+        ON_CALL(m_webService, GetShotList(::testing::_, ::testing::_, ::testing::_, ::testing::_, ::testing::_,
+                                          ::testing::_, ::testing::_, ::testing::_, ::testing::_, ::testing::_,
+                                          ::testing::_, ::testing::_, ::testing::_))
+            .WillByDefault([pEntries, total](int, int, const char*, const Trellick::SDK::DateTimeOffset*,
+                                             const Trellick::SDK::DateTimeOffset*, const char*, const char*,
+                                             Trellick::SDK::SortItem, Trellick::SDK::SortOrder, bool*,
+                                             int* pTotal, Trellick::SDK::IDataElementList** ppList,
+                                             appfw::IErrorInfo**) {
+                pEntries->AddRef();
+                *ppList = pEntries;
+                *pTotal = total;
+                return S_OK;
+            });
+    }
+
+    // Rows of the database, as the download services write them.
+    template <class T> ComPtr<T> NewRecord(Trellick::Model::Repository::RepositoryDataType type, const GUID& iid)
+    {
+        ComPtr<T> pRecord;
+        EXPECT_EQ(S_OK, m_pRepository->CreateRepositoryData(type, iid, reinterpret_cast<void**>(&pRecord)));
+        return pRecord;
+    }
+    static std::string ShotName(int shotNumber, const std::string& url = kServiceUrl)
+    {
+        return Trellick::Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(),
+                                                                             std::to_string(shotNumber).c_str());
+    }
+    // The Id of the new Shot row.
+    long long AddShotRow(int shotNumber, Trellick::Model::Repository::ShotStatus status, bool suspended = false,
+                         const char* assetPath = "")
+    {
+        auto pShot = NewRecord<Trellick::Model::Repository::IProxyShotData>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyShotData,
+            Trellick::Model::Repository::IID_IProxyShotData);
+        pShot->SetName(ShotName(shotNumber).c_str());
+        pShot->SetStatus(status);
+        pShot->SetSuspendFlag(suspended);
+        pShot->SetAssetPath(assetPath);
+        EXPECT_EQ(S_OK, m_pRepository->SetShot(pShot));
+        return pShot->Id();
+    }
+    void AddClipRow(long long shotId, int index, Trellick::Model::Repository::ClipStatus status, long long downloaded,
+                    const std::string& assetPath)
+    {
+        auto pClip = NewRecord<Trellick::Model::Repository::IProxyClipData>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyClipData,
+            Trellick::Model::Repository::IID_IProxyClipData);
+        pClip->SetShotID(shotId);
+        pClip->SetName((std::string(kServiceUrl) + "Clips/" + std::to_string(shotId * 100 + index)).c_str());
+        pClip->SetIndex(index);
+        pClip->SetStatus(status);
+        pClip->SetDownloadSize(downloaded);
+        pClip->SetAssetPath(assetPath.c_str());
+        EXPECT_EQ(S_OK, m_pRepository->SetClip(pClip));
+    }
+    void AddMetadataRow(long long shotId, const char* userClipName = "clip")
+    {
+        auto pMetadata = NewRecord<Trellick::Model::Repository::IProxyMetadata>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyMetadata,
+            Trellick::Model::Repository::IID_IProxyMetadata);
+        pMetadata->SetShotID(shotId);
+        pMetadata->SetUserClipName(userClipName);
+        EXPECT_EQ(S_OK, m_pRepository->SetMetadata(shotId, pMetadata));
+    }
+    struct DownloadRow
+    {
+        Trellick::Model::Repository::ShotStatus combine = Trellick::Model::Repository::ShotStatus::None;
+        Trellick::Model::Repository::TranscodeStatus transcode = Trellick::Model::Repository::TranscodeStatus::None;
+        std::string assetPath;
+        std::string fileName;
+        std::string transcodeFileName;
+        int transcodeType = 0;
+        std::string name; // the shot's name unless set
+    };
+    void AddDownloadShotRow(long long shotId, int shotNumber, const DownloadRow& row)
+    {
+        auto pRow = NewRecord<Trellick::Model::Repository::IProxyDownloadShotData>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyDownloadShotData,
+            Trellick::Model::Repository::IID_IProxyDownloadShotData);
+        pRow->SetShotID(shotId);
+        pRow->SetName(row.name.empty() ? ShotName(shotNumber).c_str() : row.name.c_str());
+        pRow->SetGlobalClipID(("GCID" + std::to_string(shotNumber)).c_str());
+        pRow->SetUploadDate("2024-03-01 08:00:00");
+        pRow->SetStatus(row.combine);
+        pRow->SetTransStatus(row.transcode);
+        pRow->SetAssetPath(row.assetPath.c_str());
+        pRow->SetFileName(row.fileName.c_str());
+        pRow->SetTranscodeFileName(row.transcodeFileName.c_str());
+        pRow->SetTranscodeType(row.transcodeType);
+        EXPECT_EQ(S_OK, m_pRepository->SetDownloadShot(pRow));
+    }
+    // The database as Start opens it, for tests that do not start the controller.
+    void OpenDatabase()
+    {
+        ASSERT_EQ(S_OK, m_pRepository->Open(nullptr, DatabasePath().c_str(), nullptr, nullptr));
+    }
 
     // The controller as the application's container makes it.
     Trellick::IAppController& Controller()
@@ -105,6 +227,8 @@ protected:
         return WaitFor(condition, std::chrono::seconds(60));
     }
 
+    static constexpr const char* kServiceUrl = "http://zephrant.test/";
+
     QTemporaryDir m_root;
     std::string m_dataDirectory;
     Trellick::AppControllerSettings m_settings;
@@ -113,6 +237,7 @@ protected:
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
     ComPtr<appfw::io::IFileOperation> m_pFileOperation;
+    std::unique_ptr<ScriptedFileOperation> m_pScriptedFileOperation;
     ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
     FakeDownloadManager m_downloadManager;
     FakeCombineManager m_combineManager;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <initializer_list>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "TestGate.h"
@@ -45,13 +47,22 @@ public:
     ULONG Release() override { return 1; }
 
     int GetStatus() override { return m_status; }
-    HRESULT Start() override { return S_OK; }
-    // The scripted answers in order, then S_FALSE (already stopped). The first
-    // stop waits at m_pStopGate when one is set.
+    // The scripted start result; a success makes the service run.
+    HRESULT Start() override
+    {
+        ++m_startCalls;
+        const HRESULT hr = m_startResult;
+        if (SUCCEEDED(hr))
+            m_status = 2;
+        return hr;
+    }
+    // The scripted answers in order, then S_OK, or S_FALSE when already
+    // stopped. The first stop waits at m_pStopGate when one is set.
     HRESULT Stop(int) override
     {
         TestGate* pGate = nullptr;
-        HRESULT hr = S_FALSE;
+        // As a real service: S_FALSE when already stopped.
+        HRESULT hr = m_status == 1 ? S_FALSE : S_OK;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_stopCalls;
@@ -67,6 +78,8 @@ public:
             m_stopEntered.Open();
             pGate->Wait();
         }
+        if (hr != MODEL_E_TIMEOUT)
+            m_status = 1;
         return hr;
     }
     HRESULT Pause() override { return S_OK; }
@@ -94,6 +107,8 @@ public:
     }
 
     std::atomic<int> m_status{1};
+    std::atomic<HRESULT> m_startResult{S_OK};
+    std::atomic<int> m_startCalls{0};
     TestGate m_stopEntered;
     std::atomic<Trellick::SDK::IWebService*> m_pWebService{nullptr};
 
@@ -105,7 +120,7 @@ private:
     TestGate* m_pStopGate = nullptr;
 };
 
-// Keeps the last value handed over and whether one was.
+// Keeps the last value handed over and how many were.
 template <class T> class Handed
 {
 public:
@@ -136,8 +151,40 @@ template <class Interface> class FakeNetworkService : public FakeService<Interfa
 {
 public:
     using FakeService<Interface>::FakeService;
-    HRESULT SetCredential(const Trellick::Model::Service::NetworkCredential&) override { return S_OK; }
-    HRESULT SetProxySettings(const Trellick::Model::Service::NetworkProxySettings&) override { return S_OK; }
+    HRESULT SetCredential(const Trellick::Model::Service::NetworkCredential& credential) override
+    {
+        m_credential.Set(credential);
+        return m_credentialResult;
+    }
+    HRESULT SetProxySettings(const Trellick::Model::Service::NetworkProxySettings& proxy) override
+    {
+        m_proxy.Set(proxy);
+        return S_OK;
+    }
+
+    Handed<Trellick::Model::Service::NetworkCredential> m_credential;
+    Handed<Trellick::Model::Service::NetworkProxySettings> m_proxy;
+    std::atomic<HRESULT> m_credentialResult{S_OK};
+};
+
+// The calls of one kind that a fake recorded, in order.
+template <class T> class Calls
+{
+public:
+    void Add(const T& call)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(call);
+    }
+    std::vector<T> Get()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<T> m_calls;
 };
 
 class FakeDownloadManager : public FakeNetworkService<Trellick::Model::Service::IProxyDownloadManager>
@@ -157,14 +204,34 @@ public:
         m_pListener = pListener;
         return S_OK;
     }
-    HRESULT DownloadShot(int, bool, bool) override { return S_OK; }
-    HRESULT SuspendShotDownload(int) override { return S_OK; }
-    HRESULT GetIsShotDLWait(int, bool& waiting) override
+    struct Request
     {
-        waiting = false;
+        int shotNumber;
+        bool resume;
+        bool priority;
+    };
+    HRESULT DownloadShot(int shotNumber, bool resume, bool priority) override
+    {
+        m_requests.Add({shotNumber, resume, priority});
         return S_OK;
     }
+    HRESULT SuspendShotDownload(int) override { return S_OK; }
+    // Waiting for the shot numbers in m_waiting.
+    HRESULT GetIsShotDLWait(int shotNumber, bool& waiting) override
+    {
+        std::lock_guard<std::mutex> lock(m_waitingMutex);
+        waiting = std::find(m_waiting.begin(), m_waiting.end(), shotNumber) != m_waiting.end();
+        return S_OK;
+    }
+    void Wait(int shotNumber)
+    {
+        std::lock_guard<std::mutex> lock(m_waitingMutex);
+        m_waiting.push_back(shotNumber);
+    }
 
+    Calls<Request> m_requests;
+    std::mutex m_waitingMutex;
+    std::vector<int> m_waiting;
     Handed<Trellick::Model::Service::ProxyDownloadSettings> m_settings;
     std::atomic<Trellick::Model::Service::IProxyDownloadEventListener*> m_pListener{nullptr};
 };
@@ -183,8 +250,19 @@ public:
         m_pListener = pListener;
         return S_OK;
     }
-    HRESULT CombineShot(long long, bool, bool) override { return S_OK; }
+    struct Request
+    {
+        long long shotId;
+        bool force;
+        bool skipAutoTranscode;
+    };
+    HRESULT CombineShot(long long shotId, bool force, bool skipAutoTranscode) override
+    {
+        m_requests.Add({shotId, force, skipAutoTranscode});
+        return S_OK;
+    }
 
+    Calls<Request> m_requests;
     Handed<Trellick::Model::Service::ProxyCombineSettings> m_settings;
     std::atomic<Trellick::Model::Service::IProxyCombineEventListener*> m_pListener{nullptr};
 };
@@ -203,8 +281,18 @@ public:
         m_pListener = pListener;
         return S_OK;
     }
-    HRESULT TranscodeShot(long long, bool, Trellick::Model::Service::TransType) override { return S_OK; }
+    struct Request
+    {
+        long long shotId;
+        Trellick::Model::Service::TransType format;
+    };
+    HRESULT TranscodeShot(long long shotId, bool, Trellick::Model::Service::TransType format) override
+    {
+        m_requests.Add({shotId, format});
+        return S_OK;
+    }
 
+    Calls<Request> m_requests;
     Handed<Trellick::Model::Service::ProxyTranscodeSettings> m_settings;
     std::atomic<Trellick::Model::Service::IProxyTranscodeEventListener*> m_pListener{nullptr};
 };
@@ -216,10 +304,12 @@ public:
         : FakeNetworkService(
               {Trellick::Model::Service::IID_IProxyUpdateMonitor, Trellick::Model::Service::IID_INetworkService})
     {}
-    HRESULT SetUpdateMonitoringSettings(const Trellick::Model::Service::ProxyUpdateMonitoringSettings&) override
+    HRESULT SetUpdateMonitoringSettings(const Trellick::Model::Service::ProxyUpdateMonitoringSettings& settings) override
     {
+        m_settings.Set(settings);
         return S_OK;
     }
+    Handed<Trellick::Model::Service::ProxyUpdateMonitoringSettings> m_settings;
     HRESULT
     SetUpdateMonitorEventListener(Trellick::Model::Service::IProxyUpdateMonitorEventListener* pListener) override
     {
@@ -237,9 +327,25 @@ public:
         : FakeNetworkService(
               {Trellick::Model::Service::IID_IThumbnailDownloadManager, Trellick::Model::Service::IID_INetworkService})
     {}
-    HRESULT SetDownloadSettings(const Trellick::Model::Service::ThumbnailDownloadSettings&) override { return S_OK; }
+    HRESULT SetDownloadSettings(const Trellick::Model::Service::ThumbnailDownloadSettings& settings) override
+    {
+        m_settings.Set(settings);
+        return S_OK;
+    }
+    Handed<Trellick::Model::Service::ThumbnailDownloadSettings> m_settings;
     HRESULT AddDownloadRequest(Trellick::SDK::IShotEntryElement*) override { return S_OK; }
-    HRESULT AddDownloadRequest(int, const char*, const char*) override { return S_OK; }
+    struct Request
+    {
+        int shotNumber;
+        std::string url;
+        std::string fileName;
+    };
+    HRESULT AddDownloadRequest(int shotNumber, const char* url, const char* fileName) override
+    {
+        m_requests.Add({shotNumber, url, fileName});
+        return S_OK;
+    }
+    Calls<Request> m_requests;
     HRESULT SetDownloadEventListener(Trellick::Model::Service::IThumbnailDownloadEventListener* pListener) override
     {
         m_pListener = pListener;

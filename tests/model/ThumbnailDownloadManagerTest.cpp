@@ -17,6 +17,7 @@
 #include "../sdk/RecordingLogManager.h"
 #include "OwnSimulatedService.h"
 #include "Service/ThumbnailDownloadManager.h"
+#include "Service/ZephrantUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/TrellickSDK.h"
@@ -202,16 +203,16 @@ TEST_F(ThumbnailDownloadManagerTest, FileNameFollowsTheClipAndTheIconType)
     {
         IShotEntryElement* pEntry = m_entries[index++];
         pEntry->GetIcon()->SetType(c.type);
-        EXPECT_EQ(GlobalClipId(pEntry) + c.extension, ThumbnailDownloadManager::MakeThumbnailFileName(pEntry))
+        EXPECT_EQ(GlobalClipId(pEntry) + c.extension, ZephrantUtil::MakeThumbnailFileName(pEntry))
             << c.type;
     }
 
     IShotEntryElement* pNoIcon = m_entries[index++];
     pNoIcon->DeleteIcon();
-    EXPECT_EQ(GlobalClipId(pNoIcon), ThumbnailDownloadManager::MakeThumbnailFileName(pNoIcon));
+    EXPECT_EQ(GlobalClipId(pNoIcon), ZephrantUtil::MakeThumbnailFileName(pNoIcon));
     IShotEntryElement* pNoContent = m_entries[index++];
     pNoContent->DeleteContent();
-    EXPECT_EQ("", ThumbnailDownloadManager::MakeThumbnailFileName(pNoContent));
+    EXPECT_EQ("", ZephrantUtil::MakeThumbnailFileName(pNoContent));
 }
 
 TEST_F(ThumbnailDownloadManagerTest, RequestsAreCheckedAndQueuedOncePerShot)

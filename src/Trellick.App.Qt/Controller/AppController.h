@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Trellick/Model/Service/IProxyUpdateMonitor.h"
 #include "Trellick/Model/Service/IThumbnailDownloadManager.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
+#include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IWebService.h"
 #include "Util/WorkerThread.h"
 #include "appfw/io/IFileOperation.h"
@@ -51,6 +53,9 @@ public:
     // manager first, the web service before the managers).
     void SetInterface(IUnknown* pObject);
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // How the refresh pauses after a failed request; the tests give their own.
+    using Pause = std::function<void(std::chrono::milliseconds, const util::StdCancellationToken&)>;
+    void SetPause(Pause pause) { m_pause = std::move(pause); }
 
     // Trellick::IAppController
     HRESULT SetAppSettings(const Trellick::AppSettings& settings) override;
@@ -113,6 +118,9 @@ public:
     static Trellick::Model::Service::SaveDirectoryType ToSaveDirectoryType(const std::string& level);
     // ffmpeg next to the executable, else the one on PATH.
     static std::string GetFfmpegPath();
+    // The shot number of a feed entry (its title as a decimal integer); -1
+    // without an entry or a number.
+    static int ParseShotNumber(Trellick::SDK::IShotEntryElement* pEntry);
 
 private:
     // Settings records of the services, from copies of the current settings.
@@ -120,6 +128,10 @@ private:
     Trellick::Model::Service::ProxyCombineSettings GetProxyCombineSettings(const Trellick::AppSettings* pSettings);
     Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(
         const Trellick::AppSettings* pSettings);
+    // The transcode service's format of the transcode setting.
+    Trellick::Model::Service::TransType GetConfiguredTransType();
+    // ".mxf", ".mp4", or the HLS playlist's ".m3u8".
+    static const char* GetTranscodeExtension(Trellick::Model::Service::TransType format);
     Trellick::AppSettings GetAppSettings();
     Trellick::NetworkSettings GetNetworkSettings();
     static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
@@ -134,13 +146,100 @@ private:
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);
     std::string GetDatabasePath() const;
 
+    // Service control.
+    // The account and the proxy of the network settings, handed to the service.
+    HRESULT SetServiceAccount(Trellick::Model::Service::INetworkService* pService);
+    // Whether a directory can be made inside the download directory.
+    bool IsDownloadDirectoryWritable(const std::string& directory);
+    HRESULT StartMediaService(Trellick::Model::Service::IService* pService, const std::function<HRESULT()>& setSettings,
+                              const char* startFailureFormat);
+    HRESULT StartNetworkService(Trellick::Model::Service::INetworkService* pService,
+                                const std::function<HRESULT()>& setSettings, const char* settingsFailureFormat,
+                                const char* startFailureFormat, bool startFailureIsWarning);
+    HRESULT StartProxyUpdateMointor();
+    HRESULT StartThumbnailDownloadManager();
+    // Shows status None for the shots of the status monitor's page from the top
+    // down to the first one that is suspended, downloading or downloaded.
+    HRESULT InitializeDisplayShotStatus();
+    void RequestDownloadShotListUpdate();
+
     // The control loop: one pass every 100 ms until the token is raised.
     void UpdateThread(util::StdCancellationToken& token);
     void RunUpdatePass(Trellick::UpdateLoopState& state);
     void HandOverAppSettings();
     void HandOverNetworkSettings(Trellick::UpdateLoopState& state);
+    void TakeShotListRequest(Trellick::UpdateLoopState& state);
+    void RefreshDownloadShotListWhenRequested();
     // Logs in when a login is needed and due; false while not logged in.
     bool LoginWhenNeeded(Trellick::UpdateLoopState& state);
+    void StartRefreshWhenPending(Trellick::UpdateLoopState& state);
+    void CheckDownloadedFilesWhenDue(Trellick::UpdateLoopState& state);
+
+    // The service shot list (status monitor), on the refresh worker.
+    void RunShotListUpdate(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
+    // S_OK when the page was read and handled or cancelled before a request;
+    // S_FALSE when cancelled while its entries were handled. Failed requests
+    // are tried again.
+    HRESULT UpdateShotList(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
+    // Asks for the entry's thumbnail unless a non-empty file is on disk.
+    void RequestThumbnail(Trellick::SDK::IShotEntryElement* pEntry, const Trellick::ShotInfo& shot);
+    // The pause after a failed request (none after a request time-out).
+    void PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token);
+
+    // One service list row from a feed entry.
+    HRESULT GetShotInfo(Trellick::SDK::IShotEntryElement* pEntry, Trellick::ShotInfo& shot);
+    // Adds what the local side knows of the shot; MODEL_E_NOT_FOUND when the
+    // database does not hold it.
+    HRESULT GetShotStatusInfo(int shotNumber, Trellick::ShotInfo& shot);
+    // The place and location of the shot's first clip as the service holds them now.
+    void ReadLocationFromService(int shotNumber, Trellick::ShotMetadata& metadata);
+    // Requested when a request for the shot waits for its registration.
+    HRESULT ApplyWaitingRequest(int shotNumber, Trellick::ShotInfo& shot);
+    // The path of a thumbnail file named by the service, inside the thumbnail
+    // directory; empty when no safe name remains.
+    std::string GetThumbnailFilePath(const std::string& name);
+
+    // The downloaded-shot list.
+    HRESULT UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter, int reserved);
+    HRESULT GetDownloadShotInfo(Trellick::Model::Repository::IProxyDownloadShotData* pRow, Trellick::ShotInfo& shot);
+    // The fields that the list refresh and the single-row builder share.
+    void FillDownloadShotHead(Trellick::Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
+                              Trellick::ShotInfo& shot);
+    // The row's combined file when it is complete; empty otherwise.
+    static std::string GetCombinedFilePath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                           const std::string& downloadDirectory);
+    bool IsCombinedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                const std::string& downloadDirectory);
+    // The transcoded file of the configured format exists.
+    bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
+    // Whether every clip file of the shot is on disk (false without clips).
+    bool AreClipFilesExisting(long long shotId, const std::string& downloadDirectory);
+
+    // The service's clip numbers of a shot, in feed order.
+    HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
+    void UpdateMetadataInDatabase(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info);
+
+    // The Shot row and its clips of a shot number.
+    HRESULT FindShotClips(int shotNumber, const std::string& url,
+                          ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
+    // The DownloadShot row of a shot ID, without a message.
+    HRESULT FindDownloadShot(int shotId, ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
+    // The folder of the shot of a shot ID, or its sub-folder; S_FALSE when its
+    // row has no AssetPath.
+    HRESULT GetDownloadShotFolder(int shotId, const char* subfolder, std::string& path);
+    // The sub-folder of a shot's folder that holds its transcoded files.
+    static constexpr const char* kTranscodeFolder = "transcode";
+    // The download directory joined with the row's AssetPath and the sub-folder (may be null).
+    static std::string GetShotFolder(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                     const std::string& downloadDirectory, const char* subfolder);
+
+    // The downloaded-file check.
+    void CheckIsExistDownloadFile();
+    // Whether the configured transcode output of the row is complete on disk.
+    bool IsTranscodedOutputUsable(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                  const std::string& transcodedPath, const std::string& downloadDirectory);
+    void ReportMissingFile(Trellick::Model::Repository::IProxyDownloadShotData* pRow, bool combined,
+                           bool transcoded, bool askStatus);
 
     static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
                                 const char* name, const char* message, void* pContext);
@@ -171,4 +270,5 @@ private:
     std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
     Clock m_clock;
+    Pause m_pause;
 };

@@ -1,10 +1,13 @@
 #include "Controller/AppController.h"
-#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
-#include "Trellick/Model/Repository/IRepositoryDataList.h"
+#include "Controller/RepositoryRecords.h"
+#include "Controller/ShotListQuery.h"
+#include "ModelUtil.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
 
 using namespace Trellick;
 using Trellick::Model::Repository::IProxyDownloadShotData;
-using Trellick::Model::Repository::IRepositoryData;
+using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::TranscodeStatus;
 
@@ -29,15 +32,16 @@ void AppController::UpdateDownloadShotList(const ShotFilterSettings& filter)
     Raise(m_downloadShotListRequest, filter);
 }
 
+// The downloaded-shot list is read again with the filter it has.
+void AppController::RequestDownloadShotListUpdate()
+{
+    std::lock_guard<std::mutex> lock(m_downloadShotListRequest.mutex);
+    m_downloadShotListRequest.isRequested = true;
+}
+
 bool AppController::IsShotListUpdating()
 {
     return m_isShotListUpdating;
-}
-
-bool AppController::IsDownloadRunning()
-{
-    return m_pDownloadManager &&
-           m_pDownloadManager->GetStatus() == static_cast<int>(Model::Service::ServiceStatus::Running);
 }
 
 bool AppController::IsCombineRunning()
@@ -63,125 +67,167 @@ bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotD
         return false;
     for (int index = 0; index < pList->GetCount(); ++index)
     {
-        IRepositoryData* pData = pList->GetAt(index);
-        ComPtr<IProxyDownloadShotData> pShot;
-        if (pData != nullptr &&
-            SUCCEEDED(pData->QueryInterface(Model::Repository::IID_IProxyDownloadShotData, reinterpret_cast<void**>(&pShot))) &&
-            test(pShot))
+        ComPtr<IProxyDownloadShotData> pShot =
+            RecordAt<IProxyDownloadShotData>(pList, index, Model::Repository::IID_IProxyDownloadShotData);
+        if (pShot && test(pShot))
             return true;
     }
     return false;
 }
 
-// The service control, shot commands, metadata and file-location operations
-// follow with the list work; until then they answer E_NOTIMPL.
-
-HRESULT AppController::StartDownloadManager()
+HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 {
-    return E_NOTIMPL;
+    HRESULT hr = StartDownloadManager();
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "Failed to start download manager.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
+                  shotNumber);
+        return hr;
+    }
+    hr = m_pDownloadManager->DownloadShot(shotNumber, resume, true);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "Failed to start download shot.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
+                  shotNumber);
+        return hr;
+    }
+    LOG_INFO(m_logger, "Start shot download. : ShotNumber=%d", shotNumber);
+    return S_OK;
 }
 
-HRESULT AppController::StopDownloadManager(int)
+HRESULT AppController::SuspendShotDownload(int shotNumber)
 {
-    return E_NOTIMPL;
+    const HRESULT hr = m_pDownloadManager->SuspendShotDownload(shotNumber);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "Failed to suspend shot download.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
+                  shotNumber);
+        return hr;
+    }
+    LOG_INFO(m_logger, "Suspend to shot download. : ShotNumber=%d", shotNumber);
+    return S_OK;
 }
 
-HRESULT AppController::DownloadShot(int, bool)
+HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
-    return E_NOTIMPL;
+    StartProxyCombineManager(); // a manager that does not run refuses the request
+    const HRESULT hr = m_pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to shot combine. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    LOG_INFO(m_logger, "Start shot combine. : ShotID=%lld", shotId);
+    return S_OK;
 }
 
-HRESULT AppController::SuspendShotDownload(int)
+HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
 {
-    return E_NOTIMPL;
+    Model::Service::TransType format;
+    switch (type)
+    {
+    case TranscodeType::HLS: format = Model::Service::TransType::HLS; break;
+    case TranscodeType::MP4: format = Model::Service::TransType::MP4; break;
+    case TranscodeType::MXF: format = Model::Service::TransType::MXF; break;
+    default: return S_FALSE;
+    }
+    StartProxyTranscodeManager(); // a manager that does not run refuses the request
+    const HRESULT hr = m_pTranscodeManager->TranscodeShot(shotId, false, format);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    LOG_INFO(m_logger, "Start shot transcode. : ShotID=%lldd", shotId);
+    return S_OK;
 }
 
-HRESULT AppController::StartProxyCombineManager()
+HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const Model::DateTimeOffset* pTo)
 {
-    return E_NOTIMPL;
+    if (!IsDownloadManagerStopped())
+        return MODEL_E_INVALID_STATE;
+    const HRESULT hr = m_pRepository->DeleteShot(pFrom, pTo);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    RequestDownloadShotListUpdate();
+    return S_OK;
 }
 
-HRESULT AppController::StopProxyCombineManager(int)
+// Only the downloaded-shot rows go; the files on disk and the shot, clip and
+// metadata rows stay.
+HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 {
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::CombineShot(long long, bool)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::StartProxyTranscodeManager()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::StopProxyTranscodeManager(int)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::TranscodeShot(long long, TranscodeType)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::DeleteShotData(const Model::DateTimeOffset*, const Model::DateTimeOffset*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo>)
-{
-    return E_NOTIMPL;
+    if (!IsDownloadManagerStopped())
+        return MODEL_E_INVALID_STATE;
+    for (const ShotInfo& shot : shots)
+    {
+        ComPtr<IProxyDownloadShotData> pRow;
+        HRESULT hr = m_pRepository->GetDownloadShot(shot.ShotID, &pRow);
+        if (hr == S_OK && pRow)
+            hr = m_pRepository->DeleteData(pRow->Id(), Model::Repository::RepositoryDataType::ProxyDownloadShotData);
+        if (FAILED(hr))
+            LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
+    }
+    RequestDownloadShotListUpdate();
+    return S_OK;
 }
 
 HRESULT AppController::DeleteWorkDirectory()
 {
-    return E_NOTIMPL;
+    if (!IsDownloadManagerStopped())
+        return MODEL_E_INVALID_STATE;
+    const std::string& path = m_controllerSettings.TempDirectory;
+    if (m_pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
+        return S_FALSE;
+    const HRESULT hr = m_pFileOperation->RemoveDirectory(path.c_str());
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                  path.c_str());
+        return hr;
+    }
+    return S_OK;
 }
 
-HRESULT AppController::UpdateShotMetadata(int, const ShotMetadataUpdateInfo&)
+// The page is the one the status monitor's refresh reads, so the shots shown
+// are the ones reset.
+HRESULT AppController::InitializeDisplayShotStatus()
 {
-    return E_NOTIMPL;
-}
+    const ShotListQuery query(GetRequestedShotFilter(m_shotListRequest));
+    ComPtr<SDK::IDataElementList> pEntries;
+    int total = 0;
+    const HRESULT hr = query.Read(m_pWebService, &total, &pEntries);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    if (!pEntries || pEntries->GetElementCount() < 1)
+        return S_FALSE;
 
-HRESULT AppController::GetShotMetadata(int, ShotMetadata&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetDownloadedClipFiles(int, std::vector<std::string>&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetDownloadedDirPath(int, std::string&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetCombinedDirPath(int, std::string&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetCombinedShotPath(int, std::string&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetTranscodedDirPath(int, std::string&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetTranscodedShotPath(int, std::string&)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT AppController::GetLogFolder(std::string&)
-{
-    return E_NOTIMPL;
+    const std::string url = GetNetworkSettings().URL;
+    for (int index = 0; index < pEntries->GetElementCount(); ++index)
+    {
+        ComPtr<SDK::IShotEntryElement> pEntry;
+        SDK::IDataElement* pElement = pEntries->GetElement(index);
+        int shotNumber = 0;
+        if (pElement == nullptr ||
+            FAILED(pElement->QueryInterface(SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&pEntry))) ||
+            !Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
+            continue;
+        ComPtr<IProxyShotData> pShot;
+        const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());
+        if (m_pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
+        {
+            const Model::Repository::ShotStatus status = pShot->Status();
+            if (pShot->SuspendFlag() || status == Model::Repository::ShotStatus::Downloaded ||
+                status == Model::Repository::ShotStatus::Downloading)
+                return S_FALSE;
+        }
+        OnShotDownloadStatusChanged(-1, shotNumber, Model::Service::DownloadStatus::Unknown, true);
+    }
+    return S_OK;
 }

@@ -1,44 +1,160 @@
 #include "Controller/AppController.h"
 
+using namespace Trellick;
 using namespace Trellick::Model;
+using Trellick::Model::Repository::IProxyDownloadShotData;
 
-// The relay of the services' events to the views follows with the list work;
-// until then the events are dropped.
+// Each callback runs on the thread of the service that raised it; the view
+// calls block until the GUI thread has run them, so no lock of the controller
+// is held across them.
 
-void AppController::OnShotDownloadStatusChanged(long long, int, Service::DownloadStatus, bool) {}
+namespace {
 
-void AppController::OnShotDownloadProgressUpdated(long long, int, const Service::ProxyDownloadProgress&) {}
-
-void AppController::OnDownloadError(int) {}
-
-HRESULT AppController::OnShotCombineStatusChanged(long long, Service::CombineStatus, bool)
+ShotStatus FromDownloadStatus(Service::DownloadStatus status)
 {
-    return E_NOTIMPL;
+    switch (status)
+    {
+    case Service::DownloadStatus::Requesting:
+    case Service::DownloadStatus::Requested: return ShotStatus::Requested;
+    case Service::DownloadStatus::Downloading: return ShotStatus::Downloading;
+    case Service::DownloadStatus::Downloaded: return ShotStatus::Downloaded;
+    case Service::DownloadStatus::Canceled: return ShotStatus::Suspended;
+    case Service::DownloadStatus::Error: return ShotStatus::Error;
+    default: return ShotStatus::None;
+    }
 }
 
-HRESULT AppController::OnShotCombineStatusError(long long)
+ShotStatus FromCombineStatus(Service::CombineStatus status)
 {
-    return E_NOTIMPL;
+    switch (status)
+    {
+    case Service::CombineStatus::Requesting:
+    case Service::CombineStatus::Requested: return ShotStatus::Requested;
+    case Service::CombineStatus::Combining: return ShotStatus::Combining;
+    case Service::CombineStatus::Combined: return ShotStatus::Combined;
+    case Service::CombineStatus::Canceled: return ShotStatus::Suspended;
+    case Service::CombineStatus::Error: return ShotStatus::Error;
+    default: return ShotStatus::None;
+    }
+}
+
+ShotStatus FromTranscodeStatus(Repository::TranscodeStatus status)
+{
+    switch (status)
+    {
+    case Repository::TranscodeStatus::Requested: return ShotStatus::TranscodeRequested;
+    case Repository::TranscodeStatus::Transcoding: return ShotStatus::Transcoding;
+    case Repository::TranscodeStatus::Transcoded: return ShotStatus::Transcoded;
+    default: return ShotStatus::None;
+    }
+}
+
+} // namespace
+
+void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber, Service::DownloadStatus status,
+                                                bool resume)
+{
+    m_pViewController->SetShotStatus(shotNumber, FromDownloadStatus(status));
+    if (status != Service::DownloadStatus::Downloaded)
+        return;
+
+    ComPtr<IProxyDownloadShotData> pRow;
+    if (m_pRepository->GetDownloadShot(shotId, &pRow) == S_OK && pRow)
+    {
+        ShotInfo shot{};
+        GetDownloadShotInfo(pRow, shot);
+        m_pViewController->AddDownloadShot(shot);
+    }
+    // With both on, the transcode follows the combine.
+    const AppSettings settings = GetAppSettings();
+    if (settings.IsAutoCombine)
+        CombineShot(shotId, false);
+    else if (settings.IsAutoTranscode)
+        TranscodeShot(shotId, settings.TranscodeType);
+    if (!resume)
+        RequestDownloadShotListUpdate();
+}
+
+void AppController::OnShotDownloadProgressUpdated(long long, int shotNumber,
+                                                  const Service::ProxyDownloadProgress& progress)
+{
+    m_pViewController->SetShotDownloadProgress(shotNumber, progress.clipCount, progress.downloadedClipCount,
+                                               progress.progress, static_cast<int>(progress.bytesPerSecond),
+                                               progress.remainSeconds);
+    m_pViewController->SetDriveStoragePath(GetAppSettings().DownloadDirectoryPath);
+}
+
+void AppController::OnDownloadError(int hr)
+{
+    m_pViewController->SetPopupMessage(hr);
+}
+
+HRESULT AppController::OnShotCombineStatusChanged(long long shotId, Service::CombineStatus status,
+                                                  bool skipAutoTranscode)
+{
+    const AppSettings settings = GetAppSettings();
+    if (status == Service::CombineStatus::Combined)
+        m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
+    ComPtr<IProxyDownloadShotData> pRow;
+    if (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow)
+        return S_OK;
+    const bool combined = status == Service::CombineStatus::Combined;
+    m_pViewController->SetDownloadShotStatus(shotId, FromCombineStatus(status), combined,
+                                             IsTranscodedFileExisting(pRow));
+    if (combined && settings.IsAutoTranscode && !skipAutoTranscode)
+        TranscodeShot(shotId, settings.TranscodeType);
+    return S_OK;
+}
+
+HRESULT AppController::OnShotCombineStatusError(long long shotId)
+{
+    m_pViewController->SetDownloadShotStatus(shotId, ShotStatus::Error, false, false);
+    return S_OK;
 }
 
 HRESULT AppController::OnShotCombineProgressUpdated(long long, float)
 {
-    return E_NOTIMPL;
+    return S_OK;
 }
 
-HRESULT AppController::OnShotCombineError(int)
+HRESULT AppController::OnShotCombineError(int hr)
 {
-    return E_NOTIMPL;
+    m_pViewController->SetPopupMessage(hr);
+    return S_OK;
 }
 
-void AppController::OnTranscodeStateChanged(long long, Repository::TranscodeStatus) {}
+void AppController::OnTranscodeStateChanged(long long shotId, Repository::TranscodeStatus status)
+{
+    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
+    if (status == Repository::TranscodeStatus::Transcoded)
+        m_pViewController->SetDriveStoragePath(downloadDirectory);
+    ComPtr<IProxyDownloadShotData> pRow;
+    if (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow)
+        return;
+    m_pViewController->SetDownloadShotStatus(shotId, FromTranscodeStatus(status),
+                                             IsCombinedFileExisting(pRow, downloadDirectory),
+                                             status == Repository::TranscodeStatus::Transcoded);
+}
 
-void AppController::OnTranscodeStateError(long long) {}
+void AppController::OnTranscodeStateError(long long shotId)
+{
+    m_pViewController->SetDownloadShotStatus(shotId, ShotStatus::Error, false, false);
+}
 
 void AppController::OnTranscodeCompleted(long long, int) {}
 
-void AppController::OnTranscodeError(int) {}
+void AppController::OnTranscodeError(int hr)
+{
+    m_pViewController->SetPopupMessage(hr);
+}
 
-void AppController::OnUpdateShot(int, bool) {}
+void AppController::OnUpdateShot(int shotNumber, bool published)
+{
+    m_pViewController->SetShotPublished(shotNumber, published);
+    m_pViewController->SetRefreshState(true);
+}
 
-void AppController::OnThumbnailDownloadCompleted(int, const char*) {}
+void AppController::OnThumbnailDownloadCompleted(int shotNumber, const char* filePath)
+{
+    m_pViewController->UpdateShotThumbnail(shotNumber, filePath);
+}

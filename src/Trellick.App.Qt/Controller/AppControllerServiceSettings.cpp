@@ -93,6 +93,21 @@ ProxyCombineSettings AppController::GetProxyCombineSettings(const AppSettings* p
     return settings;
 }
 
+TransType AppController::GetConfiguredTransType()
+{
+    return ToTransType(GetAppSettings().TranscodeType);
+}
+
+const char* AppController::GetTranscodeExtension(TransType format)
+{
+    switch (format)
+    {
+    case TransType::MXF: return ".mxf";
+    case TransType::MP4: return ".mp4";
+    default: return ".m3u8";
+    }
+}
+
 ProxyTranscodeSettings AppController::GetProxyTranscodeSettings(const AppSettings* pSettings)
 {
     const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();

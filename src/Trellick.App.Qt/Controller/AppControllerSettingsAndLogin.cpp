@@ -22,6 +22,20 @@ std::string ErrorText(appfw::IErrorInfo* pError)
     }
 }
 
+// The text with every occurrence of the secrets replaced: error texts come
+// from other components and reach the log and the log panel.
+std::string WithoutSecrets(std::string text, const std::vector<std::string>& secrets)
+{
+    for (const std::string& secret : secrets)
+    {
+        if (secret.empty())
+            continue;
+        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
+            text.replace(at, secret.size(), "***");
+    }
+    return text;
+}
+
 } // namespace
 
 bool AppController::IsDownloadManagerStopped()
@@ -109,7 +123,9 @@ HRESULT AppController::LoginWebService()
     const HRESULT hr = m_pWebService->Login(&pError);
     if (FAILED(hr))
     {
-        LOG_ERROR(m_logger, "%s", ErrorText(pError).c_str());
+        const NetworkSettings network = GetNetworkSettings();
+        LOG_ERROR(m_logger, "%s",
+                  WithoutSecrets(ErrorText(pError), {network.Password, network.ProxyPassword}).c_str());
         LOG_ERROR(m_logger, "[0x%08X] Failed to login server.", static_cast<unsigned>(hr));
         return hr;
     }

@@ -18,6 +18,7 @@ void AppController::UpdateThread(util::StdCancellationToken& token)
     if (token.IsCancellationRequested())
         return;
     UpdateLoopState state;
+    state.lastFileCheckUs = m_clock();
     for (;;)
     {
         RunUpdatePass(state);
@@ -27,14 +28,20 @@ void AppController::UpdateThread(util::StdCancellationToken& token)
     }
 }
 
-// Steps of one pass. The list requests, the start of the update monitor and
-// the thumbnail download after the login, the service list refresh and the
-// downloaded-file check join the pass with the list work.
 void AppController::RunUpdatePass(UpdateLoopState& state)
 {
     HandOverAppSettings();
     HandOverNetworkSettings(state);
-    LoginWhenNeeded(state);
+    TakeShotListRequest(state);
+    RefreshDownloadShotListWhenRequested();
+    if (!LoginWhenNeeded(state))
+        return;
+    // Each starts only a stopped service: one that a settings change stopped
+    // starts again with the new settings.
+    StartProxyUpdateMointor();
+    StartThumbnailDownloadManager();
+    StartRefreshWhenPending(state);
+    CheckDownloadedFilesWhenDue(state);
 }
 
 // Changed application settings reach the combine and transcode managers, and
@@ -86,6 +93,36 @@ void AppController::HandOverNetworkSettings(UpdateLoopState& state)
     state.loginNeeded = true;
 }
 
+// Only the latest request counts; it waits for the login.
+void AppController::TakeShotListRequest(UpdateLoopState& state)
+{
+    std::lock_guard<std::mutex> lock(m_shotListRequest.mutex);
+    if (!m_shotListRequest.isRequested)
+        return;
+    state.pendingFilter = m_shotListRequest.filter;
+    m_shotListRequest.isRequested = false;
+    state.refreshPending = true;
+}
+
+void AppController::RefreshDownloadShotListWhenRequested()
+{
+    ShotFilterSettings filter;
+    {
+        std::lock_guard<std::mutex> lock(m_downloadShotListRequest.mutex);
+        if (!m_downloadShotListRequest.isRequested)
+            return;
+        m_downloadShotListRequest.isRequested = false;
+        filter = m_downloadShotListRequest.filter;
+    }
+    LOG_INFO(m_logger, "Update downloaded shot list.");
+    m_pViewController->NotifyDownloadShotListUpdateStart();
+    const HRESULT hr = UpdateDownloadShotList(filter, 0);
+    if (FAILED(hr))
+        LOG_WARN(m_logger, "Failed to update downloaded shot list.");
+    m_pViewController->NotifyDownloadShotListUpdateFinish(hr);
+    LOG_INFO(m_logger, "Downloaded shot list update finished.");
+}
+
 bool AppController::LoginWhenNeeded(UpdateLoopState& state)
 {
     if (!state.loginNeeded)
@@ -106,5 +143,32 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
     state.loggedIn = true;
     state.lastLoginAttemptUs = 0;
     state.loginNeeded = false;
+    // The first page is read after every successful login.
+    state.refreshPending = true;
     return true;
+}
+
+// A refresh still running stops at its next cancellation point and is waited
+// for (it reports its finish) before the next one starts.
+void AppController::StartRefreshWhenPending(UpdateLoopState& state)
+{
+    if (!state.refreshPending)
+        return;
+    state.refreshWorker.Cancel();
+    state.refreshWorker.Wait(-1);
+    const ShotFilterSettings filter = state.pendingFilter;
+    state.refreshWorker.Start(
+        [this, filter](util::StdCancellationToken& token) { RunShotListUpdate(filter, token); });
+    state.refreshPending = false;
+}
+
+void AppController::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
+{
+    const long long now = m_clock();
+    const long long intervalMs = static_cast<long long>(GetAppSettings().MonitoringInterval) * 1000;
+    if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
+        return;
+    CheckIsExistDownloadFile();
+    state.firstFileCheck = false;
+    state.lastFileCheckUs = m_clock();
 }

@@ -40,6 +40,8 @@ public:
     // S_FALSE when already running.
     virtual HRESULT StartDownloadManager() = 0;
     // S_OK stopped now, S_FALSE already stopped, MODEL_E_TIMEOUT still stopping.
+    // A stop loop asks again on MODEL_E_TIMEOUT only: a second queued stop
+    // answers S_FALSE, and a failure answers its code.
     virtual HRESULT StopDownloadManager(int timeoutMs) = 0;
     virtual bool IsDownloadRunning() = 0;
     // resume false downloads the shot again from the start.

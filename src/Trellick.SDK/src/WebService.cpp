@@ -72,7 +72,10 @@ HRESULT WebService::SetHttpClient(appfw::net::IHttpClient* pClient)
         m_pHttpClient->Release();
     m_pHttpClient = pClient;
     if (m_pHttpClient != nullptr)
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
         PushSettings(m_pHttpClient);
+    }
     return S_OK;
 }
 
@@ -85,12 +88,25 @@ HRESULT WebService::SetNetworkSettings(const NetworkSettings& settings)
          settings.proxyUserId.empty()))
         return E_INVALIDARG;
 
-    if (settings.url != m_networkSettings.url)
+    if (settings.url != GetNetworkSettings().url)
         WarnOnPlainTextUrl(settings.url);
+    std::lock_guard<std::mutex> lock(m_settingsMutex);
     m_networkSettings = settings;
     if (m_pHttpClient != nullptr)
         PushSettings(m_pHttpClient);
     return S_OK;
+}
+
+NetworkSettings WebService::GetNetworkSettings() const
+{
+    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    return m_networkSettings;
+}
+
+std::string WebService::GetServiceVersion() const
+{
+    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    return m_serviceVersion;
 }
 
 HRESULT WebService::CreateKeyValueCollection(IKeyValueCollection** ppCollection)
@@ -112,6 +128,7 @@ HRESULT WebService::GetHttpClient(appfw::net::IHttpClient** ppClient)
     return S_OK;
 }
 
+// The caller holds the settings mutex.
 void WebService::PushSettings(appfw::net::IHttpClient* pClient) const
 {
     // The account is offered only to the service's own origin.

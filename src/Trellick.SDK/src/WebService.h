@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,10 @@ public:
                               appfw::net::IHttpRequest** ppRequest);
     // The HTTP client with a reference for the caller; AFW_E_NOT_OPEN when none is set.
     HRESULT GetHttpClient(appfw::net::IHttpClient** ppClient);
-    // The settings last accepted by SetNetworkSettings.
-    const NetworkSettings& GetNetworkSettings() const { return m_networkSettings; }
+    // A copy of the settings last accepted by SetNetworkSettings.
+    NetworkSettings GetNetworkSettings() const;
     // The version text that the last successful Login read from the service.
-    const std::string& GetServiceVersion() const { return m_serviceVersion; }
+    std::string GetServiceVersion() const;
 
     // The base URL joined with a relative path (one "/" between them).
     static std::string JoinUrl(const std::string& baseUrl, const char* path);
@@ -121,7 +122,9 @@ public:
     // Creates a request or throws NetworkException "Failed to create HTTP request.".
     ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
     // Sends the request through pClient; throws when the send fails. Returns the
-    // reply whatever its status (see GetStatusCode and CheckStatus).
+    // reply whatever its status (see GetStatusCode and CheckStatus). While the
+    // client refuses because other threads' requests hold a connection set it
+    // must renew, the request is sent again once they are done.
     static ComPtr<appfw::net::IHttpResponse> Send(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
                                                   int timeout);
     // The reply's status code; throws "Failed to get status code." when it cannot be read.
@@ -175,6 +178,9 @@ private:
     void WarnOnPlainTextUrl(const std::string& url);
 
     appfw::net::IHttpClient* m_pHttpClient = nullptr;
+    // Several threads share one web service: the settings and the version are
+    // read and written under the mutex.
+    mutable std::mutex m_settingsMutex;
     NetworkSettings m_networkSettings;
     std::string m_serviceVersion;
     appfw::logging::LoggerHelper m_log;

@@ -293,8 +293,9 @@ HRESULT WebService::DownloadCameraProfile(const char* company, const char* user,
         return E_INVALIDARG;
     try
     {
-        const std::string member = IsEmpty(user) ? m_networkSettings.userId : std::string(user);
-        const std::string secret = IsEmpty(password) ? m_networkSettings.password : std::string(password);
+        const NetworkSettings account = GetNetworkSettings();
+        const std::string member = IsEmpty(user) ? account.userId : std::string(user);
+        const std::string secret = IsEmpty(password) ? account.password : std::string(password);
         const std::string path = "rest/users/" + CompanySegment(company) + "/members/" +
                                  EncodePathSegment(member.c_str()) + "/quornwcon.zip";
 
@@ -335,7 +336,7 @@ HRESULT WebService::CreateNewDevice(const DeviceRegistInfo& device, const char* 
 
         tinyxml2::XMLDocument document;
         WriteRegistration(document, device,
-                          device.authorName.empty() ? m_networkSettings.userId : device.authorName);
+                          device.authorName.empty() ? GetNetworkSettings().userId : device.authorName);
         SetXmlContent(pRequest, document);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
@@ -448,7 +449,7 @@ HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int
     try
     {
         ComPtr<IDataElementList> pList(new UserDeviceElementList(nullptr));
-        const std::string member = IsEmpty(user) ? m_networkSettings.userId : std::string(user);
+        const std::string member = IsEmpty(user) ? GetNetworkSettings().userId : std::string(user);
         const std::string path = "rest/users/" + CompanySegment(company) + "/members/" +
                                  EncodePathSegment(member.c_str()) + "/property/camcorders/atom";
 

@@ -69,8 +69,9 @@ HRESULT WebService::Login(appfw::IErrorInfo** ppError)
             if (const tinyxml2::XMLAttribute* pVersion = pRoot->FindAttribute("version"))
                 version = pVersion->Value();
         }
-        if (version == "Unknown" && m_networkSettings.url.find("gallowind-tsv2") != std::string::npos)
+        if (version == "Unknown" && GetNetworkSettings().url.find("gallowind-tsv2") != std::string::npos)
             version = "0123";
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
         m_serviceVersion = version;
         return S_OK;
     }

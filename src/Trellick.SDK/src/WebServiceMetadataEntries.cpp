@@ -181,9 +181,9 @@ HRESULT WebService::GetAssignedMetadataList(const char* company, const char* use
     *ppList = nullptr;
     try
     {
-        const char* member = IsMissing(user) ? GetNetworkSettings().userId.c_str() : user;
+        const std::string member = IsMissing(user) ? GetNetworkSettings().userId : std::string(user);
         const std::string basePath = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/members/" +
-                                     EncodePathSegment(member) + "/property/assigned_metadata/atom?page=";
+                                     EncodePathSegment(member.c_str()) + "/property/assigned_metadata/atom?page=";
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
             pClient, page,
@@ -229,8 +229,9 @@ HRESULT WebService::SendMetadata(const char* company, const char* serial, const 
         if (*id != '\0')
             pId->SetText(id);
         tinyxml2::XMLElement* pName = pRoot->InsertNewChildElement("author")->InsertNewChildElement("name");
-        if (!GetNetworkSettings().userId.empty())
-            pName->SetText(GetNetworkSettings().userId.c_str());
+        const std::string userId = GetNetworkSettings().userId;
+        if (!userId.empty())
+            pName->SetText(userId.c_str());
         pRoot->InsertNewChildElement("updated")->SetText(Util::ToDateTimeString(CurrentDateTimeOffset()).c_str());
         pRoot->InsertNewChildElement("content")->SetText((std::string(" src=") + source).c_str());
         SetXmlContent(pRequest, document);

@@ -1,8 +1,12 @@
+#include <chrono>
+#include <thread>
+
 #include <tinyxml2.h>
 
 #include "HttpResponseHelper.h"
 #include "WebService.h"
 #include "appfw/ErrorInfo.h"
+#include "appfw/net/NetworkErrors.h"
 
 // The conventions that every request of the web service follows.
 
@@ -13,6 +17,15 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+
+namespace {
+
+// The client renews its connections once no request is registered; the
+// requests of other threads end within their own time-outs.
+constexpr auto kPendingRetryPause = std::chrono::milliseconds(10);
+constexpr auto kPendingRetryLimit = std::chrono::seconds(60);
+
+} // namespace
 
 std::string WebService::JoinUrl(const std::string& baseUrl, const char* path)
 {
@@ -36,7 +49,7 @@ HRESULT WebService::CreateHttpRequest(appfw::net::HttpRequestType type, const ch
         return E_POINTER;
     if (m_pHttpClient == nullptr)
         return AFW_E_NOT_OPEN;
-    const std::string url = absoluteUrl ? std::string(path) : JoinUrl(m_networkSettings.url, path);
+    const std::string url = absoluteUrl ? std::string(path) : JoinUrl(GetNetworkSettings().url, path);
 
     ComPtr<IHttpRequest> pRequest;
     HRESULT hr = m_pHttpClient->CreateRequest(type, &pRequest);
@@ -61,7 +74,14 @@ ComPtr<IHttpRequest> WebService::NewRequest(appfw::net::HttpRequestType type, co
 ComPtr<IHttpResponse> WebService::Send(IHttpClient* pClient, IHttpRequest* pRequest, int timeout)
 {
     ComPtr<IHttpResponse> pResponse;
-    const HRESULT hr = pClient->SendRequest(pRequest, &pResponse, timeout);
+    HRESULT hr = pClient->SendRequest(pRequest, &pResponse, timeout);
+    const auto deadline = std::chrono::steady_clock::now() + kPendingRetryLimit;
+    while (hr == appfw::net::AFW_NETWORK_E_REQUESTS_PENDING && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(kPendingRetryPause);
+        pResponse.Reset();
+        hr = pClient->SendRequest(pRequest, &pResponse, timeout);
+    }
     if (FAILED(hr))
     {
         int statusCode = 0;

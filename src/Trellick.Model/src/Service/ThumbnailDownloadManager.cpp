@@ -8,6 +8,7 @@
 
 #include "Service/Path.h"
 #include "Service/ThumbnailDownloader.h"
+#include "Service/ZephrantUtil.h"
 #include "Service/ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
@@ -72,7 +73,7 @@ HRESULT ThumbnailDownloadManager::AddDownloadRequest(Trellick::SDK::IShotEntryEl
     Trellick::SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
     if (pIcon != nullptr && pIcon->GetSrc() != nullptr)
         url = pIcon->GetSrc();
-    const std::string fileName = MakeThumbnailFileName(pEntry);
+    const std::string fileName = ZephrantUtil::MakeThumbnailFileName(pEntry);
     if (url.empty() || fileName.empty())
         return E_INVALIDARG;
     return AddDownloadRequest(shotNumber, url.c_str(), fileName.c_str());
@@ -105,27 +106,6 @@ HRESULT ThumbnailDownloadManager::SetDownloadEventListener(IThumbnailDownloadEve
 HRESULT ThumbnailDownloadManager::SetZephrantWebService(Trellick::SDK::IWebService* pWebService)
 {
     return m_webService.Set(pWebService);
-}
-
-std::string ThumbnailDownloadManager::MakeThumbnailFileName(Trellick::SDK::IShotEntryElement* pEntry)
-{
-    if (pEntry == nullptr)
-        return std::string();
-    std::string name;
-    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
-    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
-    if (pClip != nullptr && pClip->GetGlobalClipID() != nullptr)
-        name = pClip->GetGlobalClipID();
-    if (name.empty())
-        return name;
-
-    Trellick::SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
-    const std::string type = pIcon != nullptr && pIcon->GetType() != nullptr ? pIcon->GetType() : "";
-    if (type == "image/jpeg")
-        name += ".jpg";
-    else if (type == "image/bmp")
-        name += ".bmp";
-    return name;
 }
 
 Trellick::SDK::NetworkSettings ThumbnailDownloadManager::GetZephrantNetworkSetting() const

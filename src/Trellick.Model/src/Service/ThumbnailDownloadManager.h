@@ -37,10 +37,6 @@ public:
     // IZephrantWebServiceSetter
     HRESULT SetZephrantWebService(Trellick::SDK::IWebService* pWebService) override;
 
-    // The thumbnail file name of a shot entry: the GlobalClipID of its clip
-    // with "jpg" or "bmp" after the Icon link's type; empty without one.
-    static std::string MakeThumbnailFileName(Trellick::SDK::IShotEntryElement* pEntry);
-
     // The network settings for a web service made by the manager itself; the
     // caller holds the service mutex.
     Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;

@@ -1,6 +1,7 @@
 #include "ZephrantUtil.h"
 
 #include "Service/Path.h"
+#include "Trellick/SDK/IShotEntryElement.h"
 #include "util/String.h"
 
 namespace Trellick::Model::Service {
@@ -105,6 +106,27 @@ bool ZephrantUtil::IsContainedPath(const std::string& relativePath)
             return false;
     }
     return true;
+}
+
+std::string ZephrantUtil::MakeThumbnailFileName(Trellick::SDK::IShotEntryElement* pEntry)
+{
+    if (pEntry == nullptr)
+        return std::string();
+    std::string name;
+    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
+    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
+    if (pClip != nullptr && pClip->GetGlobalClipID() != nullptr)
+        name = pClip->GetGlobalClipID();
+    if (name.empty())
+        return name;
+
+    Trellick::SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
+    const std::string type = pIcon != nullptr && pIcon->GetType() != nullptr ? pIcon->GetType() : "";
+    if (type == "image/jpeg")
+        name += ".jpg";
+    else if (type == "image/bmp")
+        name += ".bmp";
+    return name;
 }
 
 } // namespace Trellick::Model::Service

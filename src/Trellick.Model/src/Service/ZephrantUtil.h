@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace Trellick::SDK {
+struct IShotEntryElement;
+}
+
 namespace Trellick::Model::Service {
 
 // The paths of a downloaded clip below its clip folder ("original" of the
@@ -37,6 +41,10 @@ public:
     // Whether a relative path from the database stays below the folder it is
     // joined to: not absolute, and no component is "." or "..".
     static bool IsContainedPath(const std::string& relativePath);
+
+    // The thumbnail file name of a shot entry: the GlobalClipID of its clip
+    // with "jpg" or "bmp" after the Icon link's type; empty without one.
+    static std::string MakeThumbnailFileName(Trellick::SDK::IShotEntryElement* pEntry);
 
 private:
     static std::string GetContentsFolderPath(const std::string& root, const char* folder);

@@ -1,0 +1,114 @@
+#include <QFile>
+#include <QTextStream>
+
+#include "Controller/AppController.h"
+#include "Controller/RepositoryRecords.h"
+#include "ModelUtil.h"
+#include "Path.h"
+#include "util/String.h"
+
+using namespace Trellick;
+using Trellick::Model::Repository::IProxyClipData;
+using Trellick::Model::Repository::IProxyDownloadShotData;
+using Trellick::Model::Repository::IRepositoryDataList;
+using Trellick::Model::Service::TransType;
+
+// Marks downloaded shots whose clip files have gone as Error in both lists; it
+// never clears a mark and never changes the database.
+
+// HLS: the playlist opens and every segment it names is in the shot's
+// transcode folder; MP4: the file is there; anything else is not usable.
+bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const std::string& transcodedPath,
+                                             const std::string& downloadDirectory)
+{
+    const TransType format = GetConfiguredTransType();
+    if ((pRow->TranscodeType() & static_cast<int>(format)) == 0)
+        return false;
+    if (format == TransType::MP4)
+        return m_pFileOperation->IsExistFile(transcodedPath.c_str()) == S_OK;
+    if (format != TransType::HLS || m_pFileOperation->IsExistFile(transcodedPath.c_str()) != S_OK)
+        return false;
+    QFile playlist(QString::fromStdString(transcodedPath));
+    if (!playlist.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+        LOG_WARN(m_logger, "Failed to open file. Path=%s", transcodedPath.c_str());
+        return false;
+    }
+    const std::string folder = GetShotFolder(pRow, downloadDirectory, kTranscodeFolder);
+    QTextStream lines(&playlist);
+    while (!lines.atEnd())
+    {
+        const std::string line = lines.readLine().toStdString();
+        if (line.rfind('#', 0) == 0)
+            continue;
+        if (m_pFileOperation->IsExistFile(util::Path::combine(folder, line).c_str()) != S_OK)
+            return false;
+    }
+    return true;
+}
+
+// The status list is marked too when the shot belongs to the configured
+// service and is not queued, downloading or suspended there again.
+void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combined, bool transcoded, bool askStatus)
+{
+    const std::string name = TextOf(pRow->Name());
+    const std::vector<std::string> pieces = util::String::split(name, "/");
+    const std::string url = GetNetworkSettings().URL;
+    int shotNumber = 0;
+    const bool onStatusList = !pieces.empty() && name.find(url) != std::string::npos &&
+                              Model::ModelUtil::ReadShotNumber(pieces.back().c_str(), shotNumber);
+    if (onStatusList)
+    {
+        ShotStatus shown = ShotStatus::None;
+        if (askStatus)
+            m_pViewController->GetShotStatus(shotNumber, shown);
+        if (shown == ShotStatus::Requested || shown == ShotStatus::Downloading || shown == ShotStatus::Suspended)
+            return;
+        m_pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
+    }
+    m_pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
+}
+
+void AppController::CheckIsExistDownloadFile()
+{
+    ComPtr<IRepositoryDataList> pRows;
+    const HRESULT hr = m_pRepository->GetDownloadShots(&pRows);
+    if (FAILED(hr))
+    {
+        LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
+        return;
+    }
+    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
+    for (int row = 0; pRows && row < pRows->GetCount(); ++row)
+    {
+        ComPtr<IProxyDownloadShotData> pRow =
+            RecordAt<IProxyDownloadShotData>(pRows, row, Model::Repository::IID_IProxyDownloadShotData);
+        ComPtr<IRepositoryDataList> pClips;
+        if (!pRow || m_pRepository->GetClips(pRow->ShotID(), &pClips) != S_OK || !pClips)
+            continue;
+        for (int index = 0; index < pClips->GetCount(); ++index)
+        {
+            ComPtr<IProxyClipData> pClip =
+                RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
+            if (!pClip ||
+                m_pFileOperation->IsExistFile(util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())).c_str()) ==
+                    S_OK)
+                continue;
+
+            const bool combined = IsCombinedFileExisting(pRow, downloadDirectory);
+            std::string transcodedPath;
+            const bool hasTranscode = pRow->AssetPath() != nullptr && !TextOf(pRow->TranscodeFileName()).empty();
+            if (hasTranscode && (GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), transcodedPath) != S_OK ||
+                                 transcodedPath.empty()))
+            {
+                // Without the transcoded path each further missing clip repeats the report.
+                ReportMissingFile(pRow, combined, false, false);
+                continue;
+            }
+            const bool transcoded =
+                hasTranscode && IsTranscodedOutputUsable(pRow, transcodedPath, downloadDirectory);
+            ReportMissingFile(pRow, combined, transcoded, true);
+            break;
+        }
+    }
+}

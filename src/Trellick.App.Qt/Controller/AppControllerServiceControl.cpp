@@ -1,0 +1,236 @@
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "Controller/AppController.h"
+#include "Path.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+
+using namespace Trellick;
+using namespace Trellick::Model::Service;
+
+namespace {
+
+bool HasStatus(IService* pService, ServiceStatus status)
+{
+    return pService != nullptr && pService->GetStatus() == static_cast<int>(status);
+}
+
+// Lets the service use the application's web service instead of one of its own.
+void ShareWebService(IUnknown* pService, SDK::IWebService* pWebService)
+{
+    ComPtr<IZephrantWebServiceSetter> pSetter;
+    if (SUCCEEDED(pService->QueryInterface(IID_IZephrantWebServiceSetter, reinterpret_cast<void**>(&pSetter))))
+        pSetter->SetZephrantWebService(pWebService);
+}
+
+} // namespace
+
+bool AppController::IsDownloadRunning()
+{
+    return HasStatus(m_pDownloadManager, ServiceStatus::Running);
+}
+
+HRESULT AppController::SetServiceAccount(INetworkService* pService)
+{
+    const NetworkSettings network = GetNetworkSettings();
+    HRESULT hr = pService->SetCredential(NetworkCredential{network.UserID, network.Password});
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to set credential.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    NetworkProxySettings proxy;
+    proxy.useProxy = network.ProxyUse;
+    proxy.useSystemProxy = network.ProxyUseSystemSetting;
+    proxy.proxyHost = network.ProxyHostName;
+    proxy.proxyPort = network.ProxyPortNumber;
+    proxy.proxyUserId = network.ProxyUserID;
+    proxy.proxyPassword = network.ProxyPassword;
+    hr = pService->SetProxySettings(proxy);
+    if (FAILED(hr))
+        LOG_ERROR(m_logger, "[0x%08X] Failed to set proxy settings.", static_cast<unsigned>(hr));
+    return hr;
+}
+
+// The probe is a directory of its own with a name that cannot exist yet; only
+// that directory is removed again, and only while it is empty.
+bool AppController::IsDownloadDirectoryWritable(const std::string& directory)
+{
+    if (directory.empty())
+        return true; // the download manager refuses the settings with its own code
+    if (FAILED(m_pFileOperation->CreateDirectory(directory.c_str())))
+        return false;
+    QTemporaryDir probe(QString::fromStdString(util::Path::combine(directory, ".trellick-write-test-XXXXXX")));
+    if (!probe.isValid())
+        return false;
+    probe.setAutoRemove(false);
+    QDir().rmdir(probe.path());
+    return true;
+}
+
+HRESULT AppController::StartDownloadManager()
+{
+    if (!HasStatus(m_pDownloadManager, ServiceStatus::Stopped))
+        return S_FALSE;
+    const NetworkSettings network = GetNetworkSettings();
+    if (network.UserID.empty() || network.Password.empty())
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to set credential.", static_cast<unsigned>(MODEL_E_NETWORK_SETTINGS));
+        return MODEL_E_NETWORK_SETTINGS;
+    }
+    if (FAILED(SetServiceAccount(m_pDownloadManager)))
+        return MODEL_E_NETWORK_SETTINGS;
+
+    const ProxyDownloadSettings settings = GetProxyDownloadSettings();
+    if (!IsDownloadDirectoryWritable(settings.downloadDirectory))
+        return MODEL_E_INVALID_DIRECTORY;
+    HRESULT hr = m_pDownloadManager->SetDownloadSettings(settings);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to set download settings.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    ShareWebService(m_pDownloadManager, m_pWebService);
+    hr = m_pDownloadManager->Start();
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to start download manager.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    m_pViewController->UpdateDownloadState();
+
+    // The download manager stays running when a media service does not start.
+    hr = StartProxyCombineManager();
+    if (FAILED(hr))
+    {
+        m_pCombineManager->Stop(-1);
+        LOG_ERROR(m_logger, "[0x%08X] Failed to start combine manager.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    hr = StartProxyTranscodeManager();
+    if (FAILED(hr))
+    {
+        m_pTranscodeManager->Stop(-1);
+        LOG_ERROR(m_logger, "[0x%08X] Failed to start transcode manager.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT AppController::StopDownloadManager(int timeoutMs)
+{
+    const HRESULT hr = m_pDownloadManager->Stop(timeoutMs);
+    if (hr != S_OK)
+        return hr;
+    m_pViewController->UpdateDownloadState();
+    InitializeDisplayShotStatus();
+    LOG_INFO(m_logger, "Stop shot download.");
+    return S_OK;
+}
+
+// A stopped media service gets its settings (it is stopped again when it
+// refuses them) and starts.
+HRESULT AppController::StartMediaService(IService* pService, const std::function<HRESULT()>& setSettings,
+                                         const char* startFailureFormat)
+{
+    if (!HasStatus(pService, ServiceStatus::Stopped))
+        return S_FALSE;
+    HRESULT hr = setSettings();
+    if (FAILED(hr))
+    {
+        pService->Stop(-1);
+        return hr;
+    }
+    hr = pService->Start();
+    if (FAILED(hr))
+        LOG_ERROR(m_logger, startFailureFormat, static_cast<unsigned>(hr));
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT AppController::StartProxyCombineManager()
+{
+    return StartMediaService(
+        m_pCombineManager, [this] { return m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(nullptr)); },
+        "Failed to start proxy combine manager. (0x%08X)");
+}
+
+HRESULT AppController::StartProxyTranscodeManager()
+{
+    return StartMediaService(
+        m_pTranscodeManager,
+        [this] { return m_pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(nullptr)); },
+        "Failed to start proxy transcode manager.(0x%08X)");
+}
+
+HRESULT AppController::StopProxyCombineManager(int timeoutMs)
+{
+    if (!HasStatus(m_pCombineManager, ServiceStatus::Running))
+        return S_OK;
+    return m_pCombineManager->Stop(timeoutMs);
+}
+
+HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
+{
+    if (!HasStatus(m_pTranscodeManager, ServiceStatus::Running))
+        return S_OK;
+    return m_pTranscodeManager->Stop(timeoutMs);
+}
+
+// A stopped network service gets the account, its settings and the
+// application's web service, and starts.
+HRESULT AppController::StartNetworkService(INetworkService* pService, const std::function<HRESULT()>& setSettings,
+                                           const char* settingsFailureFormat, const char* startFailureFormat,
+                                           bool startFailureIsWarning)
+{
+    if (!HasStatus(pService, ServiceStatus::Stopped))
+        return S_FALSE;
+    HRESULT hr = SetServiceAccount(pService);
+    if (FAILED(hr))
+        return hr;
+    hr = setSettings();
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, settingsFailureFormat, static_cast<unsigned>(hr));
+        return hr;
+    }
+    ShareWebService(pService, m_pWebService);
+    hr = pService->Start();
+    if (FAILED(hr))
+    {
+        if (startFailureIsWarning)
+            LOG_WARN(m_logger, startFailureFormat, static_cast<unsigned>(hr));
+        else
+            LOG_ERROR(m_logger, startFailureFormat, static_cast<unsigned>(hr));
+        return hr;
+    }
+    return S_OK;
+}
+
+HRESULT AppController::StartProxyUpdateMointor()
+{
+    return StartNetworkService(
+        m_pUpdateMonitor,
+        [this] {
+            ProxyUpdateMonitoringSettings settings;
+            settings.url = GetNetworkSettings().URL;
+            settings.interval = GetAppSettings().MonitoringInterval;
+            return m_pUpdateMonitor->SetUpdateMonitoringSettings(settings);
+        },
+        "[0x%08X] Failed to set proxy update monitor settings.", "[0x%08X] Failed to start proxy update monitor.", true);
+}
+
+HRESULT AppController::StartThumbnailDownloadManager()
+{
+    return StartNetworkService(
+        m_pThumbnailDownloadManager,
+        [this] {
+            ThumbnailDownloadSettings settings;
+            settings.url = GetNetworkSettings().URL;
+            settings.thumbnailDirectory = m_controllerSettings.ThumbnailDirectory;
+            settings.parallelDownloads = m_controllerSettings.ParallelDownloadThumbnails;
+            return m_pThumbnailDownloadManager->SetDownloadSettings(settings);
+        },
+        "[0x%08X] Failed to set thumbnail download manager settings.",
+        "[0x%08X] Failed to start thumbnail download manager.", false);
+}

@@ -1,0 +1,125 @@
+#include <QFileInfo>
+#include <thread>
+
+#include "Controller/AppController.h"
+#include "Controller/ShotListQuery.h"
+#include "ModelUtil.h"
+#include "Path.h"
+#include "Service/ZephrantUtil.h"
+#include "appfw/net/NetworkErrors.h"
+
+using namespace Trellick;
+
+namespace {
+
+constexpr auto kPauseAfterFailure = std::chrono::milliseconds(1000);
+constexpr auto kPauseSlice = std::chrono::milliseconds(10);
+
+} // namespace
+
+int AppController::ParseShotNumber(SDK::IShotEntryElement* pEntry)
+{
+    int number = -1;
+    if (pEntry == nullptr || !Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), number))
+        return -1;
+    return number;
+}
+
+void AppController::RunShotListUpdate(const ShotFilterSettings& filter, util::StdCancellationToken& token)
+{
+    LOG_INFO(m_logger, "Shot list update start.");
+    m_pViewController->NotifyShotListUpdateStart();
+    m_isShotListUpdating = true;
+    const HRESULT hr = UpdateShotList(filter, token);
+    m_pViewController->NotifyShotListUpdateFinish(hr);
+    m_isShotListUpdating = false;
+    LOG_INFO(m_logger, "Shot list update finished.");
+}
+
+// Waits in short slices so that a cancelled refresh does not sit out the pause.
+void AppController::PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token)
+{
+    if (hr == appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT)
+        return;
+    if (m_pause)
+    {
+        m_pause(kPauseAfterFailure, token);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kPauseAfterFailure;
+    while (!token.IsCancellationRequested() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPauseSlice);
+}
+
+HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::StdCancellationToken& token)
+{
+    const ShotListQuery query(filter);
+    ComPtr<SDK::IDataElementList> pEntries;
+    int total = 0;
+    for (;;)
+    {
+        if (token.IsCancellationRequested())
+            return S_OK;
+        pEntries.Reset();
+        const HRESULT hr = query.Read(m_pWebService, &total, &pEntries);
+        if (SUCCEEDED(hr))
+            break;
+        LOG_WARN(m_logger, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
+        PauseAfterFailure(hr, token);
+    }
+    m_pViewController->SetTotalShotCount(total);
+
+    const int count = pEntries ? pEntries->GetElementCount() : 0;
+    for (int index = 0; index < count; ++index)
+    {
+        if (token.IsCancellationRequested())
+            return S_FALSE;
+        ComPtr<SDK::IShotEntryElement> pEntry;
+        SDK::IDataElement* pElement = pEntries->GetElement(index);
+        HRESULT hr = pElement != nullptr ? pElement->QueryInterface(SDK::IID_IShotEntryElement,
+                                                                    reinterpret_cast<void**>(&pEntry))
+                                         : E_POINTER;
+        ShotInfo shot{};
+        if (SUCCEEDED(hr))
+            hr = GetShotInfo(pEntry, shot);
+        if (FAILED(hr))
+        {
+            LOG_WARN(m_logger, "[0x%08X] Failed to get shot information.", static_cast<unsigned>(hr));
+            PauseAfterFailure(hr, token);
+            continue;
+        }
+        m_pViewController->AddShot(shot);
+        RequestThumbnail(pEntry, shot);
+    }
+    return S_OK;
+}
+
+// A thumbnail on disk that is empty (or unreadable) is removed and fetched again.
+void AppController::RequestThumbnail(SDK::IShotEntryElement* pEntry, const ShotInfo& shot)
+{
+    const bool onDisk = !shot.ThumbnailPath.empty() && m_pFileOperation->IsExistFile(shot.ThumbnailPath.c_str()) == S_OK;
+    if (onDisk)
+    {
+        const QFileInfo file(QString::fromStdString(shot.ThumbnailPath));
+        if (file.isFile() && file.size() > 0)
+            return;
+    }
+    SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
+    const std::string address = pIcon != nullptr && pIcon->GetSrc() != nullptr ? pIcon->GetSrc() : "";
+    const std::string fileName = Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry);
+    if (onDisk)
+        m_pFileOperation->DeleteFile(shot.ThumbnailPath.c_str());
+    m_pThumbnailDownloadManager->AddDownloadRequest(ParseShotNumber(pEntry), address.c_str(), fileName.c_str());
+}
+
+// Names come from the service: made one plain file name and kept inside the
+// thumbnail directory, as the thumbnail download manager stores them.
+std::string AppController::GetThumbnailFilePath(const std::string& name)
+{
+    const std::string safeName = util::Path::toFolderName(name);
+    if (safeName.empty())
+        return std::string();
+    const std::string& directory = m_controllerSettings.ThumbnailDirectory;
+    const std::string path = util::Path::combine(directory, safeName);
+    return util::Path::isInside(directory, path) ? path : std::string();
+}
