@@ -31,6 +31,11 @@ HRESULT QtSqliteDatabase::OpenConnection(QSqlDatabase& db, const OpenArguments& 
     // Readers no longer block the writer. A database that cannot switch (one
     // in memory, or a read-only file) keeps its journal and still works.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // With the write-ahead log a commit need not wait for the disk: a crash
+    // of the program loses nothing and a power cut can only take back the
+    // last commits, never corrupt the file. Every row written one by one
+    // would otherwise cost a disk flush each.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return S_OK;
 }
 
