@@ -38,3 +38,8 @@ std::string ApplicationViewContext::GetTempDirectory()
 {
     return m_application.m_tempDirectory;
 }
+
+HRESULT ApplicationViewContext::SaveConfiguration()
+{
+    return Application::SaveConfiguration();
+}

@@ -5,7 +5,8 @@
 class Application;
 
 // What the views take from the running application: the controller of the
-// service container, the application's logger and its temporary directory.
+// service container, the application's logger and its temporary directory,
+// and the save of the user configuration file.
 // Installed for the views while the object lives (GUI thread).
 class ApplicationViewContext : public IViewContext
 {
@@ -19,6 +20,7 @@ public:
     Trellick::IAppController* GetAppController() override;
     appfw::logging::LoggerHelper& GetLogger() override;
     std::string GetTempDirectory() override;
+    HRESULT SaveConfiguration() override;
 
 private:
     Application& m_application;

@@ -5,10 +5,10 @@
 #include "Application.h"
 #include "Controller/AppController.h"
 #include "Path.h"
-#include "StandInViewController.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/TrellickModel.h"
 #include "Trellick/SDK/TrellickSDK.h"
+#include "View/ViewController.h"
 #include "appfw/AppFramework.h"
 #include "appfw/logging/IFileLogSink.h"
 #include "appfw/logging/ISetLogManager.h"
@@ -313,7 +313,7 @@ IAppController* ServiceContainer::CreateAppController(util::ServiceContainer& co
 
 IViewController* ServiceContainer::CreateViewController(util::ServiceContainer&)
 {
-    return new StandInViewController();
+    return new ViewController();
 }
 
 void ServiceContainer::DeleteComponent(IUnknown* pObject)

@@ -56,6 +56,8 @@ protected:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // The window's start/stop control is QML, which draws in software without a display.
+        environment.insert("QT_QUICK_BACKEND", "software");
         environment.insert("XDG_DATA_HOME", m_root.filePath("xdg-data"));
         environment.insert("XDG_RUNTIME_DIR", m_root.filePath("runtime"));
         for (const QString& entry : extraEnvironment)

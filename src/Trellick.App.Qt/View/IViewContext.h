@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "appfw/ComTypes.h"
+
 namespace Trellick {
 class IAppController;
 }
@@ -21,5 +23,7 @@ public:
     virtual appfw::logging::LoggerHelper& GetLogger() = 0;
     // The application's temporary directory, ending with "/".
     virtual std::string GetTempDirectory() = 0;
+    // Saves the loaded configuration to the user file; S_OK or the failure.
+    virtual HRESULT SaveConfiguration() = 0;
     virtual ~IViewContext() = default;
 };

@@ -3,66 +3,24 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
-#include "View/WidgetUtil.h"
+#include "View/ShotTextColumns.h"
 
 namespace {
 
 constexpr int kThumbnailSize = 50;
 constexpr int kPublishIconSize = 10;
 
-// Header keys of the columns, looked up in the context "StatusMonitorPanel";
-// the first two columns have no header text.
-const char* const kHeaderKeys[ShotListModel::ColumnCount] = {
+// Header keys of the columns before the upload date, looked up in the context
+// "StatusMonitorPanel"; the first two columns have no header text.
+const char* const kHeaderKeys[ShotListModel::Updated] = {
     nullptr,
     nullptr,
     "ShotListColumn.Status",
     "ShotListColumn.Progress",
     "ShotListColumn.DownloadSpeed",
     "ShotListColumn.LeftTime",
-    "ShotListColumn.Updated",
-    "ShotListColumn.CreateDate",
-    "ShotListColumn.Media",
-    "ShotListColumn.Author",
-    "ShotListColumn.Device",
-    "ShotListColumn.ShotMark",
-    "ShotListColumn.Duration",
-    "ShotListColumn.StartTC",
-    "ShotListColumn.FrameRate",
-    "ShotListColumn.DropFrame",
-    "ShotListColumn.AspectRatio",
-    "ShotListColumn.UserClipName",
-    "ShotListColumn.StreamURL",
-    "ShotListColumn.Video",
-    "ShotListColumn.ClipName",
-    "ShotListColumn.GlobalClipID",
-    "ShotListColumn.Creator",
-    "ShotListColumn.Shooter",
-    "ShotListColumn.Place",
-    "ShotListColumn.Latitude",
-    "ShotListColumn.Longitude",
-    "ShotListColumn.Altitude",
-    "ShotListColumn.ProgramName",
-    "ShotListColumn.SceneNum",
-    "ShotListColumn.TakeNum",
-    "ShotListColumn.Reporter",
-    "ShotListColumn.Purpose",
-    "ShotListColumn.Target",
-    "ShotListColumn.ProxyFormat",
-    "ShotListColumn.ProxyBitRate",
-    "ShotListColumn.Memo",
 };
-
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QString NumberOrEmpty(uint32_t number)
-{
-    return number == 0 ? QString() : QString::number(number);
-}
 
 bool IsDownloadShown(const Trellick::ShotInfo& shot)
 {
@@ -73,7 +31,7 @@ bool IsDownloadShown(const Trellick::ShotInfo& shot)
 } // namespace
 
 ShotListModel::ShotListModel(QObject* pParent)
-    : QAbstractTableModel(pParent)
+    : ShotRowsModel(pParent)
     , m_statusNormalIcon(":/Resource/Image/Status_Normal.png")
     , m_statusRequestedIcon(":/Resource/Image/Status_Requested.png")
     , m_statusDownloadingIcon(":/Resource/Image/Status_Downloading.png")
@@ -87,11 +45,6 @@ ShotListModel::ShotListModel(QObject* pParent)
 }
 
 ShotListModel::~ShotListModel() = default;
-
-int ShotListModel::rowCount(const QModelIndex& parent) const
-{
-    return static_cast<int>(m_shots.size());
-}
 
 int ShotListModel::columnCount(const QModelIndex& parent) const
 {
@@ -118,7 +71,7 @@ QVariant ShotListModel::data(const QModelIndex& index, int role) const
         if (IsDummy(shot))
             return QVariant();
         if (column == Thumbnail)
-            return GetThumbnail(shot.ThumbnailPath);
+            return GetThumbnail(shot.ThumbnailPath, kThumbnailSize);
         if (column == Publish)
             return GetPublishIcon(shot.IsPublished);
         if (column == Status)
@@ -139,59 +92,12 @@ QVariant ShotListModel::headerData(int section, Qt::Orientation orientation, int
         return QVariant();
     if (section < Status || section >= ColumnCount)
         return QString();
-    QString text = QCoreApplication::translate("StatusMonitorPanel", kHeaderKeys[section]);
+    const char* pKey = section < Updated ? kHeaderKeys[section]
+                                         : ShotTextColumns::HeaderKey(static_cast<ShotTextColumns::Column>(section - Updated));
+    QString text = QCoreApplication::translate("StatusMonitorPanel", pKey);
     if (section == m_sortColumn)
-    {
-        if (m_sortOrder == Trellick::ShotSortOrder::Ascending)
-            text += QCoreApplication::translate("StatusMonitorPanel", "ShotListColumn.Ascending");
-        else if (m_sortOrder == Trellick::ShotSortOrder::Descending)
-            text += QCoreApplication::translate("StatusMonitorPanel", "ShotListColumn.Descending");
-    }
+        text += ShotTextColumns::SortArrow(m_sortOrder);
     return text;
-}
-
-Qt::ItemFlags ShotListModel::flags(const QModelIndex& index) const
-{
-    if (index.isValid() && index.row() < rowCount() && IsDummy(m_shots[static_cast<size_t>(index.row())]))
-        return Qt::ItemIsEnabled;
-    return QAbstractTableModel::flags(index);
-}
-
-void ShotListModel::AddData(const Trellick::ShotInfo& shot)
-{
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_shots.push_back(shot);
-    endInsertRows();
-}
-
-void ShotListModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
-{
-    if (shots.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
-    m_shots.insert(m_shots.end(), shots.begin(), shots.end());
-    endInsertRows();
-}
-
-void ShotListModel::RemoveData(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_shots.erase(m_shots.begin() + row);
-    endRemoveRows();
-}
-
-void ShotListModel::ClearData()
-{
-    m_thumbnails.clear();
-    if (m_shots.empty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-    m_shots.clear();
-    endRemoveRows();
 }
 
 void ShotListModel::UpdateData(int row)
@@ -203,21 +109,6 @@ void ShotListModel::UpdateData(int row)
     // GUI thread twenty times as much.
     for (int column = 0; column < ColumnCount; ++column)
         emit dataChanged(index(row, column), index(row, column), {});
-}
-
-Trellick::ShotInfo& ShotListModel::GetShot(int row)
-{
-    return m_shots.at(static_cast<size_t>(row));
-}
-
-const Trellick::ShotInfo& ShotListModel::GetShot(int row) const
-{
-    return m_shots.at(static_cast<size_t>(row));
-}
-
-bool ShotListModel::IsDummy(const Trellick::ShotInfo& shot)
-{
-    return shot.ShotID == kDummyShotID;
 }
 
 QPixmap ShotListModel::GetStatusIcon(Trellick::ShotStatus status) const
@@ -275,56 +166,11 @@ QString ShotListModel::GetDownloadRemainTimeString(const Trellick::ShotInfo& sho
 
 QString ShotListModel::MakeFrameRateString(int rate, int scale, int scanningMethod)
 {
-    if (scale <= 0)
-        return QString();
-    QString text = scale == 1 ? QString::number(rate)
-                              : QString::asprintf("%.2f", static_cast<double>(static_cast<float>(rate) /
-                                                                               static_cast<float>(scale)));
-    if (scanningMethod != 0)
-        text += 'p';
-    return text;
-}
-
-void ShotListModel::SetSortStatus(int column, Trellick::ShotSortOrder order)
-{
-    m_sortColumn = column;
-    m_sortOrder = order;
-}
-
-void ShotListModel::SetDummyData()
-{
-    if (!m_shots.empty() && IsDummy(m_shots.back()))
-        RemoveData(rowCount() - 1);
-    Trellick::ShotInfo dummy{};
-    dummy.ShotID = kDummyShotID;
-    AddData(dummy);
-}
-
-void ShotListModel::ClearDummyData()
-{
-    if (!m_shots.empty() && IsDummy(m_shots.back()))
-        RemoveData(rowCount() - 1);
-}
-
-QPixmap ShotListModel::GetThumbnail(const std::string& path) const
-{
-    const QString file = QString::fromStdString(path);
-    const QFileInfo info(file);
-    if (path.empty() || !info.isFile())
-        return QPixmap();
-    const auto cached = m_thumbnails.constFind(file);
-    if (cached != m_thumbnails.constEnd() && cached->modified == info.lastModified() && cached->size == info.size())
-        return cached->pixmap;
-    const QPixmap pixmap = WidgetUtil::LoadImage(path, kThumbnailSize, kThumbnailSize);
-    m_thumbnails.insert(file, {info.lastModified(), info.size(), pixmap});
-    return pixmap;
+    return ShotTextColumns::MakeFrameRateString(rate, scale, scanningMethod);
 }
 
 QString ShotListModel::GetColumnText(const Trellick::ShotInfo& shot, int column) const
 {
-    const Trellick::ShotMetadata& metadata = shot.Metadata;
-    const bool isDummy = IsDummy(shot);
-    const auto flag = [isDummy](bool value) { return isDummy ? QString() : QString(value ? "true" : "false"); };
     switch (column)
     {
     case Progress:
@@ -333,71 +179,7 @@ QString ShotListModel::GetColumnText(const Trellick::ShotInfo& shot, int column)
         return GetDownloadSpeedString(shot);
     case LeftTime:
         return GetDownloadRemainTimeString(shot);
-    case Updated:
-        return Text(shot.Updated);
-    case CreateDate:
-        return Text(metadata.CreateDate);
-    case Media:
-        return Text(metadata.Media);
-    case Author:
-        return Text(metadata.Author);
-    case Device:
-        if (isDummy)
-            return QString();
-        return Text(metadata.DeviceManufacturer + "_" + metadata.DeviceModelName + "_" + metadata.DeviceSerialNumber);
-    case ShotMark:
-        return flag(metadata.ShotMark);
-    case Duration:
-        return Text(metadata.Duration);
-    case StartTC:
-        return Text(metadata.StartTC);
-    case FrameRate:
-        return MakeFrameRateString(metadata.FrameRateVal, metadata.FrameRateScale, metadata.ScanningMethod);
-    case DropFrame:
-        return flag(metadata.DropFrame);
-    case AspectRatio:
-        return Text(metadata.AspectRatio);
-    case UserClipName:
-        return Text(metadata.UserClipName);
-    case StreamURL:
-        return Text(metadata.StreamURL);
-    case Video:
-        return Text(metadata.Video);
-    case ClipName:
-        return Text(metadata.ClipName);
-    case GlobalClipID:
-        return Text(shot.GlobalClipID);
-    case Creator:
-        return Text(metadata.Creator);
-    case Shooter:
-        return Text(metadata.Shooter);
-    case Place:
-        return Text(metadata.Place);
-    case Latitude:
-        return Text(metadata.Latitude);
-    case Longitude:
-        return Text(metadata.Longitude);
-    case Altitude:
-        return Text(metadata.Altitude);
-    case ProgramName:
-        return Text(metadata.ProgramName);
-    case SceneNum:
-        return NumberOrEmpty(metadata.SceneNum);
-    case TakeNum:
-        return NumberOrEmpty(metadata.TakeNum);
-    case Reporter:
-        return Text(metadata.Reporter);
-    case Purpose:
-        return Text(metadata.Purpose);
-    case Target:
-        return Text(metadata.Target);
-    case ProxyFormat:
-        return Text(metadata.ProxyFormat);
-    case ProxyBitRate:
-        return Text(metadata.ProxyBitRate);
-    case Memo:
-        return Text(metadata.Memo);
     default:
-        return QString();
+        return ShotTextColumns::Text(shot, static_cast<ShotTextColumns::Column>(column - Updated));
     }
 }

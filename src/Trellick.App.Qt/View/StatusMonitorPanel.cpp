@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QHeaderView>
-#include <QStyleFactory>
+#include <QMenu>
 
 #include "Controller/IAppController.h"
+#include "View/ShotFilterForm.h"
+#include "View/ShotSortChoice.h"
 #include "View/StatusListSorter.h"
 #include "View/StorageGauge.h"
 #include "View/ViewContext.h"
@@ -21,8 +23,6 @@ using Trellick::ShotSortItem;
 using Trellick::ShotSortOrder;
 using Trellick::ShotStatus;
 
-// Height of the filter group while only its header row shows.
-constexpr int kCollapsedGroupHeight = 46;
 constexpr int kMaxDisplayColumn = ShotListModel::ColumnCount - 1;
 
 const struct
@@ -37,12 +37,6 @@ const struct
     {35, 130},  {36, 100},
 };
 
-const char* const kSortOrderKeys[] = {
-    "SortOrder.Upload.Descending",       "SortOrder.Upload.Ascending",   "SortOrder.StartTC.Descending",
-    "SortOrder.StartTC.Ascending",       "SortOrder.Duration.Descending", "SortOrder.Duration.Ascending",
-    "SortOrder.UserClipName.Descending", "SortOrder.UserClipName.Ascending",
-};
-
 const struct
 {
     ShotStatus status;
@@ -53,34 +47,14 @@ const struct
     {ShotStatus::Suspended, "ShotStatus.Suspended"}, {ShotStatus::Error, "ShotStatus.Error"},
 };
 
-void SetDayOf(Trellick::Model::DateTimeOffset& date, const QDate& day)
-{
-    date.year = day.isValid() ? day.year() : 0;
-    date.month = day.isValid() ? day.month() : 0;
-    date.day = day.isValid() ? day.day() : 0;
-}
-
-QDate DayOf(const Trellick::Model::DateTimeOffset& date)
-{
-    return QDate(date.year, date.month, date.day);
-}
-
-// The entry whose text is exactly the text; 0 (the "All" entry) for an empty text or none.
-int FindEntry(const QComboBox& combo, const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    return std::max(0, combo.findText(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
 } // namespace
 
 StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     : PanelBase(PanelType::StatusMonitor, pViewController, pParent)
 {
     const QDate today = QDate::currentDate();
-    SetDayOf(m_filterSettings.StartDate, today);
-    SetDayOf(m_filterSettings.EndDate, today);
+    ShotFilterForm::SetDay(m_filterSettings.StartDate, today);
+    ShotFilterForm::SetDay(m_filterSettings.EndDate, today);
     m_filterSettings.SortItem = ShotSortItem::UploadDate;
     m_filterSettings.SortOrder = ShotSortOrder::Descending;
 
@@ -93,6 +67,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
 StatusMonitorPanel::~StatusMonitorPanel()
 {
     m_model->deleteLater();
+    m_contextMenu->deleteLater();
 }
 
 void StatusMonitorPanel::OnActivated()
@@ -127,7 +102,7 @@ void StatusMonitorPanel::InitWidgets()
     ui.cbUsr->addItem(tr("All"));
     ui.cbMedia->addItem(tr("All"));
     for (int order = UploadDescending; order <= UserClipNameAscending; ++order)
-        ui.cbOrder->addItem(tr(kSortOrderKeys[order - 1]), order);
+        ui.cbOrder->addItem(tr(ShotSortChoice::TextKey(order)), order);
     for (const auto& filter : kStatusFilters)
         ui.cbStatus->addItem(tr(filter.key), static_cast<int>(filter.status));
 
@@ -141,6 +116,7 @@ void StatusMonitorPanel::InitWidgets()
     QPalette palette = ui.tblShot->palette();
     palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
     ui.tblShot->setPalette(palette);
+    InitActionWidgets();
 
     WidgetUtil::SetButtonIcon(*ui.btPlay, "Play");
     WidgetUtil::SetButtonIcon(*ui.btDL, "Download");
@@ -159,25 +135,7 @@ void StatusMonitorPanel::InitWidgets()
 
 void StatusMonitorPanel::InitEventHandling()
 {
-    const int filterHeight = ui.wgFilter->minimumHeight();
-    const int groupHeight = ui.grpFiltering->height();
-    const int collapse = groupHeight - kCollapsedGroupHeight;
-    const int thumbnailHeight = ui.lblShotThumbnail->height();
-    connect(ui.chkGroup, &QCheckBox::clicked, this, [=]() {
-        if (ui.chkGroup->isChecked())
-        {
-            ui.wgFilter->setMinimumHeight(filterHeight);
-            ui.grpFiltering->resize(ui.grpFiltering->width(), groupHeight);
-        }
-        else
-        {
-            ui.wgFilter->setMinimumHeight(filterHeight - collapse);
-            ui.grpFiltering->resize(ui.grpFiltering->width(), groupHeight - collapse);
-            ui.lblShotThumbnail->resize(ui.lblShotThumbnail->width(), thumbnailHeight - collapse);
-        }
-        layout()->update();
-        SetEnableGroupBoxToolTip();
-    });
+    ShotFilterForm::InstallCollapse(ui, *this, [this]() { SetEnableGroupBoxToolTip(); });
     connect(ui.chkFrom, &QCheckBox::clicked, this, [this]() { ui.calFrom->setEnabled(ui.chkFrom->isChecked()); });
     connect(ui.chkTo, &QCheckBox::clicked, this, [this]() { ui.calTo->setEnabled(ui.chkTo->isChecked()); });
     connect(ui.btUpdate, &QPushButton::clicked, this, &StatusMonitorPanel::OnUpdateClicked);
@@ -195,8 +153,10 @@ void StatusMonitorPanel::InitEventHandling()
             &StatusMonitorPanel::OnHeaderClicked);
     connect(ui.tblShot, &CustomTableView::verticalScrollBarShowed, this,
             &StatusMonitorPanel::OnVerticalScrollBarShowed);
+    InitActionHandling();
 
     emit ui.chkGroup->clicked(ui.chkGroup->isChecked());
+    emit ui.chkStatusMode->clicked(ui.chkStatusMode->isChecked());
 }
 
 void StatusMonitorPanel::SetTotalShotCount(int totalShotCount)
@@ -394,52 +354,20 @@ int StatusMonitorPanel::FindShownRow(int shotNum) const
 
 void StatusMonitorPanel::ToSortItemAndOrder(SortOrder sortOrder, ShotSortItem& item, ShotSortOrder& order)
 {
-    if (sortOrder < UploadDescending || sortOrder > UserClipNameAscending)
-    {
-        item = ShotSortItem::None;
-        order = ShotSortOrder::None;
-        return;
-    }
-    item = static_cast<ShotSortItem>((sortOrder + 1) / 2);
-    order = sortOrder % 2 == 1 ? ShotSortOrder::Descending : ShotSortOrder::Ascending;
+    ShotSortChoice::ToItemAndOrder(sortOrder, item, order);
 }
 
 StatusMonitorPanel::SortOrder StatusMonitorPanel::ToSortOrder(ShotSortItem item, ShotSortOrder order)
 {
-    const int number = static_cast<int>(item);
-    if (number < 1 || number > 4)
-        return static_cast<SortOrder>(0);
-    if (order == ShotSortOrder::Descending)
-        return static_cast<SortOrder>(2 * number - 1);
-    if (order == ShotSortOrder::Ascending)
-        return static_cast<SortOrder>(2 * number);
-    return static_cast<SortOrder>(0);
+    return static_cast<SortOrder>(ShotSortChoice::FromItemAndOrder(item, order));
 }
 
 void StatusMonitorPanel::UpdateFilterSetting(bool save)
 {
-    if (!save)
-    {
-        SetDateWidgets(*ui.chkFrom, *ui.calFrom, m_filterSettings.IsStartDateEnabled);
-        ui.calFrom->setDate(DayOf(m_filterSettings.StartDate));
-        SetDateWidgets(*ui.chkTo, *ui.calTo, m_filterSettings.IsEndDateEnabled);
-        ui.calTo->setDate(DayOf(m_filterSettings.EndDate));
-        ui.cbUsr->setCurrentIndex(FindEntry(*ui.cbUsr, m_filterSettings.User));
-        ui.cbMedia->setCurrentIndex(FindEntry(*ui.cbMedia, m_filterSettings.Media));
-        SelectSortOrderEntry();
-        return;
-    }
-
-    // The shown text is read back, as the user sees it.
-    m_filterSettings.IsStartDateEnabled = ui.chkFrom->isChecked();
-    SetDayOf(m_filterSettings.StartDate, QDate::fromString(ui.calFrom->text(), "yyyy/M/d"));
-    m_filterSettings.IsEndDateEnabled = ui.chkTo->isChecked();
-    SetDayOf(m_filterSettings.EndDate, QDate::fromString(ui.calTo->text(), "yyyy/M/d"));
-    m_filterSettings.User = ui.cbUsr->currentIndex() > 0 ? ui.cbUsr->currentText().toStdString() : std::string();
-    m_filterSettings.Media =
-        ui.cbMedia->currentIndex() > 0 ? ui.cbMedia->currentText().toStdString() : std::string();
-    ToSortItemAndOrder(static_cast<SortOrder>(ui.cbOrder->currentData().toInt()), m_filterSettings.SortItem,
-                       m_filterSettings.SortOrder);
+    if (save)
+        ShotFilterForm::ReadFilter(ui, m_filterSettings);
+    else
+        ShotFilterForm::ShowFilter(ui, m_filterSettings);
 }
 
 void StatusMonitorPanel::SetDateWidgets(QCheckBox& check, QDateEdit& edit, bool enabled)
@@ -464,10 +392,10 @@ void StatusMonitorPanel::RequestShotListUpdate(bool save)
         // Edits that were not applied are dropped from the dates and the order.
         SetDateWidgets(*ui.chkFrom, *ui.calFrom, m_filterSettings.IsStartDateEnabled);
         if (m_filterSettings.IsStartDateEnabled)
-            ui.calFrom->setDate(DayOf(m_filterSettings.StartDate));
+            ui.calFrom->setDate(ShotFilterForm::Day(m_filterSettings.StartDate));
         SetDateWidgets(*ui.chkTo, *ui.calTo, m_filterSettings.IsEndDateEnabled);
         if (m_filterSettings.IsEndDateEnabled)
-            ui.calTo->setDate(DayOf(m_filterSettings.EndDate));
+            ui.calTo->setDate(ShotFilterForm::Day(m_filterSettings.EndDate));
         SelectSortOrderEntry();
     }
     if (Trellick::IAppController* pController = ViewContext::GetAppController())
@@ -553,27 +481,12 @@ void StatusMonitorPanel::UpdateChoiceList(QComboBox& combo, std::string ShotMeta
     texts.sort(Qt::CaseSensitive);
     texts.prepend(tr("All"));
     WidgetUtil::SetItems(combo, texts, true);
-    combo.setCurrentIndex(FindEntry(combo, chosen));
+    combo.setCurrentIndex(ShotFilterForm::FindEntry(combo, chosen));
 }
 
 void StatusMonitorPanel::SetGroupBoxToolTip()
 {
-    const QString none = "----/--/--";
-    const QString text = (ui.chkFrom->isChecked() ? ui.calFrom->text() : none) + " ~ " +
-                         (ui.chkTo->isChecked() ? ui.calTo->text() : none) + "\n" + tr("User") + " : " +
-                         ui.cbUsr->currentText() + "\n" + tr("Media") + " : " + ui.cbMedia->currentText() + "\n" +
-                         tr("SortOrder") + " : " + ui.cbOrder->currentText();
-    m_groupBoxToolTip = text.toStdString();
-    if (ui.grpFiltering->findChild<QStyle*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
-    {
-        QStyle* pStyle = QStyleFactory::create("Windows");
-        if (pStyle != nullptr)
-        {
-            pStyle->setParent(ui.grpFiltering);
-            ui.grpFiltering->setStyle(pStyle);
-        }
-    }
-    ui.grpFiltering->setToolTip(text);
+    m_groupBoxToolTip = ShotFilterForm::ShowSummary(ui, tr("User"), tr("Media"), tr("SortOrder")).toStdString();
 }
 
 void StatusMonitorPanel::SetEnableGroupBoxToolTip()

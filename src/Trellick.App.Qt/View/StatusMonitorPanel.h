@@ -14,6 +14,8 @@
 #include "View/ShotListModel.h"
 #include "ui_StatusMonitorPanel.h"
 
+class QMenu;
+
 // The first panel of the main window: one page of the service's shot list with
 // status, progress, speed and remaining time; the filter sent with each list
 // request (upload dates, author, medium, order), paging, the status filter of
@@ -73,12 +75,24 @@ public:
     Q_INVOKABLE void UpdateShotMetadata(int shotNum, const ShotMetadata& metadata);
     Q_INVOKABLE void UpdateShotMetadata(int shotNum, const ShotMetadataUpdateInfo& updateInfo);
     Q_INVOKABLE void UpdateShotThumbnail(int shotNum, const char* pFileName);
+    // false disables Force download; true enables it only outside Status Mode.
+    Q_INVOKABLE void SetForceDownloadButtonEnable(bool isEnable);
 
     static void ToSortItemAndOrder(SortOrder sortOrder, Trellick::ShotSortItem& item, Trellick::ShotSortOrder& order);
     static SortOrder ToSortOrder(Trellick::ShotSortItem item, Trellick::ShotSortOrder order);
 
     // Sorts the rows of the loaded page that pass the status filter by the column.
     void SortShotList(ShotListModel::ColumnType column, Trellick::ShotSortOrder order);
+
+    // The user's actions on rows of the table; the blank last row is passed over.
+    // normal: the Download button; false: Force download, which downloads Error
+    // shots again from the start after a confirmation.
+    void StartShotDownload(const QList<QModelIndex>& rows, bool normal);
+    void SuspendShotDownload(const QList<QModelIndex>& rows);
+    void PreviewShot(int row);
+    void OpenDownloadDirectory(int row);
+    void EditShotMetadata(int row);
+    void DisplayLargeShotThumbnail(int row);
 
 private:
     void InitWidgets();
@@ -115,8 +129,18 @@ private:
     static void SetDateWidgets(QCheckBox& check, QDateEdit& edit, bool enabled);
     void SelectSortOrderEntry();
 
+    // The context menu, the drag provider and the connections of the actions.
+    void InitActionWidgets();
+    void InitActionHandling();
+    QList<QModelIndex> GetSelectedRows() const;
+    // The shot of a model row; null outside the model and for the blank row.
+    const ShotInfo* GetRowShot(int row) const;
+    void UpdateForceDownloadButton();
+    void ListDragFiles(QStringList& paths) const;
+
     Ui::StatusMonitorPanel ui;
     ShotListModel* m_model = nullptr;
+    QMenu* m_contextMenu = nullptr;
     std::string m_groupBoxToolTip;
     int32_t m_totalShotCount = 0;
     std::vector<ShotInfo> m_shotList;

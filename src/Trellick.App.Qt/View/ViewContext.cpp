@@ -28,3 +28,8 @@ std::string ViewContext::GetTempDirectory()
         return s_pContext->GetTempDirectory();
     return QDir::tempPath().toUtf8().toStdString() + "/";
 }
+
+HRESULT ViewContext::SaveConfiguration()
+{
+    return s_pContext != nullptr ? s_pContext->SaveConfiguration() : E_FAIL;
+}

@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <set>
-
-#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
 #include <QWindow>
 
 #include "EventLoop.h"
-#include "ShotDataSet.h"
+#include "ScreenshotSupport.h"
 #include "TestViewContext.h"
 #include "View/CustomTableView.h"
 #include "View/StatusMonitorPanel.h"
 
 namespace {
-
-int DistinctColours(const QImage& image, const QRect& area)
-{
-    std::set<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
 
 // The status monitor panel with a page of 100 shots of the simulated service's
 // data set, as the controller delivers a refresh, drawn by the X server's
@@ -32,12 +19,9 @@ int DistinctColours(const QImage& image, const QRect& area)
 // kept for the CI.
 TEST(StatusMonitorScreenshotTest, HundredShotsOfTheDataSet)
 {
-    const QString dataSet = qEnvironmentVariable("VIEWS_DATASET_DIR");
-    const QString artifacts = qEnvironmentVariable("VIEWS_ARTIFACT_DIR");
-    ASSERT_FALSE(dataSet.isEmpty() || artifacts.isEmpty()) << "VIEWS_DATASET_DIR and VIEWS_ARTIFACT_DIR are needed";
-    std::vector<Trellick::ShotInfo> shots;
-    QString error;
-    ASSERT_TRUE(ShotDataSet::Load(dataSet, shots, error)) << error.toStdString();
+    ScreenshotInput input;
+    ASSERT_TRUE(input.Load());
+    const std::vector<Trellick::ShotInfo>& shots = input.shots;
     ASSERT_EQ(shots.size(), 100u);
 
     TestViewContext context;
@@ -47,7 +31,7 @@ TEST(StatusMonitorScreenshotTest, HundredShotsOfTheDataSet)
     panel.SetTotalShotCount(static_cast<int>(shots.size()));
     panel.AddShot(shots);
     panel.SetUpdateEnable(true);
-    panel.SetDriveStoragePath(dataSet.toStdString());
+    panel.SetDriveStoragePath(input.dataSet.toStdString());
     panel.resize(1900, 1000);
     panel.show();
     auto* pTable = panel.findChild<CustomTableView*>("tblShot");
@@ -63,10 +47,7 @@ TEST(StatusMonitorScreenshotTest, HundredShotsOfTheDataSet)
     QCoreApplication::processEvents();
 
     const QImage image = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(QDir().mkpath(artifacts));
-    const QString file = QDir(artifacts).filePath("status-monitor-panel.png");
-    ASSERT_TRUE(image.save(file)) << file.toStdString();
-    std::cout << "screenshot: " << file.toStdString() << " (" << image.width() << " x " << image.height() << ")\n";
+    ASSERT_TRUE(input.Save(image, "status-monitor-panel.png"));
 
     EXPECT_GT(DistinctColours(image, image.rect()), 500);
     // Every row is inside the view and drawn: its thumbnail cell holds an image.

@@ -11,7 +11,8 @@
 
 // Answers the application's message boxes instead of showing them: each box is
 // recorded as it would have been shown and closed with its default button (or
-// with the answer given, when it has none). Installed while the object lives.
+// with the answer given, when it has none), or with m_userAnswer when a test
+// sets one. Installed while the object lives.
 class MessageBoxRecorder
 {
 public:
@@ -30,8 +31,9 @@ public:
     };
 
     explicit MessageBoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok, bool tickCheckBox = false)
+        : m_tickCheckBox(tickCheckBox)
     {
-        MessageBoxRunner::SetRunner([this, answer, tickCheckBox](QMessageBox& box) {
+        MessageBoxRunner::SetRunner([this, answer](QMessageBox& box) {
             QCheckBox* pCheck = box.checkBox();
             QStringList texts;
             for (QAbstractButton* pButton : box.buttons())
@@ -42,11 +44,17 @@ public:
                                box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), box.styleSheet(),
                                pCheck != nullptr, pCheck != nullptr ? pCheck->text() : QString()});
             if (pCheck != nullptr)
-                pCheck->setChecked(tickCheckBox);
+                pCheck->setChecked(m_tickCheckBox);
+            if (m_userAnswer != QMessageBox::NoButton)
+                return static_cast<int>(m_userAnswer);
             return static_cast<int>(defaultButton != QMessageBox::NoButton ? defaultButton : answer);
         });
     }
     ~MessageBoxRecorder() { MessageBoxRunner::SetRunner(nullptr); }
 
     std::vector<Box> m_boxes;
+    // The button the user presses in every box from now on; none: the default.
+    QMessageBox::StandardButton m_userAnswer = QMessageBox::NoButton;
+    // Whether the user ticks a box's check box before closing it.
+    bool m_tickCheckBox;
 };

@@ -1,0 +1,103 @@
+#include "View/LogListModel.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Left and vertically centred.
+constexpr int kAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+const char* const kHeaderKeys[] = {"LogListColumn.Number", "LogListColumn.Timestamp", "LogListColumn.Content"};
+
+} // namespace
+
+LogListModel::LogListModel(QObject* pParent)
+    : QAbstractTableModel(pParent)
+    , m_infoIcon(":/Resource/Image/Log_Info.png")
+    , m_warningIcon(":/Resource/Image/Log_Warning.png")
+    , m_errorIcon(":/Resource/Image/Log_Error.png")
+{
+}
+
+int LogListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_items.size();
+}
+
+int LogListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant LogListModel::data(const QModelIndex& index, int role) const
+{
+    if (index.row() < 0 || index.column() < 0 || index.model() == nullptr || index.row() >= m_items.size() ||
+        index.column() >= ColumnCount)
+        return QVariant();
+    const LogItem& item = m_items[index.row()];
+    switch (role)
+    {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return GetText(item, index.column());
+    case Qt::DecorationRole:
+        return index.column() == 0 ? GetIcon(item.level) : QVariant();
+    case Qt::TextAlignmentRole:
+        return kAlignment;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant LogListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return kAlignment;
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section > 2)
+        return QVariant();
+    return QCoreApplication::translate("LogPanel", kHeaderKeys[section]);
+}
+
+QString LogListModel::GetText(const LogItem& item, int column) const
+{
+    switch (column)
+    {
+    case 0:
+        return QString::number(item.number);
+    case 1:
+        return item.time.toString("yyyy/MM/dd hh:mm:ss");
+    case 2:
+        return item.content;
+    default:
+        return QString();
+    }
+}
+
+QVariant LogListModel::GetIcon(int level) const
+{
+    if (level >= 0 && level <= 2)
+        return m_infoIcon;
+    if (level == 3)
+        return m_warningIcon;
+    if (level == 4 || level == 5)
+        return m_errorIcon;
+    return QVariant();
+}
+
+void LogListModel::AddData(const LogItem& item)
+{
+    const int row = m_items.size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.append(item);
+    m_items.last().number = row + 1;
+    endInsertRows();
+}
+
+void LogListModel::ClearData()
+{
+    if (m_items.isEmpty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
+    m_items.clear();
+    endRemoveRows();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+
+// The log panel's table: one row per listed record with its running number and
+// level icon, its time and its message. The record's source is kept, not shown.
+class LogListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct LogItem
+    {
+        int number;       // assigned by AddData: 1, 2, 3, ... from the last clear
+        int level;        // appfw::logging::LogLevel value
+        QDateTime time;   // local time
+        QString source;   // the logger's name
+        QString content;  // the message
+    };
+    enum ConstantValues
+    {
+        ColumnCount = 4,
+    };
+
+    explicit LogListModel(QObject* pParent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Appends the item with the next number.
+    void AddData(const LogItem& item);
+    void ClearData();
+
+private:
+    QString GetText(const LogItem& item, int column) const;
+    QVariant GetIcon(int level) const;
+
+    QVector<LogItem> m_items;
+    QPixmap m_infoIcon;
+    QPixmap m_warningIcon;
+    QPixmap m_errorIcon;
+};

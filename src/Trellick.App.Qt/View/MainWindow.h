@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QMainWindow>
+#include <QMessageBox>
+
+#include "View/PanelType.h"
+#include "appfw/ComTypes.h"
+#include "ui_MainWindow.h"
+
+namespace Trellick {
+class IAppController;
+class IViewController;
+}
+class DrawerMenu;
+class PanelBase;
+
+// The application's window: a header with the drawer-menu button, the account
+// and download-folder summary, the automatic-download summary, the "TopMost"
+// and "Minimize" switches and the hold-to-activate start/stop control; the
+// title of the shown panel; and the stack of the six panels. It starts and
+// stops the downloads, refuses or confirms closing while work runs, and turns
+// the services' error codes into messages. GUI thread only.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow(Trellick::IViewController* pViewController, QWidget* pParent);
+    ~MainWindow() override;
+
+    // Loads the stop control while downloads run, the start control otherwise.
+    Q_INVOKABLE void UpdateDownloadButtonState();
+    // Shows the message that belongs to the code; other codes show nothing.
+    Q_INVOKABLE void SetPopupMessage(HRESULT hr);
+    // Whether a download-stopping message was shown since the downloads last stopped.
+    Q_INVOKABLE bool IsPopUped();
+
+    // Shows the panel of the type and its title.
+    void SelectPanel(PanelType type);
+    // false: the header again from the configuration; true: nothing. The
+    // settings panels call it by name after saving new settings.
+    Q_INVOKABLE void UpdateData(bool save);
+    void UpdateAutoDownloadPeriod();
+    void SetCustomFontSize();
+    // The message key of a start that failed with the code (context "MainWindow"
+    // and "StatusMonitorPanel" alike); null for a code without message.
+    static const char* GetStartFailureKey(HRESULT hr);
+
+    // The six panels in PanelType order.
+    const std::vector<PanelBase*>& GetPanels() const { return m_panels; }
+    PanelBase* GetCurrentPanel() const { return m_pCurrentPanel; }
+
+public slots:
+    // The control was held long enough: the start or the stop step follows
+    // from the window's event queue, once the control's handler has returned.
+    void onDownloadStartButtonActivated();
+    void onDownloadStopButtonActivated();
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void InitWidgets();
+    void InitEventHandling();
+    void OpenDrawerMenu();
+    void ChangeWindowSize(bool mini);
+    void SetStaysOnTop(bool onTop);
+    void RunStartStep();
+    void RunStopStep();
+    // Repeats the stop while it answers that the service is still stopping,
+    // handling everything but user input between the tries; any other answer
+    // ends it. Services may wait for this thread meanwhile.
+    static void RepeatStop(const std::function<HRESULT(Trellick::IAppController&)>& stop);
+
+    // Messages of the services' error codes.
+    void ShowBlockingMessage(const QString& text, const QString& title, QMessageBox::Icon icon);
+    void ShowStorageMessage(bool& suppressed, const QString& text);
+
+    Ui::MainWindow ui;
+    Trellick::IViewController* m_pViewController;
+    DrawerMenu* m_pDrawerMenu = nullptr;
+    std::vector<PanelBase*> m_panels;
+    PanelBase* m_pCurrentPanel = nullptr;
+    int m_normalHeight = 0;
+    bool m_isPopUped = false;
+    bool m_isStorageLessDownloadSuppressed = false;
+    bool m_isStorageLessTranscodeSuppressed = false;
+    bool m_isStorageLessCombineSuppressed = false;
+};

@@ -1,0 +1,98 @@
+// The main window's messages for the error codes that the services report.
+#include "View/MainWindow.h"
+
+#include <QCoreApplication>
+
+#include "Controller/IAppController.h"
+#include "Settings/Config.h"
+#include "Trellick/Model/ModelResult.h"
+#include "View/ViewContext.h"
+#include "View/ViewUtil.h"
+
+namespace {
+
+// Upper halves of the framework's network and database failure codes.
+constexpr uint32_t kNetworkFacility = 0xA005;
+constexpr uint32_t kDatabaseFacility = 0xA004;
+
+// The messages of ffmpeg's failures, from MODEL_E_FFMPEG_INVALID_DATA on.
+const char* const kFfmpegKeys[] = {
+    "TrellickFFmpegInvalidDataErrorMsg",        "TrellickFFmpegInvalidArgumentErrorMsg",
+    "TrellickFFmpegDeviceNotConfigureErrorMsg", "TrellickFFmpegImpossibleToOpenErrorMsg",
+    "TrellickFFmpegPermissionDeniedErrorMsg",   "TrellickFFmpegUnexpectedErrorMsg",
+};
+
+QString CommonText(const char* key)
+{
+    return QCoreApplication::translate("Common", key);
+}
+
+} // namespace
+
+void MainWindow::SetPopupMessage(HRESULT hr)
+{
+    const uint32_t code = static_cast<uint32_t>(hr);
+    const uint32_t ffmpegFirst = static_cast<uint32_t>(MODEL_E_FFMPEG_INVALID_DATA);
+    if (code >> 16 == kNetworkFacility)
+    {
+        ShowBlockingMessage(tr("TrellickNetworkErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+    }
+    else if (code >> 16 == kDatabaseFacility)
+    {
+        ShowBlockingMessage(tr("TrellickDatabaseErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+    }
+    else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
+    {
+        ShowBlockingMessage(tr("TrellickSaveDirErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+    }
+    else if (hr == MODEL_E_STORAGE_LESS)
+    {
+        ShowStorageMessage(m_isStorageLessDownloadSuppressed, tr("TrellickStorageLessErrorMsg"));
+    }
+    else if (hr == MODEL_E_STORAGE_LESS_TRANSCODE)
+    {
+        ShowStorageMessage(m_isStorageLessTranscodeSuppressed, tr("TrellickStorageLessTransCodeErrorMsg"));
+    }
+    else if (hr == MODEL_E_STORAGE_LESS_COMBINE)
+    {
+        ShowStorageMessage(m_isStorageLessCombineSuppressed, tr("TrellickStorageLessCombineErrorMsg"));
+    }
+    else if (code >= ffmpegFirst && code <= static_cast<uint32_t>(MODEL_E_FFMPEG_UNEXPECTED))
+    {
+        ViewUtil::ShowMessageBox(this, tr(kFfmpegKeys[code - ffmpegFirst]), CommonText("Error"), QMessageBox::Ok,
+                                 QMessageBox::Critical);
+    }
+    else if (hr == MODEL_E_OUT_OF_MEMORY)
+    {
+        const int limit = appfw::config::ConfigurationHelper::GetValue<int>(
+            Trellick::Configuration::Config::Target.Get(), "Local.Download.Threshold.MemoryLowerLimit");
+        ShowBlockingMessage(QString("%1%2 MB").arg(tr("AutoDownloadOutOfMemoryWarningMsg")).arg(limit),
+                            CommonText("Warning"), QMessageBox::Warning);
+    }
+}
+
+void MainWindow::ShowBlockingMessage(const QString& text, const QString& title, QMessageBox::Icon icon)
+{
+    Trellick::IAppController* pController = ViewContext::GetAppController();
+    if (m_isPopUped)
+    {
+        // The first message stopped the downloads; while they still run, later ones stay silent.
+        if (pController == nullptr || !pController->IsDownloadRunning())
+            ViewUtil::ShowMessageBox(this, text, title, QMessageBox::Ok, icon);
+        return;
+    }
+    m_isPopUped = true;
+    ViewUtil::ShowMessageBox(this, text, title, QMessageBox::Ok, icon);
+    if (pController != nullptr && pController->IsDownloadRunning())
+        QMetaObject::invokeMethod(this, [this]() { RunStopStep(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::ShowStorageMessage(bool& suppressed, const QString& text)
+{
+    if (suppressed)
+        return;
+    bool checked = false;
+    ViewUtil::ShowMessageBoxWithCheck(this, text, CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical,
+                                      &checked);
+    suppressed = checked;
+}

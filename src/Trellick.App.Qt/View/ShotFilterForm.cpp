@@ -1,0 +1,37 @@
+#include "View/ShotFilterForm.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleFactory>
+
+void ShotFilterForm::SetDay(Trellick::Model::DateTimeOffset& date, const QDate& day)
+{
+    date.year = day.isValid() ? day.year() : 0;
+    date.month = day.isValid() ? day.month() : 0;
+    date.day = day.isValid() ? day.day() : 0;
+}
+
+QDate ShotFilterForm::Day(const Trellick::Model::DateTimeOffset& date)
+{
+    return QDate(date.year, date.month, date.day);
+}
+
+int ShotFilterForm::FindEntry(const QComboBox& combo, const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    return std::max(0, combo.findText(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ShotFilterForm::UseWindowsStyle(QWidget& widget)
+{
+    if (widget.findChild<QStyle*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    QStyle* pStyle = QStyleFactory::create("Windows");
+    if (pStyle == nullptr)
+        return;
+    pStyle->setParent(&widget);
+    widget.setStyle(pStyle);
+}

@@ -1,0 +1,95 @@
+#include "View/ShotRowsModel.h"
+
+ShotRowsModel::ShotRowsModel(QObject* pParent)
+    : QAbstractTableModel(pParent)
+{
+}
+
+int ShotRowsModel::rowCount(const QModelIndex&) const
+{
+    return static_cast<int>(m_shots.size());
+}
+
+Qt::ItemFlags ShotRowsModel::flags(const QModelIndex& index) const
+{
+    if (index.isValid() && index.row() < rowCount() && IsDummy(m_shots[static_cast<size_t>(index.row())]))
+        return Qt::ItemIsEnabled;
+    return QAbstractTableModel::flags(index);
+}
+
+void ShotRowsModel::AddData(const Trellick::ShotInfo& shot)
+{
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_shots.push_back(shot);
+    endInsertRows();
+}
+
+void ShotRowsModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
+{
+    if (shots.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
+    m_shots.insert(m_shots.end(), shots.begin(), shots.end());
+    endInsertRows();
+}
+
+void ShotRowsModel::RemoveData(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_shots.erase(m_shots.begin() + row);
+    endRemoveRows();
+}
+
+void ShotRowsModel::ClearData()
+{
+    m_thumbnails.Clear();
+    if (m_shots.empty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+    m_shots.clear();
+    endRemoveRows();
+}
+
+Trellick::ShotInfo& ShotRowsModel::GetShot(int row)
+{
+    return m_shots.at(static_cast<size_t>(row));
+}
+
+const Trellick::ShotInfo& ShotRowsModel::GetShot(int row) const
+{
+    return m_shots.at(static_cast<size_t>(row));
+}
+
+bool ShotRowsModel::IsDummy(const Trellick::ShotInfo& shot)
+{
+    return shot.ShotID == kDummyShotID;
+}
+
+void ShotRowsModel::SetSortStatus(int column, Trellick::ShotSortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+}
+
+void ShotRowsModel::SetDummyData()
+{
+    ClearDummyData();
+    Trellick::ShotInfo dummy{};
+    dummy.ShotID = kDummyShotID;
+    AddData(dummy);
+}
+
+void ShotRowsModel::ClearDummyData()
+{
+    if (!m_shots.empty() && IsDummy(m_shots.back()))
+        RemoveData(rowCount() - 1);
+}
+
+QPixmap ShotRowsModel::GetThumbnail(const std::string& path, int width) const
+{
+    return m_thumbnails.Get(path, width);
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include "TestViewContext.h"
+#include "UrlRecorder.h"
+#include "View/LogPanel.h"
+
+namespace {
+
+class LogPanelTest : public ::testing::Test
+{
+protected:
+    QAbstractItemModel& Model() { return *m_panel.findChild<QTableView*>("logView")->model(); }
+    QString Cell(int row, int column, int role = Qt::DisplayRole)
+    {
+        return Model().index(row, column).data(role).toString();
+    }
+    void Add(int level, const QString& content)
+    {
+        m_panel.addLog(level, QDateTime(QDate(2026, 5, 1), QTime(9, 8, 7)), "Source", content);
+    }
+
+    TestViewContext m_context;
+    UrlRecorder m_urls;
+    LogPanel m_panel{nullptr, nullptr};
+};
+
+// Every level but DEBUG is listed, numbered from 1 with its level's icon, its
+// time and its text; the source is kept out of sight.
+TEST_F(LogPanelTest, ListsEveryLevelButDebug)
+{
+    for (int level = 0; level <= 5; ++level)
+        Add(level, QString("level %1").arg(level));
+    ASSERT_EQ(Model().rowCount(), 5);
+    ASSERT_EQ(Model().columnCount(), 4);
+    const int levels[] = {0, 2, 3, 4, 5};
+    const QImage info = QImage(":/Resource/Image/Log_Info.png");
+    const QImage warning = QImage(":/Resource/Image/Log_Warning.png");
+    const QImage error = QImage(":/Resource/Image/Log_Error.png");
+    const QImage* const icons[] = {&info, &info, &warning, &error, &error};
+    for (int row = 0; row < 5; ++row)
+    {
+        EXPECT_EQ(Cell(row, 0), QString::number(row + 1));
+        EXPECT_EQ(Cell(row, 1), "2026/05/01 09:08:07");
+        EXPECT_EQ(Cell(row, 2), QString("level %1").arg(levels[row]));
+        EXPECT_EQ(Cell(row, 2, Qt::ToolTipRole), Cell(row, 2));
+        EXPECT_EQ(Cell(row, 3), "");
+        const QPixmap icon = Model().index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.toImage(), icons[row]->convertToFormat(icon.toImage().format())) << row;
+        EXPECT_FALSE(Model().index(row, 1).data(Qt::DecorationRole).isValid());
+        EXPECT_EQ(Model().index(row, 2).data(Qt::TextAlignmentRole).toInt(), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), "No.");
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "Timestamp");
+    EXPECT_EQ(Model().headerData(2, Qt::Horizontal).toString(), "Description");
+    EXPECT_FALSE(Model().headerData(3, Qt::Horizontal).isValid());
+}
+
+TEST_F(LogPanelTest, ClearStartsTheNumbersAgain)
+{
+    auto* pClear = m_panel.findChild<QPushButton*>("logClearButton");
+    EXPECT_EQ(pClear->text(), "Clear Log");
+    pClear->click();
+    Add(2, "first");
+    Add(1, "debug");
+    Add(2, "second");
+    EXPECT_EQ(Cell(1, 0), "2");
+    pClear->click();
+    EXPECT_EQ(Model().rowCount(), 0);
+    Add(4, "again");
+    EXPECT_EQ(Model().rowCount(), 1);
+    EXPECT_EQ(Cell(0, 0), "1");
+}
+
+TEST_F(LogPanelTest, OpensTheLogFolderTheControllerNames)
+{
+    QTemporaryDir folder;
+    auto* pOpen = m_panel.findChild<QPushButton*>("openLogFolderButton");
+    EXPECT_EQ(pOpen->text(), "Open Log Folder");
+    pOpen->click();
+    m_context.m_controller.m_logFolderResult = S_OK;
+    pOpen->click();
+    EXPECT_TRUE(m_urls.m_urls.empty());
+    m_context.m_controller.m_logFolder = folder.path().toStdString();
+    pOpen->click();
+    ASSERT_EQ(m_urls.m_urls.size(), 1u);
+    EXPECT_EQ(m_urls.m_urls[0], QUrl::fromLocalFile(folder.path()));
+}
+
+} // namespace
