@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from trellick_e2e.mainwindow import MainWindow  # noqa: E402
 from trellick_e2e.program import (SHOT_COMBINED, Program, Service, check_database,  # noqa: E402,F401
-                                  check_downloads, make_dataset, wait_until)
+                                  check_downloads, digest, make_dataset, wait_until)
 from trellick_e2e.demo import all_combined, dataset_dates, published_shots  # noqa: E402,F401
 from trellick_e2e.xwindow import Display  # noqa: E402
 

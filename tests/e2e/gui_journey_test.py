@@ -6,12 +6,18 @@ metadata edit that reaches the service, stop, close, and a restart with the
 same data directory that finds everything as it was left."""
 
 import json
+import os
 import time
 
-from e2e_support import (Session, all_combined, check_database, check_downloads, dataset_dates,
+from e2e_support import (Session, all_combined, check_database, check_downloads, dataset_dates, digest,
                          published_shots, run, wait_until)
 
 NEW_NAME = "Journey edit ünïcode"
+
+
+def local_files(folder):
+    """{path: sha256} of every file under folder."""
+    return {os.path.join(d, n): digest(os.path.join(d, n)) for d, _, names in os.walk(folder) for n in names}
 
 
 def journey():
@@ -61,7 +67,7 @@ def journey():
         code = s.program.wait(120)
         s.check(code == 0, "first run ended with %s" % code)
         states = s.program.shot_states()
-        files = counted["files"]
+        files = local_files(s.program.downloads)
 
         # Restart with the same data directory: the state is as it was left.
         downloads_before = len([e for e in s.service.journal_entries() if e["path"] and e["path"].endswith(".MP4")])
@@ -71,8 +77,7 @@ def journey():
         window.screenshot("restarted-downloaded-list")
         s.check(len(relisted) == len(listed), "after the restart %d rows, before %d" % (len(relisted), len(listed)))
         s.check(s.program.shot_states() == states, "shot states changed over the restart")
-        problems, counted = check_downloads(s.program, s.service, numbers)
-        s.check(not problems and counted["files"] == files, "files after the restart: %s" % problems)
+        s.check(local_files(s.program.downloads) == files, "the files changed over the restart")
         time.sleep(2)
         downloads_after = len([e for e in s.service.journal_entries() if e["path"] and e["path"].endswith(".MP4")])
         s.check(downloads_after == downloads_before, "the restart downloaded again")

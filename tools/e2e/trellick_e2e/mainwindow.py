@@ -123,6 +123,57 @@ class MainWindow:
 
     _current_panel_index = 0
 
+    def thumbnail_rows(self, left=15, right=75, top=HEADER + 30):
+        """Centres (y) of the list rows that show a shot thumbnail (the data
+        set's test pictures are the only strongly coloured things in the
+        window's thumbnail column)."""
+        x, y, w, h = self.frame
+        image = self.display.grab()
+        rows, run = [], []
+        for line in range(y + top, y + h - 20):
+            row = image.data[(line * image.width + x + left) * 3:(line * image.width + x + right) * 3]
+            coloured = any(max(row[i:i + 3]) - min(row[i:i + 3]) > 120 for i in range(0, len(row), 3))
+            if coloured:
+                run.append(line)
+            elif run:
+                if len(run) >= 12:
+                    rows.append((run[0] + run[-1]) // 2)
+                run = []
+        return rows
+
+    def edit_metadata(self, row_y, user_clip_name, location=None):
+        """Selects the row, opens "Edit metadata" from its context menu,
+        replaces the user clip name (and the "latitude,longitude" field when
+        given) and confirms."""
+        x = self.frame[0] + 300
+        self.display.click(x, row_y)
+        self.display.click(x, row_y, button=3)
+        time.sleep(0.5)
+        self.display.key("Down", "Down", "Return")
+        dialog = self.display.find_window("Edit metadata", timeout=30, pid=self.program.process.pid)
+        time.sleep(0.5)
+        frame = self.display.window_geometry(dialog)
+        # Without a window manager a new window gets the keyboard only when
+        # asked; the user clip name is the first field of the dialog.
+        self.display.xdotool("windowfocus", "--sync", dialog)
+        self.display.key("ctrl+a")
+        self.display.type_text(user_clip_name)
+        if location is not None:
+            # Creator, shooter and place name come before it in the tab order.
+            self.display.key("Tab", "Tab", "Tab", "Tab", "ctrl+a")
+            self.display.type_text(location)
+        self.screenshot("metadata-dialog")
+        ok = _wait(lambda: self.display.grab().find(frame, near((0xF1, 0, 0), 8)), 30, "the OK button")
+        self.display.click((ok[0] + ok[2]) // 2, (ok[1] + ok[3]) // 2)
+        confirmation = self.display.find_window("Confirmation", timeout=30, pid=self.program.process.pid)
+        time.sleep(0.5)
+        self.screen_shot_all("metadata-confirmation")
+        # The buttons' texts are the white pixels of the lower half; "Yes"
+        # is the left one.
+        cx, cy, cw, ch = self.display.window_geometry(confirmation)
+        texts = self.display.grab().find((cx, cy + ch // 2, cw, ch - ch // 2), lambda p: min(p) > 200)
+        self.display.click(texts[0] + 12, (texts[1] + texts[3]) // 2)
+
     def close(self):
         self.display.request_close(self.window)
 

@@ -275,19 +275,22 @@ def shot_number(name):
 
 
 def served_files(service, numbers):
-    """Paths in the data set of every file that the service serves for the
+    """{data set path: kind} of every file that the service serves for the
     shots (the feeds name ICON and JPGICON the same file: once)."""
-    files = set()
+    files = {}
     for shot in service.dataset()["shots"]:
         if shot["number"] in numbers:
             for clip in shot["clips"]:
-                for entry in clip["files"].values():
-                    files.add(os.path.join(service.data, entry["path"]))
-    return sorted(files)
+                for kind, entry in clip["files"].items():
+                    files.setdefault(entry["path"], kind)
+    return files
 
 
-def digest(path):
+def digest(path=None, data=None):
     h = hashlib.sha256()
+    if data is not None:
+        h.update(data)
+        return h.hexdigest()
     with open(path, "rb") as f:
         for block in iter(lambda: f.read(1 << 20), b""):
             h.update(block)
@@ -301,8 +304,10 @@ def check_downloads(program, service, numbers):
     file lies inside the download folder. Returns (problems, counts): files
     and bytes matched, and the other files (combined and converted ones)."""
     expected = {}
-    for path in served_files(service, numbers):
-        expected.setdefault(digest(path), []).append(path)
+    for path, kind in served_files(service, numbers).items():
+        # The clip document is rendered from the service's current metadata.
+        key = digest(data=service.get(path)) if kind == "CLIP" else digest(os.path.join(service.data, path))
+        expected.setdefault(key, []).append(path)
     local = {}
     problems = []
     root = os.path.realpath(program.downloads)
