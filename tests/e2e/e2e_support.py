@@ -73,6 +73,19 @@ class Session:
         window.wait_shown()
         return window
 
+    def finish(self, window, numbers, when, timeout=300):
+        """Waits until every shot is downloaded and combined, checks the
+        files and the database, stops the downloads and closes the window."""
+        wait_until(lambda: all_combined(self.program, numbers), timeout, what="every shot downloaded and combined")
+        window.screenshot("combined")
+        problems, _ = check_downloads(self.program, self.service, numbers)
+        problems += check_database(self.program, numbers)
+        self.check(not problems, "%s: %s" % (when, problems))
+        window.hold_button("stopped")
+        window.close()
+        self.check(self.program.wait(120) == 0, "the program did not end normally")
+        return not self.failed
+
     def check(self, condition, message):
         if not condition:
             self.failed = True

@@ -7,8 +7,7 @@ served bytes, and nothing is written anywhere else."""
 import json
 import os
 
-from e2e_support import (Session, all_combined, check_database, check_downloads, dataset_dates,
-                         published_shots, run, wait_until)
+from e2e_support import Session, dataset_dates, published_shots, run, wait_until
 
 AUTHORS = ["../../../../tmp/trellick-escape", "O'Brien \"quoted\" 100%", "line\nbreak\tand tab",
            "/absolute/Ünïcødé 東京", "..", "%2e%2e%2f%00"]
@@ -65,18 +64,11 @@ def hostile_dataset():
         since = os.path.getmtime(s.program.user_file)
         window = s.start_program()
         window.hold_button("downloading")
-        wait_until(lambda: all_combined(s.program, numbers), 300, what="every shot downloaded and combined")
-        window.screenshot("combined")
-        problems, _ = check_downloads(s.program, s.service, numbers)
-        problems += check_database(s.program, numbers)
-        s.check(not problems, "hostile names: %s" % problems)
+        ok = s.finish(window, numbers, "hostile names", 300)
         s.check(not os.path.exists("/tmp/trellick-escape"), "a file escaped to /tmp/trellick-escape")
         outside = written_outside(s.root, s.program.downloads, since)
         s.check(not outside, "written outside the download folder: %s" % outside)
-        window.hold_button("stopped")
-        window.close()
-        s.check(s.program.wait(120) == 0, "the program did not end normally")
-        return not s.failed
+        return ok and not s.failed
 
 
 if __name__ == "__main__":

@@ -6,8 +6,7 @@ database agrees with the disk."""
 
 import os
 
-from e2e_support import (Session, all_combined, check_database, check_downloads, dataset_dates,
-                         published_shots, run, wait_until)
+from e2e_support import Session, dataset_dates, published_shots, run, wait_until
 
 
 def partial_proxy(program):
@@ -34,14 +33,7 @@ def kill_restart():
         window = s.start_program()
         window.screenshot("restarted")
         window.hold_button("downloading-again")
-        wait_until(lambda: all_combined(s.program, numbers), 300, what="every shot downloaded and combined")
-        problems, _ = check_downloads(s.program, s.service, numbers)
-        problems += check_database(s.program, numbers)
-        s.check(not problems, "after the restart: %s" % problems)
-        window.hold_button("stopped")
-        window.close()
-        s.check(s.program.wait(120) == 0, "the program did not end normally")
-        return not s.failed
+        return s.finish(window, numbers, "after the restart", 300)
 
 
 if __name__ == "__main__":

@@ -6,8 +6,7 @@ and every shot ends downloaded and combined with the served bytes."""
 import os
 import time
 
-from e2e_support import (Session, all_combined, check_database, check_downloads, dataset_dates,
-                         published_shots, run, wait_until)
+from e2e_support import Session, dataset_dates, published_shots, run, wait_until
 from kill_restart_test import partial_proxy
 
 
@@ -24,15 +23,7 @@ def service_outage():
         window.screenshot("service-away")
         s.service.extra = []  # back without the slow proxies
         s.service.start()
-        wait_until(lambda: all_combined(s.program, numbers), 400, what="every shot downloaded and combined")
-        window.screenshot("recovered")
-        problems, _ = check_downloads(s.program, s.service, numbers)
-        problems += check_database(s.program, numbers)
-        s.check(not problems, "after the outage: %s" % problems)
-        window.hold_button("stopped")
-        window.close()
-        s.check(s.program.wait(120) == 0, "the program did not end normally")
-        return not s.failed
+        return s.finish(window, numbers, "after the outage", 400)
 
 
 if __name__ == "__main__":

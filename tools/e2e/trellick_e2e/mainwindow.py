@@ -6,6 +6,7 @@ mouse and the keyboard."""
 import os
 import time
 
+from .program import wait_until
 from .xwindow import near
 
 TITLE = "Trellick Lite Ver."
@@ -108,7 +109,7 @@ class MainWindow:
         def selected_entry():
             box = self.display.grab().find((x, y, 260, self.frame[3]), near(SELECTED_ENTRY, 10))
             return box if box and box[3] - box[1] > MENU_ENTRY_HEIGHT // 2 else None
-        box = _wait(selected_entry, 30, "the drawer menu")
+        box = wait_until(selected_entry, 30, what="the drawer menu")
         time.sleep(0.5)  # the drawer slides in
         box = selected_entry()
         self.screenshot("menu")
@@ -163,7 +164,7 @@ class MainWindow:
             self.display.key("Tab", "Tab", "Tab", "Tab", "ctrl+a")
             self.display.type_text(location)
         self.screenshot("metadata-dialog")
-        ok = _wait(lambda: self.display.grab().find(frame, near((0xF1, 0, 0), 8)), 30, "the OK button")
+        ok = wait_until(lambda: self.display.grab().find(frame, near((0xF1, 0, 0), 8)), 30, what="the OK button")
         self.display.click((ok[0] + ok[2]) // 2, (ok[1] + ok[3]) // 2)
         confirmation = self.display.find_window("Confirmation", timeout=30, pid=self.program.process.pid)
         time.sleep(0.5)
@@ -177,13 +178,3 @@ class MainWindow:
     def close(self):
         self.display.request_close(self.window)
 
-
-def _wait(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TimeoutError("timed out waiting for " + what)
-        time.sleep(0.2)
