@@ -10,7 +10,8 @@
 #include "Trellick/SDK/TrellickSDK.h"
 
 // Real shot entries, as the cloud client reads them: the first feed page of the
-// shared simulated service (twenty shots, newest first). A test may change
+// shared simulated service (twenty shots, oldest first: shots that other tests
+// add to the shared service for a while are newer than all of them). A test may change
 // them; each call reads them anew.
 inline ComPtr<Trellick::SDK::IDataElementList> ReadSimulatedEntries()
 {
@@ -28,7 +29,7 @@ inline ComPtr<Trellick::SDK::IDataElementList> ReadSimulatedEntries()
     int total = 0;
     EXPECT_EQ(S_OK, pService->SetNetworkSettings(settings));
     EXPECT_TRUE(SUCCEEDED(pService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                Trellick::SDK::SortItem::Uploaded, Trellick::SDK::SortOrder::Descending,
+                                                Trellick::SDK::SortItem::Uploaded, Trellick::SDK::SortOrder::Ascending,
                                                 nullptr, &total, &pEntries, nullptr)));
     return pEntries;
 }
