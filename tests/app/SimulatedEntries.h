@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdlib>
+#include <set>
+
 #include "../sdk/RealHttpClient.h"
 #include "SimulatedService.h"
 #include "Trellick/SDK/IDataElementList.h"
@@ -9,10 +16,21 @@
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/TrellickSDK.h"
 
-// Real shot entries, as the cloud client reads them: the first feed page of the
-// shared simulated service (twenty shots, oldest first: shots that other tests
-// add to the shared service for a while are newer than all of them). A test may change
-// them; each call reads them anew.
+// Real shot entries, as the cloud client reads them: the shots of the shared
+// simulated service's data set on its first feed page (newest first). Shots
+// that other tests add to the shared service for a while, and remove again,
+// are left out. A test may change the entries; each call reads them anew.
+// The numbers of the shots that the shared service's data set holds.
+inline std::set<int> DataSetShotNumbers()
+{
+    std::set<int> numbers;
+    QFile file(QString::fromStdString(SimulatedService::DataDir() + "/dataset.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "cannot read the data set's description";
+    for (const QJsonValue& shot : QJsonDocument::fromJson(file.readAll()).object().value("shots").toArray())
+        numbers.insert(shot.toObject().value("number").toInt(-1));
+    return numbers;
+}
+
 inline ComPtr<Trellick::SDK::IDataElementList> ReadSimulatedEntries()
 {
     ComPtr<Trellick::SDK::IWebService> pService;
@@ -29,8 +47,17 @@ inline ComPtr<Trellick::SDK::IDataElementList> ReadSimulatedEntries()
     int total = 0;
     EXPECT_EQ(S_OK, pService->SetNetworkSettings(settings));
     EXPECT_TRUE(SUCCEEDED(pService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                Trellick::SDK::SortItem::Uploaded, Trellick::SDK::SortOrder::Ascending,
+                                                Trellick::SDK::SortItem::Uploaded, Trellick::SDK::SortOrder::Descending,
                                                 nullptr, &total, &pEntries, nullptr)));
+    const std::set<int> dataSet = DataSetShotNumbers();
+    for (int i = pEntries ? pEntries->GetElementCount() - 1 : -1; i >= 0; --i)
+    {
+        ComPtr<Trellick::SDK::IShotEntryElement> pEntry;
+        pEntries->GetElement(i)->QueryInterface(Trellick::SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&pEntry));
+        const char* title = pEntry ? pEntry->GetTitle() : nullptr;
+        if (title == nullptr || dataSet.count(std::atoi(title)) == 0)
+            pEntries->RemoveElement(i);
+    }
     return pEntries;
 }
 
