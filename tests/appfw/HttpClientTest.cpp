@@ -523,4 +523,44 @@ TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
     EXPECT_LE(ThreadCount(), before + 3);
 }
 
+// Marks, from a thread-exit handler of the thread that set it, that the
+// thread has run its exit handlers (slowly, as a loaded machine would).
+struct ThreadExitMark
+{
+    std::atomic<bool>* pExited = nullptr;
+    ~ThreadExitMark()
+    {
+        if (pExited == nullptr)
+            return;
+        std::this_thread::sleep_for(200ms);
+        *pExited = true;
+    }
+};
+thread_local ThreadExitMark t_exitMark;
+
+// Nothing of the worker may still run once the client is gone: a worker ending
+// during exit() frees its per-thread state while the process frees it too.
+TEST(HttpClientLifetimeTest, ReleasingAClientJoinsItsWorkerThread)
+{
+    HttpTestServer server;
+    server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
+    std::atomic<bool> exited{false};
+    {
+        ComPtr<IHttpClient> client;
+        ASSERT_EQ(S_OK, AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient,
+                                                    reinterpret_cast<void**>(&client)));
+        ComPtr<IHttpRequest> request;
+        client->CreateRequest(HttpRequestType::GET, &request);
+        request->SetURL(server.Url("/ok").c_str());
+        TestDownloadListener listener;
+        listener.answer = [&](int, unsigned long long) {
+            t_exitMark.pExited = &exited;
+            return S_OK;
+        };
+        ComPtr<IHttpResponse> response;
+        ASSERT_EQ(S_OK, client->Download(request.Get(), &listener, &response, 5000));
+    }
+    EXPECT_TRUE(exited) << "the worker thread still ran after its client was released";
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
 #include "appfw/net/HttpRequestHelper.h"
@@ -127,7 +128,13 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (FAILED(hr))
             return hr;
         QNetworkAccessManager* pManager = GetManager();
-        const QNetworkRequest request = BuildRequest(pIRequest, 0);
+        QNetworkRequest request = BuildRequest(pIRequest, 0);
+        // A download is stored as the server holds it: Qt would otherwise ask for
+        // a compressed body and decode it, and neither its length nor a range
+        // would then count the bytes of the file.
+        if (!request.hasRawHeader("Accept-Encoding"))
+            request.setRawHeader("Accept-Encoding", "identity");
+        request.setMaximumRedirectsAllowed(kDownloadRedirectLimit);
 
         HttpRequestType type;
         hr = pIRequest->GetRequestType(&type);
@@ -150,6 +157,8 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
             [this](QNetworkReply* pR, qint64 received, qint64 total) { OnDownloadProgress(pR, received, total); });
         pAdapter->SetFinishedCallback([this](QNetworkReply* pR) { OnDownloadFinished(pR); });
         requestId = RegisterRequest(pAdapter, pIResponse, pIListener, nullptr);
+        QMutexLocker lock(&m_mutex);
+        m_requests[requestId].pDownloadControl = DownloadControlOf(pIListener);
         return S_OK;
     }
     catch (const AppFrameworkException& e)
@@ -223,6 +232,19 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
     {
         return E_OUTOFMEMORY;
     }
+}
+
+// The reference that QueryInterface adds is given back at once: the caller keeps
+// the listener alive, and the last reference of a listener must not go on one
+// of the client's threads.
+IHttpDownloadControl* QtNetworkAccessTask::DownloadControlOf(IHttpDownloadEventListener* pListener)
+{
+    IHttpDownloadControl* pControl = nullptr;
+    if (pListener == nullptr ||
+        FAILED(pListener->QueryInterface(IID_IHttpDownloadControl, reinterpret_cast<void**>(&pControl))))
+        return nullptr;
+    pControl->Release();
+    return pControl;
 }
 
 void QtNetworkAccessTask::Shutdown()
@@ -324,6 +346,18 @@ HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
     const auto entry = m_requests.find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
+    RequestAbort(entry->second.pAdapter);
+    return S_OK;
+}
+
+HRESULT QtNetworkAccessTask::Stop(uint64_t requestId)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    if (!entry->second.completed && entry->second.outcome == S_OK)
+        entry->second.outcome = S_FALSE;
     RequestAbort(entry->second.pAdapter);
     return S_OK;
 }
@@ -509,14 +543,7 @@ void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
-    const QByteArray data = pReply->readAll();
-    pData->stopWatch.Restart();
-    if (data.isEmpty() || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
-        return;
-    const HRESULT answer = pData->pDownloadListener->OnDataRecieved(data.constData(), data.size(), GetRequestId(pReply));
-    pData->outcome = answer;
-    if (answer != S_OK)
-        pReply->abort();
+    DeliverDownloadData(pReply, *pData);
 }
 
 void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total)
@@ -531,20 +558,107 @@ void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 recei
         pReply->abort();
 }
 
+// The data that arrived before the end, also before a failure, reaches the
+// listener before the download completes.
 void QtNetworkAccessTask::OnDownloadFinished(QNetworkReply* pReply)
 {
     QMutexLocker lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
-    SetStatus(pData->pResponse, pReply);
-    if (pData->outcome != S_FALSE)
+    pData->finishPending = true;
+    if (DeliverDownloadData(pReply, *pData))
+        CompleteDownload(pReply, *pData);
+}
+
+bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData& data)
+{
+    data.stopWatch.Restart();
+    if (!StartDownloadResponse(pReply, data) || data.completed)
+        return true;
+    if (pReply->bytesAvailable() <= 0)
+        return true;
+    if (!IsSuccessStatus(pReply) || data.outcome != S_OK)
     {
-        pData->outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
-        if (FAILED(pData->outcome))
+        pReply->readAll();
+        return true;
+    }
+    // Data left in the reply holds the connection back once Qt's read buffer is full.
+    if (data.pDownloadControl != nullptr && data.pDownloadControl->IsReadyForData() == S_FALSE)
+    {
+        ScheduleDelivery(data);
+        return false;
+    }
+    const QByteArray bytes = pReply->readAll();
+    const HRESULT answer = data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
+    data.outcome = answer;
+    if (answer != S_OK)
+        pReply->abort();
+    return true;
+}
+
+// The listener's control sees the head of the answer once, before its body; a
+// refusal ends the transfer as a refused piece of data would. False when refused.
+bool QtNetworkAccessTask::StartDownloadResponse(QNetworkReply* pReply, RequestData& data)
+{
+    if (data.headSeen || data.pDownloadControl == nullptr || data.outcome != S_OK)
+        return true;
+    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return true;
+    data.headSeen = true;
+    const QList<QNetworkReply::RawHeaderPair> pairs = pReply->rawHeaderPairs();
+    std::vector<HttpHeader> headers;
+    headers.reserve(static_cast<size_t>(pairs.size()));
+    for (const auto& pair : pairs)
+        headers.push_back({pair.first.constData(), pair.second.constData()});
+    const HRESULT answer =
+        data.pDownloadControl->OnResponseStarted(status, headers.data(), static_cast<int>(headers.size()));
+    if (answer == S_OK)
+        return true;
+    data.outcome = answer;
+    pReply->abort();
+    return false;
+}
+
+// While data is held back the caller's inactivity limit does not run: the wait
+// is the listener's, not the server's.
+void QtNetworkAccessTask::ScheduleDelivery(RequestData& data)
+{
+    data.stopWatch.Restart();
+    if (data.deliveryScheduled)
+        return;
+    data.deliveryScheduled = true;
+    QtNetworkReplySignalAdapter* pAdapter = data.pAdapter;
+    QTimer::singleShot(kHeldDataRetryMs, pAdapter, [this, pAdapter]() {
+        if (QNetworkReply* pReply = pAdapter->Reply())
+            OnDeliveryDue(pReply);
+    });
+}
+
+void QtNetworkAccessTask::OnDeliveryDue(QNetworkReply* pReply)
+{
+    QMutexLocker lock(&m_mutex);
+    RequestData* pData = GetRequestData(pReply);
+    if (pData == nullptr || pData->completed)
+        return;
+    pData->deliveryScheduled = false;
+    if (DeliverDownloadData(pReply, *pData) && pData->finishPending)
+        CompleteDownload(pReply, *pData);
+}
+
+void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& data)
+{
+    if (data.completed)
+        return;
+    SetStatus(data.pResponse, pReply);
+    if (data.outcome != S_FALSE)
+    {
+        data.outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
+        if (FAILED(data.outcome))
             m_rebuild = true;
     }
-    pData->completed = true;
+    data.completed = true;
     ReleaseRetiredManagers();
 }
 
