@@ -33,6 +33,19 @@ HttpTestServer::Handler Streaming(int count, std::chrono::milliseconds pause, co
     };
 }
 
+// Sends the head and first, then nothing until the client has gone (at most a
+// minute), and then a last try at the rest.
+HttpTestServer::Handler Stalling(const std::string& first)
+{
+    return [=](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(first.size() * 2) + "\r\n\r\n" + first);
+        char byte;
+        for (int i = 0; i < 3000 && ::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN; ++i)
+            std::this_thread::sleep_for(20ms);
+        c.Send(first);
+    };
+}
+
 class HttpDownloadTest : public HttpClientFixture
 {
 protected:
@@ -128,7 +141,8 @@ TEST_F(HttpDownloadTest, ErrorAnswerBodyNeverReachesTheListener)
 
 TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
 {
-    m_server.Handle("/long", Streaming(30, 50ms, "chunk"));
+    // Half a minute of data unless the listener stops it.
+    m_server.Handle("/long", Streaming(600, 50ms, "chunk"));
 
     struct Case
     {
@@ -145,32 +159,33 @@ TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
         listener.answer = [&](int, unsigned long long) { return c.answer; };
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(c.expected, Download(m_server.Url("/long"), listener)) << c.answer;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms) << c.answer;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 15000ms) << c.answer;
         EXPECT_EQ(1, listener.DataCalls()) << c.answer;
     }
 }
 
 TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
 {
-    m_server.Handle("/stall", Streaming(2, 0ms, "first", 2000ms));
-    m_server.Handle("/steady", Streaming(12, 100ms, "tick"));
+    m_server.Handle("/stall", Stalling("first"));
+    m_server.Handle("/steady", Streaming(30, 100ms, "tick"));
 
+    // The server would send the rest only after the client has gone.
     TestDownloadListener stalled;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), stalled, 300));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30000ms);
     EXPECT_EQ("first", stalled.Body());
 
     // A negative time-out is a limit too, already passed: it never waits for ever.
     TestDownloadListener negative;
     const auto negativeStart = std::chrono::steady_clock::now();
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), negative, -1));
-    EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 1900ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 30000ms);
 
-    // Over a second in all, never more than 100 ms without data.
+    // Three seconds in all, never more than 100 ms without data.
     TestDownloadListener steady;
-    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 300));
-    EXPECT_EQ(48u, steady.Body().size());
+    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 1000));
+    EXPECT_EQ(120u, steady.Body().size());
 }
 
 TEST_F(HttpDownloadTest, AbortStopsARunningDownload)
@@ -253,12 +268,7 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     EXPECT_EQ(piece.size() * pieces, holding.Body().size());
 
     // A stop request ends a transfer that receives nothing, long before its limit.
-    m_server.Handle("/silent", [](const HttpTestRequest&, HttpTestConnection& c) {
-        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nfirst");
-        char byte;
-        while (::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN)
-            std::this_thread::sleep_for(20ms);
-    });
+    m_server.Handle("/silent", Stalling("first"));
     ControlledDownloadListener stopping;
     stopping.answer = [&](int, unsigned long long) {
         stopping.stop = true;

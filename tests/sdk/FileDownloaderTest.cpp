@@ -171,16 +171,19 @@ TEST_F(SimDownloadTest, MissingFileIsRetriedUntilStopped)
     const std::string local = m_dir.Path("missing.MP4");
     ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, -5, 10000));
     EXPECT_EQ(S_FALSE, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, 0, 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return m_sim.Journal(path).size() >= 2; }));
     EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus());
     EXPECT_EQ(AFW_E_NOT_OPEN, pDownloader->GetDownloadError(&pError));
 
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus()) << "the last attempt had failed";
+    EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0xA0050015] Failed to send HTTP request. : 404", 0), 0u)
+        << DownloadErrorText(pDownloader);
     EXPECT_EQ(S_FALSE, pDownloader->StopDownload());
     const auto journal = m_sim.Journal(path);
-    EXPECT_GE(journal.size(), 2u);
-    EXPECT_LE(journal.size(), 4u) << "attempts are a second apart";
+    EXPECT_LE(journal.size(), static_cast<size_t>(seconds.count()) + 2) << "attempts are a second apart";
     for (const auto& entry : journal)
         EXPECT_TRUE(Header(entry, "range").is_null()) << "a negative start position counts as 0";
     EXPECT_EQ(ReadFile(local), "") << "no error page in the file";
