@@ -502,6 +502,15 @@ TEST_F(HttpClientTest, ListenerThatStartsARequestIsRefusedInsteadOfBlockingTheWo
     EXPECT_EQ("data", listener.Body());
 }
 
+// A client of its own, made through the class table, and a GET request for url.
+void NewClientAndRequest(const std::string& url, ComPtr<IHttpClient>& client, ComPtr<IHttpRequest>& request)
+{
+    ASSERT_EQ(S_OK,
+              AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient, reinterpret_cast<void**>(&client)));
+    ASSERT_EQ(S_OK, client->CreateRequest(HttpRequestType::GET, &request));
+    ASSERT_EQ(S_OK, request->SetURL(url.c_str()));
+}
+
 TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
 {
     HttpTestServer server;
@@ -510,11 +519,8 @@ TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
     for (int i = 0; i < 10; ++i)
     {
         ComPtr<IHttpClient> client;
-        ASSERT_EQ(S_OK, AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient,
-                                                    reinterpret_cast<void**>(&client)));
         ComPtr<IHttpRequest> request;
-        client->CreateRequest(HttpRequestType::GET, &request);
-        request->SetURL(server.Url("/ok").c_str());
+        ASSERT_NO_FATAL_FAILURE(NewClientAndRequest(server.Url("/ok"), client, request));
         ComPtr<IHttpResponse> response;
         EXPECT_EQ(S_OK, client->SendRequest(request.Get(), &response, 0));
     }
@@ -550,11 +556,8 @@ TEST(HttpClientLifetimeTest, ReleasingAClientJoinsItsWorkerThread)
     std::atomic<bool> exited{false};
     {
         ComPtr<IHttpClient> client;
-        ASSERT_EQ(S_OK, AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient,
-                                                    reinterpret_cast<void**>(&client)));
         ComPtr<IHttpRequest> request;
-        client->CreateRequest(HttpRequestType::GET, &request);
-        request->SetURL(server.Url("/ok").c_str());
+        ASSERT_NO_FATAL_FAILURE(NewClientAndRequest(server.Url("/ok"), client, request));
         TestDownloadListener listener;
         listener.answer = [&](int, unsigned long long) {
             t_exitMark.pExited = &exited;
