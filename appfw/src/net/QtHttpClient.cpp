@@ -29,8 +29,7 @@ QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 
 QtHttpClient::~QtHttpClient()
 {
-    QEventLoop* pLoop = m_pLoop;
-    QMetaObject::invokeMethod(m_pTask, [pLoop]() { pLoop->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_pLoop, "quit", Qt::QueuedConnection);
     m_thread.join();
 }
 
@@ -84,9 +83,10 @@ HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse,
         std::nullopt);
 }
 
-// Runs start on the worker thread, then polls every 10 ms until the request has
-// completed or its wait limit has passed (no limit without one). Every int is a
-// limit, a negative one included: a download's time-out is the caller's value.
+// Runs start on the worker thread (the caller waits for it), then polls every
+// 10 ms until the request has completed or its wait limit has passed (no limit
+// without one). Every int is a limit, a negative one included: a download's
+// time-out is the caller's value.
 // A download whose listener asks for a stop is ended at the next poll.
 template <class Start>
 HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl)
@@ -96,9 +96,7 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
         return E_FAIL;
 
     uint64_t requestId = 0;
-    HRESULT hr = E_FAIL;
-    QMetaObject::invokeMethod(
-        m_pTask, [&]() { hr = start(requestId); }, Qt::BlockingQueuedConnection);
+    HRESULT hr = m_pTask->RunOnWorker([&]() { return start(requestId); });
     if (FAILED(hr))
         return hr;
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
-#include <QMutexLocker>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -25,6 +24,7 @@
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
+#include "net/TsanVisibleLocker.h"
 
 namespace appfw::net {
 
@@ -73,6 +73,41 @@ QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient) : m_pClient(pClien
 QtNetworkAccessTask::~QtNetworkAccessTask()
 {
     Shutdown();
+}
+
+HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
+{
+    PendingCall pending{&call, E_FAIL, false};
+    {
+        std::lock_guard<std::mutex> lock(m_callMutex);
+        m_pendingCalls.push_back(&pending);
+    }
+    QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(m_callMutex);
+    m_callDone.wait(lock, [&pending]() { return pending.done; });
+    return pending.result;
+}
+
+void QtNetworkAccessTask::RunPendingCalls()
+{
+    for (;;)
+    {
+        PendingCall* pPending = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_callMutex);
+            if (m_pendingCalls.empty())
+                return;
+            pPending = m_pendingCalls.front();
+            m_pendingCalls.pop_front();
+        }
+        const HRESULT result = (*pPending->pCall)();
+        {
+            std::lock_guard<std::mutex> lock(m_callMutex);
+            pPending->result = result;
+            pPending->done = true;
+        }
+        m_callDone.notify_all();
+    }
 }
 
 HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId,
@@ -157,7 +192,7 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
             [this](QNetworkReply* pR, qint64 received, qint64 total) { OnDownloadProgress(pR, received, total); });
         pAdapter->SetFinishedCallback([this](QNetworkReply* pR) { OnDownloadFinished(pR); });
         requestId = RegisterRequest(pAdapter, pIResponse, pIListener, nullptr);
-        QMutexLocker lock(&m_mutex);
+        RegistryLock lock(&m_mutex);
         m_requests[requestId].pDownloadControl = DownloadControlOf(pIListener);
         return S_OK;
     }
@@ -249,7 +284,7 @@ IHttpDownloadControl* QtNetworkAccessTask::DownloadControlOf(IHttpDownloadEventL
 
 void QtNetworkAccessTask::Shutdown()
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     for (auto& entry : m_requests)
         delete entry.second.pAdapter;
     m_requests.clear();
@@ -264,7 +299,7 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
                                               IHttpDownloadEventListener* pDownloadListener,
                                               IHttpUploadEventListener* pUploadListener)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const uint64_t requestId = m_nextRequestId;
     RequestData& data = m_requests[requestId];
     data.pAdapter = pAdapter;
@@ -279,20 +314,20 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
 
 QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(GetRequestId(pReply));
     return (entry == m_requests.end()) ? nullptr : &entry->second;
 }
 
 uint64_t QtNetworkAccessTask::GetRequestId(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     return pReply->property(RequestIdProperty).toULongLong();
 }
 
 HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
@@ -305,7 +340,7 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
 HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        RegistryLock lock(&m_mutex);
         const auto entry = m_requests.find(requestId);
         if (entry == m_requests.end())
             return AFW_E_NOT_FOUND;
@@ -325,13 +360,13 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
     for (;;)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QMutexLocker lock(&m_mutex);
+        RegistryLock lock(&m_mutex);
         const auto entry = m_requests.find(requestId);
         if (entry == m_requests.end() || entry->second.completed || grace.ElapsedMilliseconds() > limitMs)
             break;
     }
 
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry != m_requests.end())
         Erase(entry);
@@ -342,7 +377,7 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
 
 HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
@@ -352,7 +387,7 @@ HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
 
 HRESULT QtNetworkAccessTask::Stop(uint64_t requestId)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
@@ -400,7 +435,7 @@ QNetworkAccessManager* QtNetworkAccessTask::GetManager()
 
 HRESULT QtNetworkAccessTask::CheckRebuild()
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     if (!m_rebuild)
         return S_OK;
     if (!m_requests.empty())
@@ -459,14 +494,14 @@ void QtNetworkAccessTask::Erase(Entry entry)
 
 void QtNetworkAccessTask::RetireManager(QNetworkAccessManager* pManager)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     m_retiredManagers.push_back(pManager);
     ReleaseRetiredManagers();
 }
 
 void QtNetworkAccessTask::ReleaseRetiredManagers()
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto running = [this](QNetworkAccessManager* pManager) {
         return std::any_of(m_requests.begin(), m_requests.end(), [pManager](const auto& entry) {
             return !entry.second.completed && entry.second.pManager == pManager;
@@ -482,7 +517,7 @@ void QtNetworkAccessTask::ReleaseRetiredManagers()
 // the adapter is gone by then.
 void QtNetworkAccessTask::RequestAbort(QtNetworkReplySignalAdapter* pAdapter)
 {
-    QMetaObject::invokeMethod(pAdapter, [pAdapter]() { pAdapter->AbortReply(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(pAdapter, "AbortReply", Qt::QueuedConnection);
 }
 
 // The account goes only to the service: a challenge is answered when the
@@ -515,7 +550,7 @@ void QtNetworkAccessTask::SetStatus(IHttpResponse* pResponse, QNetworkReply* pRe
 
 void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
@@ -539,7 +574,7 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
 // the stopping answer stays the outcome.
 void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
@@ -548,7 +583,7 @@ void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
 
 void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
         return;
@@ -562,7 +597,7 @@ void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 recei
 // listener before the download completes.
 void QtNetworkAccessTask::OnDownloadFinished(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
@@ -638,7 +673,7 @@ void QtNetworkAccessTask::ScheduleDelivery(RequestData& data)
 
 void QtNetworkAccessTask::OnDeliveryDue(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
@@ -664,7 +699,7 @@ void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& d
 
 void QtNetworkAccessTask::OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed || total <= 0 || pData->outcome != S_OK)
         return;
@@ -676,7 +711,7 @@ void QtNetworkAccessTask::OnUploadProgress(QNetworkReply* pReply, qint64 sent, q
 
 void QtNetworkAccessTask::OnUploadFinished(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;

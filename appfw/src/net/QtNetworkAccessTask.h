@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "appfw/net/IHttpResponse.h"
 #include "appfw/net/IHttpUploadEventListener.h"
 #include "net/StopWatch.h"
+#include "net/TsanVisibleLocker.h"
 
 class QAuthenticator;
 class QNetworkReply;
@@ -63,6 +68,11 @@ public:
     explicit QtNetworkAccessTask(HttpClient* pClient);
     ~QtNetworkAccessTask() override;
 
+    // Caller's thread (never the worker's): runs call on the worker thread and
+    // returns its result once it has run. The call travels through a queue of
+    // our own, so that the order it gives is seen also by ThreadSanitizer.
+    HRESULT RunOnWorker(const std::function<HRESULT()>& call);
+
     // Worker thread: start a request and register it.
     HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId, int timeout);
     HRESULT Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpDownloadEventListener* pIListener,
@@ -92,6 +102,13 @@ public:
     QNetworkAccessManager* GetManager();
 
 private:
+    struct PendingCall
+    {
+        const std::function<HRESULT()>* pCall;
+        HRESULT result;
+        bool done;
+    };
+
     static constexpr qint64 kDownloadReadBufferSize = 1024 * 1024;
     // Redirects one download follows: a file is at most a hop or two from its
     // link, and a redirect loop costs its caller this many requests per attempt.
@@ -100,7 +117,10 @@ private:
     static constexpr int kHeldDataRetryMs = 5;
 
     typedef std::map<uint64_t, RequestData>::iterator Entry;
+    typedef TsanVisibleLocker<QRecursiveMutex> RegistryLock;
 
+    // Worker thread: runs the calls handed over by RunOnWorker.
+    Q_INVOKABLE void RunPendingCalls();
     HRESULT CheckRebuild();
     QNetworkRequest BuildRequest(IHttpRequest* pIRequest, int timeout);
     void TakeResult(Entry entry, Result& result);
@@ -136,6 +156,9 @@ private:
     QRecursiveMutex m_mutex;
     bool m_rebuild = false;
     std::vector<QNetworkAccessManager*> m_retiredManagers;
+    std::mutex m_callMutex;   // guards the pending calls and their results
+    std::condition_variable m_callDone;
+    std::deque<PendingCall*> m_pendingCalls;
 };
 
 } // namespace appfw::net
