@@ -234,8 +234,9 @@ TEST_F(FaultyServerTest, EndlessRetriesSayWhyTheyDoNotFinish)
         EXPECT_EQ(S_OK, pDownloader->StopDownload());
         EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
         EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
-        // An attempt a second, each following at most a few redirects.
-        EXPECT_LE(later - seen, 2u * 6u) << "attempts are a second apart";
+        // An attempt a second (parts of three fall into the time), each
+        // following at most a few redirects.
+        EXPECT_LE(later - seen, 3u * 6u) << "attempts are a second apart";
     }
 }
 
