@@ -49,13 +49,34 @@ FaultyFileServer::FaultyFileServer(HttpTestServer& server, const std::string& pa
     });
 }
 
+std::vector<std::string> FaultyFileServer::AnsweredRanges() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    return m_pState->answeredRanges;
+}
+
 void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConnection& connection)
 {
-    const size_t number = static_cast<size_t>(requests++);
+    ++requests;
+    const std::string range = request.Header("Range");
+    size_t number;
+    {
+        // Qt sends a request again by itself, at once, when the connection
+        // closed before it had read any of the answer: such a request gets the
+        // answer of the one it repeats, not the next.
+        std::lock_guard<std::mutex> lock(mutex);
+        const bool repeated = closedEarly && range == lastRange &&
+                              std::chrono::steady_clock::now() - closedAt < std::chrono::milliseconds(800);
+        number = repeated ? lastAnswer : nextAnswer++;
+        if (!repeated)
+            answeredRanges.push_back(request.HasHeader("Range") ? range : "-");
+        lastAnswer = number;
+        lastRange = range;
+        closedEarly = false;
+    }
     const FileAnswer answer = number < answers.size() ? answers[number] : FileAnswer();
     const size_t size = body.size();
     size_t start = 0;
-    const std::string range = request.Header("Range");
     if (range.rfind("bytes=", 0) == 0)
         start = std::min(static_cast<size_t>(std::stoull(range.substr(6))), size);
     if (answer.kind == FileAnswer::IgnoreRange)
@@ -115,6 +136,12 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     connection.Close();
     if (!connection.Send("HTTP/1.1 " + status + "\r\n" + headers + "\r\n") || !SendBody(connection, bytes, limit))
         return;
+    if (limit < bytes.size() && answer.kind != FileAnswer::Stall)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closedEarly = true;
+        closedAt = std::chrono::steady_clock::now();
+    }
     if (answer.kind == FileAnswer::Stall)
     {
         // Nothing more until the client gives up or the server ends.

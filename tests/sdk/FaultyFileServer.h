@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,8 +31,7 @@ struct FileAnswer
 
 // Serves one file at a path of an HttpTestServer: the n-th request (from 0) is
 // answered as answers[n], later ones honestly. It counts what it sends. Every
-// answer closes its connection: Qt sends a request again by itself when a
-// reused connection closes early, which would take the next answer.
+// answer closes its connection.
 class FaultyFileServer
 {
 public:
@@ -40,6 +41,9 @@ public:
     // Body bytes sent over all requests.
     long long SentBytes() const { return m_pState->sent; }
     int RequestCount() const { return m_pState->requests; }
+    // The Range header ("-" for none) of each request that took an answer of
+    // its own, in order: without Qt's repetitions of a request.
+    std::vector<std::string> AnsweredRanges() const;
 
 private:
     // Shared with the server's handler, which may still run when this object goes.
@@ -51,6 +55,15 @@ private:
         int gapMs;
         std::atomic<int> requests{0};
         std::atomic<long long> sent{0};
+        // With mutex: the answer for the next request, and what the last one
+        // was, to tell Qt's own repetitions of it.
+        std::mutex mutex;
+        size_t nextAnswer = 0;
+        size_t lastAnswer = 0;
+        std::string lastRange;
+        std::vector<std::string> answeredRanges;
+        bool closedEarly = false;
+        std::chrono::steady_clock::time_point closedAt;
 
         void Serve(const HttpTestRequest& request, HttpTestConnection& connection);
         bool SendBody(HttpTestConnection& connection, const std::string& bytes, size_t limit);

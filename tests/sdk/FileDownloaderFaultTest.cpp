@@ -91,13 +91,9 @@ TEST_F(FaultyServerTest, FileArrivesIntactWhateverTheAnswers)
         EXPECT_EQ(progress.writtenBytes, static_cast<int64_t>(body.size()));
         EXPECT_EQ(progress.totalBytes, static_cast<int64_t>(body.size()));
 
-        std::vector<std::string> ranges;
         for (const auto& request : RequestsFor(path))
-        {
-            ranges.push_back(request.HasHeader("Range") ? request.Header("Range") : "-");
             EXPECT_EQ(request.Header("Accept-Encoding"), "identity");
-        }
-        EXPECT_EQ(ranges, c.ranges);
+        EXPECT_EQ(file.AnsweredRanges(), c.ranges);
         pDownloader->StopDownload();
     }
 }
@@ -111,7 +107,8 @@ TEST_F(FaultyServerTest, RangeDownloadRefusesAPartThatStartsElsewhere)
     ASSERT_EQ(S_OK, pDownloader->StartRangeDownload("/part.MP4", false, local.c_str(), "bytes=1000-", false));
     EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader));
     EXPECT_EQ(DownloadErrorText(pDownloader),
-              "[0x80004005] The answer does not fit the request : StartPos=1000, Content-Range=bytes 500-299999/300000");
+              "[0x80004005] The answer does not fit the request : StartPos=1000, "
+              "Content-Range=bytes 500-299999/300000");
     EXPECT_FALSE(FileExists(local));
 }
 

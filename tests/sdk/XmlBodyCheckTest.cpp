@@ -67,7 +67,8 @@ TEST(XmlBodyCheck, ReadersTreatARefusedBodyAsUnreadable)
     ASSERT_TRUE(pError);
     EXPECT_EQ(ErrorText::Error(pError), "[0x80004005] Failed to parse XML content.");
 
-    pClient->Reply(200, "OK", "<feed xmlns='http://www.w3.org/2005/Atom'>" + ManyAttributes("entry", 40000) + "</feed>");
+    pClient->Reply(200, "OK",
+                   "<feed xmlns='http://www.w3.org/2005/Atom'>" + ManyAttributes("entry", 40000) + "</feed>");
     ComPtr<IDataElementList> pList;
     pError.Reset();
     EXPECT_EQ(E_FAIL, pService->GetClipList(nullptr, 1, &pList, &pError));

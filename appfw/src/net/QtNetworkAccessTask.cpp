@@ -625,7 +625,8 @@ bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData
         return false;
     }
     const QByteArray bytes = pReply->readAll();
-    const HRESULT answer = data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
+    const HRESULT answer =
+        data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
     data.outcome = answer;
     if (answer != S_OK)
         pReply->abort();

@@ -530,7 +530,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         // A complete answer that still leaves the file short (a server may answer
         // a range with less than was asked): the rest is asked for at once, unless
         // the answer brought nothing.
-        FILEDOWNLOADER_LOG_WARN(m_log, "Answer ended before the end of the file : Position=%lld, Total=%lld, FileName=%s",
+        FILEDOWNLOADER_LOG_WARN(m_log,
+                                "Answer ended before the end of the file : Position=%lld, Total=%lld, FileName=%s",
                                 position, knownTotal, job.filePath.c_str());
         if (attemptBytes == 0)
             SleepUnlessStopped(kRetryPauseMs);

@@ -96,7 +96,8 @@ void FileDownloader::WriteFileThread(Job job)
             lastFileCheck = Clock::now();
             if (!IsFileInPlace(pFile, job.filePath))
             {
-                FILEDOWNLOADER_LOG_ERROR(m_log, "The file was removed while downloading : FileName=%s", job.filePath.c_str());
+                FILEDOWNLOADER_LOG_ERROR(m_log, "The file was removed while downloading : FileName=%s",
+                                         job.filePath.c_str());
                 FailWrite(job.filePath);
             }
         }
@@ -148,7 +149,8 @@ bool FileDownloader::TruncateFile(FILE* pFile, long long length, const std::stri
     if (pFile == nullptr || std::fflush(pFile) != 0 || ::ftruncate(::fileno(pFile), static_cast<off_t>(length)) != 0 ||
         ::fseeko(pFile, static_cast<off_t>(length), SEEK_SET) != 0)
     {
-        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to cut the file back : Length=%lld, FileName=%s", length, filePath.c_str());
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to cut the file back : Length=%lld, FileName=%s", length,
+                                 filePath.c_str());
         FailWrite(filePath);
         return false;
     }
