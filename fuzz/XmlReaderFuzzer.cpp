@@ -1,6 +1,6 @@
 // Feeds one input to every reader of service XML: the clip-metadata reader and,
-// as the body of a reply, the shot, clip and clip-file feed operations and the
-// metadata entry operations.
+// as the body of a reply, the login, the shot, clip and clip-file feed
+// operations and the metadata entry operations.
 
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +105,7 @@ ComPtr<WebService> ServiceAnswering(const std::string& body)
 
 void ReadFeeds(const std::string& body)
 {
+    ServiceAnswering(body)->Login(nullptr);
     {
         ComPtr<IShotNumberElement> number;
         ServiceAnswering(body)->GetShotNumber(nullptr, &number, nullptr);

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -103,6 +105,15 @@ void ServeAsProxy(HttpTestServer& proxy, const std::string& user, const std::str
         client.Send(ReadAnswer(fd));
         ::close(fd);
     });
+}
+
+// Answers nothing until the client has given up (or a minute has passed), so
+// that a request to it times out however slow the machine is.
+void AnswerNever(const HttpTestRequest&, HttpTestConnection& c)
+{
+    char byte;
+    for (int i = 0; i < 3000 && ::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN; ++i)
+        std::this_thread::sleep_for(20ms);
 }
 
 int ThreadCount()
@@ -221,15 +232,12 @@ TEST_F(HttpClientTest, RequestCarriesMethodBodyHeadersAndEncodedQuery)
 
 TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneSecondWhateverTheCallerAllows)
 {
-    m_server.Handle("/slow", [](const HttpTestRequest&, HttpTestConnection& c) {
-        std::this_thread::sleep_for(1500ms);
-        c.Respond(200, "OK", "late");
-    });
+    m_server.Handle("/slow", AnswerNever);
 
     ComPtr<IHttpResponse> response;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 10000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms) << "the caller's time-out is not the wait limit";
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 60000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30000ms) << "the caller's time-out is not the wait limit";
     ASSERT_NE(nullptr, response.Get());
     EXPECT_EQ("", Content(response.Get()));
 }
@@ -240,10 +248,7 @@ TEST_F(HttpClientTest, ManagerIsReusedUntilSettingsChangeOrARequestTimesOut)
 {
     HttpTestServer other;
     other.Handle("/quick", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "quick"); });
-    m_server.Handle("/slow", [](const HttpTestRequest&, HttpTestConnection& c) {
-        std::this_thread::sleep_for(1500ms);
-        c.Respond(200, "OK", "late");
-    });
+    m_server.Handle("/slow", AnswerNever);
     const auto connectionOfLastRequest = [&other]() { return other.Requests().back().connection; };
 
     ComPtr<IHttpResponse> response;
@@ -273,17 +278,14 @@ TEST_F(HttpClientTest, ManagerIsReusedUntilSettingsChangeOrARequestTimesOut)
 
 TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
 {
-    m_server.Handle("/slow", [](const HttpTestRequest&, HttpTestConnection& c) {
-        std::this_thread::sleep_for(1500ms);
-        c.Respond(200, "OK", "late");
-    });
-    m_server.Handle("/stream", [](const HttpTestRequest&, HttpTestConnection& c) {
-        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n");
-        for (int i = 0; i < 20; ++i)
-        {
-            std::this_thread::sleep_for(125ms);
-            c.Send("x");
-        }
+    m_server.Handle("/slow", AnswerNever);
+    // The download runs until the test lets it end.
+    std::atomic<bool> release{false};
+    m_server.Handle("/stream", [&release](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nx");
+        for (int i = 0; i < 6000 && !release; ++i)
+            std::this_thread::sleep_for(10ms);
+        c.Send(std::string(19, 'x'));
     });
     m_server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
 
@@ -292,7 +294,7 @@ TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
     std::thread download([&]() {
         ComPtr<IHttpResponse> response;
         downloadResult = m_client->Download(Request(HttpRequestType::GET, m_server.Url("/stream")).Get(), &listener,
-                                            &response, 5000);
+                                            &response, 120000);
     });
     while (listener.DataCalls() == 0)
         std::this_thread::sleep_for(10ms);
@@ -300,6 +302,7 @@ TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
     ComPtr<IHttpResponse> response;
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
     EXPECT_EQ(AFW_NETWORK_E_REQUESTS_PENDING, Get(m_server.Url("/ok"), response));
+    release = true;
     download.join();
     EXPECT_EQ(S_OK, downloadResult);
     EXPECT_EQ(std::string(20, 'x'), listener.Body());
@@ -499,6 +502,15 @@ TEST_F(HttpClientTest, ListenerThatStartsARequestIsRefusedInsteadOfBlockingTheWo
     EXPECT_EQ("data", listener.Body());
 }
 
+// A client of its own, made through the class table, and a GET request for url.
+void NewClientAndRequest(const std::string& url, ComPtr<IHttpClient>& client, ComPtr<IHttpRequest>& request)
+{
+    ASSERT_EQ(S_OK,
+              AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient, reinterpret_cast<void**>(&client)));
+    ASSERT_EQ(S_OK, client->CreateRequest(HttpRequestType::GET, &request));
+    ASSERT_EQ(S_OK, request->SetURL(url.c_str()));
+}
+
 TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
 {
     HttpTestServer server;
@@ -507,11 +519,8 @@ TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
     for (int i = 0; i < 10; ++i)
     {
         ComPtr<IHttpClient> client;
-        ASSERT_EQ(S_OK, AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient,
-                                                    reinterpret_cast<void**>(&client)));
         ComPtr<IHttpRequest> request;
-        client->CreateRequest(HttpRequestType::GET, &request);
-        request->SetURL(server.Url("/ok").c_str());
+        ASSERT_NO_FATAL_FAILURE(NewClientAndRequest(server.Url("/ok"), client, request));
         ComPtr<IHttpResponse> response;
         EXPECT_EQ(S_OK, client->SendRequest(request.Get(), &response, 0));
     }
@@ -521,6 +530,43 @@ TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
     for (int wait = 0; wait < 200 && ThreadCount() > before + 3; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_LE(ThreadCount(), before + 3);
+}
+
+// Marks, from a thread-exit handler of the thread that set it, that the
+// thread has run its exit handlers (slowly, as a loaded machine would).
+struct ThreadExitMark
+{
+    std::atomic<bool>* pExited = nullptr;
+    ~ThreadExitMark()
+    {
+        if (pExited == nullptr)
+            return;
+        std::this_thread::sleep_for(200ms);
+        *pExited = true;
+    }
+};
+thread_local ThreadExitMark t_exitMark;
+
+// Nothing of the worker may still run once the client is gone: a worker ending
+// during exit() frees its per-thread state while the process frees it too.
+TEST(HttpClientLifetimeTest, ReleasingAClientJoinsItsWorkerThread)
+{
+    HttpTestServer server;
+    server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
+    std::atomic<bool> exited{false};
+    {
+        ComPtr<IHttpClient> client;
+        ComPtr<IHttpRequest> request;
+        ASSERT_NO_FATAL_FAILURE(NewClientAndRequest(server.Url("/ok"), client, request));
+        TestDownloadListener listener;
+        listener.answer = [&](int, unsigned long long) {
+            t_exitMark.pExited = &exited;
+            return S_OK;
+        };
+        ComPtr<IHttpResponse> response;
+        ASSERT_EQ(S_OK, client->Download(request.Get(), &listener, &response, 5000));
+    }
+    EXPECT_TRUE(exited) << "the worker thread still ran after its client was released";
 }
 
 } // namespace

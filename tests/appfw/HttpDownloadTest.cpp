@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -25,6 +30,19 @@ HttpTestServer::Handler Streaming(int count, std::chrono::milliseconds pause, co
                 return;
             std::this_thread::sleep_for(i == 0 && stallAfterFirst > 0ms ? stallAfterFirst : pause);
         }
+    };
+}
+
+// Sends the head and first, then nothing until the client has gone (at most a
+// minute), and then a last try at the rest.
+HttpTestServer::Handler Stalling(const std::string& first)
+{
+    return [=](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(first.size() * 2) + "\r\n\r\n" + first);
+        char byte;
+        for (int i = 0; i < 3000 && ::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN; ++i)
+            std::this_thread::sleep_for(20ms);
+        c.Send(first);
     };
 }
 
@@ -123,7 +141,8 @@ TEST_F(HttpDownloadTest, ErrorAnswerBodyNeverReachesTheListener)
 
 TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
 {
-    m_server.Handle("/long", Streaming(30, 50ms, "chunk"));
+    // Half a minute of data unless the listener stops it.
+    m_server.Handle("/long", Streaming(600, 50ms, "chunk"));
 
     struct Case
     {
@@ -140,32 +159,33 @@ TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
         listener.answer = [&](int, unsigned long long) { return c.answer; };
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(c.expected, Download(m_server.Url("/long"), listener)) << c.answer;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms) << c.answer;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 15000ms) << c.answer;
         EXPECT_EQ(1, listener.DataCalls()) << c.answer;
     }
 }
 
 TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
 {
-    m_server.Handle("/stall", Streaming(2, 0ms, "first", 2000ms));
-    m_server.Handle("/steady", Streaming(12, 100ms, "tick"));
+    m_server.Handle("/stall", Stalling("first"));
+    m_server.Handle("/steady", Streaming(30, 100ms, "tick"));
 
+    // The server would send the rest only after the client has gone.
     TestDownloadListener stalled;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), stalled, 300));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1900ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30000ms);
     EXPECT_EQ("first", stalled.Body());
 
     // A negative time-out is a limit too, already passed: it never waits for ever.
     TestDownloadListener negative;
     const auto negativeStart = std::chrono::steady_clock::now();
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), negative, -1));
-    EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 1900ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 30000ms);
 
-    // Over a second in all, never more than 100 ms without data.
+    // Three seconds in all, never more than 100 ms without data.
     TestDownloadListener steady;
-    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 300));
-    EXPECT_EQ(48u, steady.Body().size());
+    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 1000));
+    EXPECT_EQ(120u, steady.Body().size());
 }
 
 TEST_F(HttpDownloadTest, AbortStopsARunningDownload)
@@ -200,6 +220,64 @@ TEST_F(HttpDownloadTest, AbortStopsARunningDownload)
 
     // An id that is not running.
     EXPECT_EQ(S_OK, m_client->AbortRequest(12345));
+}
+
+// The optional control of a listener: it judges the head before the body,
+// holds the server back while it takes no data, and stops a silent transfer.
+TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
+{
+    m_server.Handle("/part", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(206, "Partial Content", "body", "Content-Range: bytes 4-7/8\r\n");
+    });
+    ControlledDownloadListener head;
+    ASSERT_EQ(S_OK, Download(m_server.Url("/part"), head));
+    EXPECT_EQ(206, head.headStatus);
+    EXPECT_EQ("bytes 4-7/8", head.Header("Content-Range"));
+    EXPECT_EQ("body", head.Body());
+    EXPECT_EQ("identity", m_server.Requests().back().Header("Accept-Encoding")) << "a file is fetched unencoded";
+    ControlledDownloadListener refusing;
+    refusing.headAnswer = E_FAIL;
+    EXPECT_EQ(AFW_NETWORK_E_OPERATION_CANCELED, Download(m_server.Url("/part"), refusing));
+    EXPECT_EQ("", refusing.Body());
+
+    // Held back longer than the inactivity limit: the server waits, nothing times out.
+    const std::string piece(64 * 1024, 'x');
+    const int pieces = 512;
+    std::atomic<long long> sent{0};
+    m_server.Handle("/big", [&](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(piece.size() * pieces) + "\r\n\r\n");
+        for (int i = 0; i < pieces && c.Send(piece); ++i)
+            sent += static_cast<long long>(piece.size());
+    });
+    ControlledDownloadListener holding;
+    holding.ready = false;
+    HRESULT held = E_FAIL;
+    std::thread download([&]() { held = Download(m_server.Url("/big"), holding, 300); });
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i)
+            std::this_thread::sleep_for(10ms);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&]() { return sent > 1024 * 1024; }));
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(0, holding.DataCalls());
+    EXPECT_LT(sent.load(), static_cast<long long>(piece.size()) * pieces / 2) << "the server was not held back";
+    holding.ready = true;
+    download.join();
+    EXPECT_EQ(S_OK, held);
+    EXPECT_EQ(piece.size() * pieces, holding.Body().size());
+
+    // A stop request ends a transfer that receives nothing, long before its limit.
+    m_server.Handle("/silent", Stalling("first"));
+    ControlledDownloadListener stopping;
+    stopping.answer = [&](int, unsigned long long) {
+        stopping.stop = true;
+        return S_OK;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(S_FALSE, Download(m_server.Url("/silent"), stopping, 60000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20000ms);
+    EXPECT_EQ("first", stopping.Body());
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "appfw/net/IHttpDownloadControl.h"
 #include "appfw/net/IHttpDownloadEventListener.h"
 #include "appfw/net/IHttpUploadEventListener.h"
 
@@ -93,5 +95,47 @@ public:
     {
         progress.emplace_back(sent, total);
         return progressAnswer;
+    }
+};
+
+// A download listener with the optional control: it records the answer's head,
+// takes data only while ready, and asks for a stop once stop is set.
+class ControlledDownloadListener : public TestDownloadListener, public appfw::net::IHttpDownloadControl
+{
+public:
+    HRESULT headAnswer = S_OK;
+    std::atomic<bool> ready{true};
+    std::atomic<bool> stop{false};
+    int headStatus = 0;
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    HRESULT QueryInterface(const GUID& iid, void** ppOut) override
+    {
+        if (iid == appfw::net::IID_IHttpDownloadControl)
+        {
+            *ppOut = static_cast<appfw::net::IHttpDownloadControl*>(this);
+            return S_OK;
+        }
+        return TestDownloadListener::QueryInterface(iid, ppOut);
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+
+    HRESULT OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count) override
+    {
+        headStatus = statusCode;
+        for (int i = 0; i < count; ++i)
+            headers.emplace_back(pHeaders[i].name, pHeaders[i].value);
+        return headAnswer;
+    }
+    HRESULT IsReadyForData() override { return ready ? S_OK : S_FALSE; }
+    HRESULT IsStopRequested() override { return stop ? S_OK : S_FALSE; }
+
+    std::string Header(const std::string& name) const
+    {
+        for (const auto& header : headers)
+            if (header.first == name)
+                return header.second;
+        return std::string();
     }
 };

@@ -17,6 +17,8 @@ struct Dependent
     std::shared_ptr<Counted> m_counted;
 };
 
+// The containers of the tests are declared after the counters their deleters
+// count in, so that the counters outlive the instances the containers cache.
 void Destroy(Counted* p)
 {
     ++*p->m_pDestroyed;
@@ -25,9 +27,9 @@ void Destroy(Counted* p)
 
 TEST(ServiceContainer, RegistersOnceAndKeepsTheFirst)
 {
-    util::ServiceContainer container;
     int destroyed = 0;
     int firstCalls = 0;
+    util::ServiceContainer container;
     EXPECT_TRUE(container.RegisterType<Counted>(
         util::LifeTime::Transient, [&](util::ServiceContainer&) { ++firstCalls; return new Counted(&destroyed); }, Destroy));
     EXPECT_FALSE(container.RegisterType<Counted>(
@@ -38,9 +40,9 @@ TEST(ServiceContainer, RegistersOnceAndKeepsTheFirst)
 
 TEST(ServiceContainer, LifetimesDecideSharing)
 {
-    util::ServiceContainer container;
     int destroyed = 0;
     int created = 0;
+    util::ServiceContainer container;
     auto create = [&](util::ServiceContainer&) { ++created; return new Counted(&destroyed); };
     container.RegisterType<Counted>(util::LifeTime::Transient, create, Destroy);
     {
@@ -99,9 +101,9 @@ TEST(ServiceContainer, Errors)
 
 TEST(ServiceContainer, SingletonWhoseFactoryThrowsIsCreatedOnTheNextRequest)
 {
-    util::ServiceContainer container;
     int destroyed = 0;
     int calls = 0;
+    util::ServiceContainer container;
     container.RegisterType<Counted>(util::LifeTime::Singleton, [&](util::ServiceContainer&) {
         if (++calls == 1)
             throw std::runtime_error("first attempt");
@@ -116,8 +118,8 @@ TEST(ServiceContainer, SingletonWhoseFactoryThrowsIsCreatedOnTheNextRequest)
 
 TEST(ServiceContainer, FactoriesMayAskForTheirDependencies)
 {
-    util::ServiceContainer container;
     int destroyed = 0;
+    util::ServiceContainer container;
     container.RegisterType<Counted>(util::LifeTime::Singleton, [&](util::ServiceContainer&) { return new Counted(&destroyed); }, Destroy);
     container.RegisterType<Dependent>(util::LifeTime::Transient, [](util::ServiceContainer& c) {
         return new Dependent{c.GetInstance<Counted>()};

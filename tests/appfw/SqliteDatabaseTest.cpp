@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -111,6 +114,35 @@ TEST_F(SqliteDatabaseTest, EveryThreadOpensItsOwnConnectionWithTheStoredArgument
     EXPECT_TRUE(QSqlDatabase::contains(mine));
     db.Reset();
     EXPECT_FALSE(QSqlDatabase::contains(mine));
+}
+
+// A thread's last clean-up may still use a database after its connections were
+// removed; a later thread, which may get the ended thread's id, must start with
+// a connection of its own all the same.
+TEST_F(SqliteDatabaseTest, ShortLivedThreadsNeverInheritAConnection)
+{
+    ComPtr<IDatabase> db = OpenFile("threads.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    pthread_key_t lastCleanUp;
+    ASSERT_EQ(0, pthread_key_create(&lastCleanUp, [](void* pDb) {
+                  static_cast<IDatabase*>(pDb)->ExecuteNonQuery("INSERT INTO t VALUES(0)", nullptr);
+              }));
+    std::set<QString> names;
+    const int threads = 50;
+    for (int i = 0; i < threads; ++i)
+    {
+        QString name;
+        HRESULT written = E_FAIL;
+        std::thread([&] {
+            name = ConnectionName(db);
+            written = db->ExecuteNonQuery("INSERT INTO t VALUES(1)", nullptr);
+            pthread_setspecific(lastCleanUp, db.Get());
+        }).join();
+        EXPECT_EQ(written, S_OK) << "thread " << i;
+        EXPECT_TRUE(names.insert(name).second) << "thread " << i << " got the connection of an ended thread";
+    }
+    pthread_key_delete(lastCleanUp);
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t WHERE x = 1"), threads);
 }
 
 TEST_F(SqliteDatabaseTest, ReopeningOnAnotherFileMovesEveryThread)

@@ -79,7 +79,10 @@ Values ValuesOf(IClipMetadata* pRecord)
     Values values;
     for (int i = 0; i < 11; ++i)
     {
-        const char* text = (pRecord->*Texts[i].get)();
+        // Called through a local copy: GCC 12 with the address and undefined
+        // sanitizers miscompiles a call through the array element itself.
+        const auto get = Texts[i].get;
+        const char* text = (pRecord->*get)();
         values.texts[i] = text != nullptr ? text : "<absent>";
     }
     values.scene = pRecord->GetSceneNumber();
@@ -194,7 +197,10 @@ TEST_F(ClipMetadataSimulatedServiceTest, WrittenValuesReadBackUnchanged)
     ComPtr<IClipMetadata> pWritten;
     ASSERT_EQ(S_OK, m_pService->CreateClipMetadata(&pWritten));
     for (int i = 0; i < 11; ++i)
-        ASSERT_EQ(S_OK, (pWritten->*Texts[i].set)(texts[i].c_str())) << Texts[i].key;
+    {
+        const auto set = Texts[i].set;   // see ValuesOf
+        ASSERT_EQ(S_OK, (pWritten.Get()->*set)(texts[i].c_str())) << Texts[i].key;
+    }
     pWritten->SetSceneNumber(4294967295u);
     pWritten->SetTakeNumber(12);
     ASSERT_EQ(S_OK, m_pService->SetClipMetadata(clip, pWritten));

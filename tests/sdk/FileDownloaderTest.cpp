@@ -75,7 +75,7 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
     const ResumeCase cases[] = {
         {"connection closed after 64 KiB", {"close:65536@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"500 with a body", {"status:500:Internal trouble, please retry@1"}, 0, 10000, {"-", "-"}},
-        {"whole file for a ranged request", {"close:65536@1", "norange@1"}, 0, 10000, {"-", "bytes=65536-", "-"}},
+        {"whole file for a ranged request", {"close:65536@1", "norange@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"stall longer than the inactivity limit", {"stall:65536:4000@1"}, 0, 1000, {"-", "bytes=65536-"}},
         {"part of the file on disk", {}, 1000, 10000, {"bytes=1000-"}},
     };
@@ -156,6 +156,7 @@ TEST_F(SimDownloadTest, FullDiskEndsTheDownloadAndKeepsWhatWasWritten)
     EXPECT_GE(written.size(), onDisk);
     EXPECT_LE(written.size(), static_cast<size_t>(limit));
     EXPECT_TRUE(written == source.substr(0, written.size())) << "the bytes in the file are the file's first bytes";
+    EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(written.size()));
     EXPECT_EQ(m_sim.Journal(path).size(), 1u) << "a write failure is not retried";
 }
 
@@ -170,16 +171,19 @@ TEST_F(SimDownloadTest, MissingFileIsRetriedUntilStopped)
     const std::string local = m_dir.Path("missing.MP4");
     ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, -5, 10000));
     EXPECT_EQ(S_FALSE, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, 0, 10000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] { return m_sim.Journal(path).size() >= 2; }));
     EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus());
     EXPECT_EQ(AFW_E_NOT_OPEN, pDownloader->GetDownloadError(&pError));
 
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus()) << "the last attempt had failed";
+    EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0xA0050015] Failed to send HTTP request. : 404", 0), 0u)
+        << DownloadErrorText(pDownloader);
     EXPECT_EQ(S_FALSE, pDownloader->StopDownload());
     const auto journal = m_sim.Journal(path);
-    EXPECT_GE(journal.size(), 2u);
-    EXPECT_LE(journal.size(), 4u) << "attempts are a second apart";
+    EXPECT_LE(journal.size(), static_cast<size_t>(seconds.count()) + 2) << "attempts are a second apart";
     for (const auto& entry : journal)
         EXPECT_TRUE(Header(entry, "range").is_null()) << "a negative start position counts as 0";
     EXPECT_EQ(ReadFile(local), "") << "no error page in the file";
@@ -330,57 +334,10 @@ TEST_F(PacedDownloadTest, SuspendsMidBodyAndResumesWhereTheQueueEnded)
     EXPECT_TRUE(Logged("Lower Limit AppMem : UsedSize=500 MB, LimitSize=1024 MB, FileName=" + local));
 }
 
-TEST_F(PacedDownloadTest, SlowDiskEndsRequestsInsteadOfFillingTheMemory)
-{
-    // A named pipe read at about 50 MB/s stands for a disk slower than the
-    // network, which sends about four times as fast.
-    const std::string body = PatternBytes(64 * 1024 * 1024);
-    m_server.Handle("/big.MP4", [&](const HttpTestRequest& request, HttpTestConnection& connection) {
-        ServePaced(request, connection, body, 256 * 1024, 1);
-    });
-    const std::string pipe = m_dir.Path("pipe.MP4");
-    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
-    std::string received;
-    std::thread reader([&] {
-        FILE* pFile = std::fopen(pipe.c_str(), "rb");
-        char buffer[256 * 1024];
-        size_t count;
-        while ((count = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-        {
-            received.append(buffer, count);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        std::fclose(pFile);
-    });
-
-    ComPtr<IFileDownloader> pDownloader = NewDownloader();
-    ASSERT_EQ(S_OK, pDownloader->StartDownload("/big.MP4", false, pipe.c_str(), false, 0, 10000));
-    long long maxQueued = 0;
-    while (pDownloader->GetDownloadStatus() == FileDownloadStatus::Downloading)
-    {
-        const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
-        maxQueued = std::max(maxQueued, static_cast<long long>(progress.receivedBytes - progress.writtenBytes));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
-    reader.join();
-
-    EXPECT_TRUE(received == body) << "the data differs from the served bytes";
-    EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
-    std::vector<HttpTestRequest> requests;
-    for (const auto& request : m_server.Requests())
-        if (request.Path() == "/big.MP4")
-            requests.push_back(request);
-    ASSERT_GE(requests.size(), 2u) << "the writer never fell behind";
-    EXPECT_FALSE(requests[0].HasHeader("Range"));
-    for (size_t i = 1; i < requests.size(); ++i)
-        EXPECT_EQ(requests[i].Header("Range").rfind("bytes=", 0), 0u);
-}
-
 TEST_F(PacedDownloadTest, StopWhileTheWriterCatchesUpEndsStopped)
 {
     // The reader of the pipe (the disk) holds back until the stop, so the queue
-    // fills and the running request is ended to wait for the writer.
+    // fills and the running request is held back to wait for the writer.
     const std::string body = PatternBytes(48 * 1024 * 1024);
     m_server.Handle("/big.MP4", [&](const HttpTestRequest& request, HttpTestConnection& connection) {
         ServePaced(request, connection, body, 256 * 1024, 1);

@@ -16,6 +16,7 @@ public:
     {
         appfw::logging::LogLevel level;
         std::string message;
+        std::string source;
     };
 
     RecordingLogManager() : Unknown("RecordingLogManager", nullptr) {}
@@ -34,11 +35,11 @@ public:
         *ppLogger = this;
         return S_OK;
     }
-    HRESULT Write(appfw::logging::LogLevel level, const char* message, const char*,
+    HRESULT Write(appfw::logging::LogLevel level, const char* message, const char* source,
                   const appfw::logging::DateTime*) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.push_back({level, message});
+        m_lines.push_back({level, message, source != nullptr ? source : ""});
         return S_OK;
     }
 

@@ -1,8 +1,8 @@
 #include "db/QtConnectionRegistry.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -10,7 +10,12 @@ namespace appfw::db {
 
 namespace {
 
-using Key = std::pair<const void*, std::thread::id>;
+// A thread's connections are keyed by a number of its own, never given to
+// another thread: thread ids are reused once a thread has ended, and a thread
+// that used a database during its last clean-up (after its connections were
+// removed) would otherwise leave a connection to the next thread with its id.
+using ThreadToken = unsigned long long;
+using Key = std::pair<const void*, ThreadToken>;
 using Connections = std::map<Key, std::unique_ptr<QtDatabaseConnection>>;
 
 struct Registry
@@ -18,6 +23,17 @@ struct Registry
     std::mutex mutex;
     Connections connections;
 };
+
+std::atomic<ThreadToken> g_nextToken{1};
+// Trivially destructible, so that it can still be read in the thread's last clean-up.
+thread_local ThreadToken t_token = 0;
+
+ThreadToken CurrentThreadToken()
+{
+    if (t_token == 0)
+        t_token = g_nextToken++;
+    return t_token;
+}
 
 // Never destroyed: threads may end (and remove their connections) while
 // static objects are being destroyed.
@@ -66,7 +82,7 @@ QtDatabaseConnection& QtConnectionRegistry::Get(const void* owner, const char* d
     (void)threadExit;
     Registry& registry = GetRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    std::unique_ptr<QtDatabaseConnection>& connection = registry.connections[{owner, std::this_thread::get_id()}];
+    std::unique_ptr<QtDatabaseConnection>& connection = registry.connections[{owner, CurrentThreadToken()}];
     if (!connection)
         connection = std::make_unique<QtDatabaseConnection>(driver);
     return *connection;
@@ -79,7 +95,7 @@ void QtConnectionRegistry::Remove(const void* owner)
 
 void QtConnectionRegistry::RemoveThread()
 {
-    const std::thread::id thread = std::this_thread::get_id();
+    const ThreadToken thread = CurrentThreadToken();
     Take([thread](const Key& key) { return key.second == thread; });
 }
 

@@ -2,10 +2,11 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 
-#include <QThread>
+#include <QCoreApplication>
+#include <QEventLoop>
 
+#include "net/OpenSslThreadState.h"
 #include "net/QtNetworkAccessTask.h"
 
 namespace appfw::net {
@@ -16,23 +17,36 @@ constexpr int RequestWaitLimitMs = 1000;
 
 } // namespace
 
-QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient"), m_pThread(new QThread()), m_pTask(new QtNetworkAccessTask(this))
+// The thread starts with the creating thread's scheduling priority (threads
+// inherit it).
+QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 {
-    m_pTask->moveToThread(m_pThread);
-    m_pThread->start(QThread::InheritPriority);
+    std::promise<void> started;
+    std::future<void> ready = started.get_future();
+    m_thread = std::thread([this, &started]() { RunWorker(started); });
+    ready.wait();
 }
 
-// The worker's replies and managers are destroyed on the worker thread, then the
-// thread is told to quit and waited for before the worker object and the thread
-// object go.
 QtHttpClient::~QtHttpClient()
 {
-    QtNetworkAccessTask* pTask = m_pTask;
-    QMetaObject::invokeMethod(m_pTask, [pTask]() { pTask->Shutdown(); }, Qt::BlockingQueuedConnection);
-    m_pThread->quit();
-    m_pThread->wait();
-    delete m_pTask;
-    delete m_pThread;
+    QMetaObject::invokeMethod(m_pLoop, "quit", Qt::QueuedConnection);
+    m_thread.join();
+}
+
+void QtHttpClient::RunWorker(std::promise<void>& started)
+{
+    {
+        QEventLoop loop;
+        QtNetworkAccessTask task(this);
+        m_pLoop = &loop;
+        m_pTask = &task;
+        started.set_value();
+        loop.exec();
+        // Replies, adapters and managers go on this thread, before it ends.
+        task.Shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    OpenSslThreadState::Release();
 }
 
 Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
@@ -58,7 +72,8 @@ HRESULT QtHttpClient::OnDownload(IHttpRequest* pRequest, IHttpResponse* pRespons
                                  IHttpDownloadEventListener* pListener, int timeout)
 {
     return StartAndWait(
-        [=](uint64_t& requestId) { return m_pTask->Download(pRequest, pResponse, pListener, requestId); }, timeout);
+        [=](uint64_t& requestId) { return m_pTask->Download(pRequest, pResponse, pListener, requestId); }, timeout,
+        QtNetworkAccessTask::DownloadControlOf(pListener));
 }
 
 HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener)
@@ -68,26 +83,29 @@ HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse,
         std::nullopt);
 }
 
-// Runs start on the worker thread, then polls every 10 ms until the request has
-// completed or its wait limit has passed (no limit without one). Every int is a
-// limit, a negative one included: a download's time-out is the caller's value.
+// Runs start on the worker thread (the caller waits for it), then polls every
+// 10 ms until the request has completed or its wait limit has passed (no limit
+// without one). Every int is a limit, a negative one included: a download's
+// time-out is the caller's value.
+// A download whose listener asks for a stop is ended at the next poll.
 template <class Start>
-HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs)
+HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl)
 {
     // A blocking call from the worker thread to itself would never return.
     if (IsWorkerThread())
         return E_FAIL;
 
     uint64_t requestId = 0;
-    HRESULT hr = E_FAIL;
-    QMetaObject::invokeMethod(
-        m_pTask, [&]() { hr = start(requestId); }, Qt::BlockingQueuedConnection);
+    HRESULT hr = m_pTask->RunOnWorker([&]() { return start(requestId); });
     if (FAILED(hr))
         return hr;
 
     QtNetworkAccessTask::Result result(S_OK, nullptr);
+    bool stopped = false;
     for (;;)
     {
+        if (pControl != nullptr && !stopped && pControl->IsStopRequested() == S_OK)
+            stopped = SUCCEEDED(m_pTask->Stop(requestId));
         hr = limitMs ? m_pTask->WaitForRequestCompletion(requestId, result, *limitMs)
                      : m_pTask->WaitForRequestCompletion(requestId, result);
         if (hr != S_FALSE)
@@ -99,7 +117,7 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs)
 
 bool QtHttpClient::IsWorkerThread() const
 {
-    return QThread::currentThread() == m_pThread;
+    return std::this_thread::get_id() == m_thread.get_id();
 }
 
 } // namespace appfw::net

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
+#include <thread>
 
+#include "appfw/net/IHttpDownloadControl.h"
 #include "net/HttpClient.h"
 
-class QThread;
+class QEventLoop;
 
 namespace appfw::net {
 
@@ -13,7 +16,12 @@ class QtNetworkAccessTask;
 
 // The HTTP transport on Qt Network. Every network object lives on the client's own
 // worker thread; callers hand their requests over with a blocking queued call and
-// poll for completion. The hooks must not be called on the worker thread itself.
+// poll for completion. The hooks must not be called on the worker thread itself,
+// and the client must not be destroyed there.
+//
+// The worker is a thread of our own (not a QThread, whose wait() returns before
+// the thread has run its exit handlers): the destructor joins it, so that nothing
+// of it still runs when the process goes on to exit().
 class QtHttpClient : public HttpClient
 {
 public:
@@ -30,12 +38,16 @@ protected:
     HRESULT OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener) override;
 
 private:
+    // Runs the worker's event loop until the destructor ends it, then clears up
+    // what the worker leaves on its thread.
+    void RunWorker(std::promise<void>& started);
     template <class Start>
-    HRESULT StartAndWait(Start start, std::optional<int> limitMs);
+    HRESULT StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl = nullptr);
     bool IsWorkerThread() const;
 
-    QThread* m_pThread;
-    QtNetworkAccessTask* m_pTask;
+    std::thread m_thread;
+    QtNetworkAccessTask* m_pTask = nullptr;
+    QEventLoop* m_pLoop = nullptr;
 };
 
 } // namespace appfw::net

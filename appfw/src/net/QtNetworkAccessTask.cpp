@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
-#include <QMutexLocker>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
 #include "appfw/net/HttpRequestHelper.h"
@@ -24,6 +24,7 @@
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
+#include "net/TsanVisibleLocker.h"
 
 namespace appfw::net {
 
@@ -72,6 +73,41 @@ QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient) : m_pClient(pClien
 QtNetworkAccessTask::~QtNetworkAccessTask()
 {
     Shutdown();
+}
+
+HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
+{
+    PendingCall pending{&call, E_FAIL, false};
+    {
+        std::lock_guard<std::mutex> lock(m_callMutex);
+        m_pendingCalls.push_back(&pending);
+    }
+    QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(m_callMutex);
+    m_callDone.wait(lock, [&pending]() { return pending.done; });
+    return pending.result;
+}
+
+void QtNetworkAccessTask::RunPendingCalls()
+{
+    for (;;)
+    {
+        PendingCall* pPending = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_callMutex);
+            if (m_pendingCalls.empty())
+                return;
+            pPending = m_pendingCalls.front();
+            m_pendingCalls.pop_front();
+        }
+        const HRESULT result = (*pPending->pCall)();
+        {
+            std::lock_guard<std::mutex> lock(m_callMutex);
+            pPending->result = result;
+            pPending->done = true;
+        }
+        m_callDone.notify_all();
+    }
 }
 
 HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId,
@@ -127,7 +163,13 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (FAILED(hr))
             return hr;
         QNetworkAccessManager* pManager = GetManager();
-        const QNetworkRequest request = BuildRequest(pIRequest, 0);
+        QNetworkRequest request = BuildRequest(pIRequest, 0);
+        // A download is stored as the server holds it: Qt would otherwise ask for
+        // a compressed body and decode it, and neither its length nor a range
+        // would then count the bytes of the file.
+        if (!request.hasRawHeader("Accept-Encoding"))
+            request.setRawHeader("Accept-Encoding", "identity");
+        request.setMaximumRedirectsAllowed(kDownloadRedirectLimit);
 
         HttpRequestType type;
         hr = pIRequest->GetRequestType(&type);
@@ -150,6 +192,8 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
             [this](QNetworkReply* pR, qint64 received, qint64 total) { OnDownloadProgress(pR, received, total); });
         pAdapter->SetFinishedCallback([this](QNetworkReply* pR) { OnDownloadFinished(pR); });
         requestId = RegisterRequest(pAdapter, pIResponse, pIListener, nullptr);
+        RegistryLock lock(&m_mutex);
+        m_requests[requestId].pDownloadControl = DownloadControlOf(pIListener);
         return S_OK;
     }
     catch (const AppFrameworkException& e)
@@ -225,9 +269,22 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
     }
 }
 
+// The reference that QueryInterface adds is given back at once: the caller keeps
+// the listener alive, and the last reference of a listener must not go on one
+// of the client's threads.
+IHttpDownloadControl* QtNetworkAccessTask::DownloadControlOf(IHttpDownloadEventListener* pListener)
+{
+    IHttpDownloadControl* pControl = nullptr;
+    if (pListener == nullptr ||
+        FAILED(pListener->QueryInterface(IID_IHttpDownloadControl, reinterpret_cast<void**>(&pControl))))
+        return nullptr;
+    pControl->Release();
+    return pControl;
+}
+
 void QtNetworkAccessTask::Shutdown()
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     for (auto& entry : m_requests)
         delete entry.second.pAdapter;
     m_requests.clear();
@@ -242,7 +299,7 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
                                               IHttpDownloadEventListener* pDownloadListener,
                                               IHttpUploadEventListener* pUploadListener)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const uint64_t requestId = m_nextRequestId;
     RequestData& data = m_requests[requestId];
     data.pAdapter = pAdapter;
@@ -257,20 +314,20 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
 
 QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(GetRequestId(pReply));
     return (entry == m_requests.end()) ? nullptr : &entry->second;
 }
 
 uint64_t QtNetworkAccessTask::GetRequestId(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     return pReply->property(RequestIdProperty).toULongLong();
 }
 
 HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
@@ -283,7 +340,7 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
 HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        RegistryLock lock(&m_mutex);
         const auto entry = m_requests.find(requestId);
         if (entry == m_requests.end())
             return AFW_E_NOT_FOUND;
@@ -303,13 +360,13 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
     for (;;)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QMutexLocker lock(&m_mutex);
+        RegistryLock lock(&m_mutex);
         const auto entry = m_requests.find(requestId);
         if (entry == m_requests.end() || entry->second.completed || grace.ElapsedMilliseconds() > limitMs)
             break;
     }
 
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry != m_requests.end())
         Erase(entry);
@@ -320,10 +377,22 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
 
 HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
+    RequestAbort(entry->second.pAdapter);
+    return S_OK;
+}
+
+HRESULT QtNetworkAccessTask::Stop(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    if (!entry->second.completed && entry->second.outcome == S_OK)
+        entry->second.outcome = S_FALSE;
     RequestAbort(entry->second.pAdapter);
     return S_OK;
 }
@@ -366,7 +435,7 @@ QNetworkAccessManager* QtNetworkAccessTask::GetManager()
 
 HRESULT QtNetworkAccessTask::CheckRebuild()
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     if (!m_rebuild)
         return S_OK;
     if (!m_requests.empty())
@@ -425,14 +494,14 @@ void QtNetworkAccessTask::Erase(Entry entry)
 
 void QtNetworkAccessTask::RetireManager(QNetworkAccessManager* pManager)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     m_retiredManagers.push_back(pManager);
     ReleaseRetiredManagers();
 }
 
 void QtNetworkAccessTask::ReleaseRetiredManagers()
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     const auto running = [this](QNetworkAccessManager* pManager) {
         return std::any_of(m_requests.begin(), m_requests.end(), [pManager](const auto& entry) {
             return !entry.second.completed && entry.second.pManager == pManager;
@@ -448,7 +517,7 @@ void QtNetworkAccessTask::ReleaseRetiredManagers()
 // the adapter is gone by then.
 void QtNetworkAccessTask::RequestAbort(QtNetworkReplySignalAdapter* pAdapter)
 {
-    QMetaObject::invokeMethod(pAdapter, [pAdapter]() { pAdapter->AbortReply(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(pAdapter, "AbortReply", Qt::QueuedConnection);
 }
 
 // The account goes only to the service: a challenge is answered when the
@@ -481,7 +550,7 @@ void QtNetworkAccessTask::SetStatus(IHttpResponse* pResponse, QNetworkReply* pRe
 
 void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
@@ -505,23 +574,16 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
 // the stopping answer stays the outcome.
 void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
-    const QByteArray data = pReply->readAll();
-    pData->stopWatch.Restart();
-    if (data.isEmpty() || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
-        return;
-    const HRESULT answer = pData->pDownloadListener->OnDataRecieved(data.constData(), data.size(), GetRequestId(pReply));
-    pData->outcome = answer;
-    if (answer != S_OK)
-        pReply->abort();
+    DeliverDownloadData(pReply, *pData);
 }
 
 void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
         return;
@@ -531,26 +593,114 @@ void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 recei
         pReply->abort();
 }
 
+// The data that arrived before the end, also before a failure, reaches the
+// listener before the download completes.
 void QtNetworkAccessTask::OnDownloadFinished(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
-    SetStatus(pData->pResponse, pReply);
-    if (pData->outcome != S_FALSE)
+    pData->finishPending = true;
+    if (DeliverDownloadData(pReply, *pData))
+        CompleteDownload(pReply, *pData);
+}
+
+bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData& data)
+{
+    data.stopWatch.Restart();
+    if (!StartDownloadResponse(pReply, data) || data.completed)
+        return true;
+    if (pReply->bytesAvailable() <= 0)
+        return true;
+    if (!IsSuccessStatus(pReply) || data.outcome != S_OK)
     {
-        pData->outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
-        if (FAILED(pData->outcome))
+        pReply->readAll();
+        return true;
+    }
+    // Data left in the reply holds the connection back once Qt's read buffer is full.
+    if (data.pDownloadControl != nullptr && data.pDownloadControl->IsReadyForData() == S_FALSE)
+    {
+        ScheduleDelivery(data);
+        return false;
+    }
+    const QByteArray bytes = pReply->readAll();
+    const HRESULT answer =
+        data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
+    data.outcome = answer;
+    if (answer != S_OK)
+        pReply->abort();
+    return true;
+}
+
+// The listener's control sees the head of the answer once, before its body; a
+// refusal ends the transfer as a refused piece of data would. False when refused.
+bool QtNetworkAccessTask::StartDownloadResponse(QNetworkReply* pReply, RequestData& data)
+{
+    if (data.headSeen || data.pDownloadControl == nullptr || data.outcome != S_OK)
+        return true;
+    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0)
+        return true;
+    data.headSeen = true;
+    const QList<QNetworkReply::RawHeaderPair> pairs = pReply->rawHeaderPairs();
+    std::vector<HttpHeader> headers;
+    headers.reserve(static_cast<size_t>(pairs.size()));
+    for (const auto& pair : pairs)
+        headers.push_back({pair.first.constData(), pair.second.constData()});
+    const HRESULT answer =
+        data.pDownloadControl->OnResponseStarted(status, headers.data(), static_cast<int>(headers.size()));
+    if (answer == S_OK)
+        return true;
+    data.outcome = answer;
+    pReply->abort();
+    return false;
+}
+
+// While data is held back the caller's inactivity limit does not run: the wait
+// is the listener's, not the server's.
+void QtNetworkAccessTask::ScheduleDelivery(RequestData& data)
+{
+    data.stopWatch.Restart();
+    if (data.deliveryScheduled)
+        return;
+    data.deliveryScheduled = true;
+    QtNetworkReplySignalAdapter* pAdapter = data.pAdapter;
+    QTimer::singleShot(kHeldDataRetryMs, pAdapter, [this, pAdapter]() {
+        if (QNetworkReply* pReply = pAdapter->Reply())
+            OnDeliveryDue(pReply);
+    });
+}
+
+void QtNetworkAccessTask::OnDeliveryDue(QNetworkReply* pReply)
+{
+    RegistryLock lock(&m_mutex);
+    RequestData* pData = GetRequestData(pReply);
+    if (pData == nullptr || pData->completed)
+        return;
+    pData->deliveryScheduled = false;
+    if (DeliverDownloadData(pReply, *pData) && pData->finishPending)
+        CompleteDownload(pReply, *pData);
+}
+
+void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& data)
+{
+    if (data.completed)
+        return;
+    SetStatus(data.pResponse, pReply);
+    if (data.outcome != S_FALSE)
+    {
+        data.outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
+        if (FAILED(data.outcome))
             m_rebuild = true;
     }
-    pData->completed = true;
+    data.completed = true;
     ReleaseRetiredManagers();
 }
 
 void QtNetworkAccessTask::OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed || total <= 0 || pData->outcome != S_OK)
         return;
@@ -562,7 +712,7 @@ void QtNetworkAccessTask::OnUploadProgress(QNetworkReply* pReply, qint64 sent, q
 
 void QtNetworkAccessTask::OnUploadFinished(QNetworkReply* pReply)
 {
-    QMutexLocker lock(&m_mutex);
+    RegistryLock lock(&m_mutex);
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -11,11 +15,13 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include "appfw/net/IHttpDownloadControl.h"
 #include "appfw/net/IHttpDownloadEventListener.h"
 #include "appfw/net/IHttpRequest.h"
 #include "appfw/net/IHttpResponse.h"
 #include "appfw/net/IHttpUploadEventListener.h"
 #include "net/StopWatch.h"
+#include "net/TsanVisibleLocker.h"
 
 class QAuthenticator;
 class QNetworkReply;
@@ -47,6 +53,14 @@ public:
         // The manager that sent the reply; a replaced manager is kept until its
         // last running reply has finished.
         QNetworkAccessManager* pManager = nullptr;
+        // Downloads: the listener's optional control (borrowed like the
+        // listener); whether it has seen the answer's head; whether a
+        // delivery of held-back data is scheduled; whether the reply finished
+        // while its last data was held back.
+        IHttpDownloadControl* pDownloadControl = nullptr;
+        bool headSeen = false;
+        bool deliveryScheduled = false;
+        bool finishPending = false;
     };
 
     typedef std::tuple<HRESULT, IHttpResponse*> Result;
@@ -54,12 +68,20 @@ public:
     explicit QtNetworkAccessTask(HttpClient* pClient);
     ~QtNetworkAccessTask() override;
 
+    // Caller's thread (never the worker's): runs call on the worker thread and
+    // returns its result once it has run. The call travels through a queue of
+    // our own, so that the order it gives is seen also by ThreadSanitizer.
+    HRESULT RunOnWorker(const std::function<HRESULT()>& call);
+
     // Worker thread: start a request and register it.
     HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId, int timeout);
     HRESULT Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpDownloadEventListener* pIListener,
                      uint64_t& requestId);
     HRESULT Upload(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpUploadEventListener* pIListener,
                    uint64_t& requestId);
+    // The optional control of a download listener, borrowed like the listener
+    // itself (which lives until the download has returned); null without one.
+    static IHttpDownloadControl* DownloadControlOf(IHttpDownloadEventListener* pListener);
     // Worker thread: destroys every reply and manager before the thread ends.
     void Shutdown();
 
@@ -73,15 +95,32 @@ public:
     HRESULT WaitForRequestCompletion(uint64_t requestId, Result& result);
     HRESULT WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs);
     HRESULT Abort(uint64_t requestId);
+    // Ends a running download as its listener's stop answer (1) would.
+    HRESULT Stop(uint64_t requestId);
 
     // Worker thread: the manager for the client's current settings.
     QNetworkAccessManager* GetManager();
 
 private:
+    struct PendingCall
+    {
+        const std::function<HRESULT()>* pCall;
+        HRESULT result;
+        bool done;
+    };
+
     static constexpr qint64 kDownloadReadBufferSize = 1024 * 1024;
+    // Redirects one download follows: a file is at most a hop or two from its
+    // link, and a redirect loop costs its caller this many requests per attempt.
+    static constexpr int kDownloadRedirectLimit = 5;
+    // How soon data that a listener held back is offered again.
+    static constexpr int kHeldDataRetryMs = 5;
 
     typedef std::map<uint64_t, RequestData>::iterator Entry;
+    typedef TsanVisibleLocker<QRecursiveMutex> RegistryLock;
 
+    // Worker thread: runs the calls handed over by RunOnWorker.
+    Q_INVOKABLE void RunPendingCalls();
     HRESULT CheckRebuild();
     QNetworkRequest BuildRequest(IHttpRequest* pIRequest, int timeout);
     void TakeResult(Entry entry, Result& result);
@@ -98,6 +137,13 @@ private:
     void OnDownloadReadyRead(QNetworkReply* pReply);
     void OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total);
     void OnDownloadFinished(QNetworkReply* pReply);
+    // Hands what the reply holds to the listener (its head first); false while
+    // the listener holds the data back, when a new attempt is scheduled.
+    bool DeliverDownloadData(QNetworkReply* pReply, RequestData& data);
+    bool StartDownloadResponse(QNetworkReply* pReply, RequestData& data);
+    void ScheduleDelivery(RequestData& data);
+    void OnDeliveryDue(QNetworkReply* pReply);
+    void CompleteDownload(QNetworkReply* pReply, RequestData& data);
     void OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total);
     void OnUploadFinished(QNetworkReply* pReply);
 
@@ -110,6 +156,9 @@ private:
     QRecursiveMutex m_mutex;
     bool m_rebuild = false;
     std::vector<QNetworkAccessManager*> m_retiredManagers;
+    std::mutex m_callMutex;   // guards the pending calls and their results
+    std::condition_variable m_callDone;
+    std::deque<PendingCall*> m_pendingCalls;
 };
 
 } // namespace appfw::net

@@ -29,10 +29,11 @@ public:
     void SetDownloadProgressCallback(ProgressCallback callback);
     void SetUploadProgressCallback(ProgressCallback callback);
 
-    // Aborts the reply unless it is gone (worker thread).
+public slots:
+    // Aborts the reply unless it is gone (worker thread; other threads queue it
+    // by name, so that no data of theirs travels with the call).
     void AbortReply();
 
-public slots:
     void finished();
     void readyRead();
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);

@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "FileDownloaderLog.h"
 #include "HttpResponseHelper.h"
 #include "WebService.h"
 #include "appfw/ErrorInfo.h"
@@ -25,13 +26,11 @@ namespace {
 
 constexpr int kRetryPauseMs = 1000;        // between failed attempts
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
-constexpr int kPollMs = 10;                // while suspended or throttled
-// Bounds of the received data waiting for the writer. Above the upper one the
-// request is ended and the next one (for the rest of the file) is sent once
-// the writer has brought the queue under the lower one: a network faster than
-// the disk must not fill the memory.
+constexpr int kPollMs = 10;                // while suspended
+// Bound of the received data waiting for the writer: above it the data stays
+// in the HTTP client, which stops reading the connection, so a network faster
+// than the disk holds the server back instead of filling the memory.
 constexpr long long kQueueUpperBytes = 16LL * 1024 * 1024;
-constexpr long long kQueueLowerBytes = 8LL * 1024 * 1024;
 
 bool IsSuccessStatus(int statusCode)
 {
@@ -53,6 +52,19 @@ int ReadStatusCode(IHttpResponse* pResponse)
 std::string ReadReasonPhrase(IHttpResponse* pResponse)
 {
     return pResponse != nullptr ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
+}
+
+// A URL as it may be logged: without the account ("user:password@") and
+// without the query and fragment, which may carry tokens.
+std::string LoggableUrl(const std::string& url)
+{
+    std::string text = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = text.find("://");
+    const size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t at = text.find('@', authority);
+    if (at != std::string::npos && at < text.find('/', authority))
+        text.erase(authority, at + 1 - authority);
+    return text;
 }
 
 } // namespace
@@ -80,6 +92,8 @@ HRESULT FileDownloader::NonDelegatingQueryInterface(const GUID& iid, void** ppOu
         return GetInterface(static_cast<appfw::net::IHttpDownloadEventListener*>(this), ppOut);
     if (iid == IID_IFileDownloader)
         return GetInterface(static_cast<IFileDownloader*>(this), ppOut);
+    if (iid == appfw::net::IID_IHttpDownloadControl)
+        return GetInterface(static_cast<appfw::net::IHttpDownloadControl*>(this), ppOut);
     return Unknown::NonDelegatingQueryInterface(iid, ppOut);
 }
 
@@ -193,7 +207,7 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
 HRESULT FileDownloader::StopDownload()
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
-    LOG_INFO(m_log, "Stop download : FileName=%s", m_filePath.c_str());
+    FILEDOWNLOADER_LOG_INFO(m_log, "Stop download : FileName=%s", m_filePath.c_str());
     if (!m_downloadThread.joinable())
         return S_FALSE;
     {
@@ -227,7 +241,12 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
         m_queuedBytes = 0;
         m_writeFailed = false;
     }
-    m_throttled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_attempt = Attempt();
+        m_knownTotal = -1;
+        m_rangeUsable = true;
+    }
     m_downloadEnded = false;
     try
     {
@@ -349,12 +368,6 @@ bool FileDownloader::TakeChunk(ReceivedData& chunk)
     return true;
 }
 
-bool FileDownloader::ReachedEnd(long long position)
-{
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    return m_progress.totalBytes > 0 && position >= m_progress.totalBytes;
-}
-
 bool FileDownloader::HasWriteFailed()
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -363,8 +376,9 @@ bool FileDownloader::HasWriteFailed()
 
 void FileDownloader::DownloadThread(Job job)
 {
-    LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos, job.url.c_str(),
-             job.filePath.c_str());
+    const std::string url = LoggableUrl(job.url);
+    FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
+                            url.c_str(), job.filePath.c_str());
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         m_deliveredBytes = 0;
@@ -380,13 +394,15 @@ void FileDownloader::DownloadThread(Job job)
     catch (const AppFrameworkException& failure)
     {
         lastResult = failure.GetCode();
-        LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult), failure.what());
+        FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
+                                 failure.what());
         Fail(lastResult, failure.what());
     }
     catch (const std::exception& failure)
     {
         lastResult = E_FAIL;
-        LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult), failure.what());
+        FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
+                                 failure.what());
         Fail(lastResult, failure.what());
     }
 
@@ -403,11 +419,15 @@ void FileDownloader::DownloadThread(Job job)
         }
     }
     m_downloadEnded = true;
-    LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos, job.url.c_str(),
-             job.filePath.c_str());
+    FILEDOWNLOADER_LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
+                            url.c_str(), job.filePath.c_str());
     --m_runningThreads;
 }
 
+// Each pass sends one request for the rest of the file. The loop ends when the
+// file holds every byte the answers announced, or on a stop or a failed write.
+// Failed attempts are retried without end, a second apart; when the download
+// is stopped while they fail, it ends failed with the latest reason as its error.
 HRESULT FileDownloader::RunAttempts(const Job& job)
 {
     long long resumePos;
@@ -418,7 +438,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     FILE* pFile = std::fopen(job.filePath.c_str(), resumePos > 0 ? "ab" : "wb");
     if (pFile == nullptr)
     {
-        LOG_ERROR(m_log, "Failed to open file.");
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to open file.");
         throw NetworkException(AppFrameworkException::FormatMessage("Failed to open file : FileName=%s",
                                                                      job.filePath.c_str()),
                                AFW_E_FILE_ACCESS);
@@ -427,19 +447,11 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
 
     int attemptTimeout = job.timeoutMs;
     HRESULT lastResult = S_OK;
+    Failure failure;
     for (;;)
     {
         if (m_stop || HasWriteFailed())
             break;
-        if (m_throttled)
-        {
-            if (QueuedBytes() > kQueueLowerBytes)
-            {
-                SleepUnlessStopped(1);
-                continue;
-            }
-            m_throttled = false;
-        }
         if (GetDownloadStatus() == FileDownloadStatus::Suspended)
         {
             if (!m_memoryLimit.IsLowerLimit(job.filePath))
@@ -447,94 +459,44 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                 SleepUnlessStopped(kPollMs);
                 continue;
             }
-            LOG_INFO(m_log, "Resume download :  FileName=%s", job.filePath.c_str());
+            FILEDOWNLOADER_LOG_INFO(m_log, "Resume download :  FileName=%s", job.filePath.c_str());
             std::lock_guard<std::mutex> lock(m_stateMutex);
             if (m_status == FileDownloadStatus::Suspended)
                 m_status = FileDownloadStatus::Downloading;
         }
 
-        ComPtr<IHttpRequest> pRequest;
-        const HRESULT created = CreateRequest(job, appfw::net::HttpRequestType::GET, pRequest);
-        if (FAILED(created))
-        {
-            LOG_WARN(m_log, "Failed to create HTTP Request.(0x%08X)", static_cast<unsigned int>(created));
-            throw NetworkException("Failed to create HTTP request.", created);
-        }
         long long rangeStart;
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);
             rangeStart = m_resumePos;
         }
-        if (rangeStart > 0)
-            pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
-        if (job.ignoreTraffic)
-            pRequest->AddHeader("ignoreTraffic", "true");
-        {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_requestStart = Clock::now();
-        }
-        LOG_INFO(m_log, "Start download : Range=%lld, FileName=%s", rangeStart, job.filePath.c_str());
-
-        ComPtr<IHttpClient> pClient = GetHttpClient();
-        ComPtr<IHttpResponse> pResponse;
-        m_pAttemptClient = pClient.Get();
-        lastResult = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
-                                       &pResponse, attemptTimeout);
-        m_pAttemptClient = nullptr;
-
-        int pauseMs = 0;
         int statusCode = 0;
-        if (FAILED(lastResult) && m_throttled)
-        {
-            // Ended here because the queue was full, which is no failure: the
-            // next request goes out as soon as the writer has caught up.
-            statusCode = ReadStatusCode(pResponse);
-            lastResult = S_OK;
-        }
-        else if (FAILED(lastResult))
-        {
-            statusCode = ReadStatusCode(pResponse);
-            const std::string reason = ReadReasonPhrase(pResponse);
-            LOG_WARN(m_log, "Failed to send HTTP Request.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
-                     static_cast<unsigned int>(lastResult), statusCode, reason.c_str());
-            if (lastResult == appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT)
-            {
-                attemptTimeout = kAfterTimeoutLimitMs;
-            }
-            else
-            {
-                pauseMs = kRetryPauseMs;
-                if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
-                    attemptTimeout = job.timeoutMs;
-            }
-        }
-        else
-        {
-            statusCode = ReadStatusCode(pResponse);
-            if (!IsSuccessStatus(statusCode))
-            {
-                statusCode = ReadStatusCode(pResponse);
-                const std::string reason = ReadReasonPhrase(pResponse);
-                LOG_WARN(m_log, "Failed to HTTP Response.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
-                         static_cast<unsigned int>(lastResult), statusCode, reason.c_str());
-                pauseMs = kRetryPauseMs;
-                lastResult = appfw::net::AFW_NETWORK_E_HTTP_STATUS;
-            }
-        }
-        pResponse.Reset();
-        pRequest.Reset();
+        Failure attemptFailure;
+        lastResult = RunAttempt(job, attemptTimeout, rangeStart, statusCode, attemptFailure);
 
         // What this attempt queued: the bytes set aside by a suspension and those
-        // delivered since.
+        // delivered since; they follow the attempt's own start in the file.
         long long attemptBytes;
         bool suspended;
+        long long position;
+        long long knownTotal;
         {
             std::lock_guard<std::mutex> lock(m_carryMutex);
             suspended = m_carriedBytes != 0;
             attemptBytes = m_carriedBytes + m_deliveredBytes;
             m_carriedBytes = 0;
             m_deliveredBytes = 0;
+            position = m_attempt.writeStart + attemptBytes;
+            knownTotal = m_knownTotal;
         }
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_resumePos = position;
+        }
+        if (attemptBytes > 0)
+            failure = Failure();
+        if (attemptFailure.code != S_OK)
+            failure = attemptFailure;
 
         if (rangeStart > 0 && statusCode == 416)
         {
@@ -545,43 +507,127 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                                        job.filePath.c_str()),
                                    FILEDOWNLOAD_E_RANGE_NOT_SATISFIABLE);
         }
-        if (rangeStart > 0 && statusCode == 200)
+        if (FAILED(lastResult))
         {
-            // The server ignored the range and sent the file from its first byte,
-            // which went behind the part already there: start the file over.
-            LOG_WARN(m_log, "Range ignored by the server, download from the beginning : FileName=%s",
-                     job.filePath.c_str());
-            ReceivedData restart;
-            restart.truncateTo = 0;
-            Enqueue(std::move(restart));
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_resumePos = 0;
-        }
-        else if (statusCode != 0 && !IsSuccessStatus(statusCode))
-        {
-            // The body of an error answer is no part of the file.
-            if (attemptBytes > 0)
+            // After a wait time-out the next attempt goes at once, with a short
+            // limit; after any other failure a second later.
+            if (lastResult == appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT)
             {
-                ReceivedData cut;
-                cut.truncateTo = rangeStart;
-                Enqueue(std::move(cut));
+                attemptTimeout = kAfterTimeoutLimitMs;
             }
+            else
+            {
+                if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
+                    attemptTimeout = job.timeoutMs;
+                SleepUnlessStopped(kRetryPauseMs);
+            }
+            continue;
         }
-        else if (FAILED(lastResult) || (suspended && !ReachedEnd(rangeStart + attemptBytes)))
-        {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_resumePos += attemptBytes;
-        }
-        else
-        {
-            // The whole file has arrived (also when a pause came too late to
-            // end the request before its last byte).
+        if (lastResult == S_FALSE || suspended)
+            continue;
+        if (knownTotal < 0 || position >= knownTotal)
             break;
-        }
-        if (pauseMs > 0)
-            SleepUnlessStopped(pauseMs);
+        // A complete answer that still leaves the file short (a server may answer
+        // a range with less than was asked): the rest is asked for at once, unless
+        // the answer brought nothing.
+        FILEDOWNLOADER_LOG_WARN(m_log,
+                                "Answer ended before the end of the file : Position=%lld, Total=%lld, FileName=%s",
+                                position, knownTotal, job.filePath.c_str());
+        if (attemptBytes == 0)
+            SleepUnlessStopped(kRetryPauseMs);
+    }
+
+    // Stopped while the attempts failed: the download did not stop on its own
+    // account, and the caller learns why it was not finishing.
+    if (failure.code != S_OK && m_stop)
+    {
+        Fail(failure.code, failure.message);
+        return failure.code;
     }
     return lastResult;
+}
+
+HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode,
+                                   Failure& failure)
+{
+    ComPtr<IHttpRequest> pRequest;
+    const HRESULT created = CreateRequest(job, appfw::net::HttpRequestType::GET, pRequest);
+    if (FAILED(created))
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Failed to create HTTP Request.(0x%08X)", static_cast<unsigned int>(created));
+        throw NetworkException("Failed to create HTTP request.", created);
+    }
+    bool rangeUsable;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        rangeUsable = m_rangeUsable;
+    }
+    // A server that has answered a range with something else is asked for the
+    // whole file; the bytes already in the file are then dropped from its answer.
+    const bool sendRange = rangeStart > 0 && rangeUsable;
+    if (sendRange)
+        pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
+    if (job.ignoreTraffic)
+        pRequest->AddHeader("ignoreTraffic", "true");
+    BeginAttempt(rangeStart, sendRange);
+    FILEDOWNLOADER_LOG_INFO(m_log, "Start download : Range=%lld, FileName=%s", rangeStart, job.filePath.c_str());
+
+    ComPtr<IHttpClient> pClient = GetHttpClient();
+    ComPtr<IHttpResponse> pResponse;
+    m_pAttemptClient = pClient.Get();
+    HRESULT result = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
+                                       &pResponse, timeoutMs);
+    m_pAttemptClient = nullptr;
+
+    std::string refusal;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        refusal = m_attempt.refusal;
+    }
+    statusCode = ReadStatusCode(pResponse);
+    if (!refusal.empty())
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Answer refused : %s, FileName=%s", refusal.c_str(), job.filePath.c_str());
+        failure = {E_FAIL, refusal};
+        return E_FAIL;
+    }
+    if (FAILED(result))
+    {
+        const std::string reason = ReadReasonPhrase(pResponse);
+        FILEDOWNLOADER_LOG_WARN(m_log,
+                                "Failed to send HTTP Request.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
+                                static_cast<unsigned int>(result), statusCode, reason.c_str());
+        failure = {result, AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s", statusCode,
+                                                                 reason.c_str())};
+        return result;
+    }
+    if (!IsSuccessStatus(statusCode))
+    {
+        statusCode = ReadStatusCode(pResponse);
+        const std::string reason = ReadReasonPhrase(pResponse);
+        FILEDOWNLOADER_LOG_WARN(m_log, "Failed to HTTP Response.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
+                                static_cast<unsigned int>(result), statusCode, reason.c_str());
+        result = appfw::net::AFW_NETWORK_E_HTTP_STATUS;
+        failure = {result, AppFrameworkException::FormatMessage("HTTP Response : %d %s", statusCode, reason.c_str())};
+    }
+    return result;
+}
+
+void FileDownloader::BeginAttempt(long long rangeStart, bool rangeSent)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_attempt = Attempt();
+        m_attempt.rangeStart = rangeStart;
+        m_attempt.rangeSent = rangeSent;
+        m_attempt.bodyStart = rangeStart;
+        m_attempt.writeStart = rangeStart;
+        m_deliveredBytes = 0;
+        m_carriedBytes = 0;
+    }
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_requestStart = Clock::now();
+    m_progress.receivedBytes = rangeStart;
 }
 
 HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long long requestId)
@@ -592,6 +638,16 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         return E_UNEXPECTED;
     if (!m_queuedMode)
         return WriteDirect(data, size);
+
+    // The part of a whole-file answer that the file holds already is dropped.
+    const char* bytes = static_cast<const char*>(data);
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        const long long skipped = std::min<long long>(m_attempt.skip, std::max(size, 0));
+        m_attempt.skip -= skipped;
+        bytes += skipped;
+        size -= static_cast<int>(skipped);
+    }
     if (size <= 0)
         return S_OK;
 
@@ -599,69 +655,60 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     chunk.data.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
     if (!chunk.data)
         return E_OUTOFMEMORY;
-    std::memcpy(chunk.data.get(), data, static_cast<size_t>(size));
+    std::memcpy(chunk.data.get(), bytes, static_cast<size_t>(size));
     chunk.size = size;
-    long long queuedBytes;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (m_writeFailed)
             return S_FALSE;   // the writer has stopped: nothing more is queued
         m_queuedBytes += size;
-        queuedBytes = m_queuedBytes;
         m_queue.push(std::move(chunk));
     }
+    long long position;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         m_deliveredBytes += size;
+        position = m_attempt.writeStart + m_carriedBytes + m_deliveredBytes;
+    }
+    {
+        // Qt reports progress only while data flows into its buffer, so the
+        // data delivered counts as received too (the writer may hold it back).
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_progress.receivedBytes = std::max<long long>(m_progress.receivedBytes, position);
     }
 
-    bool paused = false;
-    if (m_memoryLimit.IsUpperLimit(m_filePath))
-        paused = PauseRequest(requestId, true);
-    else if (queuedBytes > kQueueUpperBytes)
-        paused = PauseRequest(requestId, false);
+    const bool suspended = m_memoryLimit.IsUpperLimit(m_filePath) && SuspendRequest(requestId);
     if (m_stop)
         return S_FALSE;
     // A failure answer makes the client end the request at once, before the
     // data it has already taken in from the network reaches the queue.
-    return paused ? E_FAIL : S_OK;
+    return suspended ? E_FAIL : S_OK;
 }
 
-bool FileDownloader::PauseRequest(unsigned long long requestId, bool suspend)
+bool FileDownloader::SuspendRequest(unsigned long long requestId)
 {
-    long long total, resumePos;
+    long long resumePos;
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
-        total = m_progress.totalBytes;
         resumePos = m_resumePos;
     }
     long long delivered;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
+        // The last piece of the file (or any piece of an answer of unknown
+        // length) ends the request anyway.
+        if (m_knownTotal < 0 || m_attempt.writeStart + m_carriedBytes + m_deliveredBytes >= m_knownTotal)
+            return false;
         delivered = m_deliveredBytes;
-    }
-    // The last piece of the file (or any piece of an answer of unknown length)
-    // ends the request anyway.
-    if (delivered + resumePos >= total)
-        return false;
-
-    if (suspend)
-        LOG_INFO(m_log, "Suspend download : StartPos=%lld, DataSize=%lld, FileName=%s", resumePos, delivered,
-                 m_filePath.c_str());
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
         m_carriedBytes += m_deliveredBytes;
         m_deliveredBytes = 0;
     }
-    if (suspend)
+    FILEDOWNLOADER_LOG_INFO(m_log, "Suspend download : StartPos=%lld, DataSize=%lld, FileName=%s", resumePos,
+                            delivered, m_filePath.c_str());
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
         if (m_status == FileDownloadStatus::Downloading)
             m_status = FileDownloadStatus::Suspended;
-    }
-    else
-    {
-        m_throttled = true;
     }
     IHttpClient* pClient = m_pAttemptClient;
     if (pClient != nullptr)
@@ -671,15 +718,22 @@ bool FileDownloader::PauseRequest(unsigned long long requestId, bool suspend)
 
 HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
 {
+    long long bodyStart = 0;
+    long long knownTotal = -1;
+    if (m_queuedMode)
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        bodyStart = m_attempt.bodyStart;
+        knownTotal = m_knownTotal;
+    }
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (received == 0 && total == 0)
         return m_stop ? S_FALSE : S_OK;
     if (m_stop)
         return S_FALSE;
 
-    const long long resumePos = m_queuedMode ? m_resumePos : 0;
-    m_progress.receivedBytes = resumePos + received;
-    m_progress.totalBytes = total + resumePos;
+    m_progress.receivedBytes = std::max<long long>(m_progress.receivedBytes, bodyStart + received);
+    m_progress.totalBytes = knownTotal >= 0 ? knownTotal : total + bodyStart;
     if (!m_queuedMode && total > 0)
         m_progress.percent = static_cast<float>(static_cast<double>(received) / static_cast<double>(total) * 100.0);
 
@@ -693,6 +747,29 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
             m_progress.remainingTime = static_cast<int32_t>((total - received) / m_progress.speed);
     }
     return S_OK;
+}
+
+HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count)
+{
+    const std::string refusal = JudgeAnswer(statusCode, pHeaders, count);
+    if (refusal.empty())
+        return S_OK;
+    std::lock_guard<std::mutex> lock(m_carryMutex);
+    m_attempt.refusal = refusal;
+    return E_FAIL;
+}
+
+HRESULT FileDownloader::IsReadyForData()
+{
+    if (!m_queuedMode || m_stop)
+        return S_OK;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return (m_writeFailed || m_queuedBytes < kQueueUpperBytes) ? S_OK : S_FALSE;
+}
+
+HRESULT FileDownloader::IsStopRequested()
+{
+    return m_stop ? S_OK : S_FALSE;
 }
 
 } // namespace Trellick::SDK

@@ -15,12 +15,14 @@
 #include "appfw/Unknown.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpDownloadControl.h"
 #include "appfw/net/IHttpDownloadEventListener.h"
 #include "comptr.h"
 
 namespace Trellick::SDK {
 
 class WebService;
+struct DownloadAnswer;
 
 // Fetches one file of the service into a local file while the caller polls.
 //
@@ -28,16 +30,23 @@ class WebService;
 // (ranged for the rest of the file once part of it is there) and retries until
 // the file is complete or the caller stops it; the HTTP client hands each
 // received piece to OnDataRecieved, which queues it for the write-file thread.
-// The download suspends itself while a memory threshold is crossed, and ends a
-// request early, to ask for the rest later, when the writer falls too far behind.
+// The download suspends itself while a memory threshold is crossed; while the
+// writer is too far behind it holds the data back in the HTTP client, which
+// holds the server back. A download is complete only when the file holds as many
+// bytes as the answers announced, and each answer's head is checked against the
+// request before any of its body reaches the file (IHttpDownloadControl).
 // StartRangeDownload and StartDownloadByPost send one request whose data is
 // written straight to the file on the HTTP client's thread (direct mode).
 //
 // Locks: the state lock guards status, progress, resume position and error
-// object; the queue lock the queue; the carry lock the delivered and carried
-// byte counts. No two are held at once (the memory limits take their own locks
-// inside the state lock only).
-class FileDownloader : public Unknown, public IFileDownloader, public appfw::net::IHttpDownloadEventListener
+// object; the queue lock the queue; the carry lock the running attempt (its
+// delivered and carried byte counts) and what the answers told of the file. No
+// two are held at once (the memory limits take their own locks inside the state
+// lock only).
+class FileDownloader : public Unknown,
+                       public IFileDownloader,
+                       public appfw::net::IHttpDownloadEventListener,
+                       public appfw::net::IHttpDownloadControl
 {
 public:
     // Keeps a reference on the web service, whose request creation and HTTP client
@@ -70,6 +79,11 @@ public:
     HRESULT OnDataRecieved(const void* data, int size, unsigned long long requestId) override;
     HRESULT OnUpdateProgress(long long received, long long total) override;
 
+    // IHttpDownloadControl
+    HRESULT OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count) override;
+    HRESULT IsReadyForData() override;
+    HRESULT IsStopRequested() override;
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -80,6 +94,25 @@ private:
         std::unique_ptr<char[]> data;
         int size = 0;
         long long truncateTo = -1;
+    };
+
+    // One request of the resumable download, as far as its answer has shown.
+    struct Attempt
+    {
+        long long rangeStart = 0;  // the resume position when it was sent (direct
+                                   // mode: the first byte asked for, -1 unknown)
+        bool rangeSent = false;    // it carried a Range header
+        long long bodyStart = 0;   // file position of the answer's first body byte
+        long long writeStart = 0;  // file position of the first byte it queues
+        long long skip = 0;        // body bytes already in the file, dropped
+        std::string refusal;       // why its answer was refused; empty when taken
+    };
+
+    // Why the attempts do not finish: the latest failure since the file last grew.
+    struct Failure
+    {
+        HRESULT code = S_OK;
+        std::string message;
     };
 
     // What a start hands to its threads: copies of the caller's arguments.
@@ -116,26 +149,35 @@ private:
     // Resumable download (FileDownloader.cpp).
     void DownloadThread(Job job);
     HRESULT RunAttempts(const Job& job);
+    // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
+    HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
+    void BeginAttempt(long long rangeStart, bool rangeSent);
     void Enqueue(ReceivedData data);
     void ClearQueue();
     // Marks the writer as stopped and drops what is queued: nothing more is queued.
     void StopQueue();
     bool HasWriteFailed();
-    // Whether position reaches the size of the whole file as the last answer announced it.
-    bool ReachedEnd(long long position);
     long long QueuedBytes();
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
-    // Ends the running request so that no more data arrives until the queue
-    // has drained (throttled) or a memory threshold is clear again (suspended);
-    // false when the request delivers its last data anyway.
-    bool PauseRequest(unsigned long long requestId, bool suspend);
+    // Ends the running request so that no more data arrives until a memory
+    // threshold is clear again; false when the request delivers its last data anyway.
+    bool SuspendRequest(unsigned long long requestId);
+    // Judging an answer's head against its request (FileDownloaderAnswer.cpp):
+    // the reason to refuse it, or empty when its body may go to the file.
+    std::string JudgeAnswer(int statusCode, const appfw::net::HttpHeader* pHeaders, int count);
+    std::string JudgePartialAnswer(const DownloadAnswer& answer);
+    std::string JudgeDirectPartialAnswer(const DownloadAnswer& answer);
+    static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
+    void TakeWholeAnswer(const DownloadAnswer& answer);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
     bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
                     Clock::time_point writerStart, long long speedBase);
     bool TruncateFile(FILE* pFile, long long length, const std::string& filePath);
     void FinishFile(const std::string& filePath);
+    // After a failed write: the written bytes become what the file holds.
+    void CountWrittenBytes(const std::string& filePath);
     // Ends the download as failed because the file could not be written.
     void FailWrite(const std::string& filePath);
     static bool IsFileInPlace(FILE* pFile, const std::string& filePath);
@@ -171,13 +213,15 @@ private:
     long long m_deliveredBytes = 0;
     long long m_carriedBytes = 0;
     long long m_startPos = 0;
+    // With m_carryMutex: the running attempt; the size of the whole file as the
+    // answers announced it (-1 unknown); whether the server answers ranges as asked.
+    Attempt m_attempt;
+    long long m_knownTotal = -1;
+    bool m_rangeUsable = true;
 
     std::queue<ReceivedData> m_queue;
     long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
     bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
-    // The running request was ended because the queue was full; the next one
-    // waits until the writer has caught up.
-    std::atomic<bool> m_throttled{false};
     // The download thread has set its end state and queues nothing more.
     std::atomic<bool> m_downloadEnded{false};
     std::atomic<bool> m_queuedMode{false};

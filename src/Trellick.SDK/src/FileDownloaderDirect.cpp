@@ -1,5 +1,6 @@
 #include <tinyxml2.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "FileDownloader.h"
@@ -37,6 +38,20 @@ std::string PasswordDocument(const std::string& password)
     tinyxml2::XMLPrinter printer(nullptr, true);
     document.Print(&printer);
     return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+}
+
+// The first byte of a range text "bytes=N-..." ; -1 for any other form.
+long long RangeStartOf(const std::string& range)
+{
+    const std::string unit = "bytes=";
+    if (range.compare(0, unit.size(), unit) != 0)
+        return -1;
+    size_t digits = unit.size();
+    while (digits < range.size() && std::isdigit(static_cast<unsigned char>(range[digits])))
+        ++digits;
+    if (digits == unit.size() || digits > unit.size() + 18 || digits >= range.size() || range[digits] != '-')
+        return -1;
+    return std::stoll(range.substr(unit.size(), digits - unit.size()));
 }
 
 int StatusCodeOf(IHttpResponse* pResponse)
@@ -189,6 +204,12 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
     }
 
     {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_attempt = Attempt();
+        m_attempt.rangeSent = !job.post && !job.range.empty();
+        m_attempt.rangeStart = m_attempt.rangeSent ? RangeStartOf(job.range) : -1;
+    }
+    {
         std::lock_guard<std::mutex> lock(m_stateMutex);
         m_requestStart = Clock::now();
     }
@@ -200,6 +221,13 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
         throw NetworkException(AppFrameworkException::FormatMessage("Failed to write file : FileName=%s",
                                                                      job.filePath.c_str()),
                                AFW_E_FILE_ACCESS);
+    std::string refusal;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        refusal = m_attempt.refusal;
+    }
+    if (!refusal.empty())
+        throw NetworkException(refusal, E_FAIL);
     if (FAILED(hr))
     {
         const int statusCode = StatusCodeOf(pResponse);

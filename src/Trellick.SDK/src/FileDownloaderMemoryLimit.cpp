@@ -1,5 +1,6 @@
 #include "FileDownloaderMemoryLimit.h"
 
+#include "FileDownloaderLog.h"
 #include "util/PhysicalMemory.h"
 
 namespace Trellick::SDK {
@@ -74,10 +75,10 @@ bool FileDownloaderMemoryLimit::IsUpperLimit(const std::string& fileName)
     }
 
     if (queueCrossed)
-        LOG_INFO(m_log, "Upper Limit Queue : FreeSize=%lld MB, LimitSize=%d MB, FileName=%s", freeMB,
+        FILEDOWNLOADER_LOG_INFO(m_log, "Upper Limit Queue : FreeSize=%lld MB, LimitSize=%d MB, FileName=%s", freeMB,
                  limits.queueUpper, fileName.c_str());
     if (appCrossed)
-        LOG_INFO(m_log, "Upper Limit AppMem : UsedSize=%d MB, LimitSize=%d MB, FileName=%s", usedMB,
+        FILEDOWNLOADER_LOG_INFO(m_log, "Upper Limit AppMem : UsedSize=%d MB, LimitSize=%d MB, FileName=%s", usedMB,
                  limits.appUpper, fileName.c_str());
     return queueCrossed || appCrossed;
 }
@@ -111,10 +112,10 @@ bool FileDownloaderMemoryLimit::IsLowerLimit(const std::string& fileName)
     }
 
     if (checkQueue)
-        LOG_INFO(m_log, "Lower Limit Queue : FreeSize=%lld MB, LimitSize=%d MB, FileName=%s", freeMB,
+        FILEDOWNLOADER_LOG_INFO(m_log, "Lower Limit Queue : FreeSize=%lld MB, LimitSize=%d MB, FileName=%s", freeMB,
                  limits.queueLower, fileName.c_str());
     if (checkApp)
-        LOG_INFO(m_log, "Lower Limit AppMem : UsedSize=%d MB, LimitSize=%d MB, FileName=%s", usedMB,
+        FILEDOWNLOADER_LOG_INFO(m_log, "Lower Limit AppMem : UsedSize=%d MB, LimitSize=%d MB, FileName=%s", usedMB,
                  limits.appLower, fileName.c_str());
     return true;
 }

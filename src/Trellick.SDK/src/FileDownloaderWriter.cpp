@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "FileDownloader.h"
+#include "FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
 // The write-file thread of the resumable download: it writes the queued data
@@ -23,7 +24,7 @@ constexpr auto kFileCheckPeriod = std::chrono::milliseconds(500);
 
 void FileDownloader::WriteFileThread(Job job)
 {
-    LOG_INFO(m_log, "Start write file thread : FileName=%s", job.filePath.c_str());
+    FILEDOWNLOADER_LOG_INFO(m_log, "Start write file thread : FileName=%s", job.filePath.c_str());
     Clock::time_point writerStart = Clock::now();
     Clock::time_point lastFileCheck = writerStart;
     long long speedBase;
@@ -95,7 +96,8 @@ void FileDownloader::WriteFileThread(Job job)
             lastFileCheck = Clock::now();
             if (!IsFileInPlace(pFile, job.filePath))
             {
-                LOG_ERROR(m_log, "The file was removed while downloading : FileName=%s", job.filePath.c_str());
+                FILEDOWNLOADER_LOG_ERROR(m_log, "The file was removed while downloading : FileName=%s",
+                                         job.filePath.c_str());
                 FailWrite(job.filePath);
             }
         }
@@ -105,7 +107,9 @@ void FileDownloader::WriteFileThread(Job job)
     FILE* pFile = m_pFile.exchange(nullptr);
     if (pFile != nullptr)
         std::fclose(pFile);
-    LOG_INFO(m_log, "End write file thread : FileName=%s", job.filePath.c_str());
+    if (HasWriteFailed())
+        CountWrittenBytes(job.filePath);
+    FILEDOWNLOADER_LOG_INFO(m_log, "End write file thread : FileName=%s", job.filePath.c_str());
     --m_runningThreads;
 }
 
@@ -116,7 +120,7 @@ bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedData& chunk, const st
         pFile != nullptr ? std::fwrite(chunk.data.get(), 1, static_cast<size_t>(chunk.size), pFile) : 0;
     if (written != static_cast<size_t>(chunk.size))
     {
-        LOG_ERROR(m_log, "Failed to fwrite : ret=%lld", static_cast<long long>(written));
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to fwrite : ret=%lld", static_cast<long long>(written));
         FailWrite(filePath);
         return false;
     }
@@ -145,7 +149,8 @@ bool FileDownloader::TruncateFile(FILE* pFile, long long length, const std::stri
     if (pFile == nullptr || std::fflush(pFile) != 0 || ::ftruncate(::fileno(pFile), static_cast<off_t>(length)) != 0 ||
         ::fseeko(pFile, static_cast<off_t>(length), SEEK_SET) != 0)
     {
-        LOG_ERROR(m_log, "Failed to cut the file back : Length=%lld, FileName=%s", length, filePath.c_str());
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to cut the file back : Length=%lld, FileName=%s", length,
+                                 filePath.c_str());
         FailWrite(filePath);
         return false;
     }
@@ -167,13 +172,24 @@ void FileDownloader::FinishFile(const std::string& filePath)
     }
     if (!written)
     {
-        LOG_ERROR(m_log, "Failed to write file : FileName=%s", filePath.c_str());
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to write file : FileName=%s", filePath.c_str());
         FailWrite(filePath);
         return;
     }
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (m_status == FileDownloadStatus::Received)
         m_status = FileDownloadStatus::Completed;
+}
+
+// A write that failed part-way (a full disk) still put some of its bytes into
+// the file, and the file's buffer may have taken more when it was closed.
+void FileDownloader::CountWrittenBytes(const std::string& filePath)
+{
+    struct stat file;
+    if (::stat(filePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+        return;
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_progress.writtenBytes = static_cast<long long>(file.st_size);
 }
 
 void FileDownloader::FailWrite(const std::string& filePath)

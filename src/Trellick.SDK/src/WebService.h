@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Trellick/SDK/IWebService.h"
+#include "Util/XmlBodyCheck.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -134,9 +135,11 @@ public:
     // Sends, then requires a status of 200-299.
     static ComPtr<appfw::net::IHttpResponse> SendAndCheck(appfw::net::IHttpClient* pClient,
                                                           appfw::net::IHttpRequest* pRequest, int timeout);
-    // Parses the reply's body into document; false when it is not well-formed XML.
-    // Throws when the body cannot be read.
-    static bool ParseXml(appfw::net::IHttpResponse* pResponse, tinyxml2::XMLDocument& document);
+    // Parses the reply's body into document; false when it is not well-formed XML,
+    // or is refused unparsed as too large for its kind of document or with an
+    // element of absurdly many attributes. Throws when the body cannot be read.
+    static bool ParseXml(appfw::net::IHttpResponse* pResponse, tinyxml2::XMLDocument& document,
+                         Util::XmlBodyCheck::Kind kind = Util::XmlBodyCheck::Kind::Feed);
     // Adds the pairs of pQuery (may be null) to the request as query parameters,
     // leaving out "maximum" and "lastupdate".
     static void AddQueryParams(appfw::net::IHttpRequest* pRequest, IKeyValueCollection* pQuery);

@@ -56,7 +56,7 @@ HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
             return E_FAIL;
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (!ParseXml(pResponse, document))
+        if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::Entry))
             return E_FAIL;
         ClipMetadataXml::Read(document, pRecord);
         *ppMetadata = pRecord.Detach();

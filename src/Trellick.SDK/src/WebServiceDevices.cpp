@@ -264,7 +264,7 @@ HRESULT WebService::GetDeviceInformation(const char* company, const char* serial
             return S_OK;
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (!ParseXml(pResponse, document))
+        if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::Entry))
             return E_FAIL;
         const tinyxml2::XMLElement* pRoot = document.RootElement();
         ResponseEntity::Equipment equipment;

@@ -59,7 +59,7 @@ HRESULT WebService::Login(appfw::IErrorInfo** ppError)
         auto pResponse = SendAndCheck(pClient, pRequest, LoginTimeout);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (!ParseXml(pResponse, document))
+        if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::ServiceDescription))
             throw NetworkException("Failed to parse XML content.", E_FAIL);
 
         std::string version = "Unknown";

@@ -100,7 +100,7 @@ HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry,
         ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (!ParseXml(pResponse, document))
+        if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::Entry))
             return E_FAIL;
         ResponseEntity::MetadataEntry record;
         tinyxml2::XMLElement* pRoot = document.FirstChildElement("entry");

@@ -126,10 +126,12 @@ ComPtr<IHttpResponse> WebService::SendAndCheck(IHttpClient* pClient, IHttpReques
     return pResponse;
 }
 
-bool WebService::ParseXml(IHttpResponse* pResponse, tinyxml2::XMLDocument& document)
+bool WebService::ParseXml(IHttpResponse* pResponse, tinyxml2::XMLDocument& document, Util::XmlBodyCheck::Kind kind)
 {
     std::vector<unsigned char> content = HttpResponseHelper::GetContent(pResponse);
     const size_t length = content.size();
+    if (!Util::XmlBodyCheck::IsAcceptable(reinterpret_cast<const char*>(content.data()), length, kind))
+        return false;
     content.push_back('\0');
     return document.Parse(reinterpret_cast<const char*>(content.data()), length) == tinyxml2::XML_SUCCESS;
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "Util/XmlBodyCheck.h"
+
 namespace Trellick::SDK {
 
 ClipSerializer::ClipSerializer(const char* className) : Unknown(className, nullptr) {}
@@ -79,11 +81,13 @@ HRESULT ClipSerializer::Deserialize(bool fromFile, const char* pathOrText, IClip
         return E_FAIL;
     char chunk[4096];
     size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof(chunk), pFile)) > 0)
+    // A file larger than any clip document is refused without reading it all.
+    const size_t limit = Util::XmlBodyCheck::MaxBytes(Util::XmlBodyCheck::Kind::ClipDocument);
+    while (text.size() <= limit && (count = std::fread(chunk, 1, sizeof(chunk), pFile)) > 0)
         text.append(chunk, count);
     // A path that opens but cannot be read (a directory, an I/O error) is a
     // failure, not an empty document.
-    const bool readFailed = std::ferror(pFile) != 0;
+    const bool readFailed = std::ferror(pFile) != 0 || text.size() > limit;
     std::fclose(pFile);
     if (readFailed)
         return E_FAIL;

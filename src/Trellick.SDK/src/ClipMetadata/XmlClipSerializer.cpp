@@ -5,6 +5,7 @@
 
 #include "ClipMetadata/ClipDocumentReader.h"
 #include "ClipMetadata/ClipElement.h"
+#include "Util/XmlBodyCheck.h"
 #include "comptr.h"
 
 namespace Trellick::SDK {
@@ -29,7 +30,8 @@ HRESULT XmlClipSerializer::OnDeserialize(const char* text, IClipElement** ppOut,
     ComPtr<IClipElement> clip(new ClipElement(pParent));
 
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(text) != tinyxml2::XML_SUCCESS)
+    if (!Util::XmlBodyCheck::IsAcceptable(text, std::strlen(text), Util::XmlBodyCheck::Kind::ClipDocument) ||
+        document.Parse(text) != tinyxml2::XML_SUCCESS)
         return E_FAIL;
     const tinyxml2::XMLElement* pRoot = document.RootElement();
     if (pRoot == nullptr)

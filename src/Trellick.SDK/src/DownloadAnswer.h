@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "appfw/net/HttpHeader.h"
+
+namespace Trellick::SDK {
+
+// What a download needs of an answer's head: the length of its body, the part
+// of the file it holds ("Content-Range: bytes first-last/total") and its encoding.
+// Numbers that are absent or unreadable are -1.
+struct DownloadAnswer
+{
+    long long length = -1;
+    bool hasRange = false;   // a readable "bytes first-last/total" (total may be "*")
+    long long first = -1;
+    long long last = -1;
+    long long total = -1;
+    std::string range;       // the Content-Range text as sent
+    std::string encoding;    // the Content-Encoding text as sent
+
+    static DownloadAnswer Read(const appfw::net::HttpHeader* pHeaders, int count);
+    // Whether the body is sent as the file holds it (no or the identity encoding).
+    bool IsUnencoded() const;
+};
+
+} // namespace Trellick::SDK

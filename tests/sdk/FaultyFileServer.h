@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HttpTestServer.h"
+
+// How the faulty file server answers one request for its file.
+struct FileAnswer
+{
+    enum Kind
+    {
+        Honest,        // 200, or 206 for a "bytes=N-" range
+        IgnoreRange,   // 200 with the whole file, whatever the range (cut after bytes, when given)
+        Cut,           // as Honest, but the connection closes after bytes of the body
+        ShortRange,    // 206 holding only the next bytes of the range (as a server may)
+        ShiftedRange,  // 206 whose range starts bytes before the asked position
+        WholeAs206,    // 206 with the whole file, "bytes 0-…", whatever the range
+        OtherTotal,    // 206 from the asked position that gives a total bytes larger
+        Gzip,          // the body gzip-encoded when the request accepts it; cut after half the bytes sent
+        Stall,         // the head and bytes of the body, then nothing until the client goes
+    };
+    Kind kind = Honest;
+    size_t bytes = 0;
+};
+
+// Serves one file at a path of an HttpTestServer: the n-th request (from 0) is
+// answered as answers[n], later ones honestly. It counts what it sends. Every
+// answer closes its connection.
+class FaultyFileServer
+{
+public:
+    FaultyFileServer(HttpTestServer& server, const std::string& path, std::string body,
+                     std::vector<FileAnswer> answers, size_t piece = 64 * 1024, int gapMs = 0);
+
+    // Body bytes sent over all requests.
+    long long SentBytes() const { return m_pState->sent; }
+    int RequestCount() const { return m_pState->requests; }
+    // The Range header ("-" for none) of each request that took an answer of
+    // its own, in order: without Qt's repetitions of a request.
+    std::vector<std::string> AnsweredRanges() const;
+
+private:
+    // Shared with the server's handler, which may still run when this object goes.
+    struct State
+    {
+        std::string body;
+        std::vector<FileAnswer> answers;
+        size_t piece;
+        int gapMs;
+        std::atomic<int> requests{0};
+        std::atomic<long long> sent{0};
+        // With mutex: the answer for the next request, and what the last one
+        // was, to tell Qt's own repetitions of it.
+        std::mutex mutex;
+        size_t nextAnswer = 0;
+        size_t lastAnswer = 0;
+        std::string lastRange;
+        std::vector<std::string> answeredRanges;
+        bool closedEarly = false;
+        std::chrono::steady_clock::time_point closedAt;
+
+        void Serve(const HttpTestRequest& request, HttpTestConnection& connection);
+        bool SendBody(HttpTestConnection& connection, const std::string& bytes, size_t limit);
+    };
+
+    std::shared_ptr<State> m_pState;
+};
