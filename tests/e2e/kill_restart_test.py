@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The program killed (SIGKILL) in the middle of a download and started again:
-it takes up the unfinished shots by itself (a clip that was being written is
-fetched again), every file ends byte-identical to the served one, and the
-database agrees with the disk."""
+it takes up the unfinished shots by itself, asks for the rest of a proxy whose
+first bytes the database recorded with a range from where the file ends, every
+file ends byte-identical to the served one, and the database agrees with the
+disk."""
 
 import os
 
@@ -19,6 +20,22 @@ def partial_proxy(program):
     return None
 
 
+def recorded_partial_proxy(program):
+    """A proxy of which the database has recorded some bytes, not all."""
+    rows = program.query("SELECT ClipName FROM Clip WHERE DownloadSize > 0 AND DownloadSize < ContentSize")
+    return rows[0][0] if rows else None
+
+
+def ranged_requests(service):
+    """Paths of the proxy requests that asked for a range not starting at 0."""
+    found = []
+    for entry in service.journal_entries():
+        value = entry.get("range") or ""
+        if entry.get("path", "").endswith(".MP4") and value and not value.startswith("bytes=0-"):
+            found.append(entry["path"])
+    return found
+
+
 def kill_restart():
     with Session("kill", shots=4, clips=2, seconds=4,
                  service_extra=["--fault", "GET ftproot/*.MP4=stall:65536:4000"]) as s:
@@ -27,13 +44,17 @@ def kill_restart():
         window = s.start_program()
         window.hold_button("downloading")
         wait_until(lambda: partial_proxy(s.program), 120, what="a proxy file in the middle of its download")
+        clip = wait_until(lambda: recorded_partial_proxy(s.program), 60,
+                          what="the database recording part of a proxy")
         s.program.kill()
         s.service.admin("faults", method="DELETE")
 
         window = s.start_program()
         window.screenshot("restarted")
         window.hold_button("downloading-again")
-        return s.finish(window, numbers, "after the restart", 300)
+        finished = s.finish(window, numbers, "after the restart", 300)
+        return s.check(any(clip in path for path in ranged_requests(s.service)),
+                       "the restart did not resume %s with a range" % clip) and finished
 
 
 if __name__ == "__main__":

@@ -192,6 +192,19 @@ TEST_F(FaultyServerTest, StopEndsAStalledRequestAtOnce)
     }
 }
 
+TEST_F(FaultyServerTest, AStalledTransferKnowsTheFileSize)
+{
+    // The first bytes come at once and then nothing: Qt's own progress report
+    // is not due yet, the size must come from the answer's head.
+    const std::string body = PatternBytes(300000);
+    FaultyFileServer file(m_server, "/stalled.MP4", body, std::vector<FileAnswer>(4, {FileAnswer::Stall, 65536}));
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/stalled.MP4", false, m_dir.Path("stalled.MP4").c_str(), false, 0, 60000));
+    ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes == 65536; }));
+    EXPECT_EQ(static_cast<long long>(body.size()), pDownloader->GetDownloadProgress().totalBytes);
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+}
+
 TEST_F(FaultyServerTest, EndlessRetriesSayWhyTheyDoNotFinish)
 {
     const struct

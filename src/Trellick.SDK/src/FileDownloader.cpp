@@ -753,10 +753,29 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
 {
     const std::string refusal = JudgeAnswer(statusCode, pHeaders, count);
     if (refusal.empty())
+    {
+        PublishKnownTotal();
         return S_OK;
+    }
     std::lock_guard<std::mutex> lock(m_carryMutex);
     m_attempt.refusal = refusal;
     return E_FAIL;
+}
+
+// The file's size as the answer's head gives it. Qt reports progress at most
+// every 100 ms, so a transfer that stalls right after its first bytes would
+// otherwise leave the size unknown for as long as it stalls.
+void FileDownloader::PublishKnownTotal()
+{
+    long long knownTotal = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        knownTotal = m_knownTotal;
+    }
+    if (knownTotal < 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_progress.totalBytes = knownTotal;
 }
 
 HRESULT FileDownloader::IsReadyForData()

@@ -166,6 +166,7 @@ private:
     // Judging an answer's head against its request (FileDownloaderAnswer.cpp):
     // the reason to refuse it, or empty when its body may go to the file.
     std::string JudgeAnswer(int statusCode, const appfw::net::HttpHeader* pHeaders, int count);
+    void PublishKnownTotal();
     std::string JudgePartialAnswer(const DownloadAnswer& answer);
     std::string JudgeDirectPartialAnswer(const DownloadAnswer& answer);
     static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
