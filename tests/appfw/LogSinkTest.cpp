@@ -175,6 +175,15 @@ TEST_F(FileLogSinkTest, OneFileNamedAfterTheFirstRecord)
               "2021/03/04-05:06:09 [ERROR] end\n");
 }
 
+TEST_F(FileLogSinkTest, EachLineIsInTheFileAtOnce)
+{
+    const QString directory = Dir("now");
+    ASSERT_EQ(m_pSink->SetOutputDirectory(directory.toUtf8().constData()), S_OK);
+    EXPECT_EQ(m_pSink->Write(LogLevel::INFO, kTime, "App", "before a crash"), S_OK);
+    // The sink is still open: a process killed now keeps this line.
+    EXPECT_EQ(ReadFile(directory + "/20210304-050607.log"), "2021/03/04-05:06:07 [INFO ] App before a crash\n");
+}
+
 TEST_F(FileLogSinkTest, SinksStartingInTheSameSecondKeepEachOthersLines)
 {
     const QString directory = Dir("shared");

@@ -89,6 +89,9 @@ HRESULT FileLogSink::OnWrite(LogLevel level, const DateTime& time, const char* n
     Format(m_line, level, time, name, message);
     m_line += '\n';
     m_file.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+    // Each line reaches the file at once: the lines before a crash or a kill
+    // are the ones that tell what happened.
+    m_file.flush();
     return S_OK;
 }
 
