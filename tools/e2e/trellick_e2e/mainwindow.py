@@ -78,8 +78,13 @@ class MainWindow:
             raise RuntimeError("the start/stop button is not on the screen")
         return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
 
-    def button_picture(self):
-        cx, cy = self.button_centre()
+    def button_picture(self, quiet=False):
+        """The middle of the button; None (with quiet) while its ring is not
+        grey, as while a hold is still being acted on."""
+        centre = self.button_centre(quiet)
+        if centre is None:
+            return None
+        cx, cy = centre
         return self.display.grab().crop_bytes((cx - 10, cy - 10, 20, 20))
 
     def hold_button(self, name):
@@ -91,7 +96,7 @@ class MainWindow:
         self.display.hold(cx, cy, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"))
         self.display.move(self.frame[0] + 5, self.frame[1] + self.frame[3] - 5)
         deadline = time.monotonic() + 120
-        while self.button_picture() == before:
+        while self.button_picture(quiet=True) in (before, None):
             if time.monotonic() > deadline:
                 raise TimeoutError("the start/stop button did not change after being held")
             time.sleep(0.2)

@@ -275,13 +275,16 @@ def shot_number(name):
 
 
 def served_files(service, numbers):
-    """{data set path: kind} of every file that the service serves for the
-    shots (the feeds name ICON and JPGICON the same file: once)."""
+    """{data set path: kind} of every file that the program downloads for the
+    shots (the feeds name ICON and JPGICON the same file: once). A clip whose
+    video is an AV clip (no proxy) has no side file taken with it."""
     files = {}
     for shot in service.dataset()["shots"]:
         if shot["number"] in numbers:
             for clip in shot["clips"]:
                 for kind, entry in clip["files"].items():
+                    if kind == "BIN" and "PROXY" not in clip["files"]:
+                        continue
                     files.setdefault(entry["path"], kind)
     return files
 
