@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <future>
 #include <memory>
 
@@ -101,24 +102,31 @@ TEST_F(DownloadRequestTest, SettingsAreCheckedAndKeptOnlyWhileStopped)
 TEST_F(DownloadRequestTest, RequestsOfKnownShots)
 {
     const long long shotId = AddShotRow(92001, 2);
+    // The events of the requests themselves; the dispatch thread reports the
+    // shot Downloading whenever it gets to it, between any two of them.
+    const auto requestEvents = [this] {
+        std::vector<DownloadStatus> statuses = m_listener.StatusesOf(92001);
+        statuses.erase(std::remove(statuses.begin(), statuses.end(), DownloadStatus::Downloading), statuses.end());
+        return statuses;
+    };
     ASSERT_EQ(S_OK, m_manager->Start());
     m_gate.Open();
 
     ASSERT_EQ(S_OK, m_manager->DownloadShot(92001, true, false));
     EXPECT_EQ((std::vector<DownloadStatus>{DownloadStatus::Requesting, DownloadStatus::Requested}),
-              m_listener.StatusesOf(92001));
+              requestEvents());
     EXPECT_EQ(shotId, m_listener.Statuses()[0].shotId);
     EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
 
     // Already requested: refused without an event.
     m_listener.Clear();
     EXPECT_EQ(S_FALSE, m_manager->DownloadShot(92001, true, false));
-    EXPECT_TRUE(m_listener.Statuses().empty());
+    EXPECT_TRUE(requestEvents().empty());
     EXPECT_TRUE(LogHas("Already downloaded : ShotNumber=92001"));
 
     // Suspended: accepted again, the flag cleared.
     ASSERT_EQ(S_OK, m_manager->SuspendShotDownload(92001));
-    EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(92001));
+    EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, requestEvents());
     EXPECT_TRUE(Shot(shotId)->SuspendFlag());
     ASSERT_EQ(S_OK, m_manager->DownloadShot(92001, true, false));
     EXPECT_FALSE(Shot(shotId)->SuspendFlag());
@@ -133,7 +141,7 @@ TEST_F(DownloadRequestTest, RequestsOfKnownShots)
     m_listener.Clear();
     ASSERT_EQ(S_OK, m_manager->DownloadShot(92001, false, true));
     EXPECT_EQ((std::vector<DownloadStatus>{DownloadStatus::Requesting, DownloadStatus::Requested}),
-              m_listener.StatusesOf(92001));
+              requestEvents());
     EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
     for (const auto& clip : Clips(shotId))
     {
