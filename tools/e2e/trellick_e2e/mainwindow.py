@@ -78,20 +78,27 @@ class MainWindow:
             raise RuntimeError("the start/stop button is not on the screen")
         return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
 
-    def button_picture(self):
-        cx, cy = self.button_centre()
+    def button_picture(self, centre):
+        cx, cy = centre
         return self.display.grab().crop_bytes((cx - 10, cy - 10, 20, 20))
+
+    def downloading(self):
+        """Whether the button shows the stop document (a red square): the
+        downloads are on."""
+        r, g, b = self.display.grab().pixel(*self.button_centre())
+        return r > 180 and g < 80 and b < 80
 
     def hold_button(self, name):
         """Holds the start/stop button long enough for it to act; a picture
         is taken while the ring grows. Returns once the button shows the other
-        document (start <-> stop)."""
-        before = self.button_picture()
-        cx, cy = self.button_centre()
-        self.display.hold(cx, cy, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"))
+        document (start <-> stop). The ring is looked for once, before: it
+        stays coloured while the program is still stopping."""
+        centre = self.button_centre()
+        before = self.button_picture(centre)
+        self.display.hold(*centre, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"))
         self.display.move(self.frame[0] + 5, self.frame[1] + self.frame[3] - 5)
         deadline = time.monotonic() + 120
-        while self.button_picture() == before:
+        while self.button_picture(centre) == before:
             if time.monotonic() > deadline:
                 raise TimeoutError("the start/stop button did not change after being held")
             time.sleep(0.2)
