@@ -11,6 +11,7 @@
 // between transfers (the fixed pauses of the download, the registration of
 // the shots) shows apart.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -151,6 +152,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s URL USER PASSWORD WORK_DIR PARALLEL SHOT...\n", argv[0]);
         return 2;
     }
+    // As the program does (its main()): every clip transfer runs on threads of
+    // its own, and without a bound the C library gives each of them a memory
+    // pool that keeps what it freed.
+    mallopt(M_ARENA_MAX, 2);
+
     QCoreApplication application(argc, argv);
     const std::string work = argv[4];
     std::set<int> shots;

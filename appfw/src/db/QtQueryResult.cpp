@@ -124,7 +124,7 @@ bool FromVariant(const QVariant& variant, DateTime& value)
 } // namespace
 
 QtQueryResult::QtQueryResult(IDatabase* pDatabase, QSqlQuery* pQuery)
-    : QueryResult("QtQueryResult", pDatabase), m_pQuery(pQuery)
+    : QueryResult("QtQueryResult", pDatabase), m_pQuery(pQuery), m_columns(pQuery->record())
 {
 }
 
@@ -176,7 +176,7 @@ HRESULT QtQueryResult::Value(int column, QVariant& value)
 
 HRESULT QtQueryResult::Value(const char* name, QVariant& value)
 {
-    const int column = m_pQuery->record().indexOf(QString::fromUtf8(name));
+    const int column = m_columns.indexOf(QString::fromUtf8(name));
     if (column < 0)
     {
         value = QVariant();

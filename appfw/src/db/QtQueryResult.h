@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include "db/QueryResult.h"
@@ -49,6 +50,9 @@ private:
     HRESULT Convert(Key key, T& value);
 
     std::unique_ptr<QSqlQuery> m_pQuery;
+    // The result's columns, taken once: the query builds a new record with
+    // every column on each call, which made a read by name cost a whole row.
+    QSqlRecord m_columns;
 };
 
 } // namespace appfw::db

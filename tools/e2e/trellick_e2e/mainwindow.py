@@ -87,6 +87,12 @@ class MainWindow:
         cx, cy = centre
         return self.display.grab().crop_bytes((cx - 10, cy - 10, 20, 20))
 
+    def downloading(self):
+        """Whether the button shows the stop document (a red square): the
+        downloads are on."""
+        r, g, b = self.display.grab().pixel(*self.button_centre())
+        return r > 180 and g < 80 and b < 80
+
     def hold_button(self, name):
         """Holds the start/stop button long enough for it to act; a picture
         is taken while the ring grows. Returns once the button shows the other

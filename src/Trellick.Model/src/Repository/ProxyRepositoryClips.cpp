@@ -49,6 +49,9 @@ HRESULT ProxyRepository::SetClip(IProxyClipData* pClip)
         return E_POINTER;
     std::lock_guard<std::mutex> lock(s_upsertMutex);
     const long long id = pClip->Id();
+    // Row Ids start at 1: a record that was never stored needs no look-up.
+    if (id < 1)
+        return InsertClipData(pClip);
     ComPtr<IProxyClipData> found;
     const HRESULT hr = GetClip(id, &found);
     if (FAILED(hr))

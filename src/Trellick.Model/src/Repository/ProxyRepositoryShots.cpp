@@ -65,6 +65,9 @@ HRESULT ProxyRepository::SetShot(IProxyShotData* pShot)
         return E_POINTER;
     std::lock_guard<std::mutex> lock(s_upsertMutex);
     const long long id = pShot->Id();
+    // Row Ids start at 1: a record that was never stored needs no look-up.
+    if (id < 1)
+        return InsertShotData(pShot);
     ComPtr<IProxyShotData> found;
     const HRESULT hr = GetShot(id, &found);
     if (FAILED(hr))
