@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <cstdio>
 #include <exception>
 #include <malloc.h>
@@ -18,6 +20,17 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
     if (!scalingFromEnvironment)
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+
+    // The only Qt Quick content is the start/stop button: the scene graph's
+    // software renderer draws it, and without it the platform loads a whole
+    // OpenGL driver (on a machine without a graphics card, a software one of
+    // some 60 MB) for nothing else. Both stay open to the environment.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+    {
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
 
     try
     {

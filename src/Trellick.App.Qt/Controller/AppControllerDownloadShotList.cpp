@@ -145,6 +145,7 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
 
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
     std::vector<ShotInfo> shots;
+    shots.reserve(pRows ? static_cast<size_t>(pRows->GetCount()) : 0);
     for (int index = 0; pRows && index < pRows->GetCount(); ++index)
     {
         ComPtr<IProxyDownloadShotData> pRow =
@@ -163,6 +164,9 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         shot.IsTranscoded = IsTranscodedFileExisting(pRow);
         shots.push_back(std::move(shot));
     }
+    // The records are done with: they need not live while the panel copies
+    // the list (with ten thousand shots, some 30 MB).
+    pRows.Reset();
     m_pViewController->SetDownloadShotList(shots);
     return S_OK;
 }

@@ -336,7 +336,7 @@ void DownloadMonitorPanel::SortShotList(DownloadShotListModel::ColumnType column
         ShotTextColumns::Sort(shown, static_cast<ShotTextColumns::Column>(column - DownloadShotListModel::Updated),
                               order);
     m_model->ClearData();
-    m_model->AddData(shown);
+    m_model->AddData(std::move(shown));
     AppendDummyRowWhenScrolling();
     RebuildShotIdMap();
     ui.tblShot->horizontalHeader()->viewport()->update();
@@ -417,6 +417,10 @@ bool DownloadMonitorPanel::IsVisibleShot(const ShotInfo& shot) const
 std::vector<DownloadMonitorPanel::ShotInfo> DownloadMonitorPanel::GetVisibleShots() const
 {
     std::vector<ShotInfo> shown;
+    // Sized once: the list can hold ten thousand shots, and a growing vector
+    // would hold up to twice that while it moves them.
+    shown.reserve(static_cast<size_t>(std::count_if(m_shotList.begin(), m_shotList.end(),
+                                                    [this](const ShotInfo& shot) { return IsVisibleShot(shot); })));
     for (const ShotInfo& shot : m_shotList)
     {
         if (IsVisibleShot(shot))

@@ -1,5 +1,8 @@
 #include "View/ShotRowsModel.h"
 
+#include <iterator>
+#include <utility>
+
 ShotRowsModel::ShotRowsModel(QObject* pParent)
     : QAbstractTableModel(pParent)
 {
@@ -32,6 +35,20 @@ void ShotRowsModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
     m_shots.insert(m_shots.end(), shots.begin(), shots.end());
+    endInsertRows();
+}
+
+// A list made for the model is taken over, not copied.
+void ShotRowsModel::AddData(std::vector<Trellick::ShotInfo>&& shots)
+{
+    if (shots.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
+    if (m_shots.empty())
+        m_shots = std::move(shots);
+    else
+        m_shots.insert(m_shots.end(), std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end()));
     endInsertRows();
 }
 

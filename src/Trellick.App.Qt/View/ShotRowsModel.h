@@ -29,6 +29,7 @@ public:
 
     void AddData(const Trellick::ShotInfo& shot);
     void AddData(const std::vector<Trellick::ShotInfo>& shots);
+    void AddData(std::vector<Trellick::ShotInfo>&& shots);
     // Rows outside the model are ignored.
     void RemoveData(int row);
     void ClearData();

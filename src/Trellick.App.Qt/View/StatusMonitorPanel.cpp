@@ -236,7 +236,7 @@ void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
         m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
         shown.push_back(shot);
     }
-    m_model->AddData(shown);
+    m_model->AddData(std::move(shown));
     UpdateUserList();
     UpdateMediaList();
 }
@@ -451,7 +451,7 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
     for (size_t row = 0; row < shown.size(); ++row)
         m_shotRowMap.emplace(shown[row].ShotNumber, static_cast<int32_t>(row));
     m_model->ClearData();
-    m_model->AddData(shown);
+    m_model->AddData(std::move(shown));
     ui.btRefresh->show();
     ui.btRefreshNew->hide();
 }
@@ -527,7 +527,7 @@ void StatusMonitorPanel::SortShotList(ShotListModel::ColumnType column, Trellick
     for (size_t row = 0; row < shown.size(); ++row)
         m_shotRowMap.emplace(shown[row].ShotNumber, static_cast<int32_t>(row));
     m_model->ClearData();
-    m_model->AddData(shown);
+    m_model->AddData(std::move(shown));
     if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
         m_model->SetDummyData();
     ui.tblShot->horizontalHeader()->viewport()->update();

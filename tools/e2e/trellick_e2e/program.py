@@ -179,8 +179,6 @@ class Program:
         })
         if display is not None:
             environment["DISPLAY"] = display.name
-            if display.own:
-                environment["QT_QUICK_BACKEND"] = "software"
         os.makedirs(environment["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         return environment
 
