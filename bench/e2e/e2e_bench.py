@@ -201,7 +201,9 @@ def main():
             wait_until(window.thumbnail_rows, 120, interval=0.05, what="the downloaded list")
             rows.append(("drawer entry to the downloaded list shown (%d shots)" % args.shots,
                          "%.2f s (incl. 1.1 s of drawer animation and waits)" % (time.monotonic() - clicked)))
-            time.sleep(5)
+            # Idle means settled: the first minute after a start still holds
+            # the start's own work (the lists' first loads, the first walk).
+            time.sleep(30)
             # The program starts with the downloads as they were left when it
             # ended with some still unfinished; measured both ways.
             for _ in range(2):
@@ -210,7 +212,7 @@ def main():
                 rows.append(("idle CPU over %d s, downloaded list open, downloading %s" % (args.idle_seconds, state),
                              "%.2f %% of one core (threads %s)" % (idle, ", ".join(top))))
                 window.hold_button("switched")
-                time.sleep(10)
+                time.sleep(30)
             rows.append(("peak memory, %d shots listed (VmHWM)" % args.shots, "%.1f MB" % (program.peak_kib / 1024)))
             window.close()
             program.wait(120)

@@ -218,12 +218,17 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     EXPECT_EQ(unpublished, parked[0].key);
     EXPECT_EQ(2, parked[0].clipCount);
 
-    // Complete and published: nothing to expand, no progress event.
-    const long long complete = AddShotRow(90006, 1);
+    // Complete and published: nothing to expand, no progress event; a shot
+    // left unfinished after its last clip (the program ended in between) is
+    // completed and reaches the download list.
+    InjectWebService(m_url);
+    const long long complete = AddShotRow(90006, 1, true, ShotStatus::Downloading);
     SetClip(Clips(complete)[0]->Id(), ClipStatus::Downloaded, 10, 10);
     const size_t events = m_listener.Progress().size();
     EXPECT_EQ(S_FALSE, m_pManager->RequestShotDownload(complete, true, false));
     EXPECT_EQ(events, m_listener.Progress().size());
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(complete)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
     EXPECT_EQ(MODEL_E_NOT_FOUND, m_pManager->RequestShotDownload(123456, true, false));
 }
 

@@ -341,7 +341,14 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
     for (const ComPtr<IProxyClipData>& clip : rows)
         downloaded += clip->Status() == ClipStatus::Downloaded ? 1 : 0;
     if (downloaded >= clipCount && shot->Published())
+    {
+        // Every clip is on disk, but the program ended between the last one
+        // and the shot's completion: complete it now, or it would never
+        // reach the download list.
+        if (FAILED(UpdateShotData(shotId, std::string(), resume)))
+            LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d)", shotId, shotNumber);
         return S_FALSE;
+    }
 
     ProxyDownloadProgress progress;
     progress.clipCount = clipCount;
