@@ -84,8 +84,19 @@ def measure_idle(program, seconds):
     total = (program.cpu_seconds() - cpu) / seconds * 100
     after = thread_ticks(program.process.pid)
     used = sorted(((after[t] - before.get(t, 0), t) for t in after), reverse=True)
-    top = ["%d: %.2f %%" % (t, d / hz / seconds * 100) for d, t in used[:5] if d > 0]
+    top = ["%s %d: %.2f %%" % (thread_name(program.process.pid, t), t, d / hz / seconds * 100)
+           for d, t in used[:5] if d > 0]
     return total, top
+
+
+def thread_name(pid, tid):
+    """The thread's name; Qt names its own threads after their objects, the
+    program's threads and the C library's carry the program's name."""
+    try:
+        with open("/proc/%d/task/%d/comm" % (pid, tid)) as f:
+            return f.read().strip()
+    except OSError:
+        return "?"
 
 
 def fetched_files(service):
