@@ -28,18 +28,8 @@ void ShotRowsModel::AddData(const Trellick::ShotInfo& shot)
     endInsertRows();
 }
 
-void ShotRowsModel::AddData(const std::vector<Trellick::ShotInfo>& shots)
-{
-    if (shots.empty())
-        return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
-    m_shots.insert(m_shots.end(), shots.begin(), shots.end());
-    endInsertRows();
-}
-
-// A list made for the model is taken over, not copied.
-void ShotRowsModel::AddData(std::vector<Trellick::ShotInfo>&& shots)
+// The list is taken over: a caller that hands it over moves it, not a copy.
+void ShotRowsModel::AddData(std::vector<Trellick::ShotInfo> shots)
 {
     if (shots.empty())
         return;

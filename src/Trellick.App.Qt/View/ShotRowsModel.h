@@ -28,8 +28,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void AddData(const Trellick::ShotInfo& shot);
-    void AddData(const std::vector<Trellick::ShotInfo>& shots);
-    void AddData(std::vector<Trellick::ShotInfo>&& shots);
+    void AddData(std::vector<Trellick::ShotInfo> shots);
     // Rows outside the model are ignored.
     void RemoveData(int row);
     void ClearData();
