@@ -69,11 +69,7 @@ int32_t TranscodeRank(const ShotInfo& shot)
 DownloadMonitorPanel::DownloadMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     : PanelBase(PanelType::DownloadedList, pViewController, pParent)
 {
-    const QDate today = QDate::currentDate();
-    ShotFilterForm::SetDay(m_filterSettings.StartDate, today);
-    ShotFilterForm::SetDay(m_filterSettings.EndDate, today);
-    m_filterSettings.SortItem = ShotSortItem::UploadDate;
-    m_filterSettings.SortOrder = ShotSortOrder::Descending;
+    m_filterSettings = ShotFilterForm::InitialFilter();
 
     ui.setupUi(this);
     InitWidgets();

@@ -13,6 +13,17 @@ void ShotFilterForm::SetDay(Trellick::Model::DateTimeOffset& date, const QDate& 
     date.day = day.isValid() ? day.day() : 0;
 }
 
+Trellick::ShotFilterSettings ShotFilterForm::InitialFilter()
+{
+    Trellick::ShotFilterSettings filter;
+    const QDate today = QDate::currentDate();
+    SetDay(filter.StartDate, today);
+    SetDay(filter.EndDate, today);
+    filter.SortItem = Trellick::ShotSortItem::UploadDate;
+    filter.SortOrder = Trellick::ShotSortOrder::Descending;
+    return filter;
+}
+
 QDate ShotFilterForm::Day(const Trellick::Model::DateTimeOffset& date)
 {
     return QDate(date.year, date.month, date.day);

@@ -24,6 +24,8 @@ public:
     // Year, month and day of the date; all zero for an invalid date.
     static void SetDay(Trellick::Model::DateTimeOffset& date, const QDate& day);
     static QDate Day(const Trellick::Model::DateTimeOffset& date);
+    // The filter a panel starts with: today to today, newest upload first.
+    static Trellick::ShotFilterSettings InitialFilter();
     // The entry whose text is exactly the text; 0 (the "All" entry) for an empty text or none.
     static int FindEntry(const QComboBox& combo, const std::string& text);
 

@@ -52,11 +52,7 @@ const struct
 StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     : PanelBase(PanelType::StatusMonitor, pViewController, pParent)
 {
-    const QDate today = QDate::currentDate();
-    ShotFilterForm::SetDay(m_filterSettings.StartDate, today);
-    ShotFilterForm::SetDay(m_filterSettings.EndDate, today);
-    m_filterSettings.SortItem = ShotSortItem::UploadDate;
-    m_filterSettings.SortOrder = ShotSortOrder::Descending;
+    m_filterSettings = ShotFilterForm::InitialFilter();
 
     ui.setupUi(this);
     SetCustomFontSize();
