@@ -78,31 +78,39 @@ class MainWindow:
             raise RuntimeError("the start/stop button is not on the screen")
         return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
 
-    def button_picture(self, quiet=False):
-        """The middle of the button; None (with quiet) while its ring is not
-        grey, as while a hold is still being acted on."""
-        centre = self.button_centre(quiet)
+    def shows_stop(self):
+        """True while the button shows the stop document (a red square: the
+        downloads are on), False for the start one, None while its ring is
+        not grey (a hold still being acted on)."""
+        centre = self.button_centre(quiet=True)
         if centre is None:
             return None
-        cx, cy = centre
-        return self.display.grab().crop_bytes((cx - 10, cy - 10, 20, 20))
+        r, g, b = self.display.grab().pixel(*centre)
+        return r > 180 and g < 80 and b < 80
 
     def downloading(self):
-        """Whether the button shows the stop document (a red square): the
-        downloads are on."""
-        r, g, b = self.display.grab().pixel(*self.button_centre())
-        return r > 180 and g < 80 and b < 80
+        """Whether the downloads are on, as the button shows."""
+        shown = self.shows_stop()
+        if shown is None:
+            raise RuntimeError("the start/stop button is not on the screen")
+        return shown
 
     def hold_button(self, name):
         """Holds the start/stop button long enough for it to act; a picture
         is taken while the ring grows. Returns once the button shows the other
         document (start <-> stop)."""
-        before = self.button_picture()
+        was = self.downloading()
         cx, cy = self.button_centre()
-        self.display.hold(cx, cy, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"))
+        # The ring begins to fill once the program has the press.
+        ring = (cx - 28, cy - 28, 56, 56)
+        self.display.move(cx, cy)
+        time.sleep(0.3)
+        idle = self.display.grab().crop_bytes(ring)
+        self.display.hold(cx, cy, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"),
+                          pressed=lambda: self.display.grab().crop_bytes(ring) != idle)
         self.display.move(self.frame[0] + 5, self.frame[1] + self.frame[3] - 5)
         deadline = time.monotonic() + 120
-        while self.button_picture(quiet=True) in (before, None):
+        while self.shows_stop() in (was, None):
             if time.monotonic() > deadline:
                 raise TimeoutError("the start/stop button did not change after being held")
             time.sleep(0.2)

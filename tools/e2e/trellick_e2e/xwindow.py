@@ -115,12 +115,20 @@ class Display:
         self.move(x, y)
         self.xdotool("click", button)
 
-    def hold(self, x, y, seconds, during=None):
+    def hold(self, x, y, seconds, during=None, pressed=None):
         """Presses the left button at x, y for the given time; during(elapsed)
-        is called once halfway."""
+        is called once halfway. With pressed, the time counts from when
+        pressed() first holds: a program that is busy takes the press late,
+        and a release it reads right after the press is only a click."""
         self.move(x, y)
         self.xdotool("mousedown", 1)
         try:
+            if pressed:
+                deadline = time.monotonic() + 60
+                while not pressed():
+                    if time.monotonic() > deadline:
+                        raise TimeoutError("the press at %d, %d showed nothing on the screen" % (x, y))
+                    time.sleep(0.05)
             time.sleep(seconds / 2)
             if during:
                 during()
