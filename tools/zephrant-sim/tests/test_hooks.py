@@ -6,6 +6,7 @@ import os
 import time
 import unittest
 import xml.dom.minidom
+from urllib.parse import quote
 from xml.parsers.expat import ExpatError
 
 from tests import support
@@ -13,6 +14,8 @@ from tests.support import child, child_text, entries, titles
 
 PROXY = "ftproot/1001/A001C001/A001C001.MP4"
 BOUNDARY = "boundary_.oOo._MTIzNDU2Nzg5MA=="
+RENAME_FIRST = ('<?xml version="1.0" encoding="UTF-8"?><entry><ClipMetadata>'
+                "<UserClipName>000 first of all</UserClipName></ClipMetadata></entry>")
 
 
 def multipart_body(name, filename, data, boundary=BOUNDARY):
@@ -250,6 +253,35 @@ class AdminShotTest(unittest.TestCase):
         self.assertEqual(self.server.get("rest/shots/%d/atom" % number).status, 404)
         self.assertNotIn(str(number), titles(self.server.get("rest/shots/atom?page=1").xml()) +
                          titles(self.server.get("rest/shots/atom?page=2").xml()))
+
+    def test_lists_read_before_a_change_follow_it(self):
+        # The service keeps orders and indexes between requests: each change
+        # must show in lists that were read (and kept) before it.
+        index = support.load_index(self.data)
+        victim = index["shots"][3]
+        by_id = "rest/shots/atom?global_shot_id=" + quote(victim["global_shot_id"])
+        by_name = "rest/shots/atom?item=userclipname&order=asc&page=%d"
+        newest = "rest/shots/atom?item=uploaded&order=desc&page=%d"
+
+        def all_titles(rel):
+            return sum((titles(self.server.get(rel % page).xml()) for page in (1, 2)), [])
+
+        before = all_titles(by_name)
+        self.assertNotEqual(before[0], "1001")
+        r = self.server.request("PUT", "rest/clips_metadata/5001", body=RENAME_FIRST.encode("utf-8"))
+        self.assertEqual(r.status, 200)
+        renamed = all_titles(by_name)
+        self.assertEqual(renamed[0], "1001")
+        self.assertEqual(sorted(renamed), sorted(before))
+
+        self.assertEqual(titles(self.server.get(by_id).xml()), [str(victim["number"])])
+        self.assertIn(str(victim["number"]), all_titles(newest))
+        self.server.admin("DELETE", "shots/%d" % victim["number"])
+        self.assertEqual(titles(self.server.get(by_id).xml()), [])
+        self.assertNotIn(str(victim["number"]), all_titles(newest))
+
+        added = self.server.admin("POST", "shots", {})
+        self.assertEqual(all_titles(newest)[0], str(added["number"]))
 
     def test_page_size_can_change_at_run_time(self):
         self.server.admin("POST", "page-size", {"size": 5})

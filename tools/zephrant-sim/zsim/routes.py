@@ -91,7 +91,7 @@ def shot_feed(req):
     try:
         page = query.page_number(req.params)
         with store.lock:
-            shots = query.select_shots(store.shots(), req.params)
+            shots = query.select_shots(store, req.params)
             size = store.page_size
             items, has_next = query.page_slice(shots, page, size)
             text = feeds.shot_feed(store, req.app.urls, items, req.params, page, size,
