@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kNamesPerLine = 4;
+constexpr size_t kDecimals = 5; // of a coordinate in the hemisphere form
 constexpr unsigned long long kMaxNumber = 4294967295ULL;
 
 QString CommonText(const char* key)
@@ -216,7 +217,12 @@ void MetaDataEditDialog::ConvertDegrees(std::string& value, bool latitude)
         return;
     const bool negative = match[1].matched && match[1].str() == "-";
     const char hemisphere = latitude ? (negative ? 'S' : 'N') : (negative ? 'W' : 'E');
-    value = hemisphere + match[2].str() + "." + match[3].str().substr(0, 5);
+    // Exactly five decimals: further digits are dropped without rounding, and
+    // fewer are padded with zeros, which keeps the value ("41.3801" as the
+    // service stores it becomes N41.38010).
+    std::string decimals = match[3].str().substr(0, kDecimals);
+    decimals.append(kDecimals - decimals.size(), '0');
+    value = hemisphere + match[2].str() + "." + decimals;
 }
 
 bool MetaDataEditDialog::UpdateMetadata()
