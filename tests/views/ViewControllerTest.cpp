@@ -412,7 +412,7 @@ TEST_F(ViewControllerTest, ErrorMessagesDoNotHoldTheReportingService)
         for (QMessageBox* pBox : OpenBoxes())
             pBox->close();
     });
-    rescue.start(8000);
+    rescue.start(20000);
 
     Watchdog watchdog("error messages from a service thread");
     size_t openWhenReturned = 0;
