@@ -44,5 +44,8 @@ public:
 
 private:
     int RunStarted();
+    // Whether files can be made in the data directory; when not, the user is
+    // told why (standard error output, log, and a box where a screen is).
+    bool CheckDataDirectory();
     bool LoadTranslation(int localeId);
 };

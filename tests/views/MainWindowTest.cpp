@@ -378,6 +378,48 @@ TEST_F(MainWindowTest, FirstBlockingErrorStopsTheDownloadsAndSilencesTheNext)
     EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 3; }));
 }
 
+// Messages that the user leaves standing: the first blocking error stops the
+// downloads while its box is still up, the same cause again adds no second
+// box, and a storage box's "Don't show again" counts once the user closes it.
+TEST_F(MainWindowTest, MessagesLeftStandingHoldNeitherTheStopNorEachOther)
+{
+    m_boxes.m_leaveOpen = true;
+    m_boxes.m_tickCheckBox = true;
+    Controller().m_isDownloadRunning = true;
+    Controller().m_stopAnswers = {S_OK};
+    Window().SetPopupMessage(static_cast<HRESULT>(0xA0050003));
+    EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 1; }));
+    ASSERT_EQ(OpenBoxes().size(), 1u);
+    EXPECT_TRUE(OpenBoxes()[0]->text().startsWith("The download was paused due to a network error."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message left standing holds the window";
+
+    Controller().m_isDownloadRunning = false;
+    Window().UpdateDownloadButtonState();
+    Window().SetPopupMessage(static_cast<HRESULT>(0xA0050004));
+    Window().SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+    Window().SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+    Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+    Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+    ASSERT_EQ(OpenBoxes().size(), 3u) << "one box for each message";
+    EXPECT_EQ(m_boxes.m_boxes.size(), 3u);
+
+    for (QMessageBox* pBox : OpenBoxes())
+    {
+        if (pBox->checkBox() != nullptr)
+            pBox->button(QMessageBox::Ok)->click();
+    }
+    EXPECT_EQ(OpenBoxes().size(), 2u);
+    Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+    EXPECT_EQ(OpenBoxes().size(), 2u) << "the storage message was silenced when its box closed";
+    EXPECT_EQ(Controller().m_stopCalls, 1);
+
+    // The boxes go with the window; a late error shows nothing.
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(OpenBoxes().empty());
+    Window().SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+    EXPECT_TRUE(OpenBoxes().empty());
+}
+
 TEST_F(MainWindowTest, StorageMessagesCanBeSilencedEachOnItsOwn)
 {
     m_boxes.m_tickCheckBox = true;

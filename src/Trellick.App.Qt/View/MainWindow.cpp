@@ -344,5 +344,8 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         [](Trellick::IAppController& controller) { return controller.StopProxyCombineManager(kStopBudgetMs); });
     RepeatStop(
         [](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(kStopBudgetMs); });
+    // The messages go with the window.
+    m_isClosed = true;
+    ClosePopups();
     pEvent->accept();
 }

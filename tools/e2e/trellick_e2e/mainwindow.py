@@ -58,8 +58,10 @@ class MainWindow:
         return self.display.screenshot(path, (x, y, w, h))
 
     def screen_shot_all(self, name):
+        """Writes a picture of the whole screen into the screenshot folder."""
         if not self.shots_dir:
             return None
+        os.makedirs(self.shots_dir, exist_ok=True)
         self.counter += 1
         return self.display.screenshot(os.path.join(self.shots_dir, "%02d-%s.png" % (self.counter, name)))
 
