@@ -1,10 +1,14 @@
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "DownloadManagerFixture.h"
 #include "OwnSimulatedService.h"
 #include "Trellick/SDK/IClipMetadata.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotEntryElement.h"
 
 using namespace DownloadManagerTesting;
 using appfw::net::HttpRequestType;
@@ -38,6 +42,24 @@ protected:
         });
     }
 
+
+    // The service's entry of a shot, as a walk reads it.
+    ComPtr<Trellick::SDK::IShotEntryElement> ListedEntry(int number)
+    {
+        ComPtr<Trellick::SDK::IDataElementList> shots;
+        EXPECT_TRUE(SUCCEEDED(LoggedInWebService(m_url)->GetShotList(
+            1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
+            Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots, nullptr)));
+        for (int i = 0; shots && i < shots->GetElementCount(); ++i)
+        {
+            ComPtr<Trellick::SDK::IShotEntryElement> entry;
+            shots->GetElement(i)->QueryInterface(Trellick::SDK::IID_IShotEntryElement,
+                                                 reinterpret_cast<void**>(&entry));
+            if (entry && std::to_string(number) == entry->GetTitle())
+                return entry;
+        }
+        return ComPtr<Trellick::SDK::IShotEntryElement>();
+    }
 
     bool WaitForFinishedWalks(int walks)
     {
@@ -131,6 +153,60 @@ TEST_F(ShotListSyncTest, RowWithoutCreationDateIsRefilledInPlace)
     EXPECT_EQ(2u, Clips(id).size());
     EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
     EXPECT_FALSE(LogHas("Failed to register shot to database."));
+}
+
+// A row without creation date is refilled at every walk, while the dispatch
+// completes the shot and the user suspends it: what they write meanwhile stays.
+TEST_F(ShotListSyncTest, RefillRacingASuspendAndACompletionKeepsWhatTheyWrote)
+{
+    Configure(SimulatedService::Url());
+    InjectWebService(m_url);
+    const ComPtr<Trellick::SDK::IShotEntryElement> entry = ListedEntry(1002);
+    ASSERT_TRUE(entry);
+    const std::string name = m_url + "Shots/1002";
+    ASSERT_EQ(S_OK, m_repository->SetShot(NewShot(name.c_str())));
+    const long long id = ShotByNumber(1002)->Id();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> refills{0};
+    std::thread walk([&] {
+        auto undated = NewShot(name.c_str());
+        while (!done)
+        {
+            EXPECT_LE(0, m_pManager->RegisterShotEntry(entry, name, false, nullptr));
+            // The service's entry has a creation date: take it away again, so
+            // that the next walk refills the row once more.
+            m_repository->UpdateShot(id, undated, ProxyShotDataProperty::CreateDateAndTime);
+            ++refills;
+        }
+    });
+
+    int lost = 0;
+    for (int round = 0; round < 300 && lost == 0; ++round)
+    {
+        const bool odd = round % 2 != 0;
+        const std::string assetPath = "20240301/" + std::to_string(round);
+        auto written = NewShot(name.c_str());
+        written->SetStatus(odd ? ShotStatus::Downloaded : ShotStatus::Downloading);
+        written->SetAssetPath(assetPath.c_str());
+        written->SetSuspendFlag(false);
+        const ProxyShotDataProperty download[] = {ProxyShotDataProperty::Status, ProxyShotDataProperty::AssetPath,
+                                                  ProxyShotDataProperty::SuspendFlag};
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(id, written, download, 3));
+        if (odd)
+            ASSERT_EQ(S_OK, m_manager->SuspendShotDownload(1002));
+
+        // Two refills more: one that may have read the row before these
+        // writes, and one that began after them.
+        const int before = refills;
+        ASSERT_TRUE(WaitFor([&] { return refills >= before + 2; }));
+        auto row = Shot(id);
+        lost += row->Status() != written->Status() || assetPath != row->AssetPath() || row->SuspendFlag() != odd;
+    }
+    done = true;
+    walk.join();
+    EXPECT_EQ(0, lost);
+    EXPECT_EQ(1, CountRows("Shot"));
 }
 
 TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)

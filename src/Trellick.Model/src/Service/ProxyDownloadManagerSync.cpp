@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,25 +50,49 @@ bool IsValidDate(const Trellick::SDK::DateTimeOffset& value)
            value.second <= 59;
 }
 
+// Whether two records hold the same value of property id.
+bool SameProperty(IRepositoryData* pA, IRepositoryData* pB, int id)
+{
+    int sizeA = 0;
+    int sizeB = 0;
+    pA->GetPropertyValue(id, nullptr, 0, &sizeA);
+    pB->GetPropertyValue(id, nullptr, 0, &sizeB);
+    if (sizeA != sizeB || sizeA <= 0)
+        return false;
+    std::vector<unsigned char> a(static_cast<size_t>(sizeA));
+    std::vector<unsigned char> b(static_cast<size_t>(sizeB));
+    return SUCCEEDED(pA->GetPropertyValue(id, a.data(), sizeA, nullptr)) &&
+           SUCCEEDED(pB->GetPropertyValue(id, b.data(), sizeB, nullptr)) && a == b;
+}
+
 // Whether two records hold the same values of the properties first..last.
 bool SameProperties(IRepositoryData* pA, IRepositoryData* pB, int first, int last)
 {
     for (int id = first; id <= last; ++id)
     {
-        int sizeA = 0;
-        int sizeB = 0;
-        pA->GetPropertyValue(id, nullptr, 0, &sizeA);
-        pB->GetPropertyValue(id, nullptr, 0, &sizeB);
-        if (sizeA != sizeB || sizeA <= 0)
-            return false;
-        std::vector<unsigned char> a(static_cast<size_t>(sizeA));
-        std::vector<unsigned char> b(static_cast<size_t>(sizeB));
-        if (FAILED(pA->GetPropertyValue(id, a.data(), sizeA, nullptr)) ||
-            FAILED(pB->GetPropertyValue(id, b.data(), sizeB, nullptr)) || a != b)
+        if (!SameProperty(pA, pB, id))
             return false;
     }
     return true;
 }
+
+// The columns of a Shot row that a refill from the service's entry writes:
+// all but the Id, the Name it was found by, and the download's own Status,
+// AssetPath and SuspendFlag, which other threads write meanwhile.
+constexpr ProxyShotDataProperty kRefilledShotColumns[] = {
+    ProxyShotDataProperty::CreateDateAndTime, ProxyShotDataProperty::Duration,
+    ProxyShotDataProperty::Published,         ProxyShotDataProperty::EditUnitVal,
+    ProxyShotDataProperty::EditUnitScale,     ProxyShotDataProperty::GlobalClipID,
+    ProxyShotDataProperty::GlobalShotID,      ProxyShotDataProperty::Category,
+    ProxyShotDataProperty::Format,            ProxyShotDataProperty::VideoCodec,
+    ProxyShotDataProperty::VideoBitrate,      ProxyShotDataProperty::FrameRateVal,
+    ProxyShotDataProperty::FrameRateScale,    ProxyShotDataProperty::FrameRatePerFrame,
+    ProxyShotDataProperty::DropFrameFlag,     ProxyShotDataProperty::Width,
+    ProxyShotDataProperty::Height,            ProxyShotDataProperty::AspectRatio,
+    ProxyShotDataProperty::OnScreenTimecode,  ProxyShotDataProperty::AudioCodec,
+    ProxyShotDataProperty::AudioBitrate,      ProxyShotDataProperty::SamplingRate,
+    ProxyShotDataProperty::Channels,
+};
 
 // A number text of the service (a title) as an int; false when it is none.
 bool ReadNumber(const char* text, int& number)
@@ -83,6 +108,44 @@ bool ReadNumber(const char* text, int& number)
     {
         return false;
     }
+}
+
+// Fills a found Shot row again from the service's entry (a row registered
+// before a creation date was known). The record becomes the refilled one; S_OK
+// when the row was written, S_FALSE when nothing changed.
+HRESULT RefillShot(IProxyRepository* pRepository, const std::string& url, IShotEntryElement* pEntry,
+                   ComPtr<IProxyShotData>& shot)
+{
+    ComPtr<IProxyShotData> fresh;
+    HRESULT hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData, IID_IProxyShotData,
+                                                   reinterpret_cast<void**>(&fresh));
+    if (FAILED(hr))
+        return hr;
+    RepositoryUtil::SetShotData(fresh, url.c_str(), pEntry);
+    fresh->SetId(shot->Id());
+    fresh->SetStatus(shot->Status());
+    fresh->SetAssetPath(shot->AssetPath());
+    fresh->SetSuspendFlag(shot->SuspendFlag());
+    // As at every walk, a shot once published stays so and its duration only grows.
+    if (shot->Published())
+        fresh->SetPublished(true);
+    if (shot->Duration() > fresh->Duration())
+        fresh->SetDuration(shot->Duration());
+
+    // Only the columns whose value changes are written: the row's download
+    // columns, which the dispatch and a suspension write meanwhile, never.
+    ProxyShotDataProperty changed[std::size(kRefilledShotColumns)];
+    int count = 0;
+    for (ProxyShotDataProperty property : kRefilledShotColumns)
+    {
+        if (!SameProperty(shot, fresh, static_cast<int>(property)))
+            changed[count++] = property;
+    }
+    shot = fresh;
+    if (count == 0)
+        return S_FALSE;
+    hr = pRepository->UpdateShot(shot->Id(), shot, changed, count);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 } // namespace
@@ -280,18 +343,7 @@ HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const
     }
     else
     {
-        // A refill updates the row in place: its Id and what the download has
-        // made of it stay.
-        const long long id = shot->Id();
-        const ShotStatus status = shot->Status();
-        const std::string assetPath = shot->AssetPath();
-        const bool suspended = shot->SuspendFlag();
-        RepositoryUtil::SetShotData(shot, m_settings.url.c_str(), pEntry);
-        shot->SetId(id);
-        shot->SetStatus(status);
-        shot->SetAssetPath(assetPath.c_str());
-        shot->SetSuspendFlag(suspended);
-        hr = pRepository->SetShot(shot);
+        hr = RefillShot(pRepository, m_settings.url, pEntry, shot);
     }
     if (FAILED(hr))
     {
