@@ -61,6 +61,20 @@ protected:
         return ComPtr<Trellick::SDK::IShotEntryElement>();
     }
 
+    void ForgetRows()
+    {
+        for (const char* sql : {"DELETE FROM Clip", "DELETE FROM Metadata", "DELETE FROM Shot"})
+            ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(sql, nullptr));
+    }
+
+    int CountLogs(const std::string& text)
+    {
+        int count = 0;
+        for (const auto& line : m_pLog->Lines())
+            count += line.message.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
     bool WaitForFinishedWalks(int walks)
     {
         return WaitFor([&] {
@@ -207,6 +221,93 @@ TEST_F(ShotListSyncTest, RefillRacingASuspendAndACompletionKeepsWhatTheyWrote)
     walk.join();
     EXPECT_EQ(0, lost);
     EXPECT_EQ(1, CountRows("Shot"));
+}
+
+// Entries whose title is no shot number are passed over; a shot whose clip
+// feed fails is passed over too, and the walk goes on with the others. When
+// every clip feed fails, the walk ends after a few.
+TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    const QJsonArray shots = DatasetShots();
+    int clips = 0;
+    for (const QJsonValue& shot : shots)
+        clips += shot.toObject().value("clips").toArray().size();
+    const int clipsOf1002 = DatasetShot(1002).value("clips").toArray().size();
+
+    const struct
+    {
+        const char* rule;
+        const char* title; // the bad entry's title, or null for a good one
+    } cases[] = {
+        {"rest/shots/atom=retitle:1002:-1", "-1"},
+        {"rest/shots/atom=retitle:1002:", ""},
+        {"rest/shots/atom=retitle:1002:0", "0"},
+        {"rest/shots/atom=retitle:1002:01002", "01002"},
+        {"rest/shots/atom=retitle:1002:1002x", "1002x"},
+        {"rest/shots/atom=retitle:1002:2147483648", "2147483648"},
+        {"rest/shots/1002/atom=garbage", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rule);
+        ForgetRows();
+        server.Admin(HttpRequestType::DELETE, "faults");
+        server.Admin(HttpRequestType::POST, "faults", c.rule);
+        const int passedOver = CountLogs("Shot entry without a shot number is passed over.");
+
+        EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+        if (c.title != nullptr)
+        {
+            EXPECT_FALSE(ShotByNumber(1002));
+            EXPECT_EQ(0, QueryNumber(("SELECT COUNT(*) FROM Shot WHERE Name='" + m_url + "Shots/" + c.title + "'")
+                                         .c_str()));
+            EXPECT_EQ(shots.size() - 1, CountRows("Shot"));
+            EXPECT_EQ(passedOver + 1, CountLogs("Shot entry without a shot number is passed over."));
+        }
+        else
+        {
+            ASSERT_TRUE(ShotByNumber(1002));
+            EXPECT_TRUE(Clips(ShotByNumber(1002)->Id()).empty());
+            EXPECT_EQ(shots.size(), CountRows("Shot"));
+        }
+        EXPECT_EQ(clips - clipsOf1002, CountRows("Clip"));
+    }
+
+    ForgetRows();
+    server.Admin(HttpRequestType::DELETE, "faults");
+    server.Admin(HttpRequestType::POST, "faults", "rest/shots/*/atom=garbage");
+    EXPECT_EQ(E_FAIL, m_pManager->UpdateShotList());
+    EXPECT_EQ(3, CountRows("Shot"));
+    EXPECT_EQ(0, CountRows("Clip"));
+}
+
+// A service whose every page says that page 1 follows: each walk ends after
+// the last page that brings shots, registers them all and serves the requests.
+TEST_F(ShotListSyncTest, NextLinkThatLoopsBackEndsTheWalk)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/atom=nextloop"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(2));
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1001, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(1001, DownloadStatus::Downloaded));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
+    EXPECT_TRUE(LogHas("Shot list page brings nothing new"));
+    // A walk reads the pages with shots and one more; the pages that the
+    // shots' published state asks for end where they link back.
+    const int walks = CountLogs("Start update shot list.");
+    int listPages = 0;
+    for (const QJsonObject& request : server.Requests("rest/shots/atom"))
+        listPages += request.value("params").toObject().contains("global_shot_id") ? 0 : 1;
+    EXPECT_LE(listPages, 3 * walks);
 }
 
 TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)
