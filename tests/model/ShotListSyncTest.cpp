@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -308,6 +309,33 @@ TEST_F(ShotListSyncTest, NextLinkThatLoopsBackEndsTheWalk)
     for (const QJsonObject& request : server.Requests("rest/shots/atom"))
         listPages += request.value("params").toObject().contains("global_shot_id") ? 0 : 1;
     EXPECT_LE(listPages, 3 * walks);
+}
+
+// Clips whose numbers another shot registered give a shot no Clip row of its
+// own: requested, it waits for its clips and is never recorded as downloaded.
+TEST_F(ShotListSyncTest, ShotWhoseClipsBelongToAnotherIsNeverComplete)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/1004/atom=alias:rest/shots/1001/atom"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(1));
+    ASSERT_TRUE(ShotByNumber(1004));
+    ASSERT_TRUE(ShotByNumber(1004)->Published());
+    EXPECT_TRUE(Clips(ShotByNumber(1004)->Id()).empty());
+
+    // The shot without clips is expanded first, the other one after it.
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1004, true, true));
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1001, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(1001, DownloadStatus::Downloaded));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    const auto statuses = m_listener.StatusesOf(1004);
+    EXPECT_EQ(statuses.end(), std::find(statuses.begin(), statuses.end(), DownloadStatus::Downloaded));
+    EXPECT_NE(ShotStatus::Downloaded, ShotByNumber(1004)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+    EXPECT_TRUE(LogHas("Shot has no clips; it waits for them."));
 }
 
 TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)
