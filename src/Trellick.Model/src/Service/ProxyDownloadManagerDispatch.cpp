@@ -130,7 +130,8 @@ void ProxyDownloadManager::CheckWaitingForClips()
             kept.push_back(request);
             continue;
         }
-        if (clips->GetCount() > request.clipCount || shot->Published())
+        // A shot without clips waits for them even when it is published.
+        if (clips->GetCount() > request.clipCount || (shot->Published() && clips->GetCount() > 0))
             m_shotRequests.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0}, false);
         else
             kept.push_back(request);
@@ -337,6 +338,14 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
 
     if (shot->Status() == ShotStatus::Downloaded)
         return S_FALSE;
+    if (clipCount == 0)
+    {
+        // No clip of the shot is known yet (its clips are registered later, or
+        // their numbers belong to other shots): it waits for its clips.
+        LOG_INFO(m_log, "Shot has no clips; it waits for them. : Shot=%lld(%d)", shotId, shotNumber);
+        m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+        return S_OK;
+    }
     int downloaded = 0;
     for (const ComPtr<IProxyClipData>& clip : rows)
         downloaded += clip->Status() == ClipStatus::Downloaded ? 1 : 0;
