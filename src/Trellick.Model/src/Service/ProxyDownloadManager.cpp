@@ -352,20 +352,9 @@ HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
 
 HRESULT ProxyDownloadManager::GetIsShotDLWait(int shotNumber, bool& waiting)
 {
-    waiting = false;
-    std::vector<ShotDownloadRequest> taken;
-    ShotDownloadRequest request;
-    while (m_waitingRegistrationRequests.GetRequest(request))
-    {
-        taken.push_back(request);
-        if (request.key == shotNumber)
-        {
-            waiting = true;
-            break;
-        }
-    }
-    for (const ShotDownloadRequest& back : taken)
-        m_waitingRegistrationRequests.AddRequest(back, false);
+    // One look under the queue's lock: taking the requests out and putting
+    // them back would answer false to a caller on another thread meanwhile.
+    waiting = m_waitingRegistrationRequests.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
     return S_OK;
 }
 

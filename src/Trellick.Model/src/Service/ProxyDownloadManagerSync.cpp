@@ -648,9 +648,10 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
     IProxyRepository* pRepository = m_repository.Get();
     for (int pass = 0; pass < 2; ++pass)
     {
+        // A request stays queued until it leaves the queue for good, so that
+        // GetIsShotDLWait on another thread sees it waiting all along.
         std::vector<ShotDownloadRequest> kept;
-        ShotDownloadRequest request;
-        while (m_waitingRegistrationRequests.GetRequest(request))
+        for (const ShotDownloadRequest& request : m_waitingRegistrationRequests.GetRequests())
         {
             const int shotNumber = static_cast<int>(request.key);
             const std::string name =
@@ -661,6 +662,7 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
             {
                 LOG_WARN(m_log, "Failed to query shot data.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                          shotNumber);
+                m_waitingRegistrationRequests.RemoveRequest(request);
                 continue;
             }
             if (!shot)
@@ -673,9 +675,8 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
             if (FAILED(added))
                 LOG_WARN(m_log, "Failed to add shot download request.(0x%08X) : Shot=%lld(%d)",
                          static_cast<unsigned>(added), shot->Id(), shotNumber);
+            m_waitingRegistrationRequests.RemoveRequest(request);
         }
-        for (const ShotDownloadRequest& back : kept)
-            m_waitingRegistrationRequests.AddRequest(back, false);
 
         if (pass == 0 && !kept.empty())
         {
@@ -708,15 +709,7 @@ void ProxyDownloadManager::CountRegistrationMisses(const std::vector<ShotDownloa
 
 void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 {
-    std::vector<ShotDownloadRequest> others;
-    ShotDownloadRequest request;
-    while (m_waitingRegistrationRequests.GetRequest(request))
-    {
-        if (request.key != shotNumber)
-            others.push_back(request);
-    }
-    for (const ShotDownloadRequest& back : others)
-        m_waitingRegistrationRequests.AddRequest(back, false);
+    m_waitingRegistrationRequests.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
 }
 
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
