@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
+#include "Application.h"
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "View/DrawerMenu.h"
@@ -28,6 +30,31 @@ TEST(StartStopDocumentTest, BothDocumentsLoadWithTheirButton)
         EXPECT_EQ(pButton->property("delay").toInt(), 2000);
         EXPECT_EQ(widget.rootObject()->width(), 50);
     }
+}
+
+// Every text of the window, its drawer menu included, has its size in
+// pixels: the size its layout was made for, at any logical dpi.
+TEST(MainWindowFontTest, EveryFontIsInPixels)
+{
+    const QFont previousFont = QApplication::font();
+    Application::SetAppFont();
+    {
+        TestConfiguration configuration;
+        TestViewContext context;
+        ViewController viewController;
+        ASSERT_TRUE(viewController.Initialize());
+        MainWindow& window = *viewController.GetMainWindow();
+        window.findChild<QPushButton*>("menuButton")->click();
+        ASSERT_NE(window.findChild<DrawerMenu*>(), nullptr);
+        QStringList inPoints;
+        for (const QWidget* pWidget : window.findChildren<QWidget*>())
+        {
+            if (pWidget->font().pixelSize() <= 0)
+                inPoints << pWidget->objectName() + ": " + QString::number(pWidget->font().pointSizeF()) + " pt";
+        }
+        EXPECT_TRUE(inPoints.isEmpty()) << inPoints.join('\n').toStdString();
+    }
+    QApplication::setFont(previousFont);
 }
 
 using MainWindowTest = MainWindowFixture;
