@@ -1,12 +1,11 @@
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
-#include "Application.h"
 #include "MainWindowFixture.h"
+#include "ProgramFont.h"
 #include "Trellick/Model/ModelResult.h"
 #include "View/DrawerMenu.h"
 #include "View/StatusMonitorPanel.h"
@@ -36,25 +35,21 @@ TEST(StartStopDocumentTest, BothDocumentsLoadWithTheirButton)
 // pixels: the size its layout was made for, at any logical dpi.
 TEST(MainWindowFontTest, EveryFontIsInPixels)
 {
-    const QFont previousFont = QApplication::font();
-    Application::SetAppFont();
+    const ProgramFont font;
+    TestConfiguration configuration;
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    window.findChild<QPushButton*>("menuButton")->click();
+    ASSERT_NE(window.findChild<DrawerMenu*>(), nullptr);
+    QStringList inPoints;
+    for (const QWidget* pWidget : window.findChildren<QWidget*>())
     {
-        TestConfiguration configuration;
-        TestViewContext context;
-        ViewController viewController;
-        ASSERT_TRUE(viewController.Initialize());
-        MainWindow& window = *viewController.GetMainWindow();
-        window.findChild<QPushButton*>("menuButton")->click();
-        ASSERT_NE(window.findChild<DrawerMenu*>(), nullptr);
-        QStringList inPoints;
-        for (const QWidget* pWidget : window.findChildren<QWidget*>())
-        {
-            if (pWidget->font().pixelSize() <= 0)
-                inPoints << pWidget->objectName() + ": " + QString::number(pWidget->font().pointSizeF()) + " pt";
-        }
-        EXPECT_TRUE(inPoints.isEmpty()) << inPoints.join('\n').toStdString();
+        if (pWidget->font().pixelSize() <= 0)
+            inPoints << pWidget->objectName() + ": " + QString::number(pWidget->font().pointSizeF()) + " pt";
     }
-    QApplication::setFont(previousFont);
+    EXPECT_TRUE(inPoints.isEmpty()) << inPoints.join('\n').toStdString();
 }
 
 using MainWindowTest = MainWindowFixture;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <map>
 
 #include <QAbstractItemView>
@@ -16,9 +17,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "Application.h"
 #include "EventLoop.h"
 #include "HeaderWindow.h"
+#include "ProgramFont.h"
 #include "ScreenshotSupport.h"
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
@@ -75,8 +76,9 @@ std::vector<Reading> ReadEntries(const QImage& image, QWidget& dialog, const QAb
 {
     std::vector<Reading> readings;
     const QAbstractItemModel& model = *view.model();
-    const int iconWidth = view.iconSize().isValid() ? view.iconSize().width()
-                                                    : view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    const int iconWidth = view.iconSize().isValid()
+                              ? view.iconSize().width()
+                              : view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
     for (int row = 0; row < model.rowCount(view.rootIndex()); ++row)
     {
         const QModelIndex index = model.index(row, 0, view.rootIndex());
@@ -101,8 +103,7 @@ TEST(FolderChooserScreenshotTest, FolderNamesAndLabelsAreReadable)
 {
     ScreenshotInput input;
     ASSERT_TRUE(input.Load());
-    const QFont previousFont = QApplication::font();
-    Application::SetAppFont();
+    const ProgramFont font;
     QTemporaryDir root;
     for (const char* name : {"Harbour Front", "Plaça Reial", "Central Station", "Städtisches Museum"})
         ASSERT_TRUE(QDir(root.path()).mkdir(name));
@@ -114,7 +115,7 @@ TEST(FolderChooserScreenshotTest, FolderNamesAndLabelsAreReadable)
     window.setCentralWidget(pPanel);
     window.resize(1000, 700);
     window.show();
-    ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle()->isExposed(); }));
     pPanel->findChild<QCheckBox*>("downloadFolderCheckBox")->click();
 
     std::vector<Reading> readings;
@@ -143,7 +144,8 @@ TEST(FolderChooserScreenshotTest, FolderNamesAndLabelsAreReadable)
         QAbstractItemView* pView = nullptr;
         for (QAbstractItemView* pCandidate : pDialog->findChildren<QAbstractItemView*>())
         {
-            if (pCandidate->isVisible() && (pCandidate->objectName() == "listView" || pCandidate->objectName() == "treeView"))
+            const QString name = pCandidate->objectName();
+            if (pCandidate->isVisible() && (name == "listView" || name == "treeView"))
                 pView = pCandidate;
         }
         const bool listed = pView != nullptr && pView->model()->rowCount(pView->rootIndex()) == 4;
@@ -174,7 +176,6 @@ TEST(FolderChooserScreenshotTest, FolderNamesAndLabelsAreReadable)
     poll.start();
     pPanel->findChild<QPushButton*>("downloadFolderSelectButton")->click();
     poll.stop();
-    QApplication::setFont(previousFont);
 
     ASSERT_TRUE(seen) << "no directory dialog opened";
     ASSERT_FALSE(image.isNull());
@@ -182,11 +183,14 @@ TEST(FolderChooserScreenshotTest, FolderNamesAndLabelsAreReadable)
     EXPECT_EQ(pTransientParent, window.windowHandle());
     EXPECT_EQ(modality, Qt::ApplicationModal);
     int folders = 0;
+    double lowest = 21;
     for (const Reading& reading : readings)
     {
         folders += reading.what.startsWith("listView") || reading.what.startsWith("treeView");
+        lowest = std::min(lowest, reading.contrast);
         EXPECT_GE(reading.contrast, 4.5) << reading.what.toStdString();
     }
+    std::cout << "lowest contrast of " << readings.size() << " texts: " << lowest << "\n";
     EXPECT_EQ(folders, 4);
     EXPECT_GE(readings.size(), 6u);
 }

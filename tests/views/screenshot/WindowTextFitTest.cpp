@@ -11,8 +11,8 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "Application.h"
 #include "EventLoop.h"
+#include "ProgramFont.h"
 #include "ScreenshotSupport.h"
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
@@ -20,6 +20,7 @@
 #include "View/DownloadShotListModel.h"
 #include "View/DrawerMenu.h"
 #include "View/MainWindow.h"
+#include "View/MetaDataEditDialog.h"
 #include "View/PanelBase.h"
 #include "View/ShotListModel.h"
 #include "View/ViewController.h"
@@ -34,16 +35,15 @@ using Trellick::ShotStatus;
 // panel (the data set's shots and authors, a download at "2/2 : 100.00%",
 // the third page of 230 shots, an automatic-download period with both dates).
 // Every text of every panel must fit the room its widget gives it, at the
-// platform's logical dpi (QT_FONT_DPI sets another one under X11). Each
-// panel's image is kept in the artifact folder.
+// platform's logical dpi (QT_FONT_DPI sets another one under X11); so must
+// those of the drawer menu and the metadata dialog. Each image is kept in the
+// artifact folder.
 class WindowTextFitTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_input.Load());
-        m_previousFont = QApplication::font();
-        Application::SetAppFont();
         m_configuration.Override("Network.Zephrant.URL", "string", "http://127.0.0.1:18080/");
         m_configuration.Override("Network.Zephrant.UserID", "string", "crew.one@corvane.example");
         m_configuration.Override("Local.Download.DirectoryPath", "string", m_input.dataSet.toStdString());
@@ -53,8 +53,6 @@ protected:
         m_configuration.Override("Local.AutoDownload.IsEndDateEnabled", "bool", "true");
         m_configuration.Override("Local.AutoDownload.EndDate", "string", "2024/05/20");
     }
-    void TearDown() override { QApplication::setFont(m_previousFont); }
-
     // The images of one run are told apart by platform and logical dpi.
     QString ImageName(const QString& what) const
     {
@@ -112,7 +110,7 @@ protected:
     }
 
     ScreenshotInput m_input;
-    QFont m_previousFont;
+    const ProgramFont m_font;
     TestConfiguration m_configuration;
     TestViewContext m_context;
 };
@@ -121,6 +119,11 @@ QStringList SortArrows()
 {
     return {QCoreApplication::translate("StatusMonitorPanel", "ShotListColumn.Ascending"),
             QCoreApplication::translate("StatusMonitorPanel", "ShotListColumn.Descending")};
+}
+
+bool IsExposed(const QWidget& window)
+{
+    return window.windowHandle() != nullptr && window.windowHandle()->isExposed();
 }
 
 QList<int> Range(int first, int last)
@@ -138,7 +141,7 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
     MainWindow& window = *viewController.GetMainWindow();
     window.resize(1400, 1000);
     Fill(viewController, window);
-    ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&window]() { return IsExposed(window); }));
 
     const struct
     {
@@ -215,6 +218,15 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
     ASSERT_TRUE(m_input.Save(window.grab().toImage(), ImageName("drawer-menu")));
     const std::vector<TextFit::Misfit> menuMisfits = TextFit::CheckWidgets(*pMenu);
     EXPECT_TRUE(menuMisfits.empty()) << "drawer menu:\n" << Describe(menuMisfits).toStdString();
+
+    // The metadata of a shot of the data set, being edited.
+    m_context.m_controller.m_metadata = m_input.shots[1].Metadata;
+    MetaDataEditDialog dialog(m_input.shots[1].ShotNumber, &window);
+    dialog.show();
+    ASSERT_TRUE(ProcessEventsUntil([&dialog]() { return IsExposed(dialog); }));
+    ASSERT_TRUE(m_input.Save(dialog.grab().toImage(), ImageName("metadata-edit")));
+    const std::vector<TextFit::Misfit> dialogMisfits = TextFit::CheckWidgets(dialog);
+    EXPECT_TRUE(dialogMisfits.empty()) << "metadata edit:\n" << Describe(dialogMisfits).toStdString();
 }
 
 } // namespace

@@ -117,7 +117,10 @@ private:
     void Fit(const QWidget& widget, const QString& what, const QString& text, int needed, int available)
     {
         if (needed > available)
-            m_misfits.push_back({what.isEmpty() ? Name(widget) : Name(widget) + " " + what, text, needed, available, {}});
+        {
+            const QString where = what.isEmpty() ? Name(widget) : Name(widget) + " " + what;
+            m_misfits.push_back({where, text, needed, available, {}});
+        }
     }
 
     // The text's area (widget coordinates) must be inside what the widget's
