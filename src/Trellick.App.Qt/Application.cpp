@@ -27,6 +27,7 @@
 #include "Settings/ConfigurationHelper.h"
 #include "Settings/SettingsBuilder.h"
 #include "View/ViewUtil.h"
+#include "View/WidgetUtil.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "appfw/config/IConfigurationLoader.h"
@@ -223,10 +224,7 @@ int Application::RunStarted()
         util::Path::combine(QCoreApplication::applicationDirPath().toStdString(), kDefaultFileName);
 
     setWindowIcon(QIcon(QStringLiteral(":/Resource/Image/Trellick.ico")));
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Hiragino Sans"));
-    font.setPointSize(12);
-    setFont(font);
+    SetAppFont();
 
     std::string error;
     HRESULT hr = LoadConfigurationFile(defaultFile.c_str(), pConfiguration.get(), error);
@@ -382,4 +380,17 @@ QString Application::GetAppTitle()
 QString Application::GetAppVersion()
 {
     return QStringLiteral("1.0.8");
+}
+
+void Application::SetAppFont()
+{
+    // Where the views' Japanese gothic faces are not installed, the desktop's
+    // Japanese gothic stands in for them: its letters are nearer to theirs, for
+    // which the views were laid out, than those of the wider default face.
+    for (const QString& family : {QStringLiteral("Hiragino Sans"), QStringLiteral("メイリオ")})
+        QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP")});
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Hiragino Sans"));
+    font.setPointSize(12);
+    QApplication::setFont(WidgetUtil::InLayoutPixels(font));
 }

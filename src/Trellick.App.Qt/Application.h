@@ -33,6 +33,9 @@ public:
     static std::string GetLanguageID(int localeId);
     static QString GetAppTitle();
     static QString GetAppVersion();
+    // Sets the font of every view: family "Hiragino Sans", size 12 in layout
+    // pixels (WidgetUtil::InLayoutPixels).
+    static void SetAppFont();
 
     static Application* m_pApp;
 

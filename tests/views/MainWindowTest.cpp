@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "ProgramFont.h"
 #include "Trellick/Model/ModelResult.h"
 #include "View/DrawerMenu.h"
 #include "View/StatusMonitorPanel.h"
@@ -28,6 +29,27 @@ TEST(StartStopDocumentTest, BothDocumentsLoadWithTheirButton)
         EXPECT_EQ(pButton->property("delay").toInt(), 2000);
         EXPECT_EQ(widget.rootObject()->width(), 50);
     }
+}
+
+// Every text of the window, its drawer menu included, has its size in
+// pixels: the size its layout was made for, at any logical dpi.
+TEST(MainWindowFontTest, EveryFontIsInPixels)
+{
+    const ProgramFont font;
+    TestConfiguration configuration;
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    window.findChild<QPushButton*>("menuButton")->click();
+    ASSERT_NE(window.findChild<DrawerMenu*>(), nullptr);
+    QStringList inPoints;
+    for (const QWidget* pWidget : window.findChildren<QWidget*>())
+    {
+        if (pWidget->font().pixelSize() <= 0)
+            inPoints << pWidget->objectName() + ": " + QString::number(pWidget->font().pointSizeF()) + " pt";
+    }
+    EXPECT_TRUE(inPoints.isEmpty()) << inPoints.join('\n').toStdString();
 }
 
 using MainWindowTest = MainWindowFixture;

@@ -60,6 +60,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
     , m_pViewController(pViewController)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     SetCustomFontSize();
     InitEventHandling();

@@ -13,6 +13,7 @@
 #include "Record/ShotMetadataUpdateInfo.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
+#include "View/WidgetUtil.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ MetaDataEditDialog::MetaDataEditDialog(int shotNumber, QWidget* pParent)
     , m_shotNumber(shotNumber)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     connect(ui.btnOK, &QPushButton::clicked, this, &MetaDataEditDialog::OnOkClicked);
     connect(ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -55,6 +55,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
     m_filterSettings = ShotFilterForm::InitialFilter();
 
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     SetCustomFontSize();
     InitWidgets();
     InitEventHandling();
