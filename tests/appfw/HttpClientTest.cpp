@@ -230,16 +230,52 @@ TEST_F(HttpClientTest, RequestCarriesMethodBodyHeadersAndEncodedQuery)
     }
 }
 
-TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneSecondWhateverTheCallerAllows)
+// The wait limit counts the server's silence, not the whole answer: a late answer
+// and a body that trickles in for longer than a second both arrive; a server that
+// never answers is still given up, with the client's own time-out code.
+TEST_F(HttpClientTest, LiveAnswersCompleteHoweverSlowAndASilentServerIsGivenUp)
 {
-    m_server.Handle("/slow", AnswerNever);
+    const std::string large(4 * 1024 * 1024, 'z');
+    m_server.Handle("/late", [](const HttpTestRequest&, HttpTestConnection& c) {
+        std::this_thread::sleep_for(1500ms);
+        c.Respond(200, "OK", "late answer");
+    });
+    m_server.Handle("/trickle", [&large](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(large.size()) + "\r\n\r\n");
+        const size_t piece = large.size() / 16;
+        for (size_t at = 0; at < large.size(); at += piece)
+        {
+            std::this_thread::sleep_for(100ms);
+            c.Send(large.substr(at, piece));
+        }
+    });
+    m_server.Handle("/silent", AnswerNever);
 
-    ComPtr<IHttpResponse> response;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 60000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 30000ms) << "the caller's time-out is not the wait limit";
-    ASSERT_NE(nullptr, response.Get());
-    EXPECT_EQ("", Content(response.Get()));
+    const struct
+    {
+        const char* path;
+        int timeout;
+        const std::string& body;
+    } live[] = {{"/late", 0, "late answer"}, {"/late", 10000, "late answer"}, {"/trickle", 0, large}};
+    for (const auto& c : live)
+    {
+        SCOPED_TRACE(std::string(c.path) + " with a time-out of " + std::to_string(c.timeout));
+        ComPtr<IHttpResponse> response;
+        ASSERT_EQ(S_OK, Get(m_server.Url(c.path), response, c.timeout));
+        EXPECT_EQ(200, Status(response.Get()));
+        EXPECT_TRUE(Content(response.Get()) == c.body);
+    }
+
+    for (const int timeout : {0, 300})
+    {
+        SCOPED_TRACE("silent server, time-out " + std::to_string(timeout));
+        ComPtr<IHttpResponse> response;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/silent"), response, timeout));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 50s) << "a dead connection is given up";
+        ASSERT_NE(nullptr, response.Get());
+        EXPECT_EQ("", Content(response.Get()));
+    }
 }
 
 // A manager keeps its idle keep-alive connections: a second server shows whether a
@@ -271,7 +307,7 @@ TEST_F(HttpClientTest, ManagerIsReusedUntilSettingsChangeOrARequestTimesOut)
     const int afterPassword = connectionOfLastRequest();
     EXPECT_NE(afterCredential, afterPassword) << "a changed password builds a new manager";
 
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 200));
     ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
     EXPECT_NE(afterPassword, connectionOfLastRequest()) << "a time-out builds a new manager";
 }
@@ -300,7 +336,7 @@ TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
         std::this_thread::sleep_for(10ms);
 
     ComPtr<IHttpResponse> response;
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 200));
     EXPECT_EQ(AFW_NETWORK_E_REQUESTS_PENDING, Get(m_server.Url("/ok"), response));
     release = true;
     download.join();

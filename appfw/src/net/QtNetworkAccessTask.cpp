@@ -110,8 +110,7 @@ void QtNetworkAccessTask::RunPendingCalls()
     }
 }
 
-HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId,
-                                         int timeout)
+HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId)
 {
     try
     {
@@ -119,7 +118,7 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         if (FAILED(hr))
             return hr;
         QNetworkAccessManager* pManager = GetManager();
-        const QNetworkRequest request = BuildRequest(pIRequest, timeout);
+        const QNetworkRequest request = BuildRequest(pIRequest);
 
         HttpRequestType type;
         hr = pIRequest->GetRequestType(&type);
@@ -140,6 +139,7 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         }
 
         auto* pAdapter = new QtNetworkReplySignalAdapter(pReply);
+        pAdapter->SetReadyReadCallback([this](QNetworkReply* pR) { OnRequestReadyRead(pR); });
         pAdapter->SetFinishedCallback([this](QNetworkReply* pR) { OnRequestFinished(pR); });
         requestId = RegisterRequest(pAdapter, pIResponse, nullptr, nullptr);
         return S_OK;
@@ -163,7 +163,7 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (FAILED(hr))
             return hr;
         QNetworkAccessManager* pManager = GetManager();
-        QNetworkRequest request = BuildRequest(pIRequest, 0);
+        QNetworkRequest request = BuildRequest(pIRequest);
         // A download is stored as the server holds it: Qt would otherwise ask for
         // a compressed body and decode it, and neither its length nor a range
         // would then count the bytes of the file.
@@ -216,7 +216,7 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
         QtUploadEventCallback callback(pIListener);
         callback.open(QIODevice::ReadOnly);
 
-        QNetworkRequest request = BuildRequest(pIRequest, 0);
+        QNetworkRequest request = BuildRequest(pIRequest);
 
         int count = 0;
         HRESULT hr = pIRequest->GetFileCount(&count);
@@ -450,7 +450,7 @@ HRESULT QtNetworkAccessTask::CheckRebuild()
     return S_OK;
 }
 
-QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest, int timeout)
+QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest)
 {
     QNetworkRequest request(QUrl(QString::fromStdString(HttpRequest::GetURL(pIRequest)), QUrl::TolerantMode));
     for (int i = 0;; ++i)
@@ -467,8 +467,6 @@ QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest, int t
             continue;
         request.setRawHeader(QByteArray(header.name), QByteArray(header.value));
     }
-    if (timeout > 0)
-        request.setTransferTimeout(timeout);
 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -546,6 +544,16 @@ void QtNetworkAccessTask::SetStatus(IHttpResponse* pResponse, QNetworkReply* pRe
     pResponse->SetStatusCode(pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     pResponse->SetReasonPhrase(
         pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray().toStdString().c_str());
+}
+
+// The answer is read when it is complete; its arrival only shows that the
+// server is alive.
+void QtNetworkAccessTask::OnRequestReadyRead(QNetworkReply* pReply)
+{
+    RegistryLock lock(&m_mutex);
+    RequestData* pData = GetRequestData(pReply);
+    if (pData != nullptr)
+        pData->stopWatch.Restart();
 }
 
 void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
