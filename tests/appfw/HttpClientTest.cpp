@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -114,6 +116,30 @@ void AnswerNever(const HttpTestRequest&, HttpTestConnection& c)
     char byte;
     for (int i = 0; i < 3000 && ::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN; ++i)
         std::this_thread::sleep_for(20ms);
+}
+
+// Whether this process's end of the TCP connection from localPort sends small
+// writes at once (Nagle's algorithm off); false when no such socket is open.
+bool SendsWithoutDelay(int localPort)
+{
+    bool noDelay = false;
+    if (DIR* dir = ::opendir("/proc/self/fd"))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const int fd = std::atoi(entry->d_name);
+            sockaddr_in local = {};
+            socklen_t length = sizeof(local);
+            if (entry->d_name[0] == '.' || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+                local.sin_family != AF_INET || ntohs(local.sin_port) != localPort)
+                continue;
+            int value = 0;
+            length = sizeof(value);
+            noDelay = ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0 && value != 0;
+        }
+        ::closedir(dir);
+    }
+    return noDelay;
 }
 
 int ThreadCount()
@@ -228,6 +254,42 @@ TEST_F(HttpClientTest, RequestCarriesMethodBodyHeadersAndEncodedQuery)
         EXPECT_EQ(cases[i].hasBody ? body : "", seen[i].body);
         EXPECT_FALSE(seen[i].HasHeader("Authorization"));
     }
+}
+
+// Qt writes a request's head and body apart. With Nagle's algorithm on, a small
+// body then waits for the server's acknowledgement of the head, which a server
+// delays by some 40 ms, on every kept-alive connection: each connection that
+// carries a body must send it at once.
+TEST_F(HttpClientTest, ConnectionsThatCarryABodySendItWithoutWaitingForTheServer)
+{
+    m_server.HandleOthers([](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "done"); });
+    const unsigned char report[] = "size=4096&type=TYPE_API_PROXY_DOWNLOAD";
+
+    ComPtr<IHttpResponse> response;
+    ASSERT_EQ(S_OK, Get(m_server.Url("/rest/shots/atom"), response)) << "opens a connection to keep alive";
+    for (const HttpRequestType type : {HttpRequestType::POST, HttpRequestType::PUT, HttpRequestType::POST})
+    {
+        ComPtr<IHttpRequest> request = Request(type, m_server.Url("/rest/trafficreport"));
+        request->AddHeader("Content-Type", "application/x-www-form-urlencoded");
+        request->SetContent(report, sizeof(report) - 1);
+        ASSERT_EQ(S_OK, Send(request.Get(), response));
+    }
+    ComPtr<IHttpRequest> post = Request(HttpRequestType::POST, m_server.Url("/file"));
+    post->AddHeader("Content-Type", "application/x-www-form-urlencoded");
+    post->SetContent(report, sizeof(report) - 1);
+    TestDownloadListener listener;
+    response.Reset();
+    ASSERT_EQ(S_OK, m_client->Download(post.Get(), &listener, &response, 5000));
+
+    int bodies = 0;
+    for (const HttpTestRequest& request : m_server.Requests())
+    {
+        if (request.body.empty())
+            continue;
+        ++bodies;
+        EXPECT_TRUE(SendsWithoutDelay(request.clientPort)) << request.method << " on connection " << request.connection;
+    }
+    EXPECT_EQ(4, bodies);
 }
 
 // The wait limit counts the server's silence, not the whole answer: a late answer

@@ -24,6 +24,7 @@
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
+#include "net/SocketLowDelay.h"
 #include "net/TsanVisibleLocker.h"
 
 namespace appfw::net {
@@ -129,9 +130,11 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         {
         case HttpRequestType::GET: pReply = pManager->get(request); break;
         case HttpRequestType::POST:
+            PrepareBodyConnections(request, pManager);
             pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
             break;
         case HttpRequestType::PUT:
+            PrepareBodyConnections(request, pManager);
             pReply = pManager->put(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
             break;
         case HttpRequestType::DELETE: pReply = pManager->deleteResource(request); break;
@@ -179,7 +182,10 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (type == HttpRequestType::GET)
             pReply = pManager->get(request);
         else if (type == HttpRequestType::POST)
+        {
+            PrepareBodyConnections(request, pManager);
             pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
+        }
         else
             return E_INVALIDARG;
         // Qt stops reading the socket while this much waits unread, so a slow
@@ -249,6 +255,7 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
         part.setBodyDevice(pFile.release());
         pMultiPart->append(part);
 
+        PrepareBodyConnections(request, pManager);
         QNetworkReply* pReply = pManager->post(request, pMultiPart);
         pMultiPart->setParent(pReply);
 
@@ -474,6 +481,19 @@ QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest)
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
     request.setSslConfiguration(ssl);
     return request;
+}
+
+// A request with a body goes out on a kept-alive connection of the manager
+// or on a new one; a new connection's first exchange is not held back.
+void QtNetworkAccessTask::PrepareBodyConnections(const QNetworkRequest& request, QNetworkAccessManager* pManager)
+{
+    const QNetworkProxy proxy = pManager->proxy();
+    const QUrl url = request.url();
+    const int port = (proxy.type() == QNetworkProxy::HttpProxy)
+                         ? proxy.port()
+                         : url.port((url.scheme() == QLatin1String("https")) ? 443 : 80);
+    if (port > 0)
+        SocketLowDelay::ApplyToConnectionsTo(static_cast<uint16_t>(port));
 }
 
 void QtNetworkAccessTask::TakeResult(Entry entry, Result& result)

@@ -123,6 +123,8 @@ private:
     Q_INVOKABLE void RunPendingCalls();
     HRESULT CheckRebuild();
     QNetworkRequest BuildRequest(IHttpRequest* pIRequest);
+    // Lets the connections that may carry this request send its body at once.
+    static void PrepareBodyConnections(const QNetworkRequest& request, QNetworkAccessManager* pManager);
     void TakeResult(Entry entry, Result& result);
     void Erase(Entry entry);
     void RetireManager(QNetworkAccessManager* pManager);
