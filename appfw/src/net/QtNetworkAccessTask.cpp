@@ -189,7 +189,9 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         else
             return E_INVALIDARG;
         // Qt stops reading the socket while this much waits unread, so a slow
-        // listener holds the sender back instead of filling memory.
+        // listener holds the sender back instead of filling memory. Each
+        // delivery is at most about this large: a quarter of a megabyte keeps
+        // a stream as fast as a megabyte did, and parallel downloads much smaller.
         pReply->setReadBufferSize(kDownloadReadBufferSize);
 
         auto* pAdapter = new QtNetworkReplySignalAdapter(pReply);

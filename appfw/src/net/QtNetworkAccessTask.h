@@ -109,7 +109,7 @@ private:
         bool done;
     };
 
-    static constexpr qint64 kDownloadReadBufferSize = 1024 * 1024;
+    static constexpr qint64 kDownloadReadBufferSize = 256 * 1024;
     // Redirects one download follows: a file is at most a hop or two from its
     // link, and a redirect loop costs its caller this many requests per attempt.
     static constexpr int kDownloadRedirectLimit = 5;
