@@ -473,6 +473,35 @@ TEST_F(ShotListSyncTest, StopInTheMiddleOfAWalkThenStartAgain)
     EXPECT_EQ(QueryNumber("SELECT COUNT(DISTINCT Name) FROM Clip"), CountRows("Clip"));
 }
 
+// A shot feed that answers after more than a second comes from a slow service,
+// not a dead one: the first walk reads it and registers every shot.
+TEST_F(ShotListSyncTest, ShotFeedThatAnswersLateIsStillRead)
+{
+    OwnSimulatedService server("", {"--fault", "GET rest/shots/atom=delay:1200@3"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    std::string firstEnd;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& line : m_pLog->Lines())
+        {
+            if (line.message.find("update shot list.") != std::string::npos &&
+                line.message != "Start update shot list.")
+            {
+                firstEnd = line.message;
+                return true;
+            }
+        }
+        return false;
+    }));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    EXPECT_EQ("Finish update shot list.", firstEnd);
+    EXPECT_FALSE(LogHas("Failed to get shot list"));
+    ExpectRegistered(DatasetShots());
+}
+
 TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)
 {
     OwnSimulatedService server;

@@ -31,6 +31,12 @@ constexpr int kPollMs = 10;                // while suspended
 // in the HTTP client, which stops reading the connection, so a network faster
 // than the disk holds the server back instead of filling the memory.
 constexpr long long kQueueUpperBytes = 16LL * 1024 * 1024;
+// Bound of what all the downloads of the process together keep waiting for
+// their writers: parallel downloads share it, while one download alone may
+// take up to its own bound. A download with an empty queue always takes data.
+constexpr long long kAllQueuesUpperBytes = 24LL * 1024 * 1024;
+
+std::atomic<long long> g_allQueuedBytes{0};
 
 bool IsSuccessStatus(int statusCode)
 {
@@ -238,7 +244,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         std::queue<ReceivedData>().swap(m_queue);
-        m_queuedBytes = 0;
+        ChangeQueuedBytes(-m_queuedBytes);
         m_writeFailed = false;
     }
     {
@@ -330,7 +336,7 @@ void FileDownloader::Enqueue(ReceivedData data)
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_writeFailed)
         return;
-    m_queuedBytes += data.size;
+    ChangeQueuedBytes(data.size);
     m_queue.push(std::move(data));
 }
 
@@ -339,7 +345,7 @@ void FileDownloader::ClearQueue()
     std::queue<ReceivedData> dropped;
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_queue.swap(dropped);
-    m_queuedBytes = 0;
+    ChangeQueuedBytes(-m_queuedBytes);
 }
 
 void FileDownloader::StopQueue()
@@ -348,7 +354,7 @@ void FileDownloader::StopQueue()
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_writeFailed = true;
     m_queue.swap(dropped);
-    m_queuedBytes = 0;
+    ChangeQueuedBytes(-m_queuedBytes);
 }
 
 long long FileDownloader::QueuedBytes()
@@ -364,8 +370,14 @@ bool FileDownloader::TakeChunk(ReceivedData& chunk)
         return false;
     chunk = std::move(m_queue.front());
     m_queue.pop();
-    m_queuedBytes -= chunk.size;
+    ChangeQueuedBytes(-chunk.size);
     return true;
+}
+
+void FileDownloader::ChangeQueuedBytes(long long delta)
+{
+    m_queuedBytes += delta;
+    g_allQueuedBytes += delta;
 }
 
 bool FileDownloader::HasWriteFailed()
@@ -661,7 +673,7 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (m_writeFailed)
             return S_FALSE;   // the writer has stopped: nothing more is queued
-        m_queuedBytes += size;
+        ChangeQueuedBytes(size);
         m_queue.push(std::move(chunk));
     }
     long long position;
@@ -783,7 +795,9 @@ HRESULT FileDownloader::IsReadyForData()
     if (!m_queuedMode || m_stop)
         return S_OK;
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    return (m_writeFailed || m_queuedBytes < kQueueUpperBytes) ? S_OK : S_FALSE;
+    if (m_writeFailed || m_queuedBytes == 0)
+        return S_OK;
+    return (m_queuedBytes < kQueueUpperBytes && g_allQueuedBytes < kAllQueuesUpperBytes) ? S_OK : S_FALSE;
 }
 
 HRESULT FileDownloader::IsStopRequested()

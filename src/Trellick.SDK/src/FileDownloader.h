@@ -158,6 +158,9 @@ private:
     void StopQueue();
     bool HasWriteFailed();
     long long QueuedBytes();
+    // With m_queueMutex: counts bytes into or out of the queue, also in the
+    // process's total.
+    void ChangeQueuedBytes(long long delta);
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
     // Ends the running request so that no more data arrives until a memory
