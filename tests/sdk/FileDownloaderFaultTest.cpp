@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -181,6 +182,55 @@ TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
         EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
         pDownloader->StopDownload();
     }
+}
+
+// Addresses of another kind than http and https (a file of this machine, ...)
+// are refused by every start, with the reason as the download's error.
+TEST_F(FaultyServerTest, OnlyHttpAndHttpsUrlsAreFetched)
+{
+    const std::string secret = m_dir.Path("secret.txt");
+    WriteFile(secret, "a file of this machine");
+    const std::string local = m_dir.Path("copy.bin");
+    using Start = std::function<HRESULT(IFileDownloader*, const std::string&)>;
+    const std::pair<const char*, Start> starts[] = {
+        {"resumable", [&](IFileDownloader* p, const std::string& url) {
+             return p->StartDownload(url.c_str(), true, local.c_str(), false, 0, 10000);
+         }},
+        {"range", [&](IFileDownloader* p, const std::string& url) {
+             return p->StartRangeDownload(url.c_str(), true, local.c_str(), "bytes=0-9", false);
+         }},
+        {"post", [&](IFileDownloader* p, const std::string& url) {
+             return p->StartDownloadByPost(url.c_str(), true, local.c_str(), nullptr);
+         }},
+    };
+    const std::string refused[] = {"file://" + secret, "FILE://" + secret, "file:" + secret,
+                                   "ftp://127.0.0.1/x", "data:text/plain,x", "httpx://127.0.0.1/x", secret};
+    for (const std::string& url : refused)
+    {
+        for (const auto& start : starts)
+        {
+            SCOPED_TRACE(url + " " + start.first);
+            ComPtr<IFileDownloader> pDownloader = NewDownloader();
+            EXPECT_EQ(E_INVALIDARG, start.second(pDownloader, url));
+            EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
+            EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0x80070057] Only http and https URLs are downloaded.", 0),
+                      0u)
+                << DownloadErrorText(pDownloader);
+            EXPECT_FALSE(FileExists(local));
+        }
+    }
+    const auto lines = m_pLog->Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
+        return line.message == "Only http and https URLs are downloaded. : URL=file://" + secret;
+    }));
+
+    // The scheme is read in any case.
+    const std::string body = PatternBytes(1000);
+    FaultyFileServer file(m_server, "/ok.MP4", body, {});
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, starts[0].second(pDownloader, "HTTP" + m_server.Origin().substr(4) + "/ok.MP4"));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+    EXPECT_TRUE(ReadFile(local) == body);
 }
 
 TEST(DownloadAnswerTest, NamesTheVersionByStrongETagElseByDate)

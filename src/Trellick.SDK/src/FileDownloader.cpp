@@ -1,5 +1,7 @@
 #include "FileDownloader.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -194,6 +196,28 @@ HRESULT FileDownloader::GetValidator(char* buffer, int size, int* pLength)
     return S_OK;
 }
 
+bool FileDownloader::IsFetchableUrl(const char* url, bool absoluteUrl)
+{
+    if (!absoluteUrl)
+        return true;   // a path on the service, whose own address the user gave
+    const char* colon = std::strchr(url, ':');
+    if (colon == nullptr || std::strncmp(colon, "://", 3) != 0)
+        return false;
+    const size_t schemeLength = static_cast<size_t>(colon - url);
+    return (schemeLength == 4 && ::strncasecmp(url, "http", 4) == 0) ||
+           (schemeLength == 5 && ::strncasecmp(url, "https", 5) == 0);
+}
+
+HRESULT FileDownloader::RefuseUrl(const char* url, const char* source)
+{
+    const std::string shown = LoggableUrl(url);
+    FILEDOWNLOADER_LOG_ERROR(m_log, "Only http and https URLs are downloaded. : URL=%s", shown.c_str());
+    ResetError(source);
+    Fail(E_INVALIDARG, AppFrameworkException::FormatMessage("Only http and https URLs are downloaded. : URL=%s",
+                                                            shown.c_str()));
+    return E_INVALIDARG;
+}
+
 HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const char* filePath, bool ignoreTraffic,
                                       long long startPos, int timeoutMs)
 {
@@ -205,6 +229,8 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
     std::lock_guard<std::mutex> control(m_controlMutex);
     if (GetDownloadStatus() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
         return S_FALSE;
+    if (!IsFetchableUrl(url, absoluteUrl))
+        return RefuseUrl(url, "FileDownloader::StartDownload");
 
     m_filePath = filePath;
     const long long position = std::max(startPos, 0LL);

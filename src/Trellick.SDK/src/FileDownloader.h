@@ -190,6 +190,10 @@ private:
     bool IsOtherVersion(const std::string& validator) const;
     // Queues the mark that the bytes written from now on are those of validator.
     void EnqueueValidator(long long truncateTo, const std::string& validator);
+    // Only http and https URLs are fetched: a start with another absolute URL
+    // (a local file, ...) fails with status 7 and the reason as its error text.
+    static bool IsFetchableUrl(const char* url, bool absoluteUrl);
+    HRESULT RefuseUrl(const char* url, const char* source);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
     bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
