@@ -160,6 +160,7 @@ private:
                                  long long startPosition);
     // Video files: the version of the bytes on disk from the resume record
     // when they are resumed; none, and no record, when the file starts anew.
+    // m_videoValidator is cleared for each file before its first transfer.
     void PrepareResumeRecord(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
                              long long startPosition);
     HRESULT PollTransfer(Trellick::SDK::IFileDownloader* pDownloader,

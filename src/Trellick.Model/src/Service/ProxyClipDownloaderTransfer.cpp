@@ -102,6 +102,7 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
     const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
     long long start = GetResumePosition(pClip, file);
     long long furthest = -1;
+    m_videoValidator.clear();
     for (;;)
     {
         PrepareResumeRecord(pClip, file, start);
@@ -168,14 +169,20 @@ long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const Do
 void ProxyClipDownloader::PrepareResumeRecord(IProxyClipData* pClip, const DownloadFileInfo& file,
                                               long long startPosition)
 {
-    m_videoValidator.clear();
     if (!IsVideoFile(file.type))
         return;
     const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
-    if (startPosition > 0)
-        m_videoValidator = record.Load(file.filePath);
-    else
+    if (startPosition <= 0)
+    {
+        m_videoValidator.clear();
         record.Remove();
+    }
+    else if (!m_settings.resumeDirectory.empty())
+    {
+        m_videoValidator = record.Load(file.filePath);
+    }
+    // Without a resume directory a transfer asked for again within this run
+    // names the version that the one before it wrote.
 }
 
 ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyClipData* pClip,
