@@ -158,6 +158,21 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(r.status, 416)
         self.assertEqual(r.header("Content-Range"), "bytes */%d" % len(self.bytes))
 
+    def test_changed_serves_another_version_of_the_same_size(self):
+        before = self.server.get(PROXY)
+        self.fault("GET ftproot/*.MP4=changed")
+        inverted = bytes(b ^ 0xFF for b in self.bytes)
+        r = self.server.get(PROXY)
+        self.assertEqual((r.status, r.body), (200, inverted))
+        self.assertNotEqual(r.header("ETag"), before.header("ETag"))
+        self.assertNotEqual(r.header("Last-Modified"), before.header("Last-Modified"))
+        # A range of the version served before is no range of this one.
+        for validator in (before.header("ETag"), before.header("Last-Modified")):
+            r = self.server.get(PROXY, headers={"Range": "bytes=100-", "If-Range": validator})
+            self.assertEqual((r.status, r.body), (200, inverted))
+        r = self.server.get(PROXY, headers={"Range": "bytes=100-"})
+        self.assertEqual((r.status, r.body), (206, inverted[100:]))
+
     def test_garbage_is_not_xml(self):
         self.fault("rest/shots/atom=garbage")
         r = self.server.get("rest/shots/atom")

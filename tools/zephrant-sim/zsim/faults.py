@@ -15,6 +15,9 @@ Actions:
   drop           close the connection without any answer
   status:S[:T]   answer status S with an empty body, or with the text T
   norange        ignore Range and answer 200 with the whole file
+  changed        serve a file as a changed version of the same size (every
+                 byte inverted, an ETag and Last-Modified of its own), so
+                 that an If-Range naming the version served before fails
   416            answer 416 Requested Range Not Satisfiable
   garbage        answer 200 with a body that is not XML
   redirect       answer 302 Found without a Location header
@@ -34,7 +37,7 @@ import threading
 
 METHODS = ("GET", "HEAD", "POST", "PUT", "DELETE")
 _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "drop": (0, 0),
-          "status": (1, 2), "norange": (0, 0), "416": (0, 0), "garbage": (0, 0),
+          "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "status": (0,), "fail": (0, 1)}

@@ -62,6 +62,17 @@ bool IsPresent(Trellick::SDK::IFileEntryElement* pEntry)
     return pEntry != nullptr && pEntry->GetContentSrc() != nullptr && *pEntry->GetContentSrc() != '\0';
 }
 
+// Whether a file's address is one that is fetched: http or https only, never
+// a file of this machine or another kind of address.
+bool IsHttpUrl(const std::string& url)
+{
+    const size_t separator = url.find("://");
+    if (separator == std::string::npos)
+        return false;
+    const std::string scheme = url.substr(0, separator);
+    return strcasecmp(scheme.c_str(), "http") == 0 || strcasecmp(scheme.c_str(), "https") == 0;
+}
+
 // What makes two clips' files collide: the clip folder and the file name
 // without its extension (the clip's video, document, icon and side file all
 // carry that name), compared ignoring ASCII case as a case-blind disk would.
@@ -647,6 +658,16 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
         addIcon();
         files.push_back(
             {5, pReply->GetVideo()->GetContentSrc(), ZephrantUtil::GetAvclipFilePath(clipFolder, name, format)});
+    }
+    // A list that names an address of another kind is refused whole: the
+    // clip is one whose files cannot be fetched.
+    const auto refused =
+        std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return !IsHttpUrl(f.url); });
+    if (refused != files.end())
+    {
+        LOG_ERROR(m_log, "File URL is neither http nor https. : ClipNumber=%d, URL=%s", clipNumber,
+                  refused->url.c_str());
+        files.clear();
     }
     // A clip name that gives no file name leaves nothing to download into.
     if (std::any_of(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.filePath.empty(); }))
