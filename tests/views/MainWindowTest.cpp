@@ -304,6 +304,8 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
         {0xA0040001, "The download was paused due to a database error.", "Error", QMessageBox::Critical, false},
         {0xA101010A, "Destination folder not found.\nPlease check your application settings.", "Error",
          QMessageBox::Critical, false},
+        {0xA101000A, "Please check the existence of the destination folder and access rights.", "Error",
+         QMessageBox::Critical, false},
         {0xA101010B, "The download was paused due to insufficient space on the save destination drive.", "Error",
          QMessageBox::Critical, true},
         {0xA101010C, "The Conversion was failed due to insufficient space on the save destination drive.", "Error",
