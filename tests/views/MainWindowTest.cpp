@@ -159,6 +159,8 @@ TEST_F(MainWindowTest, StartFailuresShowTheirMessage)
         {MODEL_E_NETWORK_SETTINGS, "Network connection failed.\nPlease check your network or network settings."},
         {MODEL_E_SETTINGS, "Download location not found.\nPlease check your application settings."},
         {MODEL_E_INVALID_DIRECTORY, "Please check the existence of the destination folder and access rights."},
+        {MODEL_E_DIRECTORY_IN_USE, "Destination folder is in use by another running copy of this application.\n"
+                                   "Please check your application settings."},
         {E_FAIL, nullptr},
     };
     for (const auto& c : cases)

@@ -380,6 +380,9 @@ HRESULT ProxyDownloadManager::OnStart()
     HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory);
     if (FAILED(hr))
         return hr;
+    hr = LockDownloadDirectory();
+    if (FAILED(hr))
+        return hr;
 
     LOG_INFO(m_log,
              "Limit download : MemoryLower=%d MB, QueueUpper=%d MB, QueueLower=%d MB, AppMemoryUpper=%d MB, "
@@ -389,7 +392,10 @@ HRESULT ProxyDownloadManager::OnStart()
 
     hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
     if (FAILED(hr))
+    {
+        m_folderLock.Release();
         return hr;
+    }
 
     {
         // Forced requests of an earlier run are gone with its queues.
@@ -481,8 +487,24 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
     return S_OK;
 }
 
+HRESULT ProxyDownloadManager::LockDownloadDirectory()
+{
+    const HRESULT hr = m_folderLock.Acquire(m_settings.downloadDirectory);
+    if (hr == MODEL_E_DIRECTORY_IN_USE)
+        LOG_ERROR(m_log, "Download directory is in use by another program.(0x%08X) : Directory=%s",
+                  static_cast<unsigned>(hr), m_settings.downloadDirectory.c_str());
+    else if (FAILED(hr))
+        LOG_ERROR(m_log, "Failed to lock download directory.(0x%08X) : Directory=%s", static_cast<unsigned>(hr),
+                  m_settings.downloadDirectory.c_str());
+    else if (hr == S_FALSE)
+        LOG_WARN(m_log, "Download directory takes no lock: another program may use it too. : Directory=%s",
+                 m_settings.downloadDirectory.c_str());
+    return hr;
+}
+
 HRESULT ProxyDownloadManager::OnStop()
 {
+    m_folderLock.Release();
     m_webService.ReleaseOwned();
     if (m_settings.temporaryDirectory.empty())
         return S_OK;

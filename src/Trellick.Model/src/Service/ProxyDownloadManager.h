@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Service/ClipDownloadRequest.h"
+#include "Service/DownloadFolderLock.h"
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyClipDownloader.h"
 #include "Service/ProxyRepositoryHolder.h"
@@ -209,6 +210,9 @@ private:
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
+    // Claims the download directory for this service (DownloadFolderLock); a
+    // refusal logged.
+    HRESULT LockDownloadDirectory();
 
     // A clip of shotId failed because the download folder takes no files
     // (result says why): the starting of clips pauses until it does. True
@@ -222,6 +226,8 @@ private:
                                Trellick::Model::Repository::IRepositoryDataList* pClips);
 
     ProxyDownloadSettings m_settings;
+    // Held from a successful start to the stop.
+    DownloadFolderLock m_folderLock;
     IProxyDownloadEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
