@@ -213,7 +213,8 @@ HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownl
             static_cast<unsigned long long>(GetFreeDiskBytes(file.filePath)) <
                 2 * static_cast<unsigned long long>(remaining))
         {
-            // No space measured at all is a folder that has gone: it says so.
+            // Space that cannot be measured is a folder that has gone; that,
+            // and a folder that refuses files, is said as such.
             const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, FolderOf(file.filePath));
             if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
                 return folder;
