@@ -181,6 +181,8 @@ TEST_F(MainWindowTest, StartFailuresShowTheirMessage)
         {MODEL_E_NETWORK_SETTINGS, "Network connection failed.\nPlease check your network or network settings."},
         {MODEL_E_SETTINGS, "Download location not found.\nPlease check your application settings."},
         {MODEL_E_INVALID_DIRECTORY, "Please check the existence of the destination folder and access rights."},
+        {MODEL_E_DIRECTORY_IN_USE, "Destination folder is in use by another running copy of this application.\n"
+                                   "Please check your application settings."},
         {E_FAIL, nullptr},
     };
     for (const auto& c : cases)
@@ -325,6 +327,8 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
          "Error", QMessageBox::Critical, false},
         {0xA0040001, "The download was paused due to a database error.", "Error", QMessageBox::Critical, false},
         {0xA101010A, "Destination folder not found.\nPlease check your application settings.", "Error",
+         QMessageBox::Critical, false},
+        {0xA101000A, "Please check the existence of the destination folder and access rights.", "Error",
          QMessageBox::Critical, false},
         {0xA101010B, "The download was paused due to insufficient space on the save destination drive.", "Error",
          QMessageBox::Critical, true},

@@ -274,6 +274,8 @@ const char* MainWindow::GetStartFailureKey(HRESULT hr)
         return "AutoDownloadAppSettingErrorMsg";
     case MODEL_E_INVALID_DIRECTORY:
         return "AutoDownloadInvalidDirErrorMsg";
+    case MODEL_E_DIRECTORY_IN_USE:
+        return "AutoDownloadDirInUseErrorMsg";
     default:
         return nullptr;
     }

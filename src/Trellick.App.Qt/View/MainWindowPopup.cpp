@@ -48,6 +48,11 @@ void MainWindow::SetPopupMessage(HRESULT hr)
     {
         ShowBlockingMessage(tr("TrellickSaveDirErrorMsg"), CommonText("Error"), QMessageBox::Critical);
     }
+    else if (hr == MODEL_E_INVALID_DIRECTORY)
+    {
+        // The download folder is there but takes no files (read-only).
+        ShowBlockingMessage(tr("AutoDownloadInvalidDirErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+    }
     else if (hr == MODEL_E_STORAGE_LESS)
     {
         ShowStorageMessage(m_isStorageLessDownloadSuppressed, tr("TrellickStorageLessErrorMsg"));

@@ -9,6 +9,7 @@
 
 #include "Service/Path.h"
 #include "Service/ProxyDownloadManager.h"
+#include "Service/SaveDirectoryCheck.h"
 #include "Service/ZephrantUtil.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
@@ -371,7 +372,19 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
 {
     const State state = GetState();
     std::string clipFolder;
-    HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder);
+    // A download directory that has gone is reported, not made again: it may
+    // be a drive that is no longer there.
+    HRESULT hr = IsDirectory(m_settings.downloadDirectory)
+                     ? CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder)
+                     : MODEL_E_NO_SAVE_DIRECTORY;
+    if (FAILED(hr) && hr != MODEL_E_NO_SAVE_DIRECTORY)
+    {
+        // Said as the folder's reason when it has one (a read-only drive).
+        const HRESULT folder = SaveDirectoryCheck::CheckToCreate(
+            m_settings.downloadDirectory, util::Path::combine(m_settings.downloadDirectory, pShot->AssetPath()));
+        if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+            hr = folder;
+    }
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Shot=%lld(%d), Clip=%lld(%d)",

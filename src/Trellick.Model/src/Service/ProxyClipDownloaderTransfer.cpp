@@ -10,6 +10,7 @@
 #include "Service/Dirve.h"
 #include "Service/ProxyDownloadManager.h"
 #include "Service/ResumeRecord.h"
+#include "Service/SaveDirectoryCheck.h"
 #include "Service/ShotClips.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
@@ -51,6 +52,12 @@ bool NamesCode(const std::string& text, HRESULT code)
             return true;
     }
     return false;
+}
+
+std::string FolderOf(const std::string& filePath)
+{
+    const size_t slash = filePath.rfind('/');
+    return slash == std::string::npos ? std::string(".") : filePath.substr(0, slash);
 }
 
 bool IsRunning(FileDownloadStatus status)
@@ -262,6 +269,11 @@ HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownl
             static_cast<unsigned long long>(GetFreeDiskBytes(file.filePath)) <
                 2 * static_cast<unsigned long long>(remaining))
         {
+            // Space that cannot be measured is a folder that has gone; that,
+            // and a folder that refuses files, is said as such.
+            const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, FolderOf(file.filePath));
+            if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+                return folder;
             SuspendShot(pClip->ShotID());
             return MODEL_E_STORAGE_LESS;
         }
@@ -297,9 +309,11 @@ HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader
     }
     if (NamesCode(text, AFW_E_FILE_ACCESS))
     {
-        if (!IsDirectory(m_settings.downloadDirectory))
-            return MODEL_E_NO_SAVE_DIRECTORY;
-        // The folder is there but the file took no more bytes: the disk is
+        // A folder that has gone or refuses files says so.
+        const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, FolderOf(file.filePath));
+        if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+            return folder;
+        // The folder takes files but the file took no more bytes: the disk is
         // full (or the file may grow no further). The shot waits for the user.
         SuspendShot(pClip->ShotID());
         return MODEL_E_STORAGE_LESS;

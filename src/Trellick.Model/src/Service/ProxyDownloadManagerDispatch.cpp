@@ -71,6 +71,7 @@ HRESULT ProxyDownloadManager::OnRun()
     while (!IsStopRequested())
     {
         CheckWaitingForClips();
+        CheckFolderPause();
         ExpandShotRequests(pool);
         StartClipRequests(pool);
         if (!pool.busy.empty())
@@ -183,6 +184,8 @@ void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
 
 void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)
 {
+    if (IsPausedForFolder())
+        return;
     // A clip is never given to a second downloader while one still holds it.
     std::vector<ClipDownloadRequest> deferred;
     ClipDownloadRequest request;
@@ -254,7 +257,14 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
                       state.shotNumber, state.clipId, state.clipNumber);
         return;
     }
-    if (result == MODEL_E_OUT_OF_MEMORY || result == MODEL_E_NO_SAVE_DIRECTORY)
+    if (result == MODEL_E_NO_SAVE_DIRECTORY || result == MODEL_E_INVALID_DIRECTORY)
+    {
+        // One report for the folder, however many clips fail on it.
+        if (PauseForFolder(shotId, result))
+            NotifyDownloadError(result);
+        return;
+    }
+    if (result == MODEL_E_OUT_OF_MEMORY)
     {
         NotifyDownloadError(result);
         return;
@@ -276,6 +286,8 @@ void ProxyDownloadManager::NotifyDownloadError(int hr)
         LOG_WARN(m_log, "Insufficient drive space.");
     else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
         LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
+    else if (hr == MODEL_E_INVALID_DIRECTORY)
+        LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
     if (m_pListener != nullptr)
         m_pListener->OnDownloadError(hr);
 }
