@@ -106,6 +106,23 @@ protected:
         return m_process.exitCode();
     }
 
+    // What a process that should have ended is doing: where each of its
+    // threads waits, what it wrote on stderr and which log files exist.
+    std::string WhyStillRunning(QProcess& process) const
+    {
+        std::string text = "log files: " + LogFiles().join(',').toStdString() + "\nthreads:";
+        const QString task = QStringLiteral("/proc/%1/task").arg(process.processId());
+        for (const QString& thread : QDir(task).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        {
+            QFile name(task + "/" + thread + "/comm");
+            QFile wait(task + "/" + thread + "/wchan");
+            name.open(QIODevice::ReadOnly);
+            wait.open(QIODevice::ReadOnly);
+            text += " " + name.readAll().trimmed().toStdString() + "@" + wait.readAll().toStdString();
+        }
+        return text + "\nstderr: " + process.readAllStandardError().toStdString();
+    }
+
     QStringList LogFiles() const { return QDir(DataPath("log")).entryList({"Trellick_*.log"}, QDir::Files); }
     std::string LogText() const
     {

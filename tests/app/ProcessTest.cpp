@@ -125,7 +125,7 @@ TEST_F(ProcessTest, SecondStartEndsAtOnceAndAKilledInstanceBlocksNothing)
 {
     LaunchAndWaitUntilRunning();
     Launch(m_second);
-    ASSERT_TRUE(m_second.waitForFinished(60000));
+    ASSERT_TRUE(m_second.waitForFinished(60000)) << WhyStillRunning(m_second);
     EXPECT_EQ(m_second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_second.exitCode(), 255);
     EXPECT_EQ(LogFiles().size(), 1); // the second start wrote nothing

@@ -10,6 +10,7 @@
 #include "ShotTranscoderFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
+#include "WallClockShift.h"
 
 using namespace Trellick::Model::Service;
 using namespace Trellick::Model::Repository;
@@ -234,6 +235,26 @@ TEST_F(ProxyTranscodeManagerTest, RunsWaitingRequestsAndCancelsOnStop)
     EXPECT_EQ(TranscodeStatus::None, row->TransStatus());
     EXPECT_EQ(2, row->TranscodeType());
     EXPECT_STREQ("S.mp4", row->TranscodeFileName());
+}
+
+// The waiting requests are looked at again once the interval has passed on
+// the machine's running time, whatever the wall clock does meanwhile.
+TEST_F(ProxyTranscodeManagerTest, AWallClockSetBackHoldsNoWaitingRequestBack)
+{
+    AddShot(1, "a", 1);
+    AddShot(2, "b", 1);
+    SetRow(1, ShotStatus::Combining, TranscodeStatus::None);
+    SetRow(2, ShotStatus::Combining, TranscodeStatus::None);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    // A waiting request taken up: the waiting requests were looked at since.
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    SetRow(1, ShotStatus::Combined, TranscodeStatus::None);
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+
+    const WallClockShift setBack(std::chrono::hours(-2));
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(2, false, TransType::MP4));
+    SetRow(2, ShotStatus::Combined, TranscodeStatus::None);
+    EXPECT_TRUE(m_listener.WaitFor("completed 2 0")) << "the waiting request was not taken up again";
 }
 
 // Transcodes left requested or running by a program that ended are done

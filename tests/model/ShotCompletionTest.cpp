@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "DownloadManagerFixture.h"
+#include "Service/DownloadedEventNotes.h"
 
 using namespace DownloadManagerTesting;
 
@@ -281,6 +282,57 @@ TEST_F(ShotCompletionTest, UnfinishedShotsAreSettledByWhatIsOnDisk)
     }
     for (const StatusEvent& event : m_listener.Statuses())
         EXPECT_TRUE(event.resume);
+}
+
+// The Downloaded event follows the completion after a pause: a run that ends
+// within it leaves a note, and the next start sends the event then (for a shot
+// still downloaded), so the shot is not left without its combine.
+TEST_F(ShotCompletionTest, ADownloadedEventThatARunEndedBeforeIsSentAtTheNextStart)
+{
+    const std::string notesDirectory = m_directory.filePath("resume").toStdString();
+    ProxyDownloadSettings settings = Settings(m_url);
+    settings.resumeDirectory = notesDirectory;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    const QDir notesFolder(QString::fromStdString(notesDirectory));
+    auto notesLeft = [&] { return notesFolder.entryList({"Downloaded-*"}, QDir::Files); };
+
+    // While the event is sent, the note is there; after it, it is gone.
+    const long long completed = AddShotRow(91020, 1, true, ShotStatus::Downloading);
+    DownloadAllClips(completed);
+    QStringList notesDuringTheEvent;
+    m_listener.SetStatusHook([&](const StatusEvent&) { notesDuringTheEvent = notesLeft(); });
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotData(completed, "", true));
+    m_listener.SetStatusHook(nullptr);
+    EXPECT_EQ(QStringList{QString("Downloaded-%1").arg(completed)}, notesDuringTheEvent);
+    EXPECT_TRUE(notesLeft().isEmpty());
+    m_listener.Clear();
+
+    // What a run killed within the pause leaves: a noted downloaded shot.
+    const long long lost = AddShotRow(91021, 1, true, ShotStatus::Downloaded);
+    const long long lostFresh = AddShotRow(91022, 1, true, ShotStatus::Downloaded);
+    // A note whose shot was started over since, and a downloaded shot without note.
+    const long long restarted = AddShotRow(91023, 1, true, ShotStatus::Downloading);
+    AddShotRow(91024, 1, true, ShotStatus::Downloaded);
+    const Trellick::Model::Service::DownloadedEventNotes notes(notesDirectory);
+    notes.Add(lost, true);
+    notes.Add(lostFresh, false);
+    notes.Add(restarted, true);
+
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitFor([&] { return notesLeft().isEmpty(); })) << notesLeft().join(',').toStdString();
+    ASSERT_TRUE(m_listener.WaitForStatus(91022, DownloadStatus::Downloaded));
+    std::vector<StatusEvent> downloaded;
+    for (const StatusEvent& event : m_listener.Statuses())
+    {
+        if (event.status == DownloadStatus::Downloaded)
+            downloaded.push_back(event);
+    }
+    ASSERT_EQ(2u, downloaded.size());
+    for (const StatusEvent& event : downloaded)
+    {
+        EXPECT_TRUE(event.shotId == lost || event.shotId == lostFresh) << event.shotNumber;
+        EXPECT_EQ(event.shotId == lost, event.resume);
+    }
 }
 
 } // namespace

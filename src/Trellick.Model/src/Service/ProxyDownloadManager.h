@@ -127,6 +127,9 @@ protected:
 
     // Completion, on the service thread.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
+    // Sends the Downloaded events that an earlier run completed shots for but
+    // ended before sending.
+    void SendNotedDownloadedEvents();
     HRESULT UpdateImcompleteShotStatus();
 
     // Shot list synchronisation, on the shot monitor thread.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Service/DownloadedEventNotes.h"
 #include "Service/ModelUtil.h"
 #include "Service/Path.h"
 #include "ServiceContainer.h"
@@ -213,10 +214,15 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         }
     }
 
+    // Noted until the event below is sent: a run that ends in between leaves
+    // it to the next start.
+    const DownloadedEventNotes notes(m_settings.resumeDirectory);
+    notes.Add(shotId, resume);
     shot->SetStatus(ShotStatus::Downloaded);
     hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
     if (FAILED(hr))
     {
+        notes.Remove(shotId);
         LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
@@ -224,7 +230,25 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
 
     std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadedEventDelayMs));
     NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, resume);
+    notes.Remove(shotId);
     return S_OK;
+}
+
+void ProxyDownloadManager::SendNotedDownloadedEvents()
+{
+    const DownloadedEventNotes notes(m_settings.resumeDirectory);
+    for (const DownloadedEventNotes::Note& note : notes.Read())
+    {
+        ComPtr<IProxyShotData> shot;
+        if (m_repository.Get()->GetShot(note.shotId, &shot) == S_OK && shot &&
+            shot->Status() == ShotStatus::Downloaded && !IsStopRequested())
+        {
+            LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadedEventDelayMs));
+            NotifyDownloadStatus(note.shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, note.resume);
+        }
+        notes.Remove(note.shotId);
+    }
 }
 
 HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()

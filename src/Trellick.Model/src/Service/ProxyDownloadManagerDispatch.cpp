@@ -68,6 +68,7 @@ HRESULT ProxyDownloadManager::OnRun()
     }
 
     std::thread monitor(&ProxyDownloadManager::ShotMonitorThreadProc, this);
+    SendNotedDownloadedEvents();
     while (!IsStopRequested())
     {
         CheckWaitingForClips();

@@ -668,17 +668,19 @@ HRESULT ProxyTranscodeManager::ResetUnfinishedRows()
 void ProxyTranscodeManager::WaitingTranscodeMonitorThread()
 {
     const int periodSec = std::max(1, CopySettings().monitoringIntervalSec);
-    auto reference = std::chrono::system_clock::now();
+    // The machine's running time: setting the wall clock back or forward does
+    // not hold the waiting requests back nor hurry them.
+    auto reference = std::chrono::steady_clock::now();
     bool first = true;
     while (!IsStopRequested())
     {
         const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now() - reference);
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reference);
         if (first || elapsed.count() > periodSec * 1000LL)
         {
             first = false;
             RunWaitingPass();
-            reference = std::chrono::system_clock::now();
+            reference = std::chrono::steady_clock::now();
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }

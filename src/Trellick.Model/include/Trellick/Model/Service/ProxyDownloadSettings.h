@@ -18,8 +18,10 @@ struct ProxyDownloadSettings
     std::string temporaryDirectory;
     // Where the clip downloads keep, across stops and restarts, which version
     // of a partly downloaded video its bytes on disk belong to (one small record
-    // per clip). Empty: nothing is kept, and such a video resumes by the bytes on
-    // disk alone.
+    // per clip), and the manager notes the completed shots whose Downloaded
+    // event is still to be sent. Empty: nothing is kept, such a video resumes by
+    // the bytes on disk alone, and a run that ends between a completion and its
+    // event leaves the event unsent.
     std::string resumeDirectory;
     // Seconds between two walks of the service's shot list; below 1 means 1.
     int updateIntervalSec = 0;
