@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 
+#include "EventLines.h"
 #include "Service/OutputJournal.h"
 #include "Service/ProxyCombineManager.h"
 #include "Service/WorkFolder.h"
@@ -101,13 +102,13 @@ std::string Env(const char* name)
 }
 
 // Records the events of both services as text lines.
-class Listener : public IProxyCombineEventListener, public IProxyTranscodeEventListener
+class Listener : public IProxyCombineEventListener, public IProxyTranscodeEventListener, public EventLines
 {
 public:
     HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool manual) override
     {
-        Add("combine " + std::to_string(shotId) + " " + ToCombineStatusString(status) + (manual ? " manual" : ""));
-        return S_OK;
+        return Add("combine " + std::to_string(shotId) + " " + ToCombineStatusString(status) +
+                   (manual ? " manual" : ""));
     }
     HRESULT OnShotCombineStatusError(long long shotId) override { return Add("combine error " + std::to_string(shotId)); }
     HRESULT OnShotCombineProgressUpdated(long long, float) override { return S_OK; }
@@ -119,30 +120,6 @@ public:
     void OnTranscodeStateError(long long shotId) override { Add("transcode error " + std::to_string(shotId)); }
     void OnTranscodeCompleted(long long, int) override {}
     void OnTranscodeError(int hr) override { Add("transcode failed " + std::to_string(hr)); }
-
-    bool WaitForEvent(const std::string& event)
-    {
-        return WaitFor([&] {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            return std::find(m_events.begin(), m_events.end(), event) != m_events.end();
-        });
-    }
-    std::vector<std::string> Events()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
-
-private:
-    HRESULT Add(const std::string& event)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(event);
-        return S_OK;
-    }
-
-    std::mutex m_mutex;
-    std::vector<std::string> m_events;
 };
 
 class InterruptedMediaRunTest : public ShotTranscoderFixture
@@ -299,9 +276,9 @@ TEST_F(InterruptedMediaRunTest, AKilledCombineIsCleanedUpAndDoneAgain)
     UnblockFirstClip();
 
     ASSERT_EQ(S_OK, m_combiner->Start());
-    ASSERT_TRUE(m_listener.WaitForEvent("combine 1 Combined"));
+    ASSERT_TRUE(m_listener.WaitFor("combine 1 Combined"));
     EXPECT_EQ((std::vector<std::string>{"combine 1 Requested", "combine 1 Combining", "combine 1 Combined"}),
-              m_listener.Events());
+              m_listener.Lines());
     EXPECT_STREQ("S(1).MP4", Row(1)->FileName());
     EXPECT_EQ((QStringList{"C1_0.MP4", "C1_1.MP4", "S(1).MP4", "S.MP4", "notes.txt"}), FilesIn("a"));
     EXPECT_EQ(earlier, QFileInfo(QString::fromStdString(Path("download/a/S.MP4"))).size());
@@ -322,8 +299,8 @@ TEST_F(InterruptedMediaRunTest, AKilledTranscodeIsCleanedUpAndDoneAgain)
     m_settings.transType = TransType::MP4;
     ApplySettings();
     ASSERT_EQ(S_OK, m_manager->Start());
-    ASSERT_TRUE(m_listener.WaitForEvent("transcode 1 3"));
-    EXPECT_EQ((std::vector<std::string>{"transcode 1 1", "transcode 1 2", "transcode 1 3"}), m_listener.Events());
+    ASSERT_TRUE(m_listener.WaitFor("transcode 1 3"));
+    EXPECT_EQ((std::vector<std::string>{"transcode 1 1", "transcode 1 2", "transcode 1 3"}), m_listener.Lines());
     EXPECT_STREQ("S.mp4", Row(1)->TranscodeFileName());
     EXPECT_EQ((QStringList{"S.mp4"}), FilesIn("a/transcode"));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("download/a/transcode/temp"))));

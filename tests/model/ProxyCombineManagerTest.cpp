@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CallBack.h"
+#include "EventLines.h"
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/Path.h"
 #include "ShotCombinerTestFixture.h"
@@ -22,7 +23,7 @@ using namespace Trellick::Model::Service;
 namespace {
 
 // Records every event as a line of text; events arrive on the service thread.
-class RecordingListener : public IProxyCombineEventListener
+class RecordingListener : public IProxyCombineEventListener, public EventLines
 {
 public:
     HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool manual) override
@@ -37,28 +38,6 @@ public:
         std::snprintf(text, sizeof(text), "error 0x%08X", static_cast<unsigned>(hr));
         return Add(text);
     }
-
-    std::vector<std::string> Events()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
-    }
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.clear();
-    }
-
-private:
-    HRESULT Add(const std::string& event)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(event);
-        return S_OK;
-    }
-
-    std::mutex m_mutex;
-    std::vector<std::string> m_events;
 };
 
 class ProxyCombineManagerTest : public ShotCombinerTestFixture
@@ -85,7 +64,7 @@ protected:
     bool WaitForEvent(const std::string& event)
     {
         return WaitFor([&] {
-            const auto events = m_listener.Events();
+            const auto events = m_listener.Lines();
             return std::find(events.begin(), events.end(), event) != events.end();
         });
     }
@@ -191,7 +170,7 @@ TEST_F(ProxyCombineManagerTest, CallsAreAcceptedOnlyInTheirStatus)
     EXPECT_EQ(MODEL_E_NOT_FOUND, m_manager->CombineShot(12345, true, true));
     EXPECT_EQ(S_OK, m_manager->Stop(-1));
     EXPECT_FALSE(QDir(QString::fromStdString(m_settings.workDirectory)).exists());
-    EXPECT_TRUE(m_listener.Events().empty());
+    EXPECT_TRUE(m_listener.Lines().empty());
 }
 
 // Rows left queued or combining by a program that ended are combined again
@@ -212,7 +191,7 @@ TEST_F(ProxyCombineManagerTest, StartCombinesInterruptedShotsAgainAndResetsTheRe
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_TRUE(WaitForEvent(Id(ids[1]) + " Combined"));
     ASSERT_TRUE(WaitForEvent(Id(ids[3]) + " Combined"));
-    const auto events = m_listener.Events();
+    const auto events = m_listener.Lines();
     for (const long long shotId : {ids[1], ids[3]})
     {
         std::vector<std::string> own;
@@ -242,7 +221,7 @@ TEST_F(ProxyCombineManagerTest, CombinesRequestedShotsAndRecordsTheFile)
     ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined manual"));
     EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested manual", Id(shotId) + " Combining manual",
                                         Id(shotId) + " Combined manual"}),
-              m_listener.Events());
+              m_listener.Lines());
     EXPECT_EQ(ShotStatus::Combined, Row(shotId)->Status());
     EXPECT_STREQ("Clip1.MP4", Row(shotId)->FileName());
     EXPECT_GT(Duration(m_settings.downloadDirectory + "/shot1/Clip1.MP4"), 3.5);
@@ -252,14 +231,14 @@ TEST_F(ProxyCombineManagerTest, CombinesRequestedShotsAndRecordsTheFile)
     ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, false));
     EXPECT_EQ(ShotStatus::Combined, Row(shotId)->Status());
     ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined"));
-    EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Combining", Id(shotId) + " Combined"}), m_listener.Events());
+    EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Combining", Id(shotId) + " Combined"}), m_listener.Lines());
     EXPECT_STREQ("Clip1(1).MP4", Row(shotId)->FileName());
 
     // With force it is marked requested again.
     m_listener.Clear();
     ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, true, false));
     ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined"));
-    EXPECT_EQ(Id(shotId) + " Requested", m_listener.Events().front());
+    EXPECT_EQ(Id(shotId) + " Requested", m_listener.Lines().front());
     EXPECT_STREQ("Clip1(2).MP4", Row(shotId)->FileName());
     EXPECT_TRUE(FilesIn("shot1").contains("Clip1.MP4"));
 }
@@ -278,7 +257,7 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
     ASSERT_TRUE(WaitForEvent("error 0xA1010111"));
     EXPECT_EQ((std::vector<std::string>{Id(missing) + " Requested", Id(missing) + " Combining", Id(missing) + " Error",
                                         "error 0xA1010111"}),
-              m_listener.Events());
+              m_listener.Lines());
     EXPECT_EQ(ShotStatus::None, Row(missing)->Status());
     EXPECT_STREQ("", Row(missing)->FileName());
 
@@ -289,7 +268,7 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
     ASSERT_TRUE(WaitForEvent("error 0xA1010113"));
     EXPECT_EQ((std::vector<std::string>{Id(odd) + " Requested manual", Id(odd) + " Combining manual",
                                         Id(odd) + " Unknown manual", "error 0xA1010113"}),
-              m_listener.Events());
+              m_listener.Lines());
     EXPECT_EQ(ShotStatus::None, Row(odd)->Status());
 }
 
@@ -305,7 +284,7 @@ TEST_F(ProxyCombineManagerTest, SuspendedShotIsDroppedAtDispatch)
     ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(shotId, row, nullptr, 0));
     ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(m_listener.Events().empty());
+    EXPECT_TRUE(m_listener.Lines().empty());
     EXPECT_EQ(ShotStatus::Downloaded, Row(shotId)->Status());
     EXPECT_EQ(S_OK, m_manager->Stop(-1));
     EXPECT_EQ(ShotStatus::Downloaded, Row(shotId)->Status());
@@ -329,7 +308,7 @@ TEST_F(ProxyCombineManagerTest, StopKillsRunningCombinesAndResetsQueuedShots)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ((std::vector<std::string>{Id(running) + " Requested", Id(running) + " Combining", Id(queued) + " Requested",
                                         Id(running) + " Unknown", "error 0x00000001"}),
-              m_listener.Events());
+              m_listener.Lines());
     EXPECT_EQ(ShotStatus::None, Row(running)->Status());
     EXPECT_EQ(ShotStatus::None, Row(queued)->Status());
     EXPECT_TRUE(FilesIn("shot5").filter(".MP4").size() == 2) << "only the clips are left";
@@ -429,11 +408,11 @@ TEST_F(ProxyCombineManagerTest, LongNamesFromTheServiceStillCombine)
         m_listener.Clear();
         ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, true, false));
         ASSERT_TRUE(WaitFor([&] {
-            const auto events = m_listener.Events();
+            const auto events = m_listener.Lines();
             return !events.empty() && events.back() != Id(shotId) + " Requested" &&
                    events.back() != Id(shotId) + " Combining";
         }));
-        EXPECT_EQ(Id(shotId) + " Combined", m_listener.Events().back());
+        EXPECT_EQ(Id(shotId) + " Combined", m_listener.Lines().back());
         EXPECT_EQ(expected, Row(shotId)->FileName());
         EXPECT_GT(Duration(m_settings.downloadDirectory + "/shot10/" + expected), 3.5);
     }
@@ -472,11 +451,11 @@ TEST_F(ProxyCombineManagerTest, ListenerMayCallTheServiceBack)
     const long long shotId = RealShot("11");
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, false));
-    ASSERT_TRUE(WaitFor([&] { return listener.Events().size() >= 3; }));
+    ASSERT_TRUE(WaitFor([&] { return listener.Lines().size() >= 3; }));
     EXPECT_EQ(S_OK, m_manager->Stop(-1));
     EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested", Id(shotId) + " Combining",
                                         Id(shotId) + " Combined"}),
-              listener.Events());
+              listener.Lines());
     EXPECT_EQ((std::vector<int>{static_cast<int>(ServiceStatus::Running), static_cast<int>(ServiceStatus::Running)}),
               listener.statuses);
     EXPECT_EQ((std::vector<bool>{true, true}), listener.calledBack);
