@@ -1,8 +1,10 @@
 #include "db/QtQueryResult.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlRecord>
 
 #include "appfw/db/DatabaseErrors.h"
@@ -121,66 +123,142 @@ bool FromVariant(const QVariant& variant, DateTime& value)
     }
 }
 
+// A statement whose result held more rows than this is not kept for the next
+// execution of its text: Qt would keep the rows with it until then.
+constexpr int kKeptRows = 32;
+
 } // namespace
 
-QtQueryResult::QtQueryResult(IDatabase* pDatabase, QSqlQuery* pQuery)
-    : QueryResult("QtQueryResult", pDatabase), m_pQuery(pQuery), m_columns(pQuery->record())
+QtQueryResult::QtQueryResult(IDatabase* pDatabase, QtPreparedQuery query)
+    : QueryResult("QtQueryResult", pDatabase), m_query(std::move(query)), m_columns(m_query->record())
 {
 }
 
-// The query goes before the base releases the database that owns its connection.
-QtQueryResult::~QtQueryResult() = default;
+// The query goes (back to its connection's statements) before the base
+// releases the database that owns the connection.
+QtQueryResult::~QtQueryResult()
+{
+    if (m_rowsHeld > kKeptRows)
+        m_query.Discard();
+}
+
+HRESULT QtQueryResult::Moved(bool onRow)
+{
+    if (onRow && !m_pRandom && !m_query->isForwardOnly() && m_query->at() >= m_rowsHeld)
+        m_rowsHeld = m_query->at() + 1;
+    return onRow ? S_OK : S_FALSE;
+}
+
+HRESULT QtQueryResult::AllowRandomAccess()
+{
+    if (!Query().isForwardOnly())
+        return S_OK;
+    auto pRandom = std::make_unique<QSqlQuery>(m_query->driver()->createResult());
+    if (!pRandom->prepare(m_query->lastQuery()))
+        return QtSqlError(pRandom->lastError()).GetCode();
+    const int values = m_query->boundValues().size();
+    for (int i = 0; i < values; ++i)
+        pRandom->bindValue(i, m_query->boundValue(i));
+    if (!pRandom->exec())
+        return QtSqlError(pRandom->lastError()).GetCode();
+    const int position = m_query->at();
+    if (position >= 0)
+    {
+        pRandom->seek(position);
+    }
+    else if (position == QSql::AfterLastRow)
+    {
+        pRandom->last();
+        pRandom->next();
+    }
+    m_pRandom = std::move(pRandom);
+    return S_OK;
+}
 
 HRESULT QtQueryResult::OnGetCount(int& count)
 {
-    const int position = m_pQuery->at();
-    count = m_pQuery->last() ? m_pQuery->at() + 1 : 0;
+    const HRESULT hr = AllowRandomAccess();
+    if (FAILED(hr))
+        return hr;
+    QSqlQuery& query = Query();
+    const int position = query.at();
+    count = Moved(query.last()) == S_OK ? query.at() + 1 : 0;
     if (position == QSql::AfterLastRow)
     {
-        m_pQuery->last();
-        m_pQuery->next();
+        query.last();
+        query.next();
     }
     else
     {
         // A negative position puts the result before the first row.
-        m_pQuery->seek(position);
+        query.seek(position);
     }
     return S_OK;
 }
 
 HRESULT QtQueryResult::OnNext()
 {
-    return m_pQuery->next() ? S_OK : S_FALSE;
+    return Moved(Query().next());
 }
 
 HRESULT QtQueryResult::OnPrevious()
 {
-    return m_pQuery->previous() ? S_OK : S_FALSE;
+    const HRESULT hr = AllowRandomAccess();
+    return FAILED(hr) ? hr : Moved(Query().previous());
 }
 
+// From before the first row a query read forward moves on as it is.
 HRESULT QtQueryResult::OnFirst()
 {
-    return m_pQuery->first() ? S_OK : S_FALSE;
+    const HRESULT hr = Query().at() == QSql::BeforeFirstRow ? S_OK : AllowRandomAccess();
+    return FAILED(hr) ? hr : Moved(Query().first());
 }
 
 HRESULT QtQueryResult::OnLast()
 {
-    return m_pQuery->last() ? S_OK : S_FALSE;
+    const HRESULT hr = AllowRandomAccess();
+    return FAILED(hr) ? hr : Moved(Query().last());
+}
+
+// As QSqlRecord::indexOf, the first column of the name, whatever its case, but
+// from a table of the names made at the first look-up: indexOf compares the
+// name with every column before it.
+HRESULT QtQueryResult::OnGetColumnIndex(const char* name, int& column)
+{
+    const QString wanted = QString::fromUtf8(name);
+    if (wanted.contains(QLatin1Char('.')))
+    {
+        // A table-qualified name, matched by the record's own rules.
+        column = m_columns.indexOf(wanted);
+    }
+    else
+    {
+        if (m_columnIndexes.isEmpty())
+        {
+            for (int i = m_columns.count() - 1; i >= 0; --i)
+                m_columnIndexes.insert(m_columns.fieldName(i).toCaseFolded(), i);
+        }
+        column = m_columnIndexes.value(wanted.toCaseFolded(), -1);
+    }
+    if (column < 0)
+        return QtSqlError(Query().lastError()).GetCode();
+    return S_OK;
 }
 
 HRESULT QtQueryResult::Value(int column, QVariant& value)
 {
-    value = m_pQuery->value(column);
-    return value.isValid() ? S_OK : QtSqlError(m_pQuery->lastError()).GetCode();
+    value = Query().value(column);
+    return value.isValid() ? S_OK : QtSqlError(Query().lastError()).GetCode();
 }
 
 HRESULT QtQueryResult::Value(const char* name, QVariant& value)
 {
-    const int column = m_columns.indexOf(QString::fromUtf8(name));
-    if (column < 0)
+    int column = -1;
+    const HRESULT hr = OnGetColumnIndex(name, column);
+    if (FAILED(hr))
     {
         value = QVariant();
-        return QtSqlError(m_pQuery->lastError()).GetCode();
+        return hr;
     }
     return Value(column, value);
 }
