@@ -130,7 +130,7 @@ HRESULT QtDatabase::Run(const char* sql, const BoundValue* values, int count, Qt
     const QSqlDatabase db = pConnection->GetDatabase();
     if (count == 0 && !PreparesEveryStatement())
     {
-        query = QtPreparedQuery(std::make_unique<QSqlQuery>(db));
+        query = QtPreparedQuery(std::make_unique<QtStatement>(db));
         return query->exec(QString::fromUtf8(sql)) ? S_OK : QtSqlError(query->lastError()).GetCode();
     }
     hr = pConnection->GetStatements().Take(db, sql, query);

@@ -6,11 +6,11 @@
 
 namespace appfw::db {
 
-QtPreparedQuery::QtPreparedQuery(std::unique_ptr<QSqlQuery> pQuery) : m_pQuery(std::move(pQuery)) {}
+QtPreparedQuery::QtPreparedQuery(std::unique_ptr<QtStatement> pStatement) : m_pStatement(std::move(pStatement)) {}
 
-QtPreparedQuery::QtPreparedQuery(std::unique_ptr<QSqlQuery> pQuery, std::weak_ptr<QtStatementCache> cache,
+QtPreparedQuery::QtPreparedQuery(std::unique_ptr<QtStatement> pStatement, std::weak_ptr<QtStatementCache> cache,
                                  std::string sql, unsigned long long generation)
-    : m_pQuery(std::move(pQuery)), m_cache(std::move(cache)), m_sql(std::move(sql)), m_generation(generation)
+    : m_pStatement(std::move(pStatement)), m_cache(std::move(cache)), m_sql(std::move(sql)), m_generation(generation)
 {
 }
 
@@ -19,7 +19,7 @@ QtPreparedQuery& QtPreparedQuery::operator=(QtPreparedQuery&& other) noexcept
     if (this != &other)
     {
         Release();
-        m_pQuery = std::move(other.m_pQuery);
+        m_pStatement = std::move(other.m_pStatement);
         m_cache = std::move(other.m_cache);
         m_sql = std::move(other.m_sql);
         m_generation = other.m_generation;
@@ -36,16 +36,16 @@ void QtPreparedQuery::Release()
 {
     std::shared_ptr<QtStatementCache> cache = m_cache.lock();
     m_cache.reset();
-    if (!m_pQuery || !cache)
+    if (!m_pStatement || !cache)
     {
-        m_pQuery.reset();
+        m_pStatement.reset();
         return;
     }
     // A statement left in the middle of its rows would hold on to its read
     // (in SQLite, the snapshot that keeps the write-ahead log from being
     // checkpointed) while it waits in the cache.
-    m_pQuery->finish();
-    cache->GiveBack(std::move(m_sql), std::move(m_pQuery), m_generation);
+    m_pStatement->query.finish();
+    cache->GiveBack(std::move(m_sql), std::move(m_pStatement), m_generation);
 }
 
 } // namespace appfw::db

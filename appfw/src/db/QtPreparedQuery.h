@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include "db/QtStatement.h"
+
 namespace appfw::db {
 
 class QtStatementCache;
@@ -16,15 +18,16 @@ class QtPreparedQuery
 {
 public:
     QtPreparedQuery() = default;
-    explicit QtPreparedQuery(std::unique_ptr<QSqlQuery> pQuery);
-    QtPreparedQuery(std::unique_ptr<QSqlQuery> pQuery, std::weak_ptr<QtStatementCache> cache, std::string sql,
+    explicit QtPreparedQuery(std::unique_ptr<QtStatement> pStatement);
+    QtPreparedQuery(std::unique_ptr<QtStatement> pStatement, std::weak_ptr<QtStatementCache> cache, std::string sql,
                     unsigned long long generation);
     QtPreparedQuery(QtPreparedQuery&& other) noexcept = default;
     QtPreparedQuery& operator=(QtPreparedQuery&& other) noexcept;
     ~QtPreparedQuery();
 
-    QSqlQuery& operator*() const { return *m_pQuery; }
-    QSqlQuery* operator->() const { return m_pQuery.get(); }
+    QSqlQuery& operator*() const { return m_pStatement->query; }
+    QSqlQuery* operator->() const { return &m_pStatement->query; }
+    QtColumnIndex& Columns() const { return m_pStatement->columns; }
 
     // The query is deleted when released instead of going back: its execution
     // failed, and whatever failed is not kept for the next one.
@@ -33,7 +36,7 @@ public:
 private:
     void Release();
 
-    std::unique_ptr<QSqlQuery> m_pQuery;
+    std::unique_ptr<QtStatement> m_pStatement;
     std::weak_ptr<QtStatementCache> m_cache;
     std::string m_sql;
     unsigned long long m_generation = 0;

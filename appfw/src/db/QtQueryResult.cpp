@@ -220,26 +220,16 @@ HRESULT QtQueryResult::OnLast()
     return FAILED(hr) ? hr : Moved(Query().last());
 }
 
-// As QSqlRecord::indexOf, the first column of the name, whatever its case, but
-// from a table of the names made at the first look-up: indexOf compares the
-// name with every column before it.
+// Looked up as QSqlRecord::indexOf does, through the look-ups kept with the
+// statement.
 HRESULT QtQueryResult::OnGetColumnIndex(const char* name, int& column)
 {
-    const QString wanted = QString::fromUtf8(name);
-    if (wanted.contains(QLatin1Char('.')))
+    if (!m_columnsUsed)
     {
-        // A table-qualified name, matched by the record's own rules.
-        column = m_columns.indexOf(wanted);
+        m_query.Columns().Use(m_columns);
+        m_columnsUsed = true;
     }
-    else
-    {
-        if (m_columnIndexes.isEmpty())
-        {
-            for (int i = m_columns.count() - 1; i >= 0; --i)
-                m_columnIndexes.insert(m_columns.fieldName(i).toCaseFolded(), i);
-        }
-        column = m_columnIndexes.value(wanted.toCaseFolded(), -1);
-    }
+    column = m_query.Columns().Find(name);
     if (column < 0)
         return QtSqlError(Query().lastError()).GetCode();
     return S_OK;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -67,8 +66,8 @@ private:
     // The result's columns, taken once: the query builds a new record with
     // every column on each call, which made a read by name cost a whole row.
     QSqlRecord m_columns;
-    // The index of each column name (case-folded), made at the first look-up.
-    QHash<QString, int> m_columnIndexes;
+    // Whether the statement's column look-ups have taken this result's columns.
+    bool m_columnsUsed = false;
     // The number of rows that Qt holds with the executed query, when it is not
     // read forward (it keeps every row read, until the query runs again).
     int m_rowsHeld = 0;

@@ -10,7 +10,7 @@ QtStatementCache::QtStatementCache(size_t capacity) : m_capacity(capacity) {}
 
 HRESULT QtStatementCache::Take(const QSqlDatabase& db, const char* sql, QtPreparedQuery& query)
 {
-    std::unique_ptr<QSqlQuery> pQuery;
+    std::unique_ptr<QtStatement> pStatement;
     std::string text;
     unsigned long long generation = 0;
     {
@@ -21,41 +21,42 @@ HRESULT QtStatementCache::Take(const QSqlDatabase& db, const char* sql, QtPrepar
         {
             const Entries::iterator entry = found->second;
             m_index.erase(found);
-            pQuery = std::move(entry->pQuery);
+            pStatement = std::move(entry->pStatement);
             text = std::move(entry->sql);
             m_entries.erase(entry);
         }
     }
-    if (!pQuery)
+    if (!pStatement)
     {
         text = sql;
-        pQuery = std::make_unique<QSqlQuery>(db);
-        if (!pQuery->prepare(QString::fromUtf8(sql)))
-            return QtSqlError(pQuery->lastError()).GetCode();
+        pStatement = std::make_unique<QtStatement>(db);
+        if (!pStatement->query.prepare(QString::fromUtf8(sql)))
+            return QtSqlError(pStatement->query.lastError()).GetCode();
     }
     // Outside the lock: the query given up here may go back to this cache.
-    query = QtPreparedQuery(std::move(pQuery), weak_from_this(), std::move(text), generation);
+    query = QtPreparedQuery(std::move(pStatement), weak_from_this(), std::move(text), generation);
     return S_OK;
 }
 
-void QtStatementCache::GiveBack(std::string sql, std::unique_ptr<QSqlQuery> pQuery, unsigned long long generation)
+void QtStatementCache::GiveBack(std::string sql, std::unique_ptr<QtStatement> pStatement,
+                                unsigned long long generation)
 {
     // Deleted after the lock is released.
-    std::unique_ptr<QSqlQuery> pSurplus;
+    std::unique_ptr<QtStatement> pSurplus;
     std::lock_guard<std::mutex> lock(m_mutex);
     // A second statement of a text whose first is back already is not kept.
     if (generation != m_generation || m_index.count(sql) != 0)
     {
-        pSurplus = std::move(pQuery);
+        pSurplus = std::move(pStatement);
         return;
     }
-    m_entries.push_front(Entry{std::move(sql), std::move(pQuery)});
+    m_entries.push_front(Entry{std::move(sql), std::move(pStatement)});
     m_index.emplace(m_entries.front().sql, m_entries.begin());
     if (m_entries.size() > m_capacity)
     {
         Entry& oldest = m_entries.back();
         m_index.erase(oldest.sql);
-        pSurplus = std::move(oldest.pQuery);
+        pSurplus = std::move(oldest.pStatement);
         m_entries.pop_back();
     }
 }

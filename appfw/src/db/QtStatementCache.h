@@ -13,6 +13,7 @@
 
 #include "appfw/ComTypes.h"
 #include "db/QtPreparedQuery.h"
+#include "db/QtStatement.h"
 
 namespace appfw::db {
 
@@ -39,12 +40,12 @@ public:
 
 private:
     friend class QtPreparedQuery;
-    void GiveBack(std::string sql, std::unique_ptr<QSqlQuery> pQuery, unsigned long long generation);
+    void GiveBack(std::string sql, std::unique_ptr<QtStatement> pStatement, unsigned long long generation);
 
     struct Entry
     {
         std::string sql;
-        std::unique_ptr<QSqlQuery> pQuery;
+        std::unique_ptr<QtStatement> pStatement;
     };
     using Entries = std::list<Entry>;
 
