@@ -228,10 +228,9 @@ TEST_F(SqliteDatabaseTest, EachTextIsPreparedOncePerConnection)
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 10);
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 10);
 
-    const std::map<std::string, long long> expected = {{"CREATE TABLE t(x INTEGER)", 1},
-                                                       {"INSERT INTO t VALUES(:a)", 10},
-                                                       {"SELECT COUNT(*) FROM t", 2},
-                                                       {"SELECT x FROM t WHERE x=:a", 10}};
+    // The statement that created the table is not kept: it changed a table.
+    const std::map<std::string, long long> expected = {
+        {"INSERT INTO t VALUES(:a)", 10}, {"SELECT COUNT(*) FROM t", 2}, {"SELECT x FROM t WHERE x=:a", 10}};
     EXPECT_EQ(PreparedStatements(db, "% t%"), expected);
     {
         WorkerThread worker;
@@ -311,6 +310,31 @@ TEST_F(SqliteDatabaseTest, MovingBackSeesTheRowsOfTheFirstRun)
     EXPECT_EQ(x, 3);
     result.Reset();
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 4);
+}
+
+// A kept statement whose table is made anew with its columns in another order
+// reads them where they are now, by name.
+TEST_F(SqliteDatabaseTest, AKeptStatementFollowsItsTablesColumns)
+{
+    ComPtr<IDatabase> db = OpenFile("layout.sqlite");
+    const auto read = [&](const char* name) {
+        ComPtr<appfw::db::IQueryResult> result;
+        long long value = -1;
+        if (db->ExecuteQuery("SELECT * FROM t", &result) == S_OK && result->First() == S_OK)
+            result->GetValue(name, &value);
+        return value;
+    };
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(a INTEGER, b INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1, 2)", nullptr), S_OK);
+    EXPECT_EQ(read("a"), 1);
+    EXPECT_EQ(read("b"), 2);
+    ASSERT_EQ(db->ExecuteNonQuery("DROP TABLE t", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(c INTEGER, b INTEGER, a INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(3, 4, 5)", nullptr), S_OK);
+    EXPECT_EQ(read("a"), 5);
+    EXPECT_EQ(read("b"), 4);
+    EXPECT_EQ(read("c"), 3);
+    EXPECT_EQ(PreparedStatements(db, "SELECT * FROM t").size(), 1u);
 }
 
 TEST_F(SqliteDatabaseTest, ConnectionsAreNumberedInCreationOrder)

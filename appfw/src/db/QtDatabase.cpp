@@ -131,7 +131,10 @@ HRESULT QtDatabase::Run(const char* sql, const BoundValue* values, int count, Qt
     if (count == 0 && !PreparesEveryStatement())
     {
         query = QtPreparedQuery(std::make_unique<QtStatement>(db));
-        return query->exec(QString::fromUtf8(sql)) ? S_OK : QtSqlError(query->lastError()).GetCode();
+        if (!query->exec(QString::fromUtf8(sql)))
+            return QtSqlError(query->lastError()).GetCode();
+        QtStatementCache::NoteExecuted(sql);
+        return S_OK;
     }
     hr = pConnection->GetStatements().Take(db, sql, query);
     if (FAILED(hr))
@@ -140,7 +143,10 @@ HRESULT QtDatabase::Run(const char* sql, const BoundValue* values, int count, Qt
         query->bindValue(i, ToVariant(values[i]));
     query->setForwardOnly(StreamsRows());
     if (query->exec())
+    {
+        QtStatementCache::NoteExecuted(sql);
         return S_OK;
+    }
     // Whatever failed (the statement, the connection under it) is not kept:
     // the next execution prepares the text anew.
     query.Discard();

@@ -1,20 +1,59 @@
 #include "db/QtStatementCache.h"
 
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "db/QtSqlError.h"
 
 namespace appfw::db {
 
-QtStatementCache::QtStatementCache(size_t capacity) : m_capacity(capacity) {}
+namespace {
+
+// Whether the statement's first word is CREATE, DROP or ALTER.
+bool ChangesTables(const char* sql)
+{
+    while (std::isspace(static_cast<unsigned char>(*sql)))
+        ++sql;
+    for (const char* word : {"CREATE", "DROP", "ALTER"})
+    {
+        const size_t length = std::strlen(word);
+        if (strncasecmp(sql, word, length) == 0 && !std::isalnum(static_cast<unsigned char>(sql[length])))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::atomic<unsigned long long> QtStatementCache::s_tableChanges{0};
+
+QtStatementCache::QtStatementCache(size_t capacity) : m_capacity(capacity), m_tableChanges(s_tableChanges.load()) {}
+
+void QtStatementCache::NoteExecuted(const char* sql)
+{
+    if (ChangesTables(sql))
+        ++s_tableChanges;
+}
 
 HRESULT QtStatementCache::Take(const QSqlDatabase& db, const char* sql, QtPreparedQuery& query)
 {
     std::unique_ptr<QtStatement> pStatement;
     std::string text;
     unsigned long long generation = 0;
+    Entries stale;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        const unsigned long long tableChanges = s_tableChanges.load();
+        if (tableChanges != m_tableChanges)
+        {
+            m_tableChanges = tableChanges;
+            ++m_generation;
+            m_index.clear();
+            stale.swap(m_entries);
+        }
         generation = m_generation;
         const auto found = m_index.find(std::string_view(sql));
         if (found != m_index.end())

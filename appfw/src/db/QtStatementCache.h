@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -23,6 +24,13 @@ namespace appfw::db {
 // statement is out prepares one of its own, so two open results never share
 // a statement. Only idle statements are kept, at most capacity of them: the
 // one given back longest ago goes first.
+//
+// A statement that creates, drops or alters a table may change the columns of
+// the kept statements that read it, on any connection; every cache drops its
+// statements at its next execution after one has run through the framework.
+// (SQLite prepares a statement whose tables changed again within its
+// execution, and Qt sizes its reading of the first row for the columns that
+// the statement had before: more columns would overrun it.)
 class QtStatementCache : public std::enable_shared_from_this<QtStatementCache>
 {
 public:
@@ -37,6 +45,8 @@ public:
     // Deletes the kept statements, and those lent out when they come back:
     // the connection is about to close, which ends its statements.
     void Clear();
+    // Notes an executed statement that may have changed tables.
+    static void NoteExecuted(const char* sql);
 
 private:
     friend class QtPreparedQuery;
@@ -56,6 +66,10 @@ private:
     std::unordered_map<std::string_view, Entries::iterator> m_index;
     // Counts the clears: a statement lent out before a clear is not taken back.
     unsigned long long m_generation = 0;
+    // The changes of tables that the kept statements were prepared after.
+    unsigned long long m_tableChanges;
+
+    static std::atomic<unsigned long long> s_tableChanges;
 };
 
 } // namespace appfw::db
