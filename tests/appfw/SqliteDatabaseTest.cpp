@@ -310,6 +310,16 @@ TEST_F(SqliteDatabaseTest, MovingBackSeesTheRowsOfTheFirstRun)
     EXPECT_EQ(x, 3);
     result.Reset();
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 4);
+
+    // A result without rows stays without, whatever comes in meanwhile.
+    ComPtr<appfw::db::IQueryResult> none;
+    ASSERT_EQ(db->ExecuteQuery("SELECT x FROM t WHERE x > 100", &none), S_OK);
+    worker.Run([&] { EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(101)", nullptr), S_OK); });
+    EXPECT_EQ(none->First(), S_FALSE);
+    EXPECT_EQ(none->Last(), S_FALSE);
+    EXPECT_EQ(none->Previous(), S_FALSE);
+    ASSERT_EQ(none->GetCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
 }
 
 // A kept statement whose table is made anew with its columns in another order

@@ -144,9 +144,17 @@ QtQueryResult::~QtQueryResult()
 
 HRESULT QtQueryResult::Moved(bool onRow)
 {
+    m_rowSeen = m_rowSeen || onRow;
     if (onRow && !m_pRandom && !m_query->isForwardOnly() && m_query->at() >= m_rowsHeld)
         m_rowsHeld = m_query->at() + 1;
     return onRow ? S_OK : S_FALSE;
+}
+
+// A query read forward stands after its last row without having been on one
+// only when it has none; Qt puts an empty result there when it executes it.
+bool QtQueryResult::IsKnownEmpty() const
+{
+    return !m_pRandom && m_query->isForwardOnly() && m_query->at() == QSql::AfterLastRow && !m_rowSeen;
 }
 
 HRESULT QtQueryResult::AllowRandomAccess()
@@ -177,6 +185,11 @@ HRESULT QtQueryResult::AllowRandomAccess()
 
 HRESULT QtQueryResult::OnGetCount(int& count)
 {
+    if (IsKnownEmpty())
+    {
+        count = 0;
+        return S_OK;
+    }
     const HRESULT hr = AllowRandomAccess();
     if (FAILED(hr))
         return hr;
@@ -203,6 +216,8 @@ HRESULT QtQueryResult::OnNext()
 
 HRESULT QtQueryResult::OnPrevious()
 {
+    if (IsKnownEmpty())
+        return S_FALSE;
     const HRESULT hr = AllowRandomAccess();
     return FAILED(hr) ? hr : Moved(Query().previous());
 }
@@ -210,12 +225,16 @@ HRESULT QtQueryResult::OnPrevious()
 // From before the first row a query read forward moves on as it is.
 HRESULT QtQueryResult::OnFirst()
 {
+    if (IsKnownEmpty())
+        return S_FALSE;
     const HRESULT hr = Query().at() == QSql::BeforeFirstRow ? S_OK : AllowRandomAccess();
     return FAILED(hr) ? hr : Moved(Query().first());
 }
 
 HRESULT QtQueryResult::OnLast()
 {
+    if (IsKnownEmpty())
+        return S_FALSE;
     const HRESULT hr = AllowRandomAccess();
     return FAILED(hr) ? hr : Moved(Query().last());
 }

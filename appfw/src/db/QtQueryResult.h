@@ -60,6 +60,7 @@ private:
     // replaced it for random access.
     QSqlQuery& Query() const { return m_pRandom ? *m_pRandom : *m_query; }
     HRESULT AllowRandomAccess();
+    bool IsKnownEmpty() const;
 
     QtPreparedQuery m_query;
     std::unique_ptr<QSqlQuery> m_pRandom;
@@ -71,6 +72,8 @@ private:
     // The number of rows that Qt holds with the executed query, when it is not
     // read forward (it keeps every row read, until the query runs again).
     int m_rowsHeld = 0;
+    // Whether the result has been on a row.
+    bool m_rowSeen = false;
 };
 
 } // namespace appfw::db
