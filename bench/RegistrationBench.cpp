@@ -6,8 +6,9 @@
 // WORK_DIR against the service at BASE_URL, waits until its first walk of the
 // shot list has registered every shot with its metadata and clips (and, with
 // WALKS 2, until a second walk over the known shots has ended), and prints the
-// wall time and the time spent in database calls of each walk, by statement
-// kind, and the resident memory (after every 1000 shots and at its peak).
+// wall time and the time spent in database calls of each walk (wall and CPU
+// time), by statement kind, and the resident memory (after every 1000 shots
+// and at its peak).
 
 #include <sys/resource.h>
 
@@ -177,17 +178,22 @@ int main(int argc, char** argv)
         const auto now = Clock::now();
         const std::map<std::string, TimedDatabase::Totals> totals = pTimed->ByKind();
         double databaseSeconds = 0.0;
+        double databaseCpuSeconds = 0.0;
         for (const auto& kind : totals)
         {
             const TimedDatabase::Totals& earlier = before[kind.first];
             const double seconds = kind.second.seconds - earlier.seconds;
+            const double cpuSeconds = kind.second.cpuSeconds - earlier.cpuSeconds;
             databaseSeconds += seconds;
-            std::printf("walk=%d database %-8s calls=%lld seconds=%.2f\n", walk, kind.first.c_str(),
-                        kind.second.calls - earlier.calls, seconds);
+            databaseCpuSeconds += cpuSeconds;
+            std::printf("walk=%d database %-8s calls=%lld seconds=%.2f cpuSeconds=%.2f\n", walk, kind.first.c_str(),
+                        kind.second.calls - earlier.calls, seconds, cpuSeconds);
         }
-        std::printf("walk=%d shots=%lld clips=%lld metadata=%lld wallSeconds=%.1f databaseSeconds=%.2f rssMB=%.1f\n",
+        std::printf("walk=%d shots=%lld clips=%lld metadata=%lld wallSeconds=%.1f databaseSeconds=%.2f "
+                    "databaseCpuSeconds=%.2f rssMB=%.1f\n",
                     walk, Count(pSqlite, "Shot"), Count(pSqlite, "Clip"), Count(pSqlite, "Metadata"),
-                    std::chrono::duration<double>(now - walkStart).count(), databaseSeconds, ResidentKB() / 1024.0);
+                    std::chrono::duration<double>(now - walkStart).count(), databaseSeconds, databaseCpuSeconds,
+                    ResidentKB() / 1024.0);
         std::fflush(stdout);
         before = totals;
         walkStart = now;

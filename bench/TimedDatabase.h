@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -12,6 +14,8 @@
 // A database in front of another that counts and times every call reaching
 // it, by the statement's first word (SELECT, INSERT, ...; BEGIN, COMMIT and
 // ROLLBACK for the transactions): the statement counter of the benchmarks.
+// Each call is timed on the wall clock and on the calling thread's CPU clock,
+// which a busy machine does not stretch.
 class TimedDatabase : public Unknown, public appfw::db::IDatabase
 {
 public:
@@ -61,6 +65,7 @@ public:
     {
         long long calls = 0;
         double seconds = 0.0;
+        double cpuSeconds = 0.0;
     };
     // Calls and seconds by the statement's first word.
     std::map<std::string, Totals> ByKind()
@@ -70,17 +75,27 @@ public:
     }
 
 private:
+    static double ThreadCpuSeconds()
+    {
+        timespec now = {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
+
     template <class Call>
     HRESULT Timed(const char* sql, Call call)
     {
+        const double cpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const HRESULT hr = call();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double cpuSeconds = ThreadCpuSeconds() - cpu;
         const std::string text = sql;
         std::lock_guard<std::mutex> lock(m_mutex);
         Totals& totals = m_totals[text.substr(0, text.find(' '))];
         ++totals.calls;
         totals.seconds += seconds;
+        totals.cpuSeconds += cpuSeconds;
         return hr;
     }
 
