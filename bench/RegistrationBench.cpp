@@ -63,12 +63,17 @@ long PeakResidentKB()
 }
 
 // A log manager whose logger only notices the end of each walk of the shot
-// list (and shows failures), keeping nothing.
+// list and shows failures, keeping only the first failure's text.
 class WalkWatcher : public RecordingLogManager
 {
 public:
     int FinishedWalks() const { return m_finished.load(); }
     int Failures() const { return m_failures.load(); }
+    std::string FirstFailure()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_firstFailure;
+    }
 
     HRESULT Write(appfw::logging::LogLevel level, const char* message, const char*,
                   const appfw::logging::DateTime*) override
@@ -77,6 +82,11 @@ public:
             ++m_finished;
         if (level >= appfw::logging::LogLevel::ERROR)
         {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_firstFailure.empty())
+                    m_firstFailure = message;
+            }
             ++m_failures;
             std::fprintf(stderr, "%s\n", message);
         }
@@ -86,6 +96,8 @@ public:
 private:
     std::atomic<int> m_finished{0};
     std::atomic<int> m_failures{0};
+    std::mutex m_mutex;
+    std::string m_firstFailure;
 };
 
 long long Count(appfw::db::IDatabase* pDatabase, const char* table)
@@ -166,6 +178,15 @@ int main(int argc, char** argv)
     {
         while (pWatcher->FinishedWalks() < walk)
         {
+            // A walk that fails is not tried again before the next interval
+            // (a day for one walk): the figures would never come.
+            if (pWatcher->Failures() > 0)
+            {
+                std::fprintf(stderr, "registration-bench: walk %d failed: %s\n", walk,
+                             pWatcher->FirstFailure().c_str());
+                pManager->Stop(-1);
+                return 1;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const long long shots = Count(pSqlite, "Shot"); // not timed: the bench's own reads
             for (; walk == 1 && shots >= nextMark; nextMark += 1000)

@@ -102,10 +102,8 @@ public:
 private:
     void Launch(const QString& port)
     {
-        std::string source = __FILE__;
-        source = source.substr(0, source.find_last_of('/'));
         m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QString::fromStdString(source + "/../../tools/zephrant-sim/run"),
+        m_process.start(QStringLiteral(ZEPHRANT_SIM_RUN),
                         QStringList{"--data", QString::fromStdString(m_dataDir), "--port", port, "--user",
                                     QString::fromStdString(SimulatedService::User()), "--password",
                                     QString::fromStdString(SimulatedService::Password())} +

@@ -6,6 +6,7 @@ import os
 import time
 import unittest
 import xml.dom.minidom
+from urllib.parse import quote
 from xml.parsers.expat import ExpatError
 
 from tests import support
@@ -13,6 +14,8 @@ from tests.support import child, child_text, entries, titles
 
 PROXY = "ftproot/1001/A001C001/A001C001.MP4"
 BOUNDARY = "boundary_.oOo._MTIzNDU2Nzg5MA=="
+RENAME_FIRST = ('<?xml version="1.0" encoding="UTF-8"?><entry><ClipMetadata>'
+                "<UserClipName>000 first of all</UserClipName></ClipMetadata></entry>")
 
 
 def multipart_body(name, filename, data, boundary=BOUNDARY):
@@ -155,6 +158,21 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(r.status, 416)
         self.assertEqual(r.header("Content-Range"), "bytes */%d" % len(self.bytes))
 
+    def test_changed_serves_another_version_of_the_same_size(self):
+        before = self.server.get(PROXY)
+        self.fault("GET ftproot/*.MP4=changed")
+        inverted = bytes(b ^ 0xFF for b in self.bytes)
+        r = self.server.get(PROXY)
+        self.assertEqual((r.status, r.body), (200, inverted))
+        self.assertNotEqual(r.header("ETag"), before.header("ETag"))
+        self.assertNotEqual(r.header("Last-Modified"), before.header("Last-Modified"))
+        # A range of the version served before is no range of this one.
+        for validator in (before.header("ETag"), before.header("Last-Modified")):
+            r = self.server.get(PROXY, headers={"Range": "bytes=100-", "If-Range": validator})
+            self.assertEqual((r.status, r.body), (200, inverted))
+        r = self.server.get(PROXY, headers={"Range": "bytes=100-"})
+        self.assertEqual((r.status, r.body), (206, inverted[100:]))
+
     def test_garbage_is_not_xml(self):
         self.fault("rest/shots/atom=garbage")
         r = self.server.get("rest/shots/atom")
@@ -174,6 +192,38 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(statuses, [500, 500, 200])
         self.assertEqual(self.server.admin("GET", "faults"), [])
 
+    def links(self, dom):
+        return {child.getAttribute("rel"): child.getAttribute("href")
+                for child in dom.documentElement.getElementsByTagName("link")
+                if child.parentNode is dom.documentElement}
+
+    def test_hostile_feeds(self):
+        self.fault("rest/shots/atom=total:9223372036854775807")
+        dom = self.server.get("rest/shots/atom?page=1").xml()
+        self.assertEqual(child_text(dom.documentElement, "opensearch:totalResults"), "9223372036854775807")
+        self.server.admin("DELETE", "faults")
+
+        self.fault("rest/shots/atom=nextloop")
+        for page in ("1", "2", "9"):
+            with self.subTest(page=page):
+                links = self.links(self.server.get("rest/shots/atom?preview=true&page=" + page).xml())
+                self.assertTrue(links["self"].endswith("page=" + page))
+                self.assertEqual(links["next"], links["self"][:-len(page)] + "1")
+        self.server.admin("DELETE", "faults")
+
+        self.fault("rest/shots/atom=retitle:1002:-1")
+        self.assertEqual(titles(self.server.get("rest/shots/atom?page=1").xml())[:3], ["1001", "-1", "1003"])
+        self.server.admin("DELETE", "faults")
+        self.fault("rest/shots/atom=retitle:1002:")
+        shown = entries(self.server.get("rest/shots/atom?page=1").xml())
+        self.assertIsNone(child_text(shown[1], "title"))
+        self.assertEqual(child_text(shown[2], "title"), "1003")
+        self.server.admin("DELETE", "faults")
+
+        self.fault("rest/shots/1004/atom=alias:rest/shots/1001/atom")
+        self.assertEqual(self.server.get("rest/shots/1004/atom").body, self.server.get("rest/shots/1001/atom").body)
+        self.assertEqual(self.server.journal()[-2]["path"], "rest/shots/1004/atom")
+
     def test_method_pattern_and_first_match(self):
         self.fault("PUT rest/clips_metadata/*=status:500")
         self.fault("rest/clips_metadata/5001=status:418")
@@ -186,7 +236,8 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(rule["remaining"], 1)
         self.server.get("rest/services")
         self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
-        for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0"):
+        for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0", "x=total:many",
+                    "x=retitle:1", "x=alias:/"):
             with self.subTest(bad):
                 r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
                 self.assertEqual(r.status, 400)
@@ -250,6 +301,35 @@ class AdminShotTest(unittest.TestCase):
         self.assertEqual(self.server.get("rest/shots/%d/atom" % number).status, 404)
         self.assertNotIn(str(number), titles(self.server.get("rest/shots/atom?page=1").xml()) +
                          titles(self.server.get("rest/shots/atom?page=2").xml()))
+
+    def test_lists_read_before_a_change_follow_it(self):
+        # The service keeps orders and indexes between requests: each change
+        # must show in lists that were read (and kept) before it.
+        index = support.load_index(self.data)
+        victim = index["shots"][3]
+        by_id = "rest/shots/atom?global_shot_id=" + quote(victim["global_shot_id"])
+        by_name = "rest/shots/atom?item=userclipname&order=asc&page=%d"
+        newest = "rest/shots/atom?item=uploaded&order=desc&page=%d"
+
+        def all_titles(rel):
+            return sum((titles(self.server.get(rel % page).xml()) for page in (1, 2)), [])
+
+        before = all_titles(by_name)
+        self.assertNotEqual(before[0], "1001")
+        r = self.server.request("PUT", "rest/clips_metadata/5001", body=RENAME_FIRST.encode("utf-8"))
+        self.assertEqual(r.status, 200)
+        renamed = all_titles(by_name)
+        self.assertEqual(renamed[0], "1001")
+        self.assertEqual(sorted(renamed), sorted(before))
+
+        self.assertEqual(titles(self.server.get(by_id).xml()), [str(victim["number"])])
+        self.assertIn(str(victim["number"]), all_titles(newest))
+        self.server.admin("DELETE", "shots/%d" % victim["number"])
+        self.assertEqual(titles(self.server.get(by_id).xml()), [])
+        self.assertNotIn(str(victim["number"]), all_titles(newest))
+
+        added = self.server.admin("POST", "shots", {})
+        self.assertEqual(all_titles(newest)[0], str(added["number"]))
 
     def test_page_size_can_change_at_run_time(self):
         self.server.admin("POST", "page-size", {"size": 5})

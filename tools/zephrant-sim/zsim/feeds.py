@@ -66,10 +66,10 @@ def _common(shot):
     return [i for i in items if i is not None]
 
 
-def _newest(shots, offset_minutes):
-    if not shots:
-        return format_datetime(now(offset_minutes))
-    return max(shots, key=lambda s: s["updated"])["updated"]
+def _newest(store):
+    if not store.shots():
+        return format_datetime(now(store.offset_minutes))
+    return store.derived("newest_update", lambda: max(s["updated"] for s in store.shots()))
 
 
 def _first_file(clip, *titles):
@@ -124,7 +124,7 @@ def file_entry(urls, shot, clip, title):
 
 def shot_feed(store, urls, shots, params, page, size, total, has_next):
     return _feed(urls, "Shots", "urn:zephrant:shots", "rest/shots/atom", params, page, size,
-                 total, has_next, _newest(store.shots(), store.offset_minutes),
+                 total, has_next, _newest(store),
                  [shot_entry(store, urls, s) for s in shots])
 
 

@@ -52,7 +52,23 @@ def _sort_key(item):
     return lambda s: 0
 
 
-def select_shots(shots, params):
+def _in_order(store, item):
+    """The live shots ascending by (sort key, number), kept by the store."""
+    key = _sort_key(item)
+    return store.derived(("order", item),
+                         lambda: sorted(store.shots(), key=lambda s: (key(s), s["number"])))
+
+
+def _with_global_id(store, gsid):
+    def index():
+        shots = {}
+        for shot in store.shots():
+            shots.setdefault(shot["global_shot_id"], []).append(shot)
+        return shots
+    return store.derived("by_global_shot_id", index).get(gsid, [])
+
+
+def select_shots(store, params):
     """The shots of the shot feed for these parameters, in feed order."""
     gsid = last(params, "global_shot_id")
     fromdate = _date(params, "fromdate")
@@ -65,22 +81,33 @@ def select_shots(shots, params):
         raise QueryError("item must be one of %s" % ", ".join(SORT_ITEMS))
     if order not in (None, "") and order not in ORDERS:
         raise QueryError("order must be asc or desc")
-    chosen = []
-    for shot in shots:
-        day = upload_date(shot)
-        if gsid and shot["global_shot_id"] != gsid:
-            continue
-        if fromdate and day < fromdate:
-            continue
-        if todate and day > todate:
-            continue
-        if user and shot["author"] != user:
-            continue
-        if media and shot.get("media") != media:
-            continue
-        chosen.append(shot)
-    key = _sort_key(item)
-    chosen.sort(key=lambda s: (key(s), s["number"]), reverse=(order == "desc"))
+    if item not in SORT_ITEMS:
+        item = None
+    if gsid:
+        # One shot (rarely a few) for the id: sorting them costs nothing.
+        key = _sort_key(item)
+        candidates = sorted(_with_global_id(store, gsid), key=lambda s: (key(s), s["number"]))
+    else:
+        candidates = _in_order(store, item)
+    if fromdate or todate or user or media:
+        chosen = []
+        for shot in candidates:
+            day = upload_date(shot)
+            if fromdate and day < fromdate:
+                continue
+            if todate and day > todate:
+                continue
+            if user and shot["author"] != user:
+                continue
+            if media and shot.get("media") != media:
+                continue
+            chosen.append(shot)
+    else:
+        chosen = list(candidates)
+    # Keys tie only with themselves ((key, number) is unique): descending
+    # order is the ascending one reversed.
+    if order == "desc":
+        chosen.reverse()
     return chosen
 
 

@@ -40,6 +40,9 @@ class Store:
         self._clips = {}
         self._files = {}
         self._doc_cache = {}
+        # Orders and indexes derived from the live shots, built on first use
+        # and dropped by every change (see derived()).
+        self._derived = {}
         try:
             self.offset_minutes = int(data["offset_minutes"])
             for shot in data["shots"]:
@@ -54,9 +57,19 @@ class Store:
 
     # ----- reading -------------------------------------------------------
     def shots(self):
-        """Every live shot, in ascending shot number."""
+        """Every live shot, in ascending shot number (a shared tuple)."""
+        return self.derived("by_number", lambda: tuple(self._shots[n] for n in sorted(self._shots)))
+
+    def derived(self, name, build):
+        """What build() makes of the live shots, kept until the next change,
+        so that a feed request costs what its answer costs instead of a scan
+        and a sort of every shot."""
         with self.lock:
-            return [self._shots[n] for n in sorted(self._shots)]
+            value = self._derived.get(name)
+            if value is None:
+                value = build()
+                self._derived[name] = value
+            return value
 
     def shot(self, number):
         with self.lock:
@@ -100,6 +113,7 @@ class Store:
             shot = self._shots.pop(number, None)
             if shot is None:
                 return False
+            self._derived.clear()
             for clip in shot["clips"]:
                 self._clips.pop(clip["number"], None)
                 self._doc_cache.pop(clip["number"], None)
@@ -114,6 +128,7 @@ class Store:
                 return False
             clipdoc.apply_editable(clip, values)
             self._doc_cache.pop(clip_number, None)
+            self._derived.clear()
             return True
 
     def publish(self, number, published=True, touch=False):
@@ -131,6 +146,7 @@ class Store:
                 shot["published"] = format_datetime(parse_datetime(published))
             if touch:
                 shot["updated"] = stamp
+            self._derived.clear()
             return shot
 
     def add_shot(self, template=None, author=None, published=False, clips=None,
@@ -195,6 +211,7 @@ class Store:
         return stamp
 
     def _insert(self, shot):
+        self._derived.clear()
         self._shots[shot["number"]] = shot
         for clip in shot["clips"]:
             clip["shot"] = shot["number"]
