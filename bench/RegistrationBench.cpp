@@ -6,8 +6,9 @@
 // WORK_DIR against the service at BASE_URL, waits until its first walk of the
 // shot list has registered every shot with its metadata and clips (and, with
 // WALKS 2, until a second walk over the known shots has ended), and prints the
-// wall time and the time spent in database calls of each walk, by statement
-// kind, and the resident memory (after every 1000 shots and at its peak).
+// wall time and the time spent in database calls of each walk (wall and CPU
+// time), by statement kind, and the resident memory (after every 1000 shots
+// and at its peak).
 
 #include <sys/resource.h>
 
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "../tests/sdk/RecordingLogManager.h"
+#include "TimedDatabase.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
@@ -59,84 +61,6 @@ long PeakResidentKB()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-// The database of the repository, timing every call that reaches it.
-class TimedDatabase : public Unknown, public appfw::db::IDatabase
-{
-public:
-    explicit TimedDatabase(appfw::db::IDatabase* pInner) : Unknown("TimedDatabase", nullptr), m_inner(pInner) {}
-
-    DECLARE_IUNKNOWN
-
-    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override
-    {
-        if (iid == appfw::db::IID_IDatabase)
-            return GetInterface(static_cast<appfw::db::IDatabase*>(this), ppOut);
-        return Unknown::NonDelegatingQueryInterface(iid, ppOut);
-    }
-
-    HRESULT GetDatabaseType(appfw::db::DatabaseType* pType) override { return m_inner->GetDatabaseType(pType); }
-    HRESULT Open(const char* host, const char* name, const char* user, const char* password) override
-    {
-        return m_inner->Open(host, name, user, password);
-    }
-    HRESULT Close() override { return m_inner->Close(); }
-    HRESULT ExecuteNonQuery(const char* sql, int* pAffected) override
-    {
-        return Timed(sql, [&] { return m_inner->ExecuteNonQuery(sql, pAffected); });
-    }
-    HRESULT ExecuteQuery(const char* sql, appfw::db::IQueryResult** ppResult) override
-    {
-        return Timed(sql, [&] { return m_inner->ExecuteQuery(sql, ppResult); });
-    }
-    HRESULT BeginTransaction() override { return Timed("BEGIN", [&] { return m_inner->BeginTransaction(); }); }
-    HRESULT CommitTransaction() override { return Timed("COMMIT", [&] { return m_inner->CommitTransaction(); }); }
-    HRESULT RollbackTransaction() override
-    {
-        return Timed("ROLLBACK", [&] { return m_inner->RollbackTransaction(); });
-    }
-    HRESULT ExecuteNonQueryWithValues(const char* sql, const appfw::db::BoundValue* values, int count,
-                                      int* pAffected) override
-    {
-        return Timed(sql, [&] { return m_inner->ExecuteNonQueryWithValues(sql, values, count, pAffected); });
-    }
-    HRESULT ExecuteQueryWithValues(const char* sql, const appfw::db::BoundValue* values, int count,
-                                   appfw::db::IQueryResult** ppResult) override
-    {
-        return Timed(sql, [&] { return m_inner->ExecuteQueryWithValues(sql, values, count, ppResult); });
-    }
-
-    // Calls and seconds by the statement's first word (SELECT, INSERT, ...).
-    struct Totals
-    {
-        long long calls = 0;
-        double seconds = 0.0;
-    };
-    std::map<std::string, Totals> ByKind()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_totals;
-    }
-
-private:
-    template <class Call>
-    HRESULT Timed(const char* sql, Call call)
-    {
-        const auto start = Clock::now();
-        const HRESULT hr = call();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const std::string text = sql;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Totals& totals = m_totals[text.substr(0, text.find(' '))];
-        ++totals.calls;
-        totals.seconds += seconds;
-        return hr;
-    }
-
-    ComPtr<appfw::db::IDatabase> m_inner;
-    std::mutex m_mutex;
-    std::map<std::string, Totals> m_totals;
-};
 
 // A log manager whose logger only notices the end of each walk of the shot
 // list and shows failures, keeping only the first failure's text.
@@ -275,17 +199,22 @@ int main(int argc, char** argv)
         const auto now = Clock::now();
         const std::map<std::string, TimedDatabase::Totals> totals = pTimed->ByKind();
         double databaseSeconds = 0.0;
+        double databaseCpuSeconds = 0.0;
         for (const auto& kind : totals)
         {
             const TimedDatabase::Totals& earlier = before[kind.first];
             const double seconds = kind.second.seconds - earlier.seconds;
+            const double cpuSeconds = kind.second.cpuSeconds - earlier.cpuSeconds;
             databaseSeconds += seconds;
-            std::printf("walk=%d database %-8s calls=%lld seconds=%.2f\n", walk, kind.first.c_str(),
-                        kind.second.calls - earlier.calls, seconds);
+            databaseCpuSeconds += cpuSeconds;
+            std::printf("walk=%d database %-8s calls=%lld seconds=%.2f cpuSeconds=%.2f\n", walk, kind.first.c_str(),
+                        kind.second.calls - earlier.calls, seconds, cpuSeconds);
         }
-        std::printf("walk=%d shots=%lld clips=%lld metadata=%lld wallSeconds=%.1f databaseSeconds=%.2f rssMB=%.1f\n",
+        std::printf("walk=%d shots=%lld clips=%lld metadata=%lld wallSeconds=%.1f databaseSeconds=%.2f "
+                    "databaseCpuSeconds=%.2f rssMB=%.1f\n",
                     walk, Count(pSqlite, "Shot"), Count(pSqlite, "Clip"), Count(pSqlite, "Metadata"),
-                    std::chrono::duration<double>(now - walkStart).count(), databaseSeconds, ResidentKB() / 1024.0);
+                    std::chrono::duration<double>(now - walkStart).count(), databaseSeconds, databaseCpuSeconds,
+                    ResidentKB() / 1024.0);
         std::fflush(stdout);
         before = totals;
         walkStart = now;

@@ -8,11 +8,13 @@ trellick-lite under Xvfb (or $DISPLAY) against the simulated service:
   files (document, icon, side file, video of every clip) with the same
   parallelism in the same run; peak memory of the program in each;
 - with 10,000 shots in the database: start to window shown and to the first
-  page of the status list, the downloaded list opened, and the peak memory;
-- idle CPU over 60 s with the window open, downloading on (nothing left to
+  page of the status list (with the CPU time that the program had used by
+  then, which a busy machine does not stretch), the downloaded list opened,
+  and the peak memory;
+- idle CPU over 180 s with the window open, downloading on (nothing left to
   download) and off, with the threads that used the most.
 
-Usage: e2e_bench.py --build BUILD [--work DIR] [--shots 10000] [--idle-seconds 60]
+Usage: e2e_bench.py --build BUILD [--work DIR] [--shots 10000] [--idle-seconds 180]
 Run it pinned away from other work, e.g. taskset -c 2-7."""
 
 import argparse
@@ -173,7 +175,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", default=None)
     parser.add_argument("--shots", type=int, default=10000)
-    parser.add_argument("--idle-seconds", type=int, default=60)
+    parser.add_argument("--idle-seconds", type=int, default=180)
     args = parser.parse_args()
     work = os.path.abspath(args.work or tempfile.mkdtemp(prefix="trellick-bench-"))
     os.makedirs(work, exist_ok=True)
@@ -205,8 +207,10 @@ def main():
             shown = time.monotonic() - started
             wait_until(window.thumbnail_rows, 120, interval=0.05, what="the first page")
             listed = time.monotonic() - started
+            listed_cpu = program.cpu_seconds()
             rows.append(("start to window shown, %d shots in the database" % args.shots, "%.2f s" % shown))
-            rows.append(("start to the first page of the status list", "%.2f s" % listed))
+            rows.append(("start to the first page of the status list",
+                         "%.2f s (%.2f s of CPU by then)" % (listed, listed_cpu)))
             clicked = time.monotonic()
             window.open_panel("downloaded")
             wait_until(window.thumbnail_rows, 120, interval=0.05, what="the downloaded list")

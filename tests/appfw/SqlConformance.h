@@ -177,6 +177,84 @@ TEST_P(SqlConformance, BoundNumbersAndNulls)
     EXPECT_EQ(ratio, 0.25);
 }
 
+// Statements are prepared once per text and connection and kept: each
+// execution of a kept statement sees only its own values, and two open results
+// of one text never share one.
+TEST_P(SqlConformance, OneTextRunsWithEachExecutionsOwnValues)
+{
+    for (long long id = 1; id <= 5; ++id)
+        ASSERT_EQ(Insert(m_db, id, ("name " + std::to_string(id)).c_str()), S_OK);
+    const std::string byId = "SELECT Id,Name FROM " + m_table + " WHERE Id>=? ORDER BY Id";
+    const auto open = [&](long long from) {
+        const appfw::db::BoundValue value = appfw::db::BoundValue::Integer(from);
+        ComPtr<appfw::db::IQueryResult> result;
+        EXPECT_EQ(m_db->ExecuteQueryWithValues(byId.c_str(), &value, 1, &result), S_OK);
+        return result;
+    };
+    const auto idOf = [](appfw::db::IQueryResult* pResult) {
+        return appfw::db::QueryResultHelper::GetValue<long long>(pResult, "Id");
+    };
+    for (long long from = 5; from >= 1; --from)
+    {
+        ComPtr<appfw::db::IQueryResult> result = open(from);
+        int count = 0;
+        ASSERT_EQ(result->GetCount(&count), S_OK);
+        EXPECT_EQ(count, 6 - from);
+        ASSERT_EQ(result->First(), S_OK);
+        EXPECT_EQ(idOf(result), from);
+    }
+
+    // Two results of the text open at once, read in turns, and a third run of
+    // the text on another thread meanwhile.
+    ComPtr<appfw::db::IQueryResult> first = open(1);
+    ASSERT_EQ(first->Next(), S_OK);
+    ComPtr<appfw::db::IQueryResult> second = open(4);
+    ASSERT_EQ(second->Next(), S_OK);
+    ASSERT_EQ(first->Next(), S_OK);
+    EXPECT_EQ(idOf(first), 2);
+    EXPECT_EQ(idOf(second), 4);
+    WorkerThread worker;
+    worker.Run([&] {
+        ComPtr<appfw::db::IQueryResult> third = open(3);
+        ASSERT_EQ(third->Next(), S_OK);
+        EXPECT_EQ(idOf(third), 3);
+    });
+    second.Reset();
+    ComPtr<appfw::db::IQueryResult> fourth = open(5);
+    ASSERT_EQ(fourth->Next(), S_OK);
+    EXPECT_EQ(idOf(fourth), 5);
+    EXPECT_EQ(fourth->Next(), S_FALSE);
+    for (long long id = 3; id <= 5; ++id)
+    {
+        ASSERT_EQ(first->Next(), S_OK);
+        EXPECT_EQ(idOf(first), id);
+    }
+    EXPECT_EQ(first->Next(), S_FALSE);
+}
+
+// A failed execution leaves nothing behind for the next run of its text.
+TEST_P(SqlConformance, AFailedExecutionDoesNotSpoilItsText)
+{
+    const std::string insert = "INSERT INTO " + m_table + "(Id,Name)VALUES(?,?)";
+    const appfw::db::BoundValue refused[] = {appfw::db::BoundValue::Null(), appfw::db::BoundValue::Text("no id")};
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_EQ(Insert(m_db, round, "before"), S_OK);
+        EXPECT_TRUE(FAILED(m_db->ExecuteNonQueryWithValues(insert.c_str(), refused, 2, nullptr)));
+        int affected = 0;
+        EXPECT_EQ(Insert(m_db, 10 + round, "after", &affected), S_OK);
+        EXPECT_EQ(affected, 1);
+    }
+    EXPECT_EQ(Count(m_db), 4);
+    // Inside a transaction too (on PostgreSQL the failure aborts it, so it is
+    // rolled back), and the text runs again once it has ended.
+    ASSERT_EQ(m_db->BeginTransaction(), S_OK);
+    EXPECT_TRUE(FAILED(m_db->ExecuteNonQueryWithValues(insert.c_str(), refused, 2, nullptr)));
+    ASSERT_EQ(m_db->RollbackTransaction(), S_OK);
+    EXPECT_EQ(Insert(m_db, 20, "after the transaction"), S_OK);
+    EXPECT_EQ(Count(m_db), 5);
+}
+
 TEST_P(SqlConformance, TransactionsRollBackAndCommit)
 {
     ASSERT_EQ(m_db->BeginTransaction(), S_OK);

@@ -6,10 +6,12 @@
 
 #include "SqlTestSupport.h"
 #include "appfw/db/DatabaseErrors.h"
+#include "appfw/db/IQueryColumns.h"
 #include "appfw/db/QueryResultHelper.h"
 
 using appfw::db::AFW_DATABASE_E_TYPE_MISMATCH;
 using appfw::db::DateTime;
+using appfw::db::IQueryColumns;
 using appfw::db::IQueryResult;
 using appfw::db::QueryResultHelper;
 
@@ -109,6 +111,38 @@ TEST_F(SqlQueryResultTest, MissingColumnsAndRowsFailAndZeroTheOutput)
     EXPECT_EQ(m_result->GetValue("", &value), E_INVALIDARG);
     EXPECT_EQ(m_result->GetValue(0, static_cast<long long*>(nullptr)), E_POINTER);
     EXPECT_EQ(m_result->GetValue("Number", static_cast<DateTime*>(nullptr)), E_POINTER);
+}
+
+// Names are looked up as by the by-name getters: any case, the first column of
+// a name, and a missing one fails with the getter's code.
+TEST_F(SqlQueryResultTest, ColumnIndexesByName)
+{
+    ComPtr<IQueryColumns> columns;
+    ASSERT_EQ(m_result->QueryInterface(appfw::db::IID_IQueryColumns, reinterpret_cast<void**>(&columns)), S_OK);
+    int column = -1;
+    EXPECT_EQ(columns->GetColumnIndex("Text", &column), S_OK);
+    EXPECT_EQ(column, 4);
+    EXPECT_EQ(columns->GetColumnIndex("number", &column), S_OK);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(columns->GetColumnIndex("EMPTY", &column), S_OK);
+    EXPECT_EQ(column, 7);
+    long long value = 0;
+    EXPECT_EQ(columns->GetColumnIndex("Nope", &column), m_result->GetValue("Nope", &value));
+    EXPECT_TRUE(FAILED(columns->GetColumnIndex("Nope", &column)));
+    EXPECT_EQ(column, -1);
+    EXPECT_EQ(columns->GetColumnIndex("", &column), E_INVALIDARG);
+    EXPECT_EQ(columns->GetColumnIndex(nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(columns->GetColumnIndex("Text", nullptr), E_POINTER);
+
+    ComPtr<IQueryResult> twice;
+    ASSERT_EQ(m_db->ExecuteQuery("SELECT Negative AS n, Number AS N FROM v", &twice), S_OK);
+    ASSERT_EQ(twice->First(), S_OK);
+    ComPtr<IQueryColumns> twiceColumns;
+    ASSERT_EQ(twice->QueryInterface(appfw::db::IID_IQueryColumns, reinterpret_cast<void**>(&twiceColumns)), S_OK);
+    EXPECT_EQ(twiceColumns->GetColumnIndex("N", &column), S_OK);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(twice->GetValue("N", &value), S_OK);
+    EXPECT_EQ(value, -7);
 }
 
 TEST_F(SqlQueryResultTest, TextFollowsTheStringGetterConvention)

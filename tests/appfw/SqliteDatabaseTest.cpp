@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -13,6 +14,7 @@
 #include <QUuid>
 
 #include "SqlConformance.h"
+#include "appfw/db/QueryResultHelper.h"
 #include "db/QtConnectionRegistry.h"
 #include "db/QtDatabaseConnection.h"
 #include "db/QtSqliteDatabase.h"
@@ -55,6 +57,22 @@ protected:
     {
         auto* pObject = static_cast<appfw::db::QtSqliteDatabase*>(pDb);
         return appfw::db::QtConnectionRegistry::Get(pObject, "QSQLITE").GetName();
+    }
+
+    // How often each statement that the calling thread's connection of db
+    // holds prepared has run, by SQLite's own list of them (whose texts show
+    // Qt's names for the placeholders), for the texts that match like.
+    static std::map<std::string, long long> PreparedStatements(IDatabase* pDb, const char* like)
+    {
+        std::map<std::string, long long> statements;
+        const appfw::db::BoundValue value = appfw::db::BoundValue::Text(like);
+        ComPtr<appfw::db::IQueryResult> result;
+        EXPECT_EQ(pDb->ExecuteQueryWithValues("SELECT sql, run FROM sqlite_stmt WHERE sql LIKE ?", &value, 1, &result),
+                  S_OK);
+        while (result && result->Next() == S_OK)
+            statements[appfw::db::QueryResultHelper::GetValue<std::string>(result, "sql")] =
+                appfw::db::QueryResultHelper::GetValue<long long>(result, "run");
+        return statements;
     }
 
     QTemporaryDir m_dir;
@@ -183,6 +201,150 @@ TEST_F(SqliteDatabaseTest, ReopeningTheSameFileLeavesOtherThreadsInTheirTransact
         EXPECT_EQ(db->CommitTransaction(), S_OK);
     });
     EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 2);
+}
+
+// A text is prepared once per thread's connection and then runs again and
+// again with new values; closing the connection ends its statements.
+TEST_F(SqliteDatabaseTest, EachTextIsPreparedOncePerConnection)
+{
+    ComPtr<IDatabase> db = OpenFile("prepared.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    const auto select = [&](long long x) {
+        const appfw::db::BoundValue value = appfw::db::BoundValue::Integer(x);
+        ComPtr<appfw::db::IQueryResult> result;
+        long long found = -1;
+        if (db->ExecuteQueryWithValues("SELECT x FROM t WHERE x=?", &value, 1, &result) == S_OK &&
+            result->First() == S_OK)
+            result->GetValue(0, &found);
+        return found;
+    };
+    for (long long x = 0; x < 10; ++x)
+    {
+        const appfw::db::BoundValue value = appfw::db::BoundValue::Integer(x);
+        ASSERT_EQ(db->ExecuteNonQueryWithValues("INSERT INTO t VALUES(?)", &value, 1, nullptr), S_OK);
+    }
+    for (long long x = 9; x >= 0; --x)
+        EXPECT_EQ(select(x), x);
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 10);
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 10);
+
+    // The statement that created the table is not kept: it changed a table.
+    const std::map<std::string, long long> expected = {
+        {"INSERT INTO t VALUES(:a)", 10}, {"SELECT COUNT(*) FROM t", 2}, {"SELECT x FROM t WHERE x=:a", 10}};
+    EXPECT_EQ(PreparedStatements(db, "% t%"), expected);
+    {
+        WorkerThread worker;
+        worker.Run([&] {
+            EXPECT_EQ(select(3), 3);
+            const std::map<std::string, long long> own = {{"SELECT x FROM t WHERE x=:a", 1}};
+            EXPECT_EQ(PreparedStatements(db, "% t%"), own);
+        });
+    }
+    EXPECT_EQ(PreparedStatements(db, "% t%"), expected);
+
+    ASSERT_EQ(db->Close(), S_OK);
+    ASSERT_EQ(db->Open(nullptr, File("prepared.sqlite").c_str(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(select(4), 4);
+    const std::map<std::string, long long> reopened = {{"SELECT x FROM t WHERE x=:a", 1}};
+    EXPECT_EQ(PreparedStatements(db, "% t%"), reopened);
+}
+
+// A kept statement waits reset, holding no read of its table, and only so
+// many texts are kept.
+TEST_F(SqliteDatabaseTest, KeptStatementsHoldNothingAndStayBounded)
+{
+    ComPtr<IDatabase> db = OpenFile("bounded.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<500) "
+                                  "INSERT INTO t SELECT x FROM n",
+                                  nullptr),
+              S_OK);
+    {
+        ComPtr<appfw::db::IQueryResult> partly;
+        ASSERT_EQ(db->ExecuteQuery("SELECT x FROM t ORDER BY x", &partly), S_OK);
+        ASSERT_EQ(partly->Next(), S_OK);
+        ComPtr<appfw::db::IQueryResult> whole;
+        ASSERT_EQ(db->ExecuteQuery("SELECT x FROM t", &whole), S_OK);
+        int count = 0;
+        ASSERT_EQ(whole->GetCount(&count), S_OK);
+        EXPECT_EQ(count, 500);
+    }
+    EXPECT_EQ(PreparedStatements(db, "SELECT x FROM t ORDER BY x").size(), 1u);
+    EXPECT_EQ(PreparedStatements(db, "SELECT x FROM t").size(), 1u);
+    // SQLite refuses to drop a table that a statement is still reading.
+    EXPECT_EQ(db->ExecuteNonQuery("CREATE TABLE copy AS SELECT * FROM t", nullptr), S_OK);
+    EXPECT_EQ(db->ExecuteNonQuery("DROP TABLE t", nullptr), S_OK);
+
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(QueryNumber(db, "SELECT " + std::to_string(i) + " FROM copy LIMIT 1"), i);
+    EXPECT_LT(PreparedStatements(db, "SELECT % FROM copy LIMIT 1").size(), 100u);
+    EXPECT_EQ(QueryNumber(db, "SELECT 199 FROM copy LIMIT 1"), 199);
+}
+
+// A result is read forward, holding its current row only; moving back runs its
+// statement again while the first run still reads, so it sees the same rows
+// even when another connection has changed them in between.
+TEST_F(SqliteDatabaseTest, MovingBackSeesTheRowsOfTheFirstRun)
+{
+    ComPtr<IDatabase> db = OpenFile("snapshot.sqlite");
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(x INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1),(2),(3)", nullptr), S_OK);
+    ComPtr<appfw::db::IQueryResult> result;
+    ASSERT_EQ(db->ExecuteQuery("SELECT x FROM t ORDER BY x", &result), S_OK);
+    long long x = 0;
+    ASSERT_EQ(result->Next(), S_OK);
+    ASSERT_EQ(result->Next(), S_OK);
+    WorkerThread worker;
+    worker.Run([&] {
+        EXPECT_EQ(db->ExecuteNonQuery("DELETE FROM t WHERE x=1", nullptr), S_OK);
+        EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(0),(4)", nullptr), S_OK);
+    });
+    ASSERT_EQ(result->Previous(), S_OK);
+    ASSERT_EQ(result->GetValue(0, &x), S_OK);
+    EXPECT_EQ(x, 1);
+    int count = 0;
+    ASSERT_EQ(result->GetCount(&count), S_OK);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(result->Last(), S_OK);
+    ASSERT_EQ(result->GetValue(0, &x), S_OK);
+    EXPECT_EQ(x, 3);
+    result.Reset();
+    EXPECT_EQ(QueryNumber(db, "SELECT COUNT(*) FROM t"), 4);
+
+    // A result without rows stays without, whatever comes in meanwhile.
+    ComPtr<appfw::db::IQueryResult> none;
+    ASSERT_EQ(db->ExecuteQuery("SELECT x FROM t WHERE x > 100", &none), S_OK);
+    worker.Run([&] { EXPECT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(101)", nullptr), S_OK); });
+    EXPECT_EQ(none->First(), S_FALSE);
+    EXPECT_EQ(none->Last(), S_FALSE);
+    EXPECT_EQ(none->Previous(), S_FALSE);
+    ASSERT_EQ(none->GetCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
+}
+
+// A kept statement whose table is made anew with its columns in another order
+// reads them where they are now, by name.
+TEST_F(SqliteDatabaseTest, AKeptStatementFollowsItsTablesColumns)
+{
+    ComPtr<IDatabase> db = OpenFile("layout.sqlite");
+    const auto read = [&](const char* name) {
+        ComPtr<appfw::db::IQueryResult> result;
+        long long value = -1;
+        if (db->ExecuteQuery("SELECT * FROM t", &result) == S_OK && result->First() == S_OK)
+            result->GetValue(name, &value);
+        return value;
+    };
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(a INTEGER, b INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(1, 2)", nullptr), S_OK);
+    EXPECT_EQ(read("a"), 1);
+    EXPECT_EQ(read("b"), 2);
+    ASSERT_EQ(db->ExecuteNonQuery("DROP TABLE t", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("CREATE TABLE t(c INTEGER, b INTEGER, a INTEGER)", nullptr), S_OK);
+    ASSERT_EQ(db->ExecuteNonQuery("INSERT INTO t VALUES(3, 4, 5)", nullptr), S_OK);
+    EXPECT_EQ(read("a"), 5);
+    EXPECT_EQ(read("b"), 4);
+    EXPECT_EQ(read("c"), 3);
+    EXPECT_EQ(PreparedStatements(db, "SELECT * FROM t").size(), 1u);
 }
 
 TEST_F(SqliteDatabaseTest, ConnectionsAreNumberedInCreationOrder)

@@ -453,3 +453,59 @@ TEST_F(ProxyRepositoryTest, DownloadShotOfAnUndatedShotCanBeReadBack)
     ASSERT_EQ(S_OK, m_repository->GetDownloadShots(&list));
     EXPECT_EQ(1, list->GetCount());
 }
+
+// Rows are read by the names of their columns (looked up once per result),
+// not by the places of the columns: a file whose tables were laid out by other
+// means, in another order and with more columns, reads the same; a missing
+// column fails the read as a missing value does.
+TEST_F(ProxyRepositoryTest, ColumnsAreFoundByNameWhateverTheLayout)
+{
+    ComPtr<appfw::db::IDatabase> database = CreateDatabase();
+    const std::string path = m_directory.filePath("other.sqlite").toStdString();
+    ASSERT_EQ(S_OK, database->Open("", path.c_str(), "", ""));
+    for (const char* statement : {
+             "CREATE TABLE Clip(Extra TEXT DEFAULT 'x',AssetPath NVARCHAR(260) DEFAULT '',"
+             "DownloadSize BIGINT DEFAULT 0,ContentSize BIGINT DEFAULT 0,Status TINYINT DEFAULT 0,"
+             "Duration BIGINT DEFAULT 0,OffsetInShot BIGINT DEFAULT 0,NextGlobalClipID NVARCHAR(260) DEFAULT '',"
+             "GlobalClipID NVARCHAR(260) DEFAULT '',ClipName NVARCHAR(128) DEFAULT '',cIndex SMALLINT DEFAULT 0,"
+             "Name NVARCHAR(260) NOT NULL UNIQUE,ShotID BIGINT DEFAULT 0,Id INTEGER PRIMARY KEY AUTOINCREMENT)",
+             "CREATE TABLE Metadata(Id INTEGER PRIMARY KEY AUTOINCREMENT,ShotID BIGINT DEFAULT 0)",
+             "CREATE TABLE DownloadShot(Id INTEGER PRIMARY KEY AUTOINCREMENT,ShotID BIGINT DEFAULT 0,"
+             "Name NVARCHAR(260) DEFAULT '',UploadDate NVARCHAR(32) DEFAULT '',CreateDateAndTime DATETIME)",
+             "INSERT INTO Metadata(ShotID)VALUES(5)", "INSERT INTO DownloadShot(ShotID)VALUES(5)"})
+        ASSERT_EQ(S_OK, database->ExecuteNonQuery(statement, nullptr)) << statement;
+    ComPtr<IProxyRepository> repository;
+    ASSERT_EQ(S_OK, TrellickModel_CreateInstance(CLSID_ProxyRepository, IID_IProxyRepository,
+                                                 reinterpret_cast<void**>(&repository)));
+    repository->SetDatabase(database);
+    ASSERT_EQ(S_OK, repository->Open("", path.c_str(), "", ""));
+
+    std::vector<ComPtr<IProxyClipData>> written;
+    for (int variant : {1, 2, 3})
+    {
+        auto clip = NewClip(0, "", 0);
+        FillRecord(clip, ProxyTable::Clip, RecordValues(variant));
+        clip->SetShotID(5);
+        clip->SetStatus(ClipStatus::Downloaded);
+        ASSERT_EQ(S_OK, repository->SetClip(clip));
+        written.push_back(clip);
+    }
+    ComPtr<IRepositoryDataList> list;
+    ASSERT_EQ(S_OK, repository->GetClips(5, &list));
+    ASSERT_EQ(3, list->GetCount());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DescribeRecord(written[i], ProxyTable::Clip),
+                  DescribeRecord(At<IProxyClipData>(list, i, IID_IProxyClipData), ProxyTable::Clip));
+
+    ComPtr<IProxyMetadata> metadata;
+    EXPECT_EQ(E_INVALIDARG, repository->GetMetadata(5, &metadata)); // no text column CreateDate
+    ComPtr<appfw::db::IQueryResult> row;
+    ASSERT_EQ(S_OK, database->ExecuteQuery("SELECT * FROM DownloadShot", &row));
+    ASSERT_EQ(S_OK, row->First());
+    long long duration = 0;
+    const HRESULT missing = row->GetValue("Duration", &duration);
+    ASSERT_TRUE(FAILED(missing));
+    list.Reset();
+    EXPECT_EQ(missing, repository->GetDownloadShots(&list)); // no number column Duration
+    EXPECT_EQ(nullptr, list.Get());
+}

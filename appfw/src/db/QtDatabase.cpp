@@ -79,13 +79,12 @@ HRESULT QtDatabase::OpenThreadConnection()
         if (connection.GetGeneration() == generation)
             return S_FALSE;
         // Opened for an earlier open of this object, perhaps on another database.
-        db.close();
-        connection.SetInTransaction(false);
+        connection.Close();
     }
     const HRESULT hr = OpenConnection(db, arguments);
     if (FAILED(hr))
     {
-        db.close();
+        connection.Close();
         return hr;
     }
     connection.SetGeneration(generation);
@@ -108,32 +107,50 @@ HRESULT QtDatabase::OpenedConnection(QtDatabaseConnection*& pConnection)
 
 HRESULT QtDatabase::OnClose()
 {
-    QtDatabaseConnection& connection = ThreadConnection();
-    connection.GetDatabase().close();
-    connection.SetInTransaction(false);
+    ThreadConnection().Close();
     return S_OK;
 }
 
-HRESULT QtDatabase::Run(const char* sql, const BoundValue* values, int count, std::unique_ptr<QSqlQuery>& query)
+bool QtDatabase::PreparesEveryStatement() const
+{
+    return false;
+}
+
+bool QtDatabase::StreamsRows() const
+{
+    return false;
+}
+
+HRESULT QtDatabase::Run(const char* sql, const BoundValue* values, int count, QtPreparedQuery& query)
 {
     QtDatabaseConnection* pConnection = nullptr;
-    const HRESULT hr = OpenedConnection(pConnection);
+    HRESULT hr = OpenedConnection(pConnection);
     if (FAILED(hr))
         return hr;
-    query = std::make_unique<QSqlQuery>(pConnection->GetDatabase());
-    const QString text = QString::fromUtf8(sql);
-    bool done = false;
-    if (count == 0)
+    const QSqlDatabase db = pConnection->GetDatabase();
+    if (count == 0 && !PreparesEveryStatement())
     {
-        done = query->exec(text);
+        query = QtPreparedQuery(std::make_unique<QtStatement>(db));
+        if (!query->exec(QString::fromUtf8(sql)))
+            return QtSqlError(query->lastError()).GetCode();
+        QtStatementCache::NoteExecuted(sql);
+        return S_OK;
     }
-    else if (query->prepare(text))
+    hr = pConnection->GetStatements().Take(db, sql, query);
+    if (FAILED(hr))
+        return hr;
+    for (int i = 0; i < count; ++i)
+        query->bindValue(i, ToVariant(values[i]));
+    query->setForwardOnly(StreamsRows());
+    if (query->exec())
     {
-        for (int i = 0; i < count; ++i)
-            query->addBindValue(ToVariant(values[i]));
-        done = query->exec();
+        QtStatementCache::NoteExecuted(sql);
+        return S_OK;
     }
-    return done ? S_OK : QtSqlError(query->lastError()).GetCode();
+    // Whatever failed (the statement, the connection under it) is not kept:
+    // the next execution prepares the text anew.
+    query.Discard();
+    return QtSqlError(query->lastError()).GetCode();
 }
 
 HRESULT QtDatabase::OnExecuteNonQuery(const char* sql, int& affected)
@@ -148,7 +165,7 @@ HRESULT QtDatabase::OnExecuteQuery(const char* sql, IQueryResult** ppResult)
 
 HRESULT QtDatabase::OnExecuteNonQueryWithValues(const char* sql, const BoundValue* values, int count, int& affected)
 {
-    std::unique_ptr<QSqlQuery> query;
+    QtPreparedQuery query;
     const HRESULT hr = Run(sql, values, count, query);
     if (FAILED(hr))
         return hr;
@@ -159,11 +176,11 @@ HRESULT QtDatabase::OnExecuteNonQueryWithValues(const char* sql, const BoundValu
 HRESULT QtDatabase::OnExecuteQueryWithValues(const char* sql, const BoundValue* values, int count,
                                              IQueryResult** ppResult)
 {
-    std::unique_ptr<QSqlQuery> query;
+    QtPreparedQuery query;
     const HRESULT hr = Run(sql, values, count, query);
     if (FAILED(hr))
         return hr;
-    auto* pResult = new QtQueryResult(this, query.release());
+    auto* pResult = new QtQueryResult(this, std::move(query));
     pResult->AddRef();
     *ppResult = pResult;
     return S_OK;

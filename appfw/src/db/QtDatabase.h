@@ -9,6 +9,7 @@
 
 #include "db/Database.h"
 #include "db/QtDatabaseConnection.h"
+#include "db/QtPreparedQuery.h"
 
 namespace appfw::db {
 
@@ -57,12 +58,21 @@ protected:
     virtual HRESULT OpenConnection(QSqlDatabase& db, const OpenArguments& arguments) = 0;
     // Begins a transaction on db.
     virtual HRESULT StartTransaction(QSqlDatabase& db);
+    // Whether every statement can be prepared and kept for its next execution;
+    // otherwise only statements with values are (the others run as they are).
+    virtual bool PreparesEveryStatement() const;
+    // Whether a query's rows can be fetched one by one while other statements
+    // run on the connection: queries are then executed to be read forward,
+    // holding only their current row.
+    virtual bool StreamsRows() const;
 
 private:
     QtDatabaseConnection& ThreadConnection();
     // The calling thread's connection, opened first when needed.
     HRESULT OpenedConnection(QtDatabaseConnection*& pConnection);
-    HRESULT Run(const char* sql, const BoundValue* values, int count, std::unique_ptr<QSqlQuery>& query);
+    // Executes sql with its values on the calling thread's connection, with
+    // the statement kept for the text when there is one.
+    HRESULT Run(const char* sql, const BoundValue* values, int count, QtPreparedQuery& query);
     HRESULT EndTransaction(bool commit);
 
     const char* const m_driver;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include <QSqlDatabase>
 #include <QString>
 
+#include "db/QtStatementCache.h"
+
 namespace appfw::db {
 
 // One named Qt SQL connection, used by one thread for one database object,
-// with what that object knows of it. The connection is removed with this.
+// with what that object knows of it and the statements prepared on it. The
+// connection is removed with this.
 class QtDatabaseConnection
 {
 public:
@@ -20,6 +24,11 @@ public:
 
     const QString& GetName() const { return m_name; }
     QSqlDatabase GetDatabase() const;
+    // Closes the connection; its prepared statements and transaction end with it.
+    void Close();
+
+    // The statements prepared on the connection, kept for their next execution.
+    QtStatementCache& GetStatements() { return *m_pStatements; }
 
     // Which of its owner's opens the connection was opened for.
     unsigned long long GetGeneration() const { return m_generation; }
@@ -33,6 +42,7 @@ public:
 
 private:
     QString m_name;
+    std::shared_ptr<QtStatementCache> m_pStatements;
     unsigned long long m_generation = 0;
     bool m_inTransaction = false;
 };

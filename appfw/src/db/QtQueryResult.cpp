@@ -1,8 +1,10 @@
 #include "db/QtQueryResult.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlRecord>
 
 #include "appfw/db/DatabaseErrors.h"
@@ -121,66 +123,151 @@ bool FromVariant(const QVariant& variant, DateTime& value)
     }
 }
 
+// A statement whose result held more rows than this is not kept for the next
+// execution of its text: Qt would keep the rows with it until then.
+constexpr int kKeptRows = 32;
+
 } // namespace
 
-QtQueryResult::QtQueryResult(IDatabase* pDatabase, QSqlQuery* pQuery)
-    : QueryResult("QtQueryResult", pDatabase), m_pQuery(pQuery), m_columns(pQuery->record())
+QtQueryResult::QtQueryResult(IDatabase* pDatabase, QtPreparedQuery query)
+    : QueryResult("QtQueryResult", pDatabase), m_query(std::move(query)), m_columns(m_query->record())
 {
 }
 
-// The query goes before the base releases the database that owns its connection.
-QtQueryResult::~QtQueryResult() = default;
+// The query goes (back to its connection's statements) before the base
+// releases the database that owns the connection.
+QtQueryResult::~QtQueryResult()
+{
+    if (m_rowsHeld > kKeptRows)
+        m_query.Discard();
+}
+
+HRESULT QtQueryResult::Moved(bool onRow)
+{
+    m_rowSeen = m_rowSeen || onRow;
+    if (onRow && !m_pRandom && !m_query->isForwardOnly() && m_query->at() >= m_rowsHeld)
+        m_rowsHeld = m_query->at() + 1;
+    return onRow ? S_OK : S_FALSE;
+}
+
+// A query read forward stands after its last row without having been on one
+// only when it has none; Qt puts an empty result there when it executes it.
+bool QtQueryResult::IsKnownEmpty() const
+{
+    return !m_pRandom && m_query->isForwardOnly() && m_query->at() == QSql::AfterLastRow && !m_rowSeen;
+}
+
+HRESULT QtQueryResult::AllowRandomAccess()
+{
+    if (!Query().isForwardOnly())
+        return S_OK;
+    auto pRandom = std::make_unique<QSqlQuery>(m_query->driver()->createResult());
+    if (!pRandom->prepare(m_query->lastQuery()))
+        return QtSqlError(pRandom->lastError()).GetCode();
+    const int values = m_query->boundValues().size();
+    for (int i = 0; i < values; ++i)
+        pRandom->bindValue(i, m_query->boundValue(i));
+    if (!pRandom->exec())
+        return QtSqlError(pRandom->lastError()).GetCode();
+    const int position = m_query->at();
+    if (position >= 0)
+    {
+        pRandom->seek(position);
+    }
+    else if (position == QSql::AfterLastRow)
+    {
+        pRandom->last();
+        pRandom->next();
+    }
+    m_pRandom = std::move(pRandom);
+    return S_OK;
+}
 
 HRESULT QtQueryResult::OnGetCount(int& count)
 {
-    const int position = m_pQuery->at();
-    count = m_pQuery->last() ? m_pQuery->at() + 1 : 0;
+    if (IsKnownEmpty())
+    {
+        count = 0;
+        return S_OK;
+    }
+    const HRESULT hr = AllowRandomAccess();
+    if (FAILED(hr))
+        return hr;
+    QSqlQuery& query = Query();
+    const int position = query.at();
+    count = Moved(query.last()) == S_OK ? query.at() + 1 : 0;
     if (position == QSql::AfterLastRow)
     {
-        m_pQuery->last();
-        m_pQuery->next();
+        query.last();
+        query.next();
     }
     else
     {
         // A negative position puts the result before the first row.
-        m_pQuery->seek(position);
+        query.seek(position);
     }
     return S_OK;
 }
 
 HRESULT QtQueryResult::OnNext()
 {
-    return m_pQuery->next() ? S_OK : S_FALSE;
+    return Moved(Query().next());
 }
 
 HRESULT QtQueryResult::OnPrevious()
 {
-    return m_pQuery->previous() ? S_OK : S_FALSE;
+    if (IsKnownEmpty())
+        return S_FALSE;
+    const HRESULT hr = AllowRandomAccess();
+    return FAILED(hr) ? hr : Moved(Query().previous());
 }
 
+// From before the first row a query read forward moves on as it is.
 HRESULT QtQueryResult::OnFirst()
 {
-    return m_pQuery->first() ? S_OK : S_FALSE;
+    if (IsKnownEmpty())
+        return S_FALSE;
+    const HRESULT hr = Query().at() == QSql::BeforeFirstRow ? S_OK : AllowRandomAccess();
+    return FAILED(hr) ? hr : Moved(Query().first());
 }
 
 HRESULT QtQueryResult::OnLast()
 {
-    return m_pQuery->last() ? S_OK : S_FALSE;
+    if (IsKnownEmpty())
+        return S_FALSE;
+    const HRESULT hr = AllowRandomAccess();
+    return FAILED(hr) ? hr : Moved(Query().last());
+}
+
+// Looked up as QSqlRecord::indexOf does, through the look-ups kept with the
+// statement.
+HRESULT QtQueryResult::OnGetColumnIndex(const char* name, int& column)
+{
+    if (!m_columnsUsed)
+    {
+        m_query.Columns().Use(m_columns);
+        m_columnsUsed = true;
+    }
+    column = m_query.Columns().Find(name);
+    if (column < 0)
+        return QtSqlError(Query().lastError()).GetCode();
+    return S_OK;
 }
 
 HRESULT QtQueryResult::Value(int column, QVariant& value)
 {
-    value = m_pQuery->value(column);
-    return value.isValid() ? S_OK : QtSqlError(m_pQuery->lastError()).GetCode();
+    value = Query().value(column);
+    return value.isValid() ? S_OK : QtSqlError(Query().lastError()).GetCode();
 }
 
 HRESULT QtQueryResult::Value(const char* name, QVariant& value)
 {
-    const int column = m_columns.indexOf(QString::fromUtf8(name));
-    if (column < 0)
+    int column = -1;
+    const HRESULT hr = OnGetColumnIndex(name, column);
+    if (FAILED(hr))
     {
         value = QVariant();
-        return QtSqlError(m_pQuery->lastError()).GetCode();
+        return hr;
     }
     return Value(column, value);
 }

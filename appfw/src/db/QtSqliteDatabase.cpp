@@ -48,4 +48,20 @@ HRESULT QtSqliteDatabase::StartTransaction(QSqlDatabase& db)
     return query.exec(QStringLiteral("BEGIN IMMEDIATE")) ? S_OK : AFW_DATABASE_E_TRANSACTION;
 }
 
+// SQLite prepares every statement before it runs it: keeping the prepared one
+// costs nothing extra. (Servers prepare only some kinds of statement, and a
+// failed preparation would end a transaction on PostgreSQL.)
+bool QtSqliteDatabase::PreparesEveryStatement() const
+{
+    return true;
+}
+
+// SQLite steps each statement on demand, several at a time on a connection.
+// (The server drivers read forward by streaming the rows, and the next
+// statement on the connection would cut the stream off.)
+bool QtSqliteDatabase::StreamsRows() const
+{
+    return true;
+}
+
 } // namespace appfw::db

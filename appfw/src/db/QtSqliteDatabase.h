@@ -16,6 +16,8 @@ protected:
     HRESULT OnOpen(const char* host, const char* databaseName, const char* user, const char* password) override;
     HRESULT OpenConnection(QSqlDatabase& db, const OpenArguments& arguments) override;
     HRESULT StartTransaction(QSqlDatabase& db) override;
+    bool PreparesEveryStatement() const override;
+    bool StreamsRows() const override;
 };
 
 } // namespace appfw::db

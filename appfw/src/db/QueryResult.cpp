@@ -24,6 +24,8 @@ HRESULT QueryResult::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 {
     if (iid == IID_IQueryResult)
         return GetInterface(static_cast<IQueryResult*>(this), ppOut);
+    if (iid == IID_IQueryColumns)
+        return GetInterface(static_cast<IQueryColumns*>(this), ppOut);
     if (iid == logging::IID_ISetLogManager)
         return GetInterface(static_cast<logging::ISetLogManager*>(this), ppOut);
     return Unknown::NonDelegatingQueryInterface(iid, ppOut);
@@ -47,6 +49,22 @@ HRESULT QueryResult::GetCount(int* pCount)
     if (FAILED(hr))
         return hr;
     *pCount = count;
+    return S_OK;
+}
+
+HRESULT QueryResult::GetColumnIndex(const char* name, int* pColumn)
+{
+    HRESULT hr = CheckColumn(name);
+    if (FAILED(hr))
+        return hr;
+    if (pColumn == nullptr)
+        return E_POINTER;
+    *pColumn = -1;
+    int column = -1;
+    hr = OnGetColumnIndex(name, column);
+    if (FAILED(hr))
+        return hr;
+    *pColumn = column;
     return S_OK;
 }
 

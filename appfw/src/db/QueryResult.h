@@ -4,6 +4,7 @@
 
 #include "appfw/Unknown.h"
 #include "appfw/db/IDatabase.h"
+#include "appfw/db/IQueryColumns.h"
 #include "appfw/db/IQueryResult.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "comptr.h"
@@ -13,7 +14,7 @@ namespace appfw::db {
 // Checks arguments, zeroes outputs and applies the string getter convention;
 // the hooks read the values. Keeps the database that produced the result
 // alive for the result's whole life.
-class QueryResult : public Unknown, public IQueryResult, public logging::ISetLogManager
+class QueryResult : public Unknown, public IQueryResult, public IQueryColumns, public logging::ISetLogManager
 {
 public:
     QueryResult(const char* name, IDatabase* pDatabase);
@@ -48,7 +49,10 @@ public:
     HRESULT GetValue(int column, DateTime* pValue) override;
     HRESULT GetValue(const char* name, DateTime* pValue) override;
 
+    HRESULT GetColumnIndex(const char* name, int* pColumn) override;
+
 protected:
+    virtual HRESULT OnGetColumnIndex(const char* name, int& column) = 0;
     virtual HRESULT OnGetCount(int& count) = 0;
     virtual HRESULT OnNext() = 0;
     virtual HRESULT OnPrevious() = 0;

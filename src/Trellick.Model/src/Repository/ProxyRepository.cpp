@@ -152,7 +152,19 @@ HRESULT ProxyRepository::ReadOne(const SqlStatement& statement, TRecord** ppOut)
     hr = result->First();
     if (hr != S_OK)
         return hr;
-    return GetData(result, ppOut);
+    ProxyRowReader reader(result);
+    return GetData(reader, ppOut);
+}
+
+HRESULT ProxyRepository::FindRow(const SqlStatement& statement)
+{
+    if (GetDatabase() == nullptr)
+        return E_POINTER;
+    ComPtr<appfw::db::IQueryResult> result;
+    const HRESULT hr = statement.ExecuteQuery(GetDatabase(), &result);
+    if (FAILED(hr))
+        return hr;
+    return result->First();
 }
 
 HRESULT ProxyRepository::ReadCount(const SqlStatement& statement, long long* pCount)
@@ -190,10 +202,11 @@ template <class TRecord>
 HRESULT ProxyRepository::GetDataList(appfw::db::IQueryResult* pResult, IRepositoryDataList** ppList)
 {
     ComPtr<IRepositoryDataList> list(new RepositoryDataList());
+    ProxyRowReader reader(pResult);
     while (pResult->Next() == S_OK)
     {
         ComPtr<TRecord> record;
-        const HRESULT hr = GetData(pResult, &record);
+        const HRESULT hr = GetData(reader, &record);
         if (FAILED(hr))
             return hr;
         list->InsertAt(-1, record);
@@ -203,45 +216,44 @@ HRESULT ProxyRepository::GetDataList(appfw::db::IQueryResult* pResult, IReposito
 }
 
 template <class TRecord, class TSetStatus>
-HRESULT ProxyRepository::ReadRecord(appfw::db::IQueryResult* pResult, RepositoryDataType type, const GUID& iid,
-                                    const ProxyTable& table, bool passOverDate, TRecord** ppOut,
-                                    TSetStatus setStatus)
+HRESULT ProxyRepository::ReadRecord(ProxyRowReader& reader, RepositoryDataType type, const GUID& iid,
+                                    const ProxyTable& table, bool passOverDate, TRecord** ppOut, TSetStatus setStatus)
 {
     ComPtr<TRecord> record;
     HRESULT hr = CreateRepositoryData(type, iid, reinterpret_cast<void**>(&record));
     if (FAILED(hr))
         return hr;
-    hr = table.ReadRow(pResult, record, passOverDate,
-                       [&](int id, int value) { return setStatus(record.Get(), id, value); });
+    hr = reader.Read(table, record, passOverDate,
+                     [&](int id, int value) { return setStatus(record.Get(), id, value); });
     if (FAILED(hr))
         return hr;
     *ppOut = record.Detach();
     return S_OK;
 }
 
-HRESULT ProxyRepository::GetData(appfw::db::IQueryResult* pResult, IProxyShotData** ppOut)
+HRESULT ProxyRepository::GetData(ProxyRowReader& reader, IProxyShotData** ppOut)
 {
     // A creation date that cannot be read leaves the shot with the zero date.
-    return ReadRecord(pResult, RepositoryDataType::ProxyShotData, IID_IProxyShotData, ProxyTable::Shot, true, ppOut,
+    return ReadRecord(reader, RepositoryDataType::ProxyShotData, IID_IProxyShotData, ProxyTable::Shot, true, ppOut,
                       [](IProxyShotData* p, int, int value) { return p->SetStatus(static_cast<ShotStatus>(value)); });
 }
 
-HRESULT ProxyRepository::GetData(appfw::db::IQueryResult* pResult, IProxyMetadata** ppOut)
+HRESULT ProxyRepository::GetData(ProxyRowReader& reader, IProxyMetadata** ppOut)
 {
-    return ReadRecord(pResult, RepositoryDataType::ProxyMetadata, IID_IProxyMetadata, ProxyTable::Metadata, false,
+    return ReadRecord(reader, RepositoryDataType::ProxyMetadata, IID_IProxyMetadata, ProxyTable::Metadata, false,
                       ppOut, [](IProxyMetadata*, int, int) { return E_FAIL; });
 }
 
-HRESULT ProxyRepository::GetData(appfw::db::IQueryResult* pResult, IProxyClipData** ppOut)
+HRESULT ProxyRepository::GetData(ProxyRowReader& reader, IProxyClipData** ppOut)
 {
-    return ReadRecord(pResult, RepositoryDataType::ProxyClipData, IID_IProxyClipData, ProxyTable::Clip, false, ppOut,
+    return ReadRecord(reader, RepositoryDataType::ProxyClipData, IID_IProxyClipData, ProxyTable::Clip, false, ppOut,
                       [](IProxyClipData* p, int, int value) { return p->SetStatus(static_cast<ClipStatus>(value)); });
 }
 
-HRESULT ProxyRepository::GetData(appfw::db::IQueryResult* pResult, IProxyDownloadShotData** ppOut)
+HRESULT ProxyRepository::GetData(ProxyRowReader& reader, IProxyDownloadShotData** ppOut)
 {
     // A downloaded shot copies its shot's creation date, which may be the zero date.
-    return ReadRecord(pResult, RepositoryDataType::ProxyDownloadShotData, IID_IProxyDownloadShotData,
+    return ReadRecord(reader, RepositoryDataType::ProxyDownloadShotData, IID_IProxyDownloadShotData,
                       ProxyTable::DownloadShot, true, ppOut, [](IProxyDownloadShotData* p, int id, int value) {
                           if (id == static_cast<int>(ProxyDownloadShotDataProperty::TransStatus))
                               return p->SetTransStatus(static_cast<TranscodeStatus>(value));

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Repository/ProxyRowReader.h"
 #include "Repository/ProxyTable.h"
 #include "Repository/Repository.h"
 #include "Repository/SqlStatement.h"
@@ -69,11 +70,11 @@ public:
 
     HRESULT CreateTable(appfw::db::IDatabase* pDatabase);
 
-    // Row readers: a new record filled from the result's current row.
-    HRESULT GetData(appfw::db::IQueryResult* pResult, IProxyShotData** ppOut);
-    HRESULT GetData(appfw::db::IQueryResult* pResult, IProxyMetadata** ppOut);
-    HRESULT GetData(appfw::db::IQueryResult* pResult, IProxyClipData** ppOut);
-    HRESULT GetData(appfw::db::IQueryResult* pResult, IProxyDownloadShotData** ppOut);
+    // Row readers: a new record filled from the current row of the reader's result.
+    HRESULT GetData(ProxyRowReader& reader, IProxyShotData** ppOut);
+    HRESULT GetData(ProxyRowReader& reader, IProxyMetadata** ppOut);
+    HRESULT GetData(ProxyRowReader& reader, IProxyClipData** ppOut);
+    HRESULT GetData(ProxyRowReader& reader, IProxyDownloadShotData** ppOut);
     // Every remaining row of the result as a list of records.
     template <class TRecord>
     HRESULT GetDataList(appfw::db::IQueryResult* pResult, IRepositoryDataList** ppList);
@@ -93,13 +94,16 @@ private:
     // One row into a new record (S_FALSE and null when there is none).
     template <class TRecord>
     HRESULT ReadOne(const SqlStatement& statement, TRecord** ppOut);
+    // Whether the statement finds a row (S_OK) or not (S_FALSE), without
+    // reading it.
+    HRESULT FindRow(const SqlStatement& statement);
     // The first column of the first row as a count.
     HRESULT ReadCount(const SqlStatement& statement, long long* pCount);
     template <class TRecord>
     HRESULT ReadList(const SqlStatement& statement, IRepositoryDataList** ppList);
     template <class TRecord, class TSetStatus>
-    HRESULT ReadRecord(appfw::db::IQueryResult* pResult, RepositoryDataType type, const GUID& iid,
-                       const ProxyTable& table, bool passOverDate, TRecord** ppOut, TSetStatus setStatus);
+    HRESULT ReadRecord(ProxyRowReader& reader, RepositoryDataType type, const GUID& iid, const ProxyTable& table,
+                       bool passOverDate, TRecord** ppOut, TSetStatus setStatus);
     template <class TRecord>
     HRESULT Insert(const ProxyTable& table, TRecord* pRecord);
     HRESULT Update(const ProxyTable& table, long long key, IRepositoryData* pRecord, const std::vector<int>& ids);

@@ -4,6 +4,17 @@
 
 namespace Trellick::Model::Repository {
 
+namespace {
+
+SqlStatement ClipById(long long id)
+{
+    SqlStatement statement("SELECT * FROM Clip WHERE Id=");
+    statement.AppendInteger(id).Append(" LIMIT 1");
+    return statement;
+}
+
+} // namespace
+
 HRESULT ProxyRepository::GetClipCount(long long shotId, long long* pCount)
 {
     SqlStatement statement("SELECT COUNT(*) FROM Clip WHERE ShotID=");
@@ -13,9 +24,7 @@ HRESULT ProxyRepository::GetClipCount(long long shotId, long long* pCount)
 
 HRESULT ProxyRepository::GetClip(long long id, IProxyClipData** ppClip)
 {
-    SqlStatement statement("SELECT * FROM Clip WHERE Id=");
-    statement.AppendInteger(id).Append(" LIMIT 1");
-    return ReadOne(statement, ppClip);
+    return ReadOne(ClipById(id), ppClip);
 }
 
 HRESULT ProxyRepository::GetClip(const char* name, IProxyClipData** ppClip)
@@ -52,8 +61,8 @@ HRESULT ProxyRepository::SetClip(IProxyClipData* pClip)
     // Row Ids start at 1: a record that was never stored needs no look-up.
     if (id < 1)
         return InsertClipData(pClip);
-    ComPtr<IProxyClipData> found;
-    const HRESULT hr = GetClip(id, &found);
+    // The look-up only tells whether the row is there.
+    const HRESULT hr = FindRow(ClipById(id));
     if (FAILED(hr))
         return hr;
     if (hr == S_OK)

@@ -4,6 +4,17 @@
 
 namespace Trellick::Model::Repository {
 
+namespace {
+
+SqlStatement DownloadShotByShot(long long shotId)
+{
+    SqlStatement statement("SELECT * FROM DownloadShot WHERE ShotID=");
+    statement.AppendInteger(shotId).Append(" LIMIT 1");
+    return statement;
+}
+
+} // namespace
+
 HRESULT ProxyRepository::GetDownloadShotCount(long long* pCount)
 {
     return ReadCount(SqlStatement("SELECT COUNT(*) FROM DownloadShot"), pCount);
@@ -11,9 +22,7 @@ HRESULT ProxyRepository::GetDownloadShotCount(long long* pCount)
 
 HRESULT ProxyRepository::GetDownloadShot(long long shotId, IProxyDownloadShotData** ppDownloadShot)
 {
-    SqlStatement statement("SELECT * FROM DownloadShot WHERE ShotID=");
-    statement.AppendInteger(shotId).Append(" LIMIT 1");
-    return ReadOne(statement, ppDownloadShot);
+    return ReadOne(DownloadShotByShot(shotId), ppDownloadShot);
 }
 
 HRESULT ProxyRepository::GetDownloadShots(IRepositoryDataList** ppList)
@@ -45,8 +54,8 @@ HRESULT ProxyRepository::SetDownloadShot(IProxyDownloadShotData* pDownloadShot)
         return E_POINTER;
     std::lock_guard<std::mutex> lock(s_upsertMutex);
     const long long shotId = pDownloadShot->ShotID();
-    ComPtr<IProxyDownloadShotData> found;
-    const HRESULT hr = GetDownloadShot(shotId, &found);
+    // The look-up only tells whether the row is there.
+    const HRESULT hr = FindRow(DownloadShotByShot(shotId));
     if (FAILED(hr))
         return hr;
     if (hr == S_OK)

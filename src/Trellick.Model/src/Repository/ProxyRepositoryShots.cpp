@@ -4,6 +4,24 @@
 
 namespace Trellick::Model::Repository {
 
+namespace {
+
+SqlStatement ShotById(long long id)
+{
+    SqlStatement statement("SELECT * FROM Shot WHERE Id=");
+    statement.AppendInteger(id).Append(" LIMIT 1");
+    return statement;
+}
+
+SqlStatement MetadataByShot(long long shotId)
+{
+    SqlStatement statement("SELECT * FROM Metadata WHERE ShotID=");
+    statement.AppendInteger(shotId).Append(" LIMIT 1");
+    return statement;
+}
+
+} // namespace
+
 HRESULT ProxyRepository::GetShotCount(long long* pCount)
 {
     return ReadCount(SqlStatement("SELECT COUNT(*) FROM Shot"), pCount);
@@ -11,9 +29,7 @@ HRESULT ProxyRepository::GetShotCount(long long* pCount)
 
 HRESULT ProxyRepository::GetShot(long long id, IProxyShotData** ppShot)
 {
-    SqlStatement statement("SELECT * FROM Shot WHERE Id=");
-    statement.AppendInteger(id).Append(" LIMIT 1");
-    return ReadOne(statement, ppShot);
+    return ReadOne(ShotById(id), ppShot);
 }
 
 HRESULT ProxyRepository::GetShot(const char* name, IProxyShotData** ppShot)
@@ -68,8 +84,8 @@ HRESULT ProxyRepository::SetShot(IProxyShotData* pShot)
     // Row Ids start at 1: a record that was never stored needs no look-up.
     if (id < 1)
         return InsertShotData(pShot);
-    ComPtr<IProxyShotData> found;
-    const HRESULT hr = GetShot(id, &found);
+    // The look-up only tells whether the row is there.
+    const HRESULT hr = FindRow(ShotById(id));
     if (FAILED(hr))
         return hr;
     if (hr == S_OK)
@@ -90,9 +106,7 @@ HRESULT ProxyRepository::UpdateShot(long long id, IProxyShotData* pShot, ProxySh
 
 HRESULT ProxyRepository::GetMetadata(long long shotId, IProxyMetadata** ppMetadata)
 {
-    SqlStatement statement("SELECT * FROM Metadata WHERE ShotID=");
-    statement.AppendInteger(shotId).Append(" LIMIT 1");
-    return ReadOne(statement, ppMetadata);
+    return ReadOne(MetadataByShot(shotId), ppMetadata);
 }
 
 HRESULT ProxyRepository::SetMetadata(long long shotId, IProxyMetadata* pMetadata)
@@ -100,8 +114,7 @@ HRESULT ProxyRepository::SetMetadata(long long shotId, IProxyMetadata* pMetadata
     if (pMetadata == nullptr || GetDatabase() == nullptr)
         return E_POINTER;
     std::lock_guard<std::mutex> lock(s_upsertMutex);
-    ComPtr<IProxyMetadata> found;
-    const HRESULT hr = GetMetadata(shotId, &found);
+    const HRESULT hr = FindRow(MetadataByShot(shotId));
     if (FAILED(hr))
         return hr;
     if (hr == S_OK)

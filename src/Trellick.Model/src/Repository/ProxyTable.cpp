@@ -1,12 +1,6 @@
 #include "Repository/ProxyTable.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-
-#include "Trellick/Model/Repository/RepositoryException.h"
-#include "appfw/db/QueryResultHelper.h"
 
 namespace Trellick::Model::Repository {
 
@@ -159,24 +153,6 @@ const ProxyTable ProxyTable::DownloadShot = {
     "ShotID",
     ");",
 };
-namespace {
-
-// Reads a text holding an unsigned decimal number; anything else fails.
-bool ParseUnsigned(const std::string& text, unsigned int& value)
-{
-    if (text.empty() || text[0] < '0' || text[0] > '9')
-        return false;
-    errno = 0;
-    char* pEnd = nullptr;
-    const unsigned long long number = std::strtoull(text.c_str(), &pEnd, 10);
-    if (errno != 0 || *pEnd != '\0' || number > UINT_MAX)
-        return false;
-    value = static_cast<unsigned int>(number);
-    return true;
-}
-
-} // namespace
-
 std::string ProxyTable::FormatDate(const DateTimeOffset& date)
 {
     char text[96];
@@ -294,69 +270,6 @@ HRESULT ProxyTable::AppendValue(SqlStatement& statement, IRepositoryData* pRecor
     }
     }
     return hr;
-}
-
-HRESULT ProxyTable::ReadColumn(appfw::db::IQueryResult* pResult, IRepositoryData* pRecord, const ProxyColumn& column,
-                               int* pStatus) const
-{
-    using appfw::db::QueryResultHelper;
-    try
-    {
-        switch (column.kind)
-        {
-        case ColumnKind::Integer64:
-        {
-            const long long value = QueryResultHelper::GetValue<long long, RepositoryException>(pResult, column.name);
-            return pRecord->SetPropertyValue(column.id, &value, sizeof(value));
-        }
-        case ColumnKind::Integer32:
-        {
-            const int value = QueryResultHelper::GetValue<int, RepositoryException>(pResult, column.name);
-            return pRecord->SetPropertyValue(column.id, &value, sizeof(value));
-        }
-        case ColumnKind::Status:
-            *pStatus = QueryResultHelper::GetValue<int, RepositoryException>(pResult, column.name);
-            return S_OK;
-        case ColumnKind::Flag:
-        {
-            const bool value = QueryResultHelper::GetValue<int, RepositoryException>(pResult, column.name) != 0;
-            return pRecord->SetPropertyValue(column.id, &value, sizeof(value));
-        }
-        case ColumnKind::Bool:
-        {
-            const bool value = QueryResultHelper::GetValue<bool, RepositoryException>(pResult, column.name);
-            return pRecord->SetPropertyValue(column.id, &value, sizeof(value));
-        }
-        case ColumnKind::Text:
-        {
-            const std::string value = QueryResultHelper::GetValue<std::string>(pResult, column.name);
-            return pRecord->SetPropertyValue(column.id, value.c_str(), static_cast<int>(value.size() + 1));
-        }
-        case ColumnKind::UnsignedText:
-        {
-            unsigned int value = 0;
-            if (!ParseUnsigned(QueryResultHelper::GetValue<std::string>(pResult, column.name), value))
-                return E_INVALIDARG;
-            return pRecord->SetPropertyValue(column.id, &value, sizeof(value));
-        }
-        case ColumnKind::Date:
-        {
-            const appfw::db::DateTime value =
-                QueryResultHelper::GetValue<appfw::db::DateTime, RepositoryException>(pResult, column.name);
-            const DateTimeOffset date{value.year, value.month, value.day, value.hour, value.minute, value.second, 0};
-            return pRecord->SetPropertyValue(column.id, &date, sizeof(date));
-        }
-        }
-    }
-    catch (const RepositoryException& e)
-    {
-        return e.GetCode();
-    }
-    catch (const appfw::AppFrameworkException& e)
-    {
-        return e.GetCode();
-    }
-    return E_FAIL;
 }
 
 } // namespace Trellick::Model::Repository

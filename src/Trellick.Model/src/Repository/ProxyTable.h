@@ -6,7 +6,6 @@
 #include "Repository/SqlStatement.h"
 #include "Trellick/Model/Repository/DateTimeOffset.h"
 #include "Trellick/Model/Repository/IRepositoryData.h"
-#include "appfw/db/IQueryResult.h"
 
 namespace Trellick::Model::Repository {
 
@@ -53,36 +52,12 @@ struct ProxyTable
     // that is not updatable gives E_INVALIDARG.
     HRESULT BuildUpdate(long long key, IRepositoryData* pRecord, const int* pIds, int count,
                         SqlStatement& statement) const;
-    // Reads the current row column by column into the record; status columns are
-    // handed to setStatus (column id, value).
-    template <class TSetStatus>
-    HRESULT ReadRow(appfw::db::IQueryResult* pResult, IRepositoryData* pRecord, bool passOverDate,
-                    TSetStatus setStatus) const;
-
     // "YYYY-MM-DD hh:mm:ss" of the first six fields.
     static std::string FormatDate(const DateTimeOffset& date);
 
 private:
     const ProxyColumn* FindUpdatable(int id) const;
     HRESULT AppendValue(SqlStatement& statement, IRepositoryData* pRecord, const ProxyColumn& column) const;
-    HRESULT ReadColumn(appfw::db::IQueryResult* pResult, IRepositoryData* pRecord, const ProxyColumn& column,
-                       int* pStatus) const;
 };
-
-template <class TSetStatus>
-HRESULT ProxyTable::ReadRow(appfw::db::IQueryResult* pResult, IRepositoryData* pRecord, bool passOverDate,
-                            TSetStatus setStatus) const
-{
-    for (const ProxyColumn& column : columns)
-    {
-        int status = 0;
-        HRESULT hr = ReadColumn(pResult, pRecord, column, &status);
-        if (SUCCEEDED(hr) && column.kind == ColumnKind::Status)
-            hr = setStatus(column.id, status);
-        if (FAILED(hr) && !(passOverDate && column.kind == ColumnKind::Date))
-            return hr;
-    }
-    return S_OK;
-}
 
 } // namespace Trellick::Model::Repository
