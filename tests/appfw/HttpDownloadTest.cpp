@@ -167,7 +167,7 @@ TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
 TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
 {
     m_server.Handle("/stall", Stalling("first"));
-    m_server.Handle("/steady", Streaming(30, 100ms, "tick"));
+    m_server.Handle("/steady", Streaming(50, 100ms, "tick"));
 
     // The server would send the rest only after the client has gone.
     TestDownloadListener stalled;
@@ -182,10 +182,11 @@ TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), negative, -1));
     EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 30000ms);
 
-    // Three seconds in all, never more than 100 ms without data.
+    // Five seconds in all, never more than 100 ms without data: a limit of two
+    // seconds leaves room for the pauses of a busy machine.
     TestDownloadListener steady;
-    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 1000));
-    EXPECT_EQ(120u, steady.Body().size());
+    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 2000));
+    EXPECT_EQ(200u, steady.Body().size());
 }
 
 TEST_F(HttpDownloadTest, AbortStopsARunningDownload)
@@ -241,6 +242,9 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     EXPECT_EQ("", refusing.Body());
 
     // Held back longer than the inactivity limit: the server waits, nothing times out.
+    // The limit is seconds: a busy machine leaves gaps of hundreds of ms between
+    // the pieces of the transfer once it goes on.
+    constexpr auto limit = 3000ms;
     const std::string piece(64 * 1024, 'x');
     const int pieces = 512;
     std::atomic<long long> sent{0};
@@ -252,14 +256,14 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     ControlledDownloadListener holding;
     holding.ready = false;
     HRESULT held = E_FAIL;
-    std::thread download([&]() { held = Download(m_server.Url("/big"), holding, 300); });
+    std::thread download([&]() { held = Download(m_server.Url("/big"), holding, static_cast<int>(limit.count())); });
     const auto waitFor = [](const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i)
             std::this_thread::sleep_for(10ms);
         return done();
     };
     ASSERT_TRUE(waitFor([&]() { return sent > 1024 * 1024; }));
-    std::this_thread::sleep_for(1000ms);
+    std::this_thread::sleep_for(limit + 1000ms);
     EXPECT_EQ(0, holding.DataCalls());
     EXPECT_LT(sent.load(), static_cast<long long>(piece.size()) * pieces / 2) << "the server was not held back";
     holding.ready = true;

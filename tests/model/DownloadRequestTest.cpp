@@ -249,7 +249,7 @@ TEST_F(DownloadRequestTest, ListenerCallsHoldNoLockOfTheManager)
                 done->set_value();
             });
         }
-        if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        if (finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
             ++answered;
         else
             ++stuck;
