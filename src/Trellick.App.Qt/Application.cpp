@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QMainWindow>
 #include <QSplashScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTranslator>
+#include <cstdarg>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -23,6 +26,8 @@
 #include "Settings/Config.h"
 #include "Settings/ConfigurationHelper.h"
 #include "Settings/SettingsBuilder.h"
+#include "View/ViewUtil.h"
+#include "View/WidgetUtil.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "appfw/config/IConfigurationLoader.h"
@@ -30,6 +35,15 @@
 #include "comptr.h"
 
 using Trellick::Configuration::Config;
+
+// A start-up failure: the log line, and the same text on the standard error
+// output, where whoever started the program sees why it ended.
+#define START_FAILURE(...)                \
+    do                                    \
+    {                                     \
+        LOG_ERROR(m_logger, __VA_ARGS__); \
+        TellStarter(__VA_ARGS__);         \
+    } while (false)
 
 namespace {
 
@@ -90,6 +104,35 @@ QTranslator& Translator()
     return translator;
 }
 
+__attribute__((format(printf, 1, 2))) void TellStarter(const char* format, ...)
+{
+    std::fputs("trellick-lite: ", stderr);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// Empty when a file can be made in the folder; else why not.
+QString WriteProblem(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("it does not exist and cannot be made");
+    QTemporaryFile probe(folder + QStringLiteral("/.Trellick.probe-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    return QString();
+}
+
+// Whether someone sees the screen: the offscreen and minimal platforms have none.
+bool HasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 } // namespace
 
 Application* Application::m_pApp = nullptr;
@@ -137,6 +180,13 @@ Application::~Application()
 int Application::Run()
 {
     if (m_multiStartupChecker.IsAlreadyRunning())
+    {
+        // No window and no log file of its own: the one who started it is told.
+        TellStarter("Trellick Lite is already running from %s; only one instance runs per program folder.",
+                    QCoreApplication::applicationDirPath().toUtf8().constData());
+        return -1;
+    }
+    if (!CheckDataDirectory())
         return -1;
     // A missing or mistyped configuration key, or a component that cannot be
     // made, ends the start-up like its other failures.
@@ -146,12 +196,11 @@ int Application::Run()
     }
     catch (const appfw::AppFrameworkException& e)
     {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to start application.(%s)", static_cast<unsigned>(e.GetCode()),
-                  e.what());
+        START_FAILURE("[0x%08X] Failed to start application.(%s)", static_cast<unsigned>(e.GetCode()), e.what());
     }
     catch (const std::exception& e)
     {
-        LOG_ERROR(m_logger, "Failed to start application.(%s)", e.what());
+        START_FAILURE("Failed to start application.(%s)", e.what());
     }
     return -1;
 }
@@ -175,17 +224,14 @@ int Application::RunStarted()
         util::Path::combine(QCoreApplication::applicationDirPath().toStdString(), kDefaultFileName);
 
     setWindowIcon(QIcon(QStringLiteral(":/Resource/Image/Trellick.ico")));
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Hiragino Sans"));
-    font.setPointSize(12);
-    setFont(font);
+    SetAppFont();
 
     std::string error;
     HRESULT hr = LoadConfigurationFile(defaultFile.c_str(), pConfiguration.get(), error);
     if (FAILED(hr))
     {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to load default configuration file.(%s)", static_cast<unsigned>(hr),
-                  error.c_str());
+        START_FAILURE("[0x%08X] Failed to load default configuration file.(%s)", static_cast<unsigned>(hr),
+                      error.c_str());
         return -1;
     }
     if (pFileOperation->IsExistFile(userFile.c_str()) == S_OK)
@@ -193,8 +239,8 @@ int Application::RunStarted()
         hr = LoadConfigurationFile(userFile.c_str(), pConfiguration.get(), error);
         if (FAILED(hr))
         {
-            LOG_ERROR(m_logger, "[0x%08X] Failed to load user configuration file.(%s)", static_cast<unsigned>(hr),
-                      error.c_str());
+            START_FAILURE("[0x%08X] Failed to load user configuration file.(%s)", static_cast<unsigned>(hr),
+                          error.c_str());
             return -1;
         }
     }
@@ -203,7 +249,7 @@ int Application::RunStarted()
     using Helper = appfw::config::ConfigurationHelper;
     if (!LoadTranslation(Helper::GetValue<int>(pConfiguration.get(), "LocaleID")))
     {
-        LOG_ERROR(m_logger, "Failed to load string resource.");
+        START_FAILURE("Failed to load string resource.");
         return -1;
     }
 
@@ -223,7 +269,7 @@ int Application::RunStarted()
                                                                                  m_dataDirectory, m_tempDirectory));
     if (FAILED(hr))
     {
-        LOG_ERROR(m_logger, "Failed to start application controller.(0x%08X)", static_cast<unsigned>(hr));
+        START_FAILURE("Failed to start application controller.(0x%08X)", static_cast<unsigned>(hr));
         return -1;
     }
     pWindow.reset();
@@ -242,6 +288,30 @@ int Application::RunStarted()
         processEvents();
     Config::Target = nullptr;
     return result;
+}
+
+bool Application::CheckDataDirectory()
+{
+    const QString dataDirectory = QString::fromStdString(m_dataDirectory);
+    const QString applicationDirectory = QCoreApplication::applicationDirPath();
+    // The program's own folder was chosen because a folder could be made in it.
+    if (dataDirectory == applicationDirectory)
+        return true;
+    const QString problem = WriteProblem(dataDirectory);
+    if (problem.isEmpty())
+        return true;
+    const QString ownProblem = WriteProblem(applicationDirectory);
+    const QString text =
+        QStringLiteral("No data folder can be written: %1 (%2), nor the program's own folder %3 (%4).")
+            .arg(dataDirectory, problem, applicationDirectory,
+                 ownProblem.isEmpty() ? QStringLiteral("it holds an entry named \"tempDir\"") : ownProblem);
+    START_FAILURE("%s", text.toUtf8().constData());
+    if (HasDisplay())
+    {
+        ViewUtil::ShowMessageBox(nullptr, text, QCoreApplication::translate("Common", "Error"), QMessageBox::Ok,
+                                 QMessageBox::Critical);
+    }
+    return false;
 }
 
 bool Application::LoadTranslation(int localeId)
@@ -310,4 +380,17 @@ QString Application::GetAppTitle()
 QString Application::GetAppVersion()
 {
     return QStringLiteral("1.0.8");
+}
+
+void Application::SetAppFont()
+{
+    // Where the views' Japanese gothic faces are not installed, the desktop's
+    // Japanese gothic stands in for them: its letters are nearer to theirs, for
+    // which the views were laid out, than those of the wider default face.
+    for (const QString& family : {QStringLiteral("Hiragino Sans"), QStringLiteral("メイリオ")})
+        QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Source Han Sans JP")});
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Hiragino Sans"));
+    font.setPointSize(12);
+    QApplication::setFont(WidgetUtil::InLayoutPixels(font));
 }

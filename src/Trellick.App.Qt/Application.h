@@ -33,6 +33,9 @@ public:
     static std::string GetLanguageID(int localeId);
     static QString GetAppTitle();
     static QString GetAppVersion();
+    // Sets the font of every view: family "Hiragino Sans", size 12 in layout
+    // pixels (WidgetUtil::InLayoutPixels).
+    static void SetAppFont();
 
     static Application* m_pApp;
 
@@ -44,5 +47,8 @@ public:
 
 private:
     int RunStarted();
+    // Whether files can be made in the data directory; when not, the user is
+    // told why (standard error output, log, and a box where a screen is).
+    bool CheckDataDirectory();
     bool LoadTranslation(int localeId);
 };

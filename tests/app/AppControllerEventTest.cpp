@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <thread>
 
@@ -118,6 +119,42 @@ TEST_F(AppControllerEventTest, FinishedDownloadIsAddedAndFollowedUp)
             EXPECT_EQ(m_transcodeManager.m_requests.Get().back().format, TransType::MP4);
         ASSERT_TRUE(StopWithin(100));
     }
+}
+
+// A request for a shot that the service does not list is given up by the
+// running download manager: no status for the unregistered shot, then
+// MODEL_E_NOT_FOUND. The row shows the failure and the log names the shot. The
+// same status from the list's reset after the manager stopped is None.
+TEST_F(AppControllerEventTest, GivenUpRequestShowsAnError)
+{
+    StartWith(m_app);
+    m_downloadManager.m_status = 2;
+    Download().OnShotDownloadStatusChanged(-1, 4711, DownloadStatus::Requesting, true);
+    Download().OnShotDownloadStatusChanged(-1, 4711, DownloadStatus::Unknown, true);
+    Download().OnDownloadError(MODEL_E_NOT_FOUND);
+    auto statuses = m_view.ShotStatuses();
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0].status, ShotStatus::Requested);
+    EXPECT_EQ(statuses[1].shotNumber, 4711);
+    EXPECT_EQ(statuses[1].status, ShotStatus::Error);
+    const auto dropped = [this](int shotNumber) {
+        const std::string line = "[0xA1010100] Shot download request dropped: not found shot on Zephrant server. : "
+                                 "ShotNumber=" + std::to_string(shotNumber);
+        const auto logs = m_view.Logs();
+        return std::count_if(logs.begin(), logs.end(),
+                             [&line](const std::string& log) { return log.find(line) != std::string::npos; });
+    };
+    EXPECT_EQ(dropped(4711), 1);
+    EXPECT_EQ(m_view.Events(), (std::vector<std::string>{"popup " + std::to_string(MODEL_E_NOT_FOUND)}));
+
+    m_downloadManager.m_status = 1;
+    Download().OnShotDownloadStatusChanged(-1, 4712, DownloadStatus::Unknown, true);
+    statuses = m_view.ShotStatuses();
+    ASSERT_EQ(statuses.size(), 3u);
+    EXPECT_EQ(statuses[2].shotNumber, 4712);
+    EXPECT_EQ(statuses[2].status, ShotStatus::None);
+    EXPECT_EQ(dropped(4712), 0);
+    ASSERT_TRUE(StopWithin(100));
 }
 
 // Without its downloaded-shot row the shot is still shown as downloaded and

@@ -4,6 +4,7 @@
 
 #include "Controller/AppController.h"
 #include "ControllerFixture.h"
+#include "WallClockShift.h"
 
 namespace {
 
@@ -198,6 +199,23 @@ TEST_F(AppControllerSettingsTest, LoopRetriesAFailedLoginAfterFiveSeconds)
     EXPECT_EQ(logins, 1);
     m_now += 1;
     ASSERT_TRUE(WaitUntil([&] { return logins == 2; }));
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// The loop's own clock: a wall clock set back two hours after a failed login
+// does not put the next try two hours off.
+TEST_F(AppControllerSettingsTest, AWallClockSetBackDoesNotDelayTheLoginRetry)
+{
+    std::atomic<int> logins{0};
+    ON_CALL(m_webService, Login(_)).WillByDefault(Invoke([&](appfw::IErrorInfo**) {
+        ++logins;
+        return logins == 1 ? E_FAIL : S_OK;
+    }));
+    ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
+    ASSERT_EQ(Controller().Start(m_settings), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return logins == 1; }));
+    const WallClockShift setBack(std::chrono::hours(-2));
+    EXPECT_TRUE(WaitUntil([&] { return logins == 2; })) << "no second login since the clock was set back";
     ASSERT_TRUE(StopWithin(100));
 }
 

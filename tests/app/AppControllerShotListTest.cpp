@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <climits>
 #include <optional>
 
+#include "../model/OwnSimulatedService.h"
 #include "Controller/AppController.h"
+#include "Controller/ShotListQuery.h"
 #include "ControllerFixture.h"
 #include "SimulatedEntries.h"
 #include "Trellick/SDK/IClipContentElement.h"
@@ -61,7 +64,7 @@ protected:
         ON_CALL(m_webService, GetShotList(_, _, _, _, _, _, _, _, _, _, _, _, _))
             .WillByDefault([this, failures](int firstPage, int maxPages, const char*, const DateTimeOffset* pFrom,
                                             const DateTimeOffset* pTo, const char* user, const char* media,
-                                            SortItem item, SortOrder order, bool*, int* pTotal,
+                                            SortItem item, SortOrder order, bool* pHasNext, int* pTotal,
                                             Trellick::SDK::IDataElementList** ppList, appfw::IErrorInfo**) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 ListRequest request{firstPage, maxPages, {}, {}, {}, {}, item, order};
@@ -78,7 +81,9 @@ protected:
                     return failures[m_requests.size() - 1];
                 m_pEntries->AddRef();
                 *ppList = m_pEntries;
-                *pTotal = 321;
+                *pTotal = m_total;
+                if (pHasNext != nullptr)
+                    *pHasNext = m_hasNext;
                 return S_OK;
             });
     }
@@ -107,6 +112,10 @@ protected:
     std::vector<int> m_pauses;
     std::atomic<bool> m_pauseUntilCancelled{false};
     TestGate m_pauseEntered;
+    // What the feed reports beside the entries: its total, and whether a page
+    // follows the five read.
+    std::atomic<int> m_total{321};
+    std::atomic<bool> m_hasNext{true};
 };
 
 // A panel page is five consecutive feed pages; the filter's dates count only
@@ -180,6 +189,72 @@ TEST_F(AppControllerShotListTest, PanelPageReadsFiveFeedPagesWithTheFilter)
         EXPECT_EQ(shots[i].ShotNumber, std::stoi(EntryAt(m_pEntries, i)->GetTitle()));
     EXPECT_EQ(m_view.m_clearCalls, 0); // the refresh never clears the list itself
     ASSERT_TRUE(StopWithin(100));
+}
+
+// The panel gets a total that the pages read can hold, whatever the feed
+// reports: one page per hundred shots is listed for it.
+TEST_F(AppControllerShotListTest, TotalIsWhatThePagesCanHold)
+{
+    Serve();
+    StartLoggedIn();
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; }));
+    const struct
+    {
+        int page;
+        int reported;
+        bool hasNext;
+        int shown;
+    } cases[] = {
+        {1, INT_MAX, false, 20},  // the first page ends the feed: the whole list is read
+        {1, 3, false, 20},        // and holds more than the feed says
+        {1, 5, true, 21},         // a page follows: more than the shots read
+        {1, 321, true, 321},      // a total that agrees with the pages
+        {1, INT_MAX, true, 1000000}, // no more than 10,000 pages of 100
+        {3, INT_MAX, false, 1000000},
+        {3, -7, true, 0},
+        {3, 250, false, 250},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "page " << c.page << " total " << c.reported << " next " << c.hasNext);
+        m_total = c.reported;
+        m_hasNext = c.hasNext;
+        Trellick::ShotFilterSettings filter;
+        filter.Page = c.page;
+        const size_t before = m_view.UpdateResults().size();
+        Controller().UpdateShotList(filter);
+        ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == before + 1; }));
+        EXPECT_EQ(m_view.m_totalCount, c.shown);
+    }
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// The simulated service reports a total that no page holds: the total of the
+// status monitor's first page is the shots that the feed's pages hold.
+TEST(ShotListQueryTest, ServiceTotalThatNoPageHoldsIsNotBelieved)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/atom=total:9223372036854775807"});
+    ASSERT_FALSE(server.Url().empty());
+    ComPtr<Trellick::SDK::IWebService> pService;
+    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+                                               reinterpret_cast<void**>(&pService)));
+    pService->SetHttpClient(CreateRealHttpClient());
+    Trellick::SDK::NetworkSettings settings;
+    settings.url = server.Url();
+    settings.userId = SimulatedService::User();
+    settings.password = SimulatedService::Password();
+    ASSERT_EQ(S_OK, pService->SetNetworkSettings(settings));
+
+    const Trellick::ShotListQuery query{Trellick::ShotFilterSettings()};
+    int total = 0;
+    bool hasNext = true;
+    ComPtr<Trellick::SDK::IDataElementList> pEntries;
+    ASSERT_TRUE(SUCCEEDED(query.Read(pService, &total, &pEntries, &hasNext)));
+    EXPECT_EQ(INT_MAX, total); // the feed's number, as far as an int reaches
+    EXPECT_FALSE(hasNext);
+    const int shots = static_cast<int>(DataSetShotNumbers().size());
+    ASSERT_EQ(shots, pEntries->GetElementCount());
+    EXPECT_EQ(shots, query.ShownTotal(total, pEntries->GetElementCount(), hasNext));
 }
 
 // A failing feed is asked again until it answers: at once after the request

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "Controller/AutoDownloadRange.h"
 #include "ControllerFixture.h"
 #include "SimulatedEntries.h"
@@ -190,6 +192,76 @@ TEST_F(AppControllerShotStatusTest, ServiceListRowsFollowTheStatusRules)
                 << row.what;
             EXPECT_FALSE(shot.GlobalClipID.empty()) << row.what;
             EXPECT_EQ(shot.Updated.size(), std::string("2024-03-01T08:00:00+09:00").size()) << row.what;
+        }
+    }
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// A service list row names the shot's folder only once its download has begun,
+// so that "Open folder" of a shot that never started gives its message instead
+// of opening the download folder. An empty folder path alone says nothing: it
+// is also what a started shot whose folder levels are all "none" has.
+TEST_F(AppControllerShotStatusTest, ShotFolderOnceTheDownloadHasBegun)
+{
+    ComPtr<Trellick::SDK::IDataElementList> pEntries = ReadSimulatedEntries();
+    ASSERT_TRUE(pEntries);
+    const ClipStatus N = ClipStatus::None;
+    const ClipStatus L = ClipStatus::Downloading;
+    struct ClipRow
+    {
+        ClipStatus status;
+        long long bytes;
+        const char* assetPath;
+    };
+    const struct
+    {
+        const char* what;
+        Stored stored;
+        const char* assetPath; // of the Shot row
+        std::vector<ClipRow> clips;
+        const char* folder;    // under the download directory; null: none
+    } rows[] = {
+        {"registered, never requested", Stored::None, "", {{N, 0, ""}, {N, 0, ""}}, nullptr},
+        {"requested, not started", Stored::Requested, "", {{N, 0, ""}}, nullptr},
+        {"registered without clips", Stored::None, "", {}, nullptr},
+        {"started, every level none", Stored::Downloading, "", {{N, 0, ""}}, ""},
+        {"started, named folder", Stored::Downloading, "2024-03-01", {{N, 0, ""}}, "/2024-03-01"},
+        {"reset after a stop, bytes on disk", Stored::None, "", {{N, 5, ""}}, ""},
+        {"requested again, a clip under way", Stored::Requested, "", {{L, 0, ""}}, ""},
+        {"requested again, a clip with its file", Stored::Requested, "", {{N, 0, "C0/C0.MP4"}}, ""},
+        {"forced again, clips reset", Stored::Requested, "2024-03-01", {{N, 0, ""}}, "/2024-03-01"},
+        {"failed", Stored::Error, "", {{N, 0, ""}}, ""},
+    };
+    StartLoggedIn(m_app);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; }));
+    ASSERT_GE(pEntries->GetElementCount(), static_cast<int>(std::size(rows)));
+    std::vector<int> numbers;
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const int number = std::stoi(EntryAt(pEntries, static_cast<int>(i))->GetTitle());
+        numbers.push_back(number);
+        const long long id = AddShotRow(number, rows[i].stored, false, rows[i].assetPath);
+        for (size_t c = 0; c < rows[i].clips.size(); ++c)
+            AddClipRow(id, static_cast<int>(c), rows[i].clips[c].status, rows[i].clips[c].bytes,
+                       rows[i].clips[c].assetPath);
+    }
+    ServeEntries(pEntries, pEntries->GetElementCount());
+
+    m_view.ClearRecords();
+    Controller().UpdateShotList(Trellick::ShotFilterSettings());
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; }));
+    const auto shots = m_view.Shots();
+    ASSERT_GE(shots.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        ASSERT_EQ(shots[i].ShotNumber, numbers[i]);
+        EXPECT_GE(shots[i].ShotID, 0) << rows[i].what;
+        EXPECT_EQ(shots[i].ShotDirectory, rows[i].folder != nullptr ? m_downloads + rows[i].folder : std::string())
+            << rows[i].what;
+        if (rows[i].folder == nullptr)
+        {
+            std::string path = "unchanged";
+            EXPECT_EQ(Controller().GetDownloadedDirPath(numbers[i], path), S_FALSE) << rows[i].what;
         }
     }
     ASSERT_TRUE(StopWithin(100));

@@ -129,6 +129,9 @@ TEST_F(ProcessTest, SecondStartEndsAtOnceAndAKilledInstanceBlocksNothing)
     EXPECT_EQ(m_second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_second.exitCode(), 255);
     EXPECT_EQ(LogFiles().size(), 1); // the second start wrote nothing
+    // ... but says why it ended.
+    const QString errors = QString::fromUtf8(m_second.readAllStandardError());
+    EXPECT_TRUE(errors.contains("already running from " + m_programDirectory)) << errors.toStdString();
 
     // An instance that ends without detaching does not refuse the next start.
     ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
@@ -145,6 +148,7 @@ TEST_F(ProcessTest, MissingDefaultConfigurationEndsTheStart)
     EXPECT_EQ(RunToEnd(), 255);
     EXPECT_NE(LogText().find("[0xA0030002] Failed to load default configuration file.()"), std::string::npos)
         << LogText();
+    EXPECT_TRUE(m_process.readAllStandardError().contains("[0xA0030002] Failed to load default configuration file."));
     EXPECT_FALSE(QFileInfo::exists(DataPath("ProxyDB.sqlite")));
 }
 
@@ -227,6 +231,23 @@ TEST_F(ProcessTest, BusyProgramDirectoryMovesTheDataToTheApplicationDataLocation
     EXPECT_EQ(m_process.exitCode(), 0);
     EXPECT_EQ(LogFiles().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(DataPath("Trellick.config.user.json")));
+    EXPECT_FALSE(QFileInfo::exists(m_programDirectory + "/ProxyDB.sqlite"));
+}
+
+// Neither the program directory (it holds "tempDir") nor the application-data
+// location (its parent is a file) can take the data: the start ends, saying
+// why where whoever started the program reads it.
+TEST_F(ProcessTest, NoWritableDataDirectoryEndsTheStartAndSaysWhy)
+{
+    ASSERT_TRUE(QDir(m_programDirectory).mkdir("tempDir"));
+    QFile blocker(m_root.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(RunToEnd({"XDG_DATA_HOME=" + blocker.fileName()}), 255);
+    const QString errors = QString::fromUtf8(m_process.readAllStandardError());
+    EXPECT_TRUE(errors.contains("No data folder can be written: " + blocker.fileName() + "/Corvane/TrellickLite"))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(m_programDirectory + " (it holds an entry named \"tempDir\")")) << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_programDirectory + "/ProxyDB.sqlite"));
 }
 

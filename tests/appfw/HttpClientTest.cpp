@@ -3,10 +3,12 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -114,6 +116,30 @@ void AnswerNever(const HttpTestRequest&, HttpTestConnection& c)
     char byte;
     for (int i = 0; i < 3000 && ::recv(c.Fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN; ++i)
         std::this_thread::sleep_for(20ms);
+}
+
+// Whether this process's end of the TCP connection from localPort sends small
+// writes at once (Nagle's algorithm off); false when no such socket is open.
+bool SendsWithoutDelay(int localPort)
+{
+    bool noDelay = false;
+    if (DIR* dir = ::opendir("/proc/self/fd"))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const int fd = std::atoi(entry->d_name);
+            sockaddr_in local = {};
+            socklen_t length = sizeof(local);
+            if (entry->d_name[0] == '.' || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+                local.sin_family != AF_INET || ntohs(local.sin_port) != localPort)
+                continue;
+            int value = 0;
+            length = sizeof(value);
+            noDelay = ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0 && value != 0;
+        }
+        ::closedir(dir);
+    }
+    return noDelay;
 }
 
 int ThreadCount()
@@ -230,16 +256,88 @@ TEST_F(HttpClientTest, RequestCarriesMethodBodyHeadersAndEncodedQuery)
     }
 }
 
-TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneSecondWhateverTheCallerAllows)
+// Qt writes a request's head and body apart. With Nagle's algorithm on, a small
+// body then waits for the server's acknowledgement of the head, which a server
+// delays by some 40 ms, on every kept-alive connection: each connection that
+// carries a body must send it at once.
+TEST_F(HttpClientTest, ConnectionsThatCarryABodySendItWithoutWaitingForTheServer)
 {
-    m_server.Handle("/slow", AnswerNever);
+    m_server.HandleOthers([](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "done"); });
+    const unsigned char report[] = "size=4096&type=TYPE_API_PROXY_DOWNLOAD";
 
     ComPtr<IHttpResponse> response;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 60000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 30000ms) << "the caller's time-out is not the wait limit";
-    ASSERT_NE(nullptr, response.Get());
-    EXPECT_EQ("", Content(response.Get()));
+    ASSERT_EQ(S_OK, Get(m_server.Url("/rest/shots/atom"), response)) << "opens a connection to keep alive";
+    for (const HttpRequestType type : {HttpRequestType::POST, HttpRequestType::PUT, HttpRequestType::POST})
+    {
+        ComPtr<IHttpRequest> request = Request(type, m_server.Url("/rest/trafficreport"));
+        request->AddHeader("Content-Type", "application/x-www-form-urlencoded");
+        request->SetContent(report, sizeof(report) - 1);
+        ASSERT_EQ(S_OK, Send(request.Get(), response));
+    }
+    ComPtr<IHttpRequest> post = Request(HttpRequestType::POST, m_server.Url("/file"));
+    post->AddHeader("Content-Type", "application/x-www-form-urlencoded");
+    post->SetContent(report, sizeof(report) - 1);
+    TestDownloadListener listener;
+    response.Reset();
+    ASSERT_EQ(S_OK, m_client->Download(post.Get(), &listener, &response, 5000));
+
+    int bodies = 0;
+    for (const HttpTestRequest& request : m_server.Requests())
+    {
+        if (request.body.empty())
+            continue;
+        ++bodies;
+        EXPECT_TRUE(SendsWithoutDelay(request.clientPort)) << request.method << " on connection " << request.connection;
+    }
+    EXPECT_EQ(4, bodies);
+}
+
+// The wait limit counts the server's silence, not the whole answer: a late answer
+// and a body that trickles in for longer than a second both arrive; a server that
+// never answers is still given up, with the client's own time-out code.
+TEST_F(HttpClientTest, LiveAnswersCompleteHoweverSlowAndASilentServerIsGivenUp)
+{
+    const std::string large(4 * 1024 * 1024, 'z');
+    m_server.Handle("/late", [](const HttpTestRequest&, HttpTestConnection& c) {
+        std::this_thread::sleep_for(1500ms);
+        c.Respond(200, "OK", "late answer");
+    });
+    m_server.Handle("/trickle", [&large](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(large.size()) + "\r\n\r\n");
+        const size_t piece = large.size() / 16;
+        for (size_t at = 0; at < large.size(); at += piece)
+        {
+            std::this_thread::sleep_for(100ms);
+            c.Send(large.substr(at, piece));
+        }
+    });
+    m_server.Handle("/silent", AnswerNever);
+
+    const struct
+    {
+        const char* path;
+        int timeout;
+        const std::string& body;
+    } live[] = {{"/late", 0, "late answer"}, {"/late", 10000, "late answer"}, {"/trickle", 0, large}};
+    for (const auto& c : live)
+    {
+        SCOPED_TRACE(std::string(c.path) + " with a time-out of " + std::to_string(c.timeout));
+        ComPtr<IHttpResponse> response;
+        ASSERT_EQ(S_OK, Get(m_server.Url(c.path), response, c.timeout));
+        EXPECT_EQ(200, Status(response.Get()));
+        EXPECT_TRUE(Content(response.Get()) == c.body);
+    }
+
+    for (const int timeout : {0, 300})
+    {
+        SCOPED_TRACE("silent server, time-out " + std::to_string(timeout));
+        ComPtr<IHttpResponse> response;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/silent"), response, timeout));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 50s) << "a dead connection is given up";
+        ASSERT_NE(nullptr, response.Get());
+        EXPECT_EQ("", Content(response.Get()));
+    }
 }
 
 // A manager keeps its idle keep-alive connections: a second server shows whether a
@@ -271,7 +369,7 @@ TEST_F(HttpClientTest, ManagerIsReusedUntilSettingsChangeOrARequestTimesOut)
     const int afterPassword = connectionOfLastRequest();
     EXPECT_NE(afterCredential, afterPassword) << "a changed password builds a new manager";
 
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 200));
     ASSERT_EQ(S_OK, Get(other.Url("/quick"), response));
     EXPECT_NE(afterPassword, connectionOfLastRequest()) << "a time-out builds a new manager";
 }
@@ -300,7 +398,7 @@ TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
         std::this_thread::sleep_for(10ms);
 
     ComPtr<IHttpResponse> response;
-    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response));
+    EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Get(m_server.Url("/slow"), response, 200));
     EXPECT_EQ(AFW_NETWORK_E_REQUESTS_PENDING, Get(m_server.Url("/ok"), response));
     release = true;
     download.join();

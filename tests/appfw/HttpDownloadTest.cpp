@@ -242,9 +242,6 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     EXPECT_EQ("", refusing.Body());
 
     // Held back longer than the inactivity limit: the server waits, nothing times out.
-    // The limit is seconds: a busy machine leaves gaps of hundreds of ms between
-    // the pieces of the transfer once it goes on.
-    constexpr auto limit = 3000ms;
     const std::string piece(64 * 1024, 'x');
     const int pieces = 512;
     std::atomic<long long> sent{0};
@@ -256,14 +253,15 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     ControlledDownloadListener holding;
     holding.ready = false;
     HRESULT held = E_FAIL;
-    std::thread download([&]() { held = Download(m_server.Url("/big"), holding, static_cast<int>(limit.count())); });
+    // The limit leaves room for a busy machine's pauses once the data flows again.
+    std::thread download([&]() { held = Download(m_server.Url("/big"), holding, 1500); });
     const auto waitFor = [](const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i)
             std::this_thread::sleep_for(10ms);
         return done();
     };
     ASSERT_TRUE(waitFor([&]() { return sent > 1024 * 1024; }));
-    std::this_thread::sleep_for(limit + 1000ms);
+    std::this_thread::sleep_for(2500ms);
     EXPECT_EQ(0, holding.DataCalls());
     EXPECT_LT(sent.load(), static_cast<long long>(piece.size()) * pieces / 2) << "the server was not held back";
     holding.ready = true;

@@ -141,17 +141,20 @@ void HttpTestServer::AcceptLoop()
         pollfd poller = {m_listenFd, POLLIN, 0};
         if (::poll(&poller, 1, 50) <= 0)
             continue;
-        const int fd = ::accept(m_listenFd, nullptr, nullptr);
+        sockaddr_in client = {};
+        socklen_t length = sizeof(client);
+        const int fd = ::accept(m_listenFd, reinterpret_cast<sockaddr*>(&client), &length);
         if (fd < 0)
             continue;
         const int connection = ++m_connections;
+        const int clientPort = ntohs(client.sin_port);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_openFds.push_back(fd);
-        m_threads.emplace_back([this, fd, connection]() { Serve(fd, connection); });
+        m_threads.emplace_back([this, fd, connection, clientPort]() { Serve(fd, connection, clientPort); });
     }
 }
 
-void HttpTestServer::Serve(int fd, int connection)
+void HttpTestServer::Serve(int fd, int connection, int clientPort)
 {
     std::string buffer;
     for (;;)
@@ -160,6 +163,7 @@ void HttpTestServer::Serve(int fd, int connection)
         if (!ReadRequest(fd, buffer, request))
             break;
         request.connection = connection;
+        request.clientPort = clientPort;
         Handler handler;
         {
             std::lock_guard<std::mutex> lock(m_mutex);

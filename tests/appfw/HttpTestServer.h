@@ -17,6 +17,7 @@ struct HttpTestRequest
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     int connection = 0;  // number of the connection it came on, from 1
+    int clientPort = 0;  // the client's port of that connection
 
     // The value of a header (case-insensitive name), empty when absent.
     std::string Header(const std::string& name) const;
@@ -66,7 +67,7 @@ public:
 
 private:
     void AcceptLoop();
-    void Serve(int fd, int connection);
+    void Serve(int fd, int connection, int clientPort);
     bool ReadRequest(int fd, std::string& buffer, HttpTestRequest& request);
 
     int m_listenFd = -1;

@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "appfw/AppFramework.h"
@@ -193,6 +197,70 @@ TEST_F(ProcessOperationTest, DestroyingTheObjectEndsItsProgram)
     m_process.Reset();
     // The child is reaped by then, so the identifier no longer names a process.
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+}
+
+// Whether pid names no running process: none at all, or one that has ended
+// and waits to be reaped.
+bool HasEnded(long long pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return true;
+    const size_t end = text.rfind(')');
+    return end == std::string::npos || end + 2 >= text.size() || text[end + 2] == 'Z';
+}
+
+// The half of AProgramEndsWhenTheProgramThatStartedItIsKilled that runs in a
+// copy of this test binary: starts a long program, prints its process id and
+// waits to be killed.
+TEST(ProcessOperationChild, StartsAProgramAndWaits)
+{
+    if (qEnvironmentVariableIsEmpty("APPFW_PROCESS_CHILD"))
+        GTEST_SKIP() << "run by ProcessOperationTest.AProgramEndsWhenTheProgramThatStartedItIsKilled";
+    ComPtr<IProcessOperation> process;
+    ASSERT_EQ(AppFramework_CreateInstance(appfw::sys::CLSID_QtProcessOperation, appfw::sys::IID_IProcessOperation,
+                                          reinterpret_cast<void**>(&process)),
+              S_OK);
+    ASSERT_EQ(process->StartProcess("/bin/sleep", "600"), S_OK);
+    ASSERT_EQ(process->WaitForProcessFinished(50), AFW_E_TIMEOUT);
+    long long pid = 0;
+    ASSERT_EQ(process->GetProcessID(&pid), S_OK);
+    std::printf("program %lld\n", pid);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::minutes(10));
+}
+
+TEST_F(ProcessOperationTest, AProgramEndsWhenTheProgramThatStartedItIsKilled)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("APPFW_PROCESS_CHILD", "1");
+    child.setProcessEnvironment(environment);
+    child.start(QFileInfo("/proc/self/exe").symLinkTarget(),
+                {"--gtest_filter=ProcessOperationChild.StartsAProgramAndWaits"}, QIODevice::ReadOnly);
+    ASSERT_TRUE(child.waitForStarted(30000));
+
+    long long pid = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pid == 0 && std::chrono::steady_clock::now() < deadline && child.state() == QProcess::Running)
+    {
+        child.waitForReadyRead(100);
+        while (child.canReadLine())
+            std::sscanf(child.readLine().constData(), "program %lld", &pid);
+    }
+    ASSERT_NE(pid, 0) << "the child did not start its program";
+    ASSERT_FALSE(HasEnded(pid));
+
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    child.waitForFinished(30000);
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!HasEnded(pid) && std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool ended = HasEnded(pid);
+    if (!ended)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    EXPECT_TRUE(ended) << "the program outlived the program that started it";
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <string>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -110,6 +112,8 @@ int main(int argc, char** argv)
     Service::ProxyDownloadSettings settings;
     settings.url = argv[3];
     settings.downloadDirectory = argv[2];
+    // Beside the database, as the program keeps it in its data directory.
+    settings.resumeDirectory = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteDir().filePath("resume").toStdString();
     settings.updateIntervalSec = 1;
     settings.fileNameRule = 1;
     settings.parallelDownloads = 2;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "ClipDownloaderFixture.h"
+#include "Service/DownloadFolderLock.h"
 #include "Service/Path.h"
 #include "Trellick/Model/ModelResult.h"
 
@@ -58,6 +59,8 @@ protected:
         QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << root.relativeFilePath(it.next());
+        // The service's claim on the folder is no download.
+        files.removeOne(Trellick::Model::Service::DownloadFolderLock::kFileName);
         return files;
     }
 

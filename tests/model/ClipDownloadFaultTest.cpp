@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include <QDir>
 #include <QProcess>
 
 #include "ClipDownloaderFixture.h"
@@ -28,11 +31,25 @@ protected:
         m_video = FilePath(m_data.Clips(m_number)[0], "PROXY");
     }
 
+    // With a resume directory beside the database, as the child process has it.
     void StartManager(const std::string& url)
     {
         m_url = url;
-        ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(Settings(url, 2)));
+        ProxyDownloadSettings settings = Settings(url, 2);
+        settings.resumeDirectory = ResumeDirectory();
+        ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
         ASSERT_EQ(S_OK, m_manager->Start());
+    }
+
+    std::string ResumeDirectory() const { return m_directory.filePath("resume").toStdString(); }
+
+    // The bytes of the changed version that the simulated service's fault
+    // "changed" serves: every byte inverted.
+    static std::string Changed(std::string bytes)
+    {
+        for (char& byte : bytes)
+            byte = static_cast<char>(~byte);
+        return bytes;
     }
 
     static std::string FilePath(const QJsonObject& clip, const char* title)
@@ -45,12 +62,15 @@ protected:
         return m_downloadDirectory + "/original/CONTENTS/PROXY/" + clip.value("name").toString().toStdString() + ".MP4";
     }
 
-    // Every clip of the shot on disk as the data set serves it.
-    void ExpectServedFiles(const DataSet& data)
+    // Every clip of the shot on disk as the data set serves it (the video
+    // changedVideo, a path below the base URL, as its changed version).
+    void ExpectServedFiles(const DataSet& data, const std::string& changedVideo = "")
     {
         for (const QJsonObject& clip : data.Clips(m_number))
         {
-            EXPECT_EQ(Sha256(data.Served(clip, "PROXY")), Sha256(ReadFile(LocalVideo(clip))));
+            const std::string served = data.Served(clip, "PROXY");
+            EXPECT_EQ(Sha256(FilePath(clip, "PROXY") == changedVideo ? Changed(served) : served),
+                      Sha256(ReadFile(LocalVideo(clip))));
             const std::string xml = m_downloadDirectory + "/original/CONTENTS/CLIP/" +
                                     clip.value("name").toString().toStdString() + ".xml";
             EXPECT_EQ(data.Served(clip, "CLIP"), ReadFile(xml));
@@ -69,8 +89,9 @@ protected:
         return ranges;
     }
 
-    // Waits until a clip row of the shot records bytes of a video whose size is known.
-    bool WaitForPartialVideo()
+    // Waits until a clip row of the shot (the one named clipName, when given)
+    // records bytes of a video whose size is known.
+    bool WaitForPartialVideo(const std::string& clipName = "")
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline)
@@ -78,12 +99,50 @@ protected:
             const auto shot = ShotByNumber(m_number);
             for (const auto& clip : shot ? Clips(shot->Id()) : std::vector<ComPtr<IProxyClipData>>())
             {
-                if (clip->DownloadSize() > 0 && clip->DownloadSize() < clip->ContentSize())
+                if (clip->DownloadSize() > 0 && clip->DownloadSize() < clip->ContentSize() &&
+                    (clipName.empty() || clip->ClipName() == clipName))
                     return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
+    }
+
+    // The video's requests: the answer to the first names the version (its
+    // ETag), which every resumed request names again in If-Range; the last is
+    // the whole changed file. Its row and the resume record agree.
+    void ExpectChangedVideoDownloadedWhole(OwnSimulatedService& server)
+    {
+        const std::vector<QJsonObject> requests = server.Requests(m_video);
+        ASSERT_GE(requests.size(), 2u);
+        const QJsonObject first = requests.front().value("headers").toObject();
+        EXPECT_TRUE(first.value("If-Range").isUndefined());
+        const std::string etag = ETagOf(m_data.Directory() + "/" + m_video);
+        for (size_t i = 1; i < requests.size(); ++i)
+        {
+            const QJsonObject headers = requests[i].value("headers").toObject();
+            EXPECT_FALSE(requests[i].value("range").toString().isEmpty()) << i;
+            EXPECT_EQ(etag, headers.value("If-Range").toString().toStdString()) << i;
+        }
+        EXPECT_EQ(200, requests.back().value("status").toInt());
+
+        const auto shot = ShotByNumber(m_number);
+        for (const auto& clip : Clips(shot->Id()))
+        {
+            EXPECT_EQ(ClipStatus::Downloaded, clip->Status()) << clip->ClipName();
+            EXPECT_EQ(clip->ContentSize(), clip->DownloadSize()) << clip->ClipName();
+        }
+        EXPECT_TRUE(QDir(QString::fromStdString(ResumeDirectory())).isEmpty()) << "a complete file keeps no record";
+    }
+
+    // The ETag that the simulated service gives a file of its data set.
+    static std::string ETagOf(const std::string& path)
+    {
+        struct stat status;
+        if (::stat(path.c_str(), &status) != 0)
+            return std::string();
+        const long long nanoseconds = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+        return QString("\"%1-%2\"").arg(static_cast<qulonglong>(status.st_size), 0, 16).arg(nanoseconds, 0, 16).toStdString();
     }
 
     // What is on disk agrees with the rows: a clip recorded downloaded has its
@@ -161,6 +220,23 @@ INSTANTIATE_TEST_SUITE_P(
         NetworkFault{"WholeFileForARangedRequest", {"close:20000", "norange"}, {"", "bytes=20000-"}},
         NetworkFault{"StallPastTheInactivityLimit", {"stall:20000:30000"}, {"", "bytes=20000-"}}),
     [](const ::testing::TestParamInfo<NetworkFault>& info) { return info.param.name; });
+
+// The service cuts the video at 20000 bytes and then serves a changed file of
+// the same size: the resumed request names the version it continues, the
+// service answers with the whole new file, and that is what ends on disk.
+TEST_F(ClipDownloadFaultTest, FileChangedAfterACutIsDownloadedAgainWhole)
+{
+    OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + m_video + "=close:20000@1"), "--fault",
+                                    QString::fromStdString("GET " + m_video + "=changed")});
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+
+    ExpectServedFiles(m_data, m_video);
+    EXPECT_EQ("bytes=20000-", server.Requests(m_video)[1].value("range").toString().toStdString());
+    ExpectChangedVideoDownloadedWhole(server);
+}
 
 TEST_F(ClipDownloadFaultTest, ServiceStoppedAndRestartedMidFile)
 {
@@ -323,6 +399,33 @@ TEST_F(ChildProcessTest, ProcessKilledMidFileAndStartedAgain)
     ExpectServedFiles(m_data);
     for (const auto& video : resumed)
         EXPECT_EQ("bytes=" + std::to_string(video.second) + "-", files.Ranges(video.first).back()) << video.first;
+}
+
+// The process is killed with part of the video on disk; the service's file
+// changes (same size) before the download is taken up again in another
+// process, which knows the version of the bytes on disk from its record.
+TEST_F(ChildProcessTest, FileChangedWhileTheProcessWasDownIsDownloadedAgainWhole)
+{
+    OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + m_video + "=stall:20000:30000@1")});
+    ASSERT_FALSE(server.Url().empty());
+    QProcess child;
+    StartChild(child, server.Url());
+    const QJsonObject first = m_data.Clips(m_number)[0];
+    ASSERT_TRUE(WaitForPartialVideo(first.value("name").toString().toStdString()));
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_FALSE(QDir(QString::fromStdString(ResumeDirectory())).isEmpty()) << "the partial video has its record";
+    const long long onDisk = QFileInfo(QString::fromStdString(LocalVideo(first))).size();
+    ASSERT_GT(onDisk, 0);
+
+    ASSERT_FALSE(server.Admin(HttpRequestType::POST, "faults", "GET " + m_video + "=changed").isEmpty());
+    StartManager(server.Url());
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+
+    ExpectServedFiles(m_data, m_video);
+    EXPECT_EQ("bytes=" + std::to_string(onDisk) + "-",
+              server.Requests(m_video).back().value("range").toString().toStdString());
+    ExpectChangedVideoDownloadedWhole(server);
 }
 
 TEST_F(ChildProcessTest, FullDiskSuspendsTheShotWithoutCorruptingTheFile)

@@ -57,13 +57,17 @@ protected:
         return clip.value("files").toObject().value(title).toObject().value("path").toString().toStdString();
     }
 
-    // A file feed of the clip with the entries given as (title, content type, path).
+    // A file feed of the clip with the entries given as (title, content type,
+    // path below the service, or an address of its own when it names a scheme).
     std::string Feed(const std::vector<std::array<std::string, 3>>& entries)
     {
         std::string feed = "<feed xmlns=\"http://www.w3.org/2005/Atom\">";
         for (const auto& entry : entries)
-            feed += "<entry><title>" + entry[0] + "</title><content type=\"" + entry[1] + "\" src=\"" +
-                    m_server->Url() + entry[2] + "\"/></entry>";
+        {
+            const std::string src = entry[2].find(':') != std::string::npos ? entry[2] : m_server->Url() + entry[2];
+            feed += "<entry><title>" + entry[0] + "</title><content type=\"" + entry[1] + "\" src=\"" + src +
+                    "\"/></entry>";
+        }
         return feed + "</feed>";
     }
 
@@ -195,6 +199,49 @@ TEST_F(ClipTransferTest, FileListsTheClipCannotBeStoredFromFailAndTheClipIsRetri
     EXPECT_EQ(Sha256(m_data.Served(source, "PROXY")), Sha256(ReadFile(VideoPath(source))));
     EXPECT_TRUE(QDir(QString::fromStdString(m_downloadDirectory + "/original/CONTENTS/ICON")).isEmpty());
     EXPECT_TRUE(Requests(FilePath(source, "ICON")).empty());
+}
+
+// A file feed that names a file of this machine, or an address that is not
+// http or https, makes the clip one whose files cannot be fetched: nothing of
+// the list is fetched, the run ends at once, and the clip waits for the shot
+// to be asked for again.
+TEST_F(ClipTransferTest, FileListWithAnAddressOtherThanHttpIsRefusedWhole)
+{
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const std::string feedPath = "rest/clips/" + std::to_string(source.value("number").toInt()) + "/atom";
+    const std::string clip = FilePath(source, "CLIP");
+    const std::string proxy = FilePath(source, "PROXY");
+    const std::string localVideo = m_data.Directory() + "/" + proxy;
+    const std::string localDocument = m_data.Directory() + "/" + clip;
+    const struct
+    {
+        const char* name;
+        std::string feed;
+    } cases[] = {
+        {"video from a file of this machine", Feed({{"CLIP", "text/xml", clip}, {"PROXY", "video/mp4", "file://" + localVideo}})},
+        {"document from a file of this machine",
+         Feed({{"CLIP", "text/xml", "FILE://" + localDocument}, {"PROXY", "video/mp4", proxy}})},
+        {"icon over ftp",
+         Feed({{"CLIP", "text/xml", clip}, {"ICON", "image/jpeg", "ftp://127.0.0.1/icon.jpg"}, {"PROXY", "video/mp4", proxy}})},
+        {"video from a file: address without slashes", Feed({{"CLIP", "text/xml", clip}, {"PROXY", "video/mp4", "file:" + localVideo}})},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_server->Admin(HttpRequestType::DELETE, "faults");
+        AddFault("GET " + feedPath + "=status:200:" + c.feed);
+        const size_t feedRequests = m_server->Requests(feedPath).size();
+
+        EXPECT_EQ(MODEL_E_NOT_FOUND, Run(clipId));
+        EXPECT_EQ(feedRequests + 1, m_server->Requests(feedPath).size());
+        EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+        EXPECT_FALSE(FileExists(VideoPath(source)));
+        EXPECT_TRUE(Requests(clip).empty());
+        EXPECT_TRUE(Requests(proxy).empty());
+        EXPECT_TRUE(LogHas("File URL is neither http nor https. : ClipNumber=" +
+                           std::to_string(source.value("number").toInt())));
+    }
 }
 
 TEST_F(ClipTransferTest, ClipTheServiceNoLongerHasSuspendsTheShotAfterAFewAnswers)

@@ -230,6 +230,19 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     EXPECT_EQ(ShotStatus::Downloaded, Shot(complete)->Status());
     EXPECT_EQ(1, CountRows("DownloadShot"));
     EXPECT_EQ(MODEL_E_NOT_FOUND, m_pManager->RequestShotDownload(123456, true, false));
+
+    // Published without any clip: nothing to download and nothing complete;
+    // it waits for its clips, without a progress event.
+    const long long clipless = AddShotRow(90007, 0, true, ShotStatus::Requested);
+    const size_t before = m_listener.Progress().size();
+    EXPECT_EQ(S_OK, m_pManager->RequestShotDownload(clipless, true, false));
+    EXPECT_EQ(before, m_listener.Progress().size());
+    EXPECT_EQ(ShotStatus::Requested, Shot(clipless)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+    const auto waiting = QueueContents(m_pManager->m_waitingClipsRequests);
+    ASSERT_EQ(2u, waiting.size());
+    EXPECT_EQ(clipless, waiting[1].key);
+    EXPECT_EQ(0, waiting[1].clipCount);
 }
 
 TEST(DownloadProgressAggregation, ExampleAndAllIdleShot)
@@ -326,6 +339,33 @@ TEST_F(DownloadDispatchTest, ParkedShotReturnsWhenItGrowsAndCompletesWhenPublish
     ASSERT_TRUE(m_listener.WaitForStatus(90008, DownloadStatus::Downloaded));
     EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
     EXPECT_TRUE(WaitFor([&] { return m_pManager->GetWaitingClipsCount() == 0; }));
+}
+
+// A published shot without clips waits for them, and is downloaded and
+// completed once the walk has registered one.
+TEST_F(DownloadDispatchTest, ShotWithoutClipsWaitsForThem)
+{
+    m_pManager->SetScript([](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.MarkDownloaded(10);
+        return S_OK;
+    });
+    Configure(m_url, 2);
+    InjectWebService(m_url);
+    const long long shotId = AddShotRow(90009, 0, true);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, true, false));
+    ASSERT_TRUE(WaitFor([&] { return LogHas("Shot has no clips; it waits for them. : Shot="); }));
+    EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
+    EXPECT_EQ(1, m_pManager->GetWaitingClipsCount());
+
+    const long long clip = AddClipRow(shotId, 90009, 0);
+    ASSERT_TRUE(m_listener.WaitForStatus(90009, DownloadStatus::Downloaded));
+    ComPtr<IProxyClipData> row;
+    ASSERT_EQ(S_OK, m_repository->GetClip(clip, &row));
+    EXPECT_EQ(ClipStatus::Downloaded, row->Status());
+    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
 }
 
 TEST_F(DownloadDispatchTest, ForcedRequestWaitsForTheClipsStillDownloading)

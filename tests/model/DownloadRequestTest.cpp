@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <memory>
 
@@ -168,13 +169,43 @@ TEST_F(DownloadRequestTest, UnknownShotsWaitForRegistration)
     std::vector<long long> order;
     for (const ShotDownloadRequest& request : QueueContents(m_pManager->m_waitingRegistrationRequests))
         order.push_back(request.key);
-    // One request per number; the ones looked at moved behind the others.
-    EXPECT_EQ((std::vector<long long>{9, 5, 7}), order);
+    // One request per number, in the order of the first requests.
+    EXPECT_EQ((std::vector<long long>{5, 7, 9}), order);
     ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(8, waiting));
     EXPECT_FALSE(waiting);
 
     EXPECT_EQ(MODEL_E_NOT_FOUND, m_manager->SuspendShotDownload(12345));
     EXPECT_TRUE(m_listener.StatusesOf(12345).empty());
+}
+
+TEST_F(DownloadRequestTest, AWaitingShotIsSeenWaitingWhileTheMonitorLooksForIt)
+{
+    // The status list asks whether a shot waits for its row while the monitor
+    // thread goes through the waiting requests at every walk: the answer must
+    // never be no while the shot still waits.
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(424242, true, false));
+    const auto walks = [&] {
+        int finished = 0;
+        for (const auto& line : m_pLog->Lines())
+            finished += line.message == "Finish update shot list." ? 1 : 0;
+        return finished;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int looks = 0;
+    int misses = 0;
+    while (walks() < 4 && std::chrono::steady_clock::now() < deadline)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            bool waiting = false;
+            ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(424242, waiting));
+            misses += waiting ? 0 : 1;
+            ++looks;
+        }
+    }
+    EXPECT_GE(walks(), 4);
+    EXPECT_EQ(0, misses) << "of " << looks << " looks";
 }
 
 TEST_F(DownloadRequestTest, SuspendWorksWhileStopped)

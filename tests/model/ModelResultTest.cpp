@@ -14,6 +14,7 @@ TEST(ModelResultTest, CodesHaveTheirValuesAndAllFail)
     } codes[] = {
         {MODEL_E_OUT_OF_MEMORY, 0xA1010003u},
         {MODEL_E_INVALID_DIRECTORY, 0xA101000Au},
+        {MODEL_E_DIRECTORY_IN_USE, 0xA101000Bu},
         {MODEL_E_NOT_FOUND, 0xA1010100u},
         {MODEL_E_INVALID_STATE, 0xA1010101u},
         {MODEL_E_TIMEOUT, 0xA1010105u},

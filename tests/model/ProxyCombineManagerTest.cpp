@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -193,27 +194,43 @@ TEST_F(ProxyCombineManagerTest, CallsAreAcceptedOnlyInTheirStatus)
     EXPECT_TRUE(m_listener.Events().empty());
 }
 
-TEST_F(ProxyCombineManagerTest, StartResetsInterruptedCombines)
+// Rows left queued or combining by a program that ended are combined again
+// (not as the user's combine); other unfinished states are reset.
+TEST_F(ProxyCombineManagerTest, StartCombinesInterruptedShotsAgainAndResetsTheRest)
 {
     const ShotStatus before[] = {ShotStatus::None, ShotStatus::Requested, ShotStatus::Downloaded,
                                  ShotStatus::Combining, ShotStatus::Combined};
     std::vector<long long> ids;
     for (const ShotStatus status : before)
     {
-        const long long shotId = AddDownloadShot(std::to_string(static_cast<int>(status) + 100).c_str(), "A", "s",
-                                                 status);
+        const long long shotId = RealShot(std::to_string(static_cast<int>(status) + 100).c_str(), status);
         ComPtr<IProxyDownloadShotData> row = Row(shotId);
         row->SetFileName("kept.MP4");
         ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(shotId, row, ProxyDownloadShotDataProperty::FileName));
         ids.push_back(shotId);
     }
     ASSERT_EQ(S_OK, m_manager->Start());
-    const ShotStatus after[] = {ShotStatus::None, ShotStatus::None, ShotStatus::None, ShotStatus::None,
+    ASSERT_TRUE(WaitForEvent(Id(ids[1]) + " Combined"));
+    ASSERT_TRUE(WaitForEvent(Id(ids[3]) + " Combined"));
+    const auto events = m_listener.Events();
+    for (const long long shotId : {ids[1], ids[3]})
+    {
+        std::vector<std::string> own;
+        std::copy_if(events.begin(), events.end(), std::back_inserter(own),
+                     [&](const std::string& event) { return event.rfind(Id(shotId) + " ", 0) == 0; });
+        EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested", Id(shotId) + " Combining",
+                                            Id(shotId) + " Combined"}),
+                  own);
+    }
+    EXPECT_EQ(6u, events.size());
+
+    const ShotStatus after[] = {ShotStatus::None, ShotStatus::Combined, ShotStatus::None, ShotStatus::Combined,
                                 ShotStatus::Combined};
+    const char* names[] = {"kept.MP4", "Clip101.MP4", "kept.MP4", "Clip104.MP4", "kept.MP4"};
     for (size_t i = 0; i < ids.size(); ++i)
     {
         EXPECT_EQ(after[i], Row(ids[i])->Status()) << i;
-        EXPECT_STREQ("kept.MP4", Row(ids[i])->FileName()) << i;
+        EXPECT_STREQ(names[i], Row(ids[i])->FileName()) << i;
     }
 }
 

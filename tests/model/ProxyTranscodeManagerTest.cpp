@@ -239,7 +239,9 @@ TEST_F(ProxyTranscodeManagerTest, RunsWaitingRequestsAndCancelsOnStop)
     EXPECT_STREQ("S.mp4", row->TranscodeFileName());
 }
 
-TEST_F(ProxyTranscodeManagerTest, StartResetsInterruptedTranscodes)
+// Transcodes left requested or running by a program that ended are done
+// again in the configured format.
+TEST_F(ProxyTranscodeManagerTest, StartTranscodesInterruptedShotsAgain)
 {
     AddShot(1, "a", 1);
     AddShot(2, "b", 1);
@@ -247,11 +249,21 @@ TEST_F(ProxyTranscodeManagerTest, StartResetsInterruptedTranscodes)
     SetRow(1, ShotStatus::None, TranscodeStatus::Requested);
     SetRow(2, ShotStatus::None, TranscodeStatus::Transcoding);
     SetRow(3, ShotStatus::None, TranscodeStatus::Transcoded);
+    m_settings.transType = TransType::MXF;
+    ApplySettings();
     ASSERT_EQ(S_OK, m_manager->Start());
-    EXPECT_EQ(TranscodeStatus::None, Row(1)->TransStatus());
-    EXPECT_EQ(TranscodeStatus::None, Row(2)->TransStatus());
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
+    ASSERT_TRUE(m_listener.WaitFor("completed 2 0"));
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+    for (const long long shotId : {1, 2})
+    {
+        EXPECT_EQ(TranscodeStatus::Transcoded, Row(shotId)->TransStatus());
+        EXPECT_EQ(TransType::MXF, Row(shotId)->TranscodeType());
+        EXPECT_STREQ("S.mxf", Row(shotId)->TranscodeFileName());
+    }
     EXPECT_EQ(TranscodeStatus::Transcoded, Row(3)->TransStatus());
-    EXPECT_TRUE(m_listener.Take().empty());
+    for (const std::string& event : m_listener.Take())
+        EXPECT_TRUE(event.rfind("state 3 ", 0) != 0 && event.rfind("completed 3 ", 0) != 0) << event;
 }
 
 // Clip names holding the list separator or another format's extension

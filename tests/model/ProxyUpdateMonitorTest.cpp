@@ -15,6 +15,7 @@
 #include "Service/ProxyUpdateMonitor.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/TrellickSDK.h"
+#include "WallClockShift.h"
 #include "comptr.h"
 
 using namespace Trellick::Model::Service;
@@ -235,6 +236,27 @@ TEST_F(ProxyUpdateMonitorTest, ComparesTheClockFieldsOfValidTimesAndKeepsTheLast
     EXPECT_GE(CountLines(LogLevel::WARN, "[0x00000001] Failed to get lastest shot update time."), 2);
     EXPECT_GE(CountLines(LogLevel::WARN, "[0x80004005] Failed to get lastest shot update time."), 2);
     EXPECT_EQ(static_cast<int>(ServiceStatus::Running), m_pMonitor->GetStatus());
+}
+
+// The wall clock set back two hours between two polls (a time service, the
+// user) neither holds the next poll back nor keeps a new upload unannounced.
+TEST_F(ProxyUpdateMonitorTest, AWallClockSetBackHoldsNoPollBack)
+{
+    ASSERT_EQ(S_OK, m_pMonitor->Start());
+    const auto polled = [this](size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        while (m_server.Requests(kShotFeed).size() < count && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return m_server.Requests(kShotFeed).size() >= count;
+    };
+    ASSERT_TRUE(polled(1));
+
+    const WallClockShift setBack(std::chrono::hours(-2));
+    EXPECT_TRUE(polled(m_server.Requests(kShotFeed).size() + 2)) << "no poll since the clock was set back";
+    const int uploaded = m_server.AdminJson(HttpRequestType::POST, "shots", "{}").value("number").toInt(-1);
+    ASSERT_GT(uploaded, 0);
+    ASSERT_TRUE(m_listener.WaitForCount(1));
+    EXPECT_EQ(uploaded, m_listener.Events()[0].shotNumber);
 }
 
 TEST_F(ProxyUpdateMonitorTest, RestartKeepsTheLastTimeAndItsFirstSuccessfulPollCanReport)

@@ -144,12 +144,14 @@ TEST_F(ShotCompletionTest, DownloadedAgainTheSameRowStartsOverButKeepsItsFile)
     EXPECT_STREQ("2024-02-02 00:00:00+09:00", row->UploadDate());
 }
 
-TEST_F(ShotCompletionTest, ShotWithoutClipsCompletesWithoutAnUploadDate)
+// Nothing of a shot without a known clip is on disk: it is never complete.
+TEST_F(ShotCompletionTest, ShotWithoutClipsIsNeverComplete)
 {
     const long long shotId = AddShotRow(91006, 0, true, ShotStatus::Requested);
-    EXPECT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "", true));
-    EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
-    EXPECT_STREQ("", DownloadShotRow(shotId)->UploadDate());
+    EXPECT_EQ(S_FALSE, m_pManager->UpdateShotData(shotId, "2024-01-01 00:00:00+09:00", true));
+    EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
+    EXPECT_EQ(0, CountRows("DownloadShot"));
+    EXPECT_TRUE(m_listener.Statuses().empty());
 }
 
 TEST_F(ShotCompletionTest, UploadDateFromTheServiceWhenNoneIsGiven)

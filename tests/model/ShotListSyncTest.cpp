@@ -1,10 +1,15 @@
+#include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "DownloadManagerFixture.h"
 #include "OwnSimulatedService.h"
 #include "Trellick/SDK/IClipMetadata.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotEntryElement.h"
 
 using namespace DownloadManagerTesting;
 using appfw::net::HttpRequestType;
@@ -38,6 +43,38 @@ protected:
         });
     }
 
+
+    // The service's entry of a shot, as a walk reads it.
+    ComPtr<Trellick::SDK::IShotEntryElement> ListedEntry(int number)
+    {
+        ComPtr<Trellick::SDK::IDataElementList> shots;
+        EXPECT_TRUE(SUCCEEDED(LoggedInWebService(m_url)->GetShotList(
+            1, 0, nullptr, nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
+            Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots, nullptr)));
+        for (int i = 0; shots && i < shots->GetElementCount(); ++i)
+        {
+            ComPtr<Trellick::SDK::IShotEntryElement> entry;
+            shots->GetElement(i)->QueryInterface(Trellick::SDK::IID_IShotEntryElement,
+                                                 reinterpret_cast<void**>(&entry));
+            if (entry && std::to_string(number) == entry->GetTitle())
+                return entry;
+        }
+        return ComPtr<Trellick::SDK::IShotEntryElement>();
+    }
+
+    void ForgetRows()
+    {
+        for (const char* sql : {"DELETE FROM Clip", "DELETE FROM Metadata", "DELETE FROM Shot"})
+            ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(sql, nullptr));
+    }
+
+    int CountLogs(const std::string& text)
+    {
+        int count = 0;
+        for (const auto& line : m_pLog->Lines())
+            count += line.message.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
 
     bool WaitForFinishedWalks(int walks)
     {
@@ -131,6 +168,174 @@ TEST_F(ShotListSyncTest, RowWithoutCreationDateIsRefilledInPlace)
     EXPECT_EQ(2u, Clips(id).size());
     EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
     EXPECT_FALSE(LogHas("Failed to register shot to database."));
+}
+
+// A row without creation date is refilled at every walk, while the dispatch
+// completes the shot and the user suspends it: what they write meanwhile stays.
+TEST_F(ShotListSyncTest, RefillRacingASuspendAndACompletionKeepsWhatTheyWrote)
+{
+    Configure(SimulatedService::Url());
+    InjectWebService(m_url);
+    const ComPtr<Trellick::SDK::IShotEntryElement> entry = ListedEntry(1002);
+    ASSERT_TRUE(entry);
+    const std::string name = m_url + "Shots/1002";
+    ASSERT_EQ(S_OK, m_repository->SetShot(NewShot(name.c_str())));
+    const long long id = ShotByNumber(1002)->Id();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> refills{0};
+    std::thread walk([&] {
+        auto undated = NewShot(name.c_str());
+        while (!done)
+        {
+            EXPECT_LE(0, m_pManager->RegisterShotEntry(entry, name, false, nullptr));
+            // The service's entry has a creation date: take it away again, so
+            // that the next walk refills the row once more.
+            m_repository->UpdateShot(id, undated, ProxyShotDataProperty::CreateDateAndTime);
+            ++refills;
+        }
+    });
+
+    int lost = 0;
+    for (int round = 0; round < 300 && lost == 0; ++round)
+    {
+        const bool odd = round % 2 != 0;
+        const std::string assetPath = "20240301/" + std::to_string(round);
+        auto written = NewShot(name.c_str());
+        written->SetStatus(odd ? ShotStatus::Downloaded : ShotStatus::Downloading);
+        written->SetAssetPath(assetPath.c_str());
+        written->SetSuspendFlag(false);
+        const ProxyShotDataProperty download[] = {ProxyShotDataProperty::Status, ProxyShotDataProperty::AssetPath,
+                                                  ProxyShotDataProperty::SuspendFlag};
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(id, written, download, 3));
+        if (odd)
+            ASSERT_EQ(S_OK, m_manager->SuspendShotDownload(1002));
+
+        // Two refills more: one that may have read the row before these
+        // writes, and one that began after them.
+        const int before = refills;
+        ASSERT_TRUE(WaitFor([&] { return refills >= before + 2; }));
+        auto row = Shot(id);
+        lost += row->Status() != written->Status() || assetPath != row->AssetPath() || row->SuspendFlag() != odd;
+    }
+    done = true;
+    walk.join();
+    EXPECT_EQ(0, lost);
+    EXPECT_EQ(1, CountRows("Shot"));
+}
+
+// Entries whose title is no shot number are passed over; a shot whose clip
+// feed fails is passed over too, and the walk goes on with the others. When
+// every clip feed fails, the walk ends after a few.
+TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    const QJsonArray shots = DatasetShots();
+    int clips = 0;
+    for (const QJsonValue& shot : shots)
+        clips += shot.toObject().value("clips").toArray().size();
+    const int clipsOf1002 = DatasetShot(1002).value("clips").toArray().size();
+
+    const struct
+    {
+        const char* rule;
+        const char* title; // the bad entry's title, or null for a good one
+    } cases[] = {
+        {"rest/shots/atom=retitle:1002:-1", "-1"},
+        {"rest/shots/atom=retitle:1002:", ""},
+        {"rest/shots/atom=retitle:1002:0", "0"},
+        {"rest/shots/atom=retitle:1002:01002", "01002"},
+        {"rest/shots/atom=retitle:1002:1002x", "1002x"},
+        {"rest/shots/atom=retitle:1002:2147483648", "2147483648"},
+        {"rest/shots/1002/atom=garbage", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rule);
+        ForgetRows();
+        server.Admin(HttpRequestType::DELETE, "faults");
+        server.Admin(HttpRequestType::POST, "faults", c.rule);
+        const int passedOver = CountLogs("Shot entry without a shot number is passed over.");
+
+        EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+        if (c.title != nullptr)
+        {
+            EXPECT_FALSE(ShotByNumber(1002));
+            EXPECT_EQ(0, QueryNumber(("SELECT COUNT(*) FROM Shot WHERE Name='" + m_url + "Shots/" + c.title + "'")
+                                         .c_str()));
+            EXPECT_EQ(shots.size() - 1, CountRows("Shot"));
+            EXPECT_EQ(passedOver + 1, CountLogs("Shot entry without a shot number is passed over."));
+        }
+        else
+        {
+            ASSERT_TRUE(ShotByNumber(1002));
+            EXPECT_TRUE(Clips(ShotByNumber(1002)->Id()).empty());
+            EXPECT_EQ(shots.size(), CountRows("Shot"));
+        }
+        EXPECT_EQ(clips - clipsOf1002, CountRows("Clip"));
+    }
+
+    ForgetRows();
+    server.Admin(HttpRequestType::DELETE, "faults");
+    server.Admin(HttpRequestType::POST, "faults", "rest/shots/*/atom=garbage");
+    EXPECT_EQ(E_FAIL, m_pManager->UpdateShotList());
+    EXPECT_EQ(3, CountRows("Shot"));
+    EXPECT_EQ(0, CountRows("Clip"));
+}
+
+// A service whose every page says that page 1 follows: each walk ends after
+// the last page that brings shots, registers them all and serves the requests.
+TEST_F(ShotListSyncTest, NextLinkThatLoopsBackEndsTheWalk)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/atom=nextloop"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(2));
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1001, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(1001, DownloadStatus::Downloaded));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
+    EXPECT_TRUE(LogHas("Shot list page brings nothing new"));
+    // A walk reads the pages with shots and one more; the pages that the
+    // shots' published state asks for end where they link back.
+    const int walks = CountLogs("Start update shot list.");
+    int listPages = 0;
+    for (const QJsonObject& request : server.Requests("rest/shots/atom"))
+        listPages += request.value("params").toObject().contains("global_shot_id") ? 0 : 1;
+    EXPECT_LE(listPages, 3 * walks);
+}
+
+// Clips whose numbers another shot registered give a shot no Clip row of its
+// own: requested, it waits for its clips and is never recorded as downloaded.
+TEST_F(ShotListSyncTest, ShotWhoseClipsBelongToAnotherIsNeverComplete)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/1004/atom=alias:rest/shots/1001/atom"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(1));
+    ASSERT_TRUE(ShotByNumber(1004));
+    ASSERT_TRUE(ShotByNumber(1004)->Published());
+    EXPECT_TRUE(Clips(ShotByNumber(1004)->Id()).empty());
+
+    // The shot without clips is expanded first, the other one after it.
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1004, true, true));
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1001, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(1001, DownloadStatus::Downloaded));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    const auto statuses = m_listener.StatusesOf(1004);
+    EXPECT_EQ(statuses.end(), std::find(statuses.begin(), statuses.end(), DownloadStatus::Downloaded));
+    EXPECT_NE(ShotStatus::Downloaded, ShotByNumber(1004)->Status());
+    EXPECT_EQ(1, CountRows("DownloadShot"));
+    EXPECT_TRUE(LogHas("Shot has no clips; it waits for them."));
 }
 
 TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)
@@ -266,6 +471,35 @@ TEST_F(ShotListSyncTest, StopInTheMiddleOfAWalkThenStartAgain)
     EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
     EXPECT_EQ(DatasetShots().size(), CountRows("Metadata"));
     EXPECT_EQ(QueryNumber("SELECT COUNT(DISTINCT Name) FROM Clip"), CountRows("Clip"));
+}
+
+// A shot feed that answers after more than a second comes from a slow service,
+// not a dead one: the first walk reads it and registers every shot.
+TEST_F(ShotListSyncTest, ShotFeedThatAnswersLateIsStillRead)
+{
+    OwnSimulatedService server("", {"--fault", "GET rest/shots/atom=delay:1200@3"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    std::string firstEnd;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& line : m_pLog->Lines())
+        {
+            if (line.message.find("update shot list.") != std::string::npos &&
+                line.message != "Start update shot list.")
+            {
+                firstEnd = line.message;
+                return true;
+            }
+        }
+        return false;
+    }));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    EXPECT_EQ("Finish update shot list.", firstEnd);
+    EXPECT_FALSE(LogHas("Failed to get shot list"));
+    ExpectRegistered(DatasetShots());
 }
 
 TEST_F(ShotListSyncTest, WalksWriteOnlyWhatChanged)

@@ -7,6 +7,7 @@
 #include "ErrorText.h"
 #include "FeedText.h"
 #include "PagedHttpClient.h"
+#include "RecordingLogManager.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
 #include "Trellick/SDK/IEntryLinkElement.h"
@@ -231,6 +232,36 @@ TEST_F(ClipFeedTest, UnknownFileTitlesDoNotCountTowardsTheMaximum)
     EXPECT_EQ(1u, m_pClient->Sent().size());
     ASSERT_NE(nullptr, files->GetProxy());
     EXPECT_EQ(nullptr, files->GetIcon());
+}
+
+// A page whose next-page link an earlier page gave leads back: the paging
+// ends there with what was read, and the log tells why.
+TEST_F(ClipFeedTest, FeedsThatLinkBackEndTheirPaging)
+{
+    ComPtr<RecordingLogManager> log(new RecordingLogManager());
+    m_pService->SetLogManager(log);
+    const std::string back = "http://127.0.0.1:9/rest/feed/atom?page=1";
+    Serve({{200, FeedText::Page(FeedText::Entries(1, 2), true, 0, back)},
+           {200, FeedText::Page(FeedText::Entries(3, 2), true, 0, back)},
+           {500, ""}});
+    ComPtr<IDataElementList> list;
+    EXPECT_EQ(S_FALSE, m_pService->GetClipList(nullptr, 7, &list, nullptr));
+    EXPECT_EQ(2u, m_pClient->Sent().size());
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4"}), Titles(list));
+
+    Serve({{200, FeedText::Page({FeedText::File("PROXY", "p")}, true, 0, back)},
+           {200, FeedText::Page({FeedText::File("ICON", "i")}, true, 0, back)},
+           {500, ""}});
+    ComPtr<IClipFilesElement> files;
+    EXPECT_EQ(S_FALSE, m_pService->GetClipFiles(nullptr, 3, &files, nullptr));
+    EXPECT_EQ(2u, m_pClient->Sent().size());
+    EXPECT_NE(nullptr, files->GetProxy());
+    EXPECT_NE(nullptr, files->GetIcon());
+
+    int warnings = 0;
+    for (const auto& line : log->Lines())
+        warnings += line.message.find("Feed links back to a page already read") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(2, warnings);
 }
 
 TEST_F(ClipFeedTest, AReplyThatIsNotXmlFailsTheOperation)

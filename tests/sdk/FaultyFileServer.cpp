@@ -49,10 +49,26 @@ FaultyFileServer::FaultyFileServer(HttpTestServer& server, const std::string& pa
     });
 }
 
+void FaultyFileServer::SetVersions(std::vector<std::string> laterBodies, const std::string& header,
+                                   std::vector<std::string> validators, bool honoursIfRange)
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    m_pState->laterBodies = std::move(laterBodies);
+    m_pState->validatorHeader = header;
+    m_pState->validators = std::move(validators);
+    m_pState->honoursIfRange = honoursIfRange;
+}
+
 std::vector<std::string> FaultyFileServer::AnsweredRanges() const
 {
     std::lock_guard<std::mutex> lock(m_pState->mutex);
     return m_pState->answeredRanges;
+}
+
+std::vector<std::string> FaultyFileServer::AnsweredIfRanges() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    return m_pState->answeredIfRanges;
 }
 
 void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConnection& connection)
@@ -60,6 +76,9 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     ++requests;
     const std::string range = request.Header("Range");
     size_t number;
+    std::string current;
+    std::string validator;
+    bool rangeHolds = true;
     {
         // Qt sends a request again by itself, at once, when the connection
         // closed before it had read any of the answer: such a request gets the
@@ -69,22 +88,31 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
                               std::chrono::steady_clock::now() - closedAt < std::chrono::milliseconds(800);
         number = repeated ? lastAnswer : nextAnswer++;
         if (!repeated)
+        {
             answeredRanges.push_back(request.HasHeader("Range") ? range : "-");
+            answeredIfRanges.push_back(request.HasHeader("If-Range") ? request.Header("If-Range") : "-");
+        }
         lastAnswer = number;
         lastRange = range;
         closedEarly = false;
+        if (number < answers.size() && answers[number].kind == FileAnswer::Changed && !repeated &&
+            version < laterBodies.size())
+            ++version;
+        current = version == 0 ? body : laterBodies[version - 1];
+        validator = version < validators.size() ? validators[version] : std::string();
+        rangeHolds = !honoursIfRange || !request.HasHeader("If-Range") || request.Header("If-Range") == validator;
     }
     const FileAnswer answer = number < answers.size() ? answers[number] : FileAnswer();
-    const size_t size = body.size();
+    const size_t size = current.size();
     size_t start = 0;
     if (range.rfind("bytes=", 0) == 0)
         start = std::min(static_cast<size_t>(std::stoull(range.substr(6))), size);
-    if (answer.kind == FileAnswer::IgnoreRange)
+    if (answer.kind == FileAnswer::IgnoreRange || !rangeHolds)
         start = 0;
 
     std::string status = start > 0 ? "206 Partial Content" : "200 OK";
     std::string headers;
-    std::string bytes = body.substr(start);
+    std::string bytes = current.substr(start);
     size_t limit = bytes.size();
     switch (answer.kind)
     {
@@ -95,13 +123,13 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
         break;
     case FileAnswer::ShiftedRange:
         start -= std::min(start, answer.bytes);
-        bytes = body.substr(start);
+        bytes = current.substr(start);
         limit = bytes.size();
         status = "206 Partial Content";
         headers = Range(start, size - 1, size);
         break;
     case FileAnswer::WholeAs206:
-        bytes = body;
+        bytes = current;
         limit = bytes.size();
         status = "206 Partial Content";
         headers = Range(0, size - 1, size);
@@ -132,6 +160,8 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
             headers = Range(start, size - 1, size);
         break;
     }
+    if (!validatorHeader.empty() && !validator.empty())
+        headers += validatorHeader + ": " + validator + "\r\n";
     headers += "Content-Length: " + std::to_string(bytes.size()) + "\r\nConnection: close\r\n";
     connection.Close();
     if (!connection.Send("HTTP/1.1 " + status + "\r\n" + headers + "\r\n") || !SendBody(connection, bytes, limit))

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@ struct FileAnswer
         OtherTotal,    // 206 from the asked position that gives a total bytes larger
         Gzip,          // the body gzip-encoded when the request accepts it; cut after half the bytes sent
         Stall,         // the head and bytes of the body, then nothing until the client goes
+        Changed,       // as Honest, of the file's next version (see SetVersions)
     };
     Kind kind = Honest;
     size_t bytes = 0;
@@ -38,18 +38,33 @@ public:
     FaultyFileServer(HttpTestServer& server, const std::string& path, std::string body,
                      std::vector<FileAnswer> answers, size_t piece = 64 * 1024, int gapMs = 0);
 
+    // The file's later versions, each the size of the first: an answer of kind
+    // Changed makes the next one current. Every answer names its version with
+    // header ("ETag", "Last-Modified") and validators[version]; a range asked
+    // with an If-Range that names another version gets the whole file (206 from
+    // the range regardless when the server ignores If-Range).
+    void SetVersions(std::vector<std::string> laterBodies, const std::string& header,
+                     std::vector<std::string> validators, bool honoursIfRange = true);
+
     // Body bytes sent over all requests.
     long long SentBytes() const { return m_pState->sent; }
     int RequestCount() const { return m_pState->requests; }
     // The Range header ("-" for none) of each request that took an answer of
     // its own, in order: without Qt's repetitions of a request.
     std::vector<std::string> AnsweredRanges() const;
+    // Their If-Range headers likewise ("-" for none).
+    std::vector<std::string> AnsweredIfRanges() const;
 
 private:
     // Shared with the server's handler, which may still run when this object goes.
     struct State
     {
         std::string body;
+        std::vector<std::string> laterBodies;
+        std::string validatorHeader;
+        std::vector<std::string> validators;
+        bool honoursIfRange = true;
+        size_t version = 0;   // with mutex
         std::vector<FileAnswer> answers;
         size_t piece;
         int gapMs;
@@ -62,6 +77,7 @@ private:
         size_t lastAnswer = 0;
         std::string lastRange;
         std::vector<std::string> answeredRanges;
+        std::vector<std::string> answeredIfRanges;
         bool closedEarly = false;
         std::chrono::steady_clock::time_point closedAt;
 

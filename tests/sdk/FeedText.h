@@ -7,15 +7,16 @@
 class FeedText
 {
 public:
-    // A feed page holding entries, with a "next" link when next is true.
-    static std::string Page(const std::vector<std::string>& entries, bool next, int total = 0)
+    // A feed page holding entries, with a "next" link to nextHref when next is true.
+    static std::string Page(const std::vector<std::string>& entries, bool next, int total = 0,
+                            const std::string& nextHref = "http://127.0.0.1/next")
     {
         std::string text = "<?xml version='1.0' encoding='UTF-8'?>"
                            "<feed xmlns='http://www.w3.org/2005/Atom' "
                            "xmlns:opensearch='http://a9.com/-/spec/opensearch/1.1/'>"
                            "<title>Feed</title><link rel='self' href='http://127.0.0.1/self'/>";
         if (next)
-            text += "<link rel='next' href='http://127.0.0.1/next'/>";
+            text += "<link rel='next' href='" + nextHref + "'/>";
         text += "<opensearch:totalResults>" + std::to_string(total) + "</opensearch:totalResults>";
         for (const std::string& entry : entries)
             text += entry;

@@ -6,12 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <thread>
 
+#include "DownloadAnswer.h"
 #include "FaultyFileServer.h"
 #include "FileDownloader.h"
 #include "RecordingLogManager.h"
+#include "Trellick/SDK/IFileDownloadValidator.h"
 #include "TransferTestSupport.h"
 #include "WebService.h"
 
@@ -95,6 +98,172 @@ TEST_F(FaultyServerTest, FileArrivesIntactWhateverTheAnswers)
             EXPECT_EQ(request.Header("Accept-Encoding"), "identity");
         EXPECT_EQ(file.AnsweredRanges(), c.ranges);
         pDownloader->StopDownload();
+    }
+}
+
+// The validator that the downloader gives the bytes it has written.
+std::string ValidatorOf(IFileDownloader* pDownloader)
+{
+    ComPtr<IFileDownloadValidator> pValidator;
+    if (FAILED(pDownloader->QueryInterface(IID_IFileDownloadValidator, reinterpret_cast<void**>(&pValidator))))
+        return "(no validator interface)";
+    int length = 0;
+    EXPECT_EQ(S_OK, pValidator->GetValidator(nullptr, 0, &length));
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    EXPECT_EQ(S_OK, pValidator->GetValidator(&text[0], length + 1, nullptr));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// A file that changes on the server between two requests of a download, same
+// size: the download ends with the bytes of one version, never with the first
+// bytes of one and the rest of the other.
+TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
+{
+    using A = FileAnswer;
+    constexpr size_t kSize = 300000;
+    constexpr size_t kHalf = 150000;
+    const std::string first = PatternBytes(kSize);
+    std::string second = first;
+    for (char& byte : second)
+        byte = static_cast<char>(~byte);
+    const std::vector<std::string> etags = {"\"v1\"", "\"v2\""};
+    const std::vector<std::string> dates = {"Mon, 04 Mar 2024 08:00:00 GMT", "Tue, 05 Mar 2024 08:00:00 GMT"};
+    const std::string range = "bytes=" + std::to_string(kHalf) + "-";
+    const struct
+    {
+        const char* name;
+        const char* header;                   // what names the versions
+        std::vector<std::string> validators;  // of the first and the second version
+        bool honoursIfRange;
+        std::vector<FileAnswer> answers;
+        bool restarted;                       // the first half on disk, its validator handed over
+        std::vector<std::string> ranges;      // Range and If-Range of each request, "-" for none
+        std::vector<std::string> ifRanges;
+        bool changed;                         // the file ends as the second version
+    } cases[] = {
+        {"unchanged", "ETag", etags, true, {{A::Cut, kHalf}}, false, {"-", range}, {"-", etags[0]}, false},
+        {"changed after a cut", "ETag", etags, true, {{A::Cut, kHalf}, {A::Changed}}, false, {"-", range},
+         {"-", etags[0]}, true},
+        {"changed after a cut, named by date", "Last-Modified", dates, true, {{A::Cut, kHalf}, {A::Changed}}, false,
+         {"-", range}, {"-", dates[0]}, true},
+        {"changed after a cut, If-Range ignored", "ETag", etags, false, {{A::Cut, kHalf}, {A::Changed}}, false,
+         {"-", range, "-"}, {"-", etags[0], "-"}, true},
+        {"unchanged across a restart", "ETag", etags, true, {}, true, {range}, {etags[0]}, false},
+        {"changed across a restart", "ETag", etags, true, {{A::Changed}}, true, {range}, {etags[0]}, true},
+        {"changed across a restart, If-Range ignored", "ETag", etags, false, {{A::Changed}}, true, {range, "-"},
+         {etags[0], "-"}, true},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/version" + std::to_string(++index) + ".MP4";
+        FaultyFileServer file(m_server, path, first, c.answers);
+        file.SetVersions({second}, c.header, c.validators, c.honoursIfRange);
+        const std::string local = m_dir.Path(path.substr(1));
+        const long long startPos = c.restarted ? static_cast<long long>(kHalf) : 0;
+        WriteFile(local, first.substr(0, static_cast<size_t>(startPos)));
+
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        if (c.restarted)
+        {
+            ComPtr<IFileDownloadValidator> pValidator;
+            ASSERT_EQ(S_OK, pDownloader.As(IID_IFileDownloadValidator, pValidator));
+            ASSERT_EQ(S_OK, pValidator->SetValidator(c.validators[0].c_str()));
+        }
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, local.c_str(), false, startPos, 10000));
+        ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+
+        EXPECT_TRUE(ReadFile(local) == (c.changed ? second : first)) << "the file is not one version";
+        EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(kSize));
+        EXPECT_EQ(ValidatorOf(pDownloader), c.validators[c.changed ? 1 : 0]);
+        EXPECT_EQ(file.AnsweredRanges(), c.ranges);
+        EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
+        pDownloader->StopDownload();
+    }
+}
+
+// Addresses of another kind than http and https (a file of this machine, ...)
+// are refused by every start, with the reason as the download's error.
+TEST_F(FaultyServerTest, OnlyHttpAndHttpsUrlsAreFetched)
+{
+    const std::string secret = m_dir.Path("secret.txt");
+    WriteFile(secret, "a file of this machine");
+    const std::string local = m_dir.Path("copy.bin");
+    using Start = std::function<HRESULT(IFileDownloader*, const std::string&)>;
+    const std::pair<const char*, Start> starts[] = {
+        {"resumable", [&](IFileDownloader* p, const std::string& url) {
+             return p->StartDownload(url.c_str(), true, local.c_str(), false, 0, 10000);
+         }},
+        {"range", [&](IFileDownloader* p, const std::string& url) {
+             return p->StartRangeDownload(url.c_str(), true, local.c_str(), "bytes=0-9", false);
+         }},
+        {"post", [&](IFileDownloader* p, const std::string& url) {
+             return p->StartDownloadByPost(url.c_str(), true, local.c_str(), nullptr);
+         }},
+    };
+    const std::string refused[] = {"file://" + secret, "FILE://" + secret, "file:" + secret,
+                                   "ftp://127.0.0.1/x", "data:text/plain,x", "httpx://127.0.0.1/x", secret};
+    for (const std::string& url : refused)
+    {
+        for (const auto& start : starts)
+        {
+            SCOPED_TRACE(url + " " + start.first);
+            ComPtr<IFileDownloader> pDownloader = NewDownloader();
+            EXPECT_EQ(E_INVALIDARG, start.second(pDownloader, url));
+            EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
+            EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0x80070057] Only http and https URLs are downloaded.", 0),
+                      0u)
+                << DownloadErrorText(pDownloader);
+            EXPECT_FALSE(FileExists(local));
+        }
+    }
+    const auto lines = m_pLog->Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
+        return line.message == "Only http and https URLs are downloaded. : URL=file://" + secret;
+    }));
+
+    // The scheme is read in any case.
+    const std::string body = PatternBytes(1000);
+    FaultyFileServer file(m_server, "/ok.MP4", body, {});
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, starts[0].second(pDownloader, "HTTP" + m_server.Origin().substr(4) + "/ok.MP4"));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+    EXPECT_TRUE(ReadFile(local) == body);
+}
+
+TEST(DownloadAnswerTest, NamesTheVersionByStrongETagElseByDate)
+{
+    const std::string date = "Mon, 04 Mar 2024 08:00:00 GMT";
+    const std::string longTag = "\"" + std::string(300, 'a') + "\"";
+    const struct
+    {
+        const char* etag;   // null: no such header
+        const char* lastModified;
+        std::string validator;
+    } cases[] = {
+        {"\"v1\"", date.c_str(), "\"v1\""},
+        {"W/\"v1\"", date.c_str(), date},     // a weak ETag may not go into If-Range
+        {"W/\"v1\"", nullptr, ""},
+        {nullptr, date.c_str(), date},
+        {"v1", nullptr, ""},                  // not quoted
+        {"\"a\"b\"", nullptr, ""},
+        {"\"v\x01\"", nullptr, ""},
+        {longTag.c_str(), nullptr, ""},
+        {nullptr, "Mon,\r\n 04 Mar", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.etag != nullptr ? c.etag : "-") + " / " +
+                     (c.lastModified != nullptr ? c.lastModified : "-"));
+        std::vector<appfw::net::HttpHeader> headers = {{"Content-Length", "10"}};
+        if (c.etag != nullptr)
+            headers.push_back({"ETag", c.etag});
+        if (c.lastModified != nullptr)
+            headers.push_back({"last-modified", c.lastModified});
+        EXPECT_EQ(DownloadAnswer::Read(headers.data(), static_cast<int>(headers.size())).Validator(), c.validator);
     }
 }
 

@@ -167,7 +167,27 @@ TEST_F(ShotFeedTest, PagesAreReadFromTheFirstPageUpToTheLimit)
           {200, FeedText::Page(FeedText::Entries(3, 3), false, 5)}},
          S_FALSE, {"1", "2"}, false, 5, 5},
         // The limit reached while further pages exist.
-        {3, 2, {{200, FeedText::Page(FeedText::Entries(1, 2), true, 9)}}, S_OK, {"3", "4"}, true, 4, 9},
+        {3,
+         2,
+         {{200, FeedText::Page(FeedText::Entries(1, 2), true, 9, "http://127.0.0.1/atom?page=4")},
+          {200, FeedText::Page(FeedText::Entries(3, 2), true, 9, "http://127.0.0.1/atom?page=5")}},
+         S_OK,
+         {"3", "4"},
+         true,
+         4,
+         9},
+        // A page that links back to a page already read ends the paging: the
+        // feed loops.
+        {1,
+         0,
+         {{200, FeedText::Page(FeedText::Entries(1, 2), true, 9, "http://127.0.0.1/atom?page=1")},
+          {200, FeedText::Page(FeedText::Entries(3, 2), true, 9, "http://127.0.0.1/atom?page=1")},
+          {500, ""}},
+         S_FALSE,
+         {"1", "2"},
+         false,
+         4,
+         9},
         // Fewer pages than the limit.
         {1, 3, {{200, FeedText::Page(FeedText::Entries(1, 1), false, 1)}}, S_FALSE, {"1"}, false, 1, 1},
         // The first page refused: an empty list, no error.

@@ -1,6 +1,9 @@
 #include "DownloadPanelFixture.h"
 
 #include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "EventLoop.h"
 
@@ -302,6 +305,53 @@ TEST_F(DownloadMonitorPanelTest, RefreshKeepsTheAppliedChoice)
     Panel().SetUpdateEnable(true);
     EXPECT_EQ(Combo("cbUsr")->currentText(), "bob");
     EXPECT_EQ(Rows(), std::vector<int64_t>{2});
+}
+
+// The large thumbnail is the top selected shot's; whatever leaves no row
+// selected (a status filter, a list delivered again after "Delete Error")
+// clears it.
+TEST_F(DownloadMonitorPanelTest, LargeThumbnailFollowsTheSelection)
+{
+    QTemporaryDir directory;
+    const QString image = directory.filePath("thumb.png");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(image));
+    std::vector<ShotInfo> shots{Shot(1, ShotStatus::Error, "2024-01-02"), Shot(2, ShotStatus::None, "2024-01-01")};
+    for (ShotInfo& shot : shots)
+        shot.ThumbnailPath = image.toStdString();
+    Deliver(shots);
+    auto* pLabel = Find<QLabel>("lblShotThumbnail");
+    const auto shown = [pLabel]() { return !pLabel->pixmap(Qt::ReturnByValue).isNull(); };
+    const auto filter = [this](ShotStatus status) {
+        Combo("cbStatus")->setCurrentIndex(Combo("cbStatus")->findData(static_cast<int>(status)));
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a filter that hides the row", [&]() { filter(ShotStatus::Combined); }},
+        {"a filter that keeps the row", [&]() { filter(ShotStatus::Error); }},
+        {"the list after a deletion", [&]() {
+             Panel().ClearShotList();
+             Deliver({shots[1]});
+         }},
+        {"the list again", [&]() { Deliver(shots); }},
+    };
+    for (const auto& change : changes)
+    {
+        filter(ShotStatus::None);
+        Select({0});
+        ASSERT_TRUE(shown()) << change.what;
+        change.change();
+        EXPECT_TRUE(Table()->selectionModel()->selectedRows().isEmpty()) << change.what;
+        EXPECT_FALSE(shown()) << change.what;
+    }
+    Select({0});
+    Table()->clearSelection();
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(DownloadMonitorPanelTest, StorageGauge)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QWindow>
@@ -58,6 +60,17 @@ public:
         QObject* pButton = DelayButton();
         ASSERT_NE(pButton, nullptr);
         ASSERT_TRUE(QMetaObject::invokeMethod(pButton, "activated"));
+    }
+    // The message boxes on the screen, in no particular order.
+    static std::vector<QMessageBox*> OpenBoxes()
+    {
+        std::vector<QMessageBox*> boxes;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+        {
+            if (auto* pBox = qobject_cast<QMessageBox*>(pWidget); pBox != nullptr && pBox->isVisible())
+                boxes.push_back(pBox);
+        }
+        return boxes;
     }
     // Which document the start/stop control shows.
     bool ShowsStopButton() { return ButtonWidget()->source() == QUrl("qrc:/View/DownloadStopButton.qml"); }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "ProgramFont.h"
 #include "Trellick/Model/ModelResult.h"
 #include "View/DrawerMenu.h"
 #include "View/StatusMonitorPanel.h"
@@ -28,6 +29,27 @@ TEST(StartStopDocumentTest, BothDocumentsLoadWithTheirButton)
         EXPECT_EQ(pButton->property("delay").toInt(), 2000);
         EXPECT_EQ(widget.rootObject()->width(), 50);
     }
+}
+
+// Every text of the window, its drawer menu included, has its size in
+// pixels: the size its layout was made for, at any logical dpi.
+TEST(MainWindowFontTest, EveryFontIsInPixels)
+{
+    const ProgramFont font;
+    TestConfiguration configuration;
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    window.findChild<QPushButton*>("menuButton")->click();
+    ASSERT_NE(window.findChild<DrawerMenu*>(), nullptr);
+    QStringList inPoints;
+    for (const QWidget* pWidget : window.findChildren<QWidget*>())
+    {
+        if (pWidget->font().pixelSize() <= 0)
+            inPoints << pWidget->objectName() + ": " + QString::number(pWidget->font().pointSizeF()) + " pt";
+    }
+    EXPECT_TRUE(inPoints.isEmpty()) << inPoints.join('\n').toStdString();
 }
 
 using MainWindowTest = MainWindowFixture;
@@ -159,6 +181,8 @@ TEST_F(MainWindowTest, StartFailuresShowTheirMessage)
         {MODEL_E_NETWORK_SETTINGS, "Network connection failed.\nPlease check your network or network settings."},
         {MODEL_E_SETTINGS, "Download location not found.\nPlease check your application settings."},
         {MODEL_E_INVALID_DIRECTORY, "Please check the existence of the destination folder and access rights."},
+        {MODEL_E_DIRECTORY_IN_USE, "Destination folder is in use by another running copy of this application.\n"
+                                   "Please check your application settings."},
         {E_FAIL, nullptr},
     };
     for (const auto& c : cases)
@@ -304,6 +328,8 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
         {0xA0040001, "The download was paused due to a database error.", "Error", QMessageBox::Critical, false},
         {0xA101010A, "Destination folder not found.\nPlease check your application settings.", "Error",
          QMessageBox::Critical, false},
+        {0xA101000A, "Please check the existence of the destination folder and access rights.", "Error",
+         QMessageBox::Critical, false},
         {0xA101010B, "The download was paused due to insufficient space on the save destination drive.", "Error",
          QMessageBox::Critical, true},
         {0xA101010C, "The Conversion was failed due to insufficient space on the save destination drive.", "Error",
@@ -376,6 +402,48 @@ TEST_F(MainWindowTest, FirstBlockingErrorStopsTheDownloadsAndSilencesTheNext)
     Window().SetPopupMessage(static_cast<HRESULT>(0xA101010A));
     EXPECT_EQ(m_boxes.m_boxes.size(), 2u);
     EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 3; }));
+}
+
+// Messages that the user leaves standing: the first blocking error stops the
+// downloads while its box is still up, the same cause again adds no second
+// box, and a storage box's "Don't show again" counts once the user closes it.
+TEST_F(MainWindowTest, MessagesLeftStandingHoldNeitherTheStopNorEachOther)
+{
+    m_boxes.m_leaveOpen = true;
+    m_boxes.m_tickCheckBox = true;
+    Controller().m_isDownloadRunning = true;
+    Controller().m_stopAnswers = {S_OK};
+    Window().SetPopupMessage(static_cast<HRESULT>(0xA0050003));
+    EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 1; }));
+    ASSERT_EQ(OpenBoxes().size(), 1u);
+    EXPECT_TRUE(OpenBoxes()[0]->text().startsWith("The download was paused due to a network error."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message left standing holds the window";
+
+    Controller().m_isDownloadRunning = false;
+    Window().UpdateDownloadButtonState();
+    Window().SetPopupMessage(static_cast<HRESULT>(0xA0050004));
+    Window().SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+    Window().SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+    Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+    Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+    ASSERT_EQ(OpenBoxes().size(), 3u) << "one box for each message";
+    EXPECT_EQ(m_boxes.m_boxes.size(), 3u);
+
+    for (QMessageBox* pBox : OpenBoxes())
+    {
+        if (pBox->checkBox() != nullptr)
+            pBox->button(QMessageBox::Ok)->click();
+    }
+    EXPECT_EQ(OpenBoxes().size(), 2u);
+    Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+    EXPECT_EQ(OpenBoxes().size(), 2u) << "the storage message was silenced when its box closed";
+    EXPECT_EQ(Controller().m_stopCalls, 1);
+
+    // The boxes go with the window; a late error shows nothing.
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(OpenBoxes().empty());
+    Window().SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+    EXPECT_TRUE(OpenBoxes().empty());
 }
 
 TEST_F(MainWindowTest, StorageMessagesCanBeSilencedEachOnItsOwn)

@@ -50,7 +50,8 @@ TEST_F(MetaDataEditDialogTest, ValidationRules)
         {"ledPurpose", QString(101, 'p'), "Purpose", nullptr},
         {"ledObject", QString(101, 'o'), "Object", nullptr},
         {"ledLatitude", "35.1234567,139.7654321", nullptr, "N35.12345,E139.76543"},
-        {"ledLatitude", "-33.9,-70.12345", "Latitude", "S33.9,W70.12345"},
+        {"ledLatitude", "-33.9,-70.12345", nullptr, "S33.90000,W70.12345"},
+        {"ledLatitude", "-33.9,-270.12345", "Longitude", "S33.90000,W270.12345"},
         {"ledLatitude", "N35.12345, E139.76543", nullptr, "N35.12345,E139.76543"},
         {"ledLatitude", "N91.00000,E10.00000", "Latitude", nullptr},
         {"ledLatitude", "N90.99999,E180.00000", nullptr, nullptr},
@@ -107,6 +108,8 @@ TEST_F(MetaDataEditDialogTest, MessageNamesEveryFailedFieldFourToALine)
     EXPECT_EQ(message, kInvalid + QString("User clip name, Creator, Latitude, Longitude\n"));
 }
 
+// Decimal degrees become the hemisphere form with exactly five decimals, the
+// form the checks require: fewer decimals are padded with zeros, more are cut.
 TEST_F(MetaDataEditDialogTest, ConvertDegrees)
 {
     const struct
@@ -115,15 +118,54 @@ TEST_F(MetaDataEditDialogTest, ConvertDegrees)
         bool latitude;
         const char* converted;
     } cases[] = {
-        {"35.1234567", true, "N35.12345"}, {"+35.1", true, "N35.1"},   {"-33.9", true, "S33.9"},
-        {"139.7654321", false, "E139.76543"}, {"-70.12345", false, "W70.12345"}, {"N35.12345", true, "N35.12345"},
-        {"1234.5", true, "1234.5"},         {"35", true, "35"},          {"", false, ""},
+        {"+35.1", true, "N35.10000"},         {"-33.9", true, "S33.90000"},
+        {"41.3801", true, "N41.38010"},       {"2.1753", false, "E2.17530"},
+        {"-70.12345", false, "W70.12345"},    {"35.12345", true, "N35.12345"},
+        {"35.1234567", true, "N35.12345"},    {"-139.7654321", false, "W139.76543"},
+        {"N35.12345", true, "N35.12345"},     {"1234.5", true, "1234.5"},
+        {"35", true, "35"},                   {"35.", true, "35."},
+        {"", false, ""},
     };
     for (const auto& c : cases)
     {
         std::string value = c.value;
         MetaDataEditDialog::ConvertDegrees(value, c.latitude);
         EXPECT_EQ(value, c.converted) << c.value;
+    }
+}
+
+// The service stores coordinates with fewer than five decimals: a shot's own
+// values pass the checks, so an edit of its clip name alone is written.
+TEST_F(MetaDataEditDialogTest, ShotsOwnCoordinatesPass)
+{
+    const struct
+    {
+        const char* latitude;
+        const char* longitude;
+        const char* written; // latitude and longitude as they are written
+    } cases[] = {
+        {"41.3801", "2.1753", "N41.38010,E2.17530"},       // four decimals, as in the service's data
+        {"-33.9", "-70.1", "S33.90000,W70.10000"},          // one
+        {"35.12345", "139.76543", "N35.12345,E139.76543"},  // five
+        {"35.1234567", "-0.1275", "N35.12345,W0.12750"},    // seven and four
+    };
+    m_boxes.m_userAnswer = QMessageBox::Yes;
+    for (const auto& c : cases)
+    {
+        Controller().m_metadata.Latitude = c.latitude;
+        Controller().m_metadata.Longitude = c.longitude;
+        Controller().m_metadataWrites.clear();
+        m_boxes.m_boxes.clear();
+        MetaDataEditDialog dialog(kShotNumber, nullptr);
+        Edit(dialog, "ledUserClipName")->setText("Renamed");
+        dialog.findChild<QPushButton*>("btnOK")->click();
+        ASSERT_EQ(m_boxes.m_boxes.size(), 1u) << c.latitude;
+        EXPECT_EQ(m_boxes.m_boxes[0].text, "Update the metadata.\nIs it OK?") << c.latitude;
+        ASSERT_EQ(Controller().m_metadataWrites.size(), 1u) << c.latitude;
+        const auto& written = Controller().m_metadataWrites[0].second;
+        EXPECT_EQ(written.UserClipName, "Renamed");
+        EXPECT_EQ(written.Latitude + "," + written.Longitude, c.written);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.latitude;
     }
 }
 

@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "View/CustomTableView.h"
 #include "View/DownloadMonitorPanel.h"
 #include "View/ShotListModel.h"
+#include "View/MessageBoxRunner.h"
 #include "View/StatusMonitorPanel.h"
 #include "Watchdog.h"
 
@@ -396,6 +398,40 @@ TEST_F(ViewControllerTest, ServiceReportsDoNotFreezeTheWindowWhileItCallsTheServ
     EXPECT_EQ(m_boxes.m_boxes.size(), 1u);
     EXPECT_GE(Controller().m_stopCalls, 1);
     EXPECT_FALSE(Controller().m_downloads.empty());
+    EXPECT_FALSE(AnyCallFailed());
+}
+
+// A service's error reaches the screen and the service goes on at once: the
+// box stays up without holding the reporting thread or the window.
+TEST_F(ViewControllerTest, ErrorMessagesDoNotHoldTheReportingService)
+{
+    MessageBoxRunner::SetRunner(nullptr); // the boxes as the program shows them
+    // A box that held its reporter would hold this test: it is closed after a while.
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, []() {
+        for (QMessageBox* pBox : OpenBoxes())
+            pBox->close();
+    });
+    rescue.start(20000);
+
+    Watchdog watchdog("error messages from a service thread");
+    size_t openWhenReturned = 0;
+    std::atomic<bool> done{false};
+    std::thread service([&]() {
+        m_viewController.SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+        m_viewController.SetPopupMessage(MODEL_E_FFMPEG_UNEXPECTED);
+        QMetaObject::invokeMethod(
+            &Window(), [&]() { openWhenReturned = OpenBoxes().size(); }, Qt::BlockingQueuedConnection);
+        done = true;
+    });
+    EXPECT_TRUE(ProcessEventsUntil([&]() { return done.load(); }, 60000));
+    service.join();
+    EXPECT_EQ(openWhenReturned, 1u) << "the service waited for the user";
+    ASSERT_EQ(OpenBoxes().size(), 1u);
+    EXPECT_EQ(OpenBoxes()[0]->text(), "An unexpected error has occurred.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    OpenBoxes()[0]->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(OpenBoxes().empty());
     EXPECT_FALSE(AnyCallFailed());
 }
 

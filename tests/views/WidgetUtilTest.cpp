@@ -69,15 +69,51 @@ TEST(WidgetUtilTest, TopRowIsTheSmallestSelected)
     EXPECT_EQ(WidgetUtil::GetTopRow(view), 2);
 }
 
-TEST(WidgetUtilTest, FontSizeInPixelsAt96Dpi)
+// A size given for a 72-dpi desktop is set in pixels, which keep it at any
+// logical dpi: the size x 96 / 72 of a widget's own size, the point size of a
+// form's font, the size of the application font.
+TEST(WidgetUtilTest, FontSizesInPixels)
 {
-    const std::pair<unsigned, int> sizes[] = {{10, 13}, {11, 15}, {12, 16}, {15, 20}, {16, 21}, {24, 32}};
+    const std::pair<unsigned, int> sizes[] = {{9, 12}, {10, 13}, {11, 15}, {12, 16}, {15, 20}, {16, 21}, {24, 32}};
     for (const auto& size : sizes)
     {
         QLabel label;
         WidgetUtil::SetFontSize(label, size.first);
-        EXPECT_EQ(label.font().pointSize(), size.second) << size.first;
+        EXPECT_EQ(label.font().pixelSize(), size.second) << size.first;
+        EXPECT_EQ(label.font().pointSize(), -1) << size.first;
     }
+
+    QFont points("Arial");
+    points.setPointSize(9);
+    EXPECT_EQ(WidgetUtil::InLayoutPixels(points).pixelSize(), 9);
+    EXPECT_EQ(WidgetUtil::InLayoutPixels(points).family(), "Arial");
+    QFont pixels;
+    pixels.setPixelSize(20);
+    EXPECT_EQ(WidgetUtil::InLayoutPixels(pixels).pixelSize(), 20);
+
+    // A form: its own point sizes become pixels; what inherits follows the
+    // form; a font that names only a family keeps inheriting its size.
+    QWidget form;
+    QFont formFont;
+    formFont.setPointSize(14);
+    form.setFont(formFont);
+    auto* pSized = new QLabel(&form);
+    QFont sizedFont;
+    sizedFont.setPointSize(9);
+    pSized->setFont(sizedFont);
+    auto* pInheriting = new QLabel(&form);
+    auto* pFamily = new QLabel(&form);
+    QFont familyFont;
+    familyFont.setFamily("DejaVu Serif");
+    pFamily->setFont(familyFont);
+    WidgetUtil::SetFormFontSizes(form);
+    EXPECT_EQ(form.font().pixelSize(), 14);
+    EXPECT_EQ(pSized->font().pixelSize(), 9);
+    EXPECT_EQ(pInheriting->font().pixelSize(), 14);
+    EXPECT_EQ(pFamily->font().pixelSize(), 14);
+    EXPECT_EQ(pFamily->font().family(), "DejaVu Serif");
+    form.setFont(QFont());
+    EXPECT_EQ(pFamily->font().pixelSize(), -1) << "the family-only font still inherits its size";
 }
 
 // The link's address is quoted and escaped, and a click goes to the URL opener.

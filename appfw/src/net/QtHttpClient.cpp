@@ -13,7 +13,10 @@ namespace appfw::net {
 
 namespace {
 
-constexpr int RequestWaitLimitMs = 1000;
+// How long a plain request may go without receiving a byte when its caller
+// sets no time-out: long enough for a distant or busy service, short enough that
+// a connection that went dead does not hold its caller for long.
+constexpr int kDefaultSilenceLimitMs = 10000;
 
 } // namespace
 
@@ -55,11 +58,14 @@ Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
     return new QtHttpClient();
 }
 
+// The caller's time-out (or, without one, a default) limits the silence of the
+// server: the request's stopwatch restarts with every byte of the answer, so a
+// slow but live answer completes. It is the one limit of the request, so that
+// a request that runs out of it always ends with the time-out code.
 HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout)
 {
-    return StartAndWait(
-        [=](uint64_t& requestId) { return m_pTask->SendRequest(pRequest, pResponse, requestId, timeout); },
-        RequestWaitLimitMs);
+    return StartAndWait([=](uint64_t& requestId) { return m_pTask->SendRequest(pRequest, pResponse, requestId); },
+                        (timeout > 0) ? timeout : kDefaultSilenceLimitMs);
 }
 
 HRESULT QtHttpClient::OnAbortRequest(unsigned long long requestId)

@@ -24,6 +24,7 @@
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
+#include "net/SocketLowDelay.h"
 #include "net/TsanVisibleLocker.h"
 
 namespace appfw::net {
@@ -110,8 +111,7 @@ void QtNetworkAccessTask::RunPendingCalls()
     }
 }
 
-HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId,
-                                         int timeout)
+HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId)
 {
     try
     {
@@ -119,7 +119,7 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         if (FAILED(hr))
             return hr;
         QNetworkAccessManager* pManager = GetManager();
-        const QNetworkRequest request = BuildRequest(pIRequest, timeout);
+        const QNetworkRequest request = BuildRequest(pIRequest);
 
         HttpRequestType type;
         hr = pIRequest->GetRequestType(&type);
@@ -130,9 +130,11 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         {
         case HttpRequestType::GET: pReply = pManager->get(request); break;
         case HttpRequestType::POST:
+            PrepareBodyConnections(request, pManager);
             pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
             break;
         case HttpRequestType::PUT:
+            PrepareBodyConnections(request, pManager);
             pReply = pManager->put(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
             break;
         case HttpRequestType::DELETE: pReply = pManager->deleteResource(request); break;
@@ -140,6 +142,7 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         }
 
         auto* pAdapter = new QtNetworkReplySignalAdapter(pReply);
+        pAdapter->SetReadyReadCallback([this](QNetworkReply* pR) { OnRequestReadyRead(pR); });
         pAdapter->SetFinishedCallback([this](QNetworkReply* pR) { OnRequestFinished(pR); });
         requestId = RegisterRequest(pAdapter, pIResponse, nullptr, nullptr);
         return S_OK;
@@ -163,7 +166,7 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (FAILED(hr))
             return hr;
         QNetworkAccessManager* pManager = GetManager();
-        QNetworkRequest request = BuildRequest(pIRequest, 0);
+        QNetworkRequest request = BuildRequest(pIRequest);
         // A download is stored as the server holds it: Qt would otherwise ask for
         // a compressed body and decode it, and neither its length nor a range
         // would then count the bytes of the file.
@@ -179,11 +182,16 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (type == HttpRequestType::GET)
             pReply = pManager->get(request);
         else if (type == HttpRequestType::POST)
+        {
+            PrepareBodyConnections(request, pManager);
             pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
+        }
         else
             return E_INVALIDARG;
         // Qt stops reading the socket while this much waits unread, so a slow
-        // listener holds the sender back instead of filling memory.
+        // listener holds the sender back instead of filling memory. Each
+        // delivery is at most about this large: a quarter of a megabyte keeps
+        // a stream as fast as a megabyte did, and parallel downloads much smaller.
         pReply->setReadBufferSize(kDownloadReadBufferSize);
 
         auto* pAdapter = new QtNetworkReplySignalAdapter(pReply);
@@ -216,7 +224,7 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
         QtUploadEventCallback callback(pIListener);
         callback.open(QIODevice::ReadOnly);
 
-        QNetworkRequest request = BuildRequest(pIRequest, 0);
+        QNetworkRequest request = BuildRequest(pIRequest);
 
         int count = 0;
         HRESULT hr = pIRequest->GetFileCount(&count);
@@ -249,6 +257,7 @@ HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIRe
         part.setBodyDevice(pFile.release());
         pMultiPart->append(part);
 
+        PrepareBodyConnections(request, pManager);
         QNetworkReply* pReply = pManager->post(request, pMultiPart);
         pMultiPart->setParent(pReply);
 
@@ -450,7 +459,7 @@ HRESULT QtNetworkAccessTask::CheckRebuild()
     return S_OK;
 }
 
-QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest, int timeout)
+QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest)
 {
     QNetworkRequest request(QUrl(QString::fromStdString(HttpRequest::GetURL(pIRequest)), QUrl::TolerantMode));
     for (int i = 0;; ++i)
@@ -467,8 +476,6 @@ QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest, int t
             continue;
         request.setRawHeader(QByteArray(header.name), QByteArray(header.value));
     }
-    if (timeout > 0)
-        request.setTransferTimeout(timeout);
 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -476,6 +483,19 @@ QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest, int t
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
     request.setSslConfiguration(ssl);
     return request;
+}
+
+// A request with a body goes out on a kept-alive connection of the manager
+// or on a new one; a new connection's first exchange is not held back.
+void QtNetworkAccessTask::PrepareBodyConnections(const QNetworkRequest& request, QNetworkAccessManager* pManager)
+{
+    const QNetworkProxy proxy = pManager->proxy();
+    const QUrl url = request.url();
+    const int port = (proxy.type() == QNetworkProxy::HttpProxy)
+                         ? proxy.port()
+                         : url.port((url.scheme() == QLatin1String("https")) ? 443 : 80);
+    if (port > 0)
+        SocketLowDelay::ApplyToConnectionsTo(static_cast<uint16_t>(port));
 }
 
 void QtNetworkAccessTask::TakeResult(Entry entry, Result& result)
@@ -546,6 +566,16 @@ void QtNetworkAccessTask::SetStatus(IHttpResponse* pResponse, QNetworkReply* pRe
     pResponse->SetStatusCode(pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     pResponse->SetReasonPhrase(
         pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray().toStdString().c_str());
+}
+
+// The answer is read when it is complete; its arrival only shows that the
+// server is alive.
+void QtNetworkAccessTask::OnRequestReadyRead(QNetworkReply* pReply)
+{
+    RegistryLock lock(&m_mutex);
+    RequestData* pData = GetRequestData(pReply);
+    if (pData != nullptr)
+        pData->stopWatch.Restart();
 }
 
 void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)

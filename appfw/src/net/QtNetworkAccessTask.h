@@ -74,7 +74,7 @@ public:
     HRESULT RunOnWorker(const std::function<HRESULT()>& call);
 
     // Worker thread: start a request and register it.
-    HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId, int timeout);
+    HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId);
     HRESULT Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpDownloadEventListener* pIListener,
                      uint64_t& requestId);
     HRESULT Upload(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpUploadEventListener* pIListener,
@@ -109,7 +109,7 @@ private:
         bool done;
     };
 
-    static constexpr qint64 kDownloadReadBufferSize = 1024 * 1024;
+    static constexpr qint64 kDownloadReadBufferSize = 256 * 1024;
     // Redirects one download follows: a file is at most a hop or two from its
     // link, and a redirect loop costs its caller this many requests per attempt.
     static constexpr int kDownloadRedirectLimit = 5;
@@ -122,7 +122,9 @@ private:
     // Worker thread: runs the calls handed over by RunOnWorker.
     Q_INVOKABLE void RunPendingCalls();
     HRESULT CheckRebuild();
-    QNetworkRequest BuildRequest(IHttpRequest* pIRequest, int timeout);
+    QNetworkRequest BuildRequest(IHttpRequest* pIRequest);
+    // Lets the connections that may carry this request send its body at once.
+    static void PrepareBodyConnections(const QNetworkRequest& request, QNetworkAccessManager* pManager);
     void TakeResult(Entry entry, Result& result);
     void Erase(Entry entry);
     void RetireManager(QNetworkAccessManager* pManager);
@@ -133,6 +135,7 @@ private:
     static bool IsSuccessStatus(QNetworkReply* pReply);
     static void SetStatus(IHttpResponse* pResponse, QNetworkReply* pReply);
 
+    void OnRequestReadyRead(QNetworkReply* pReply);
     void OnRequestFinished(QNetworkReply* pReply);
     void OnDownloadReadyRead(QNetworkReply* pReply);
     void OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total);

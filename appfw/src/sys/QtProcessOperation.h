@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QProcess>
-
+#include "sys/ChildProcess.h"
 #include "sys/ProcessOperation.h"
 
 namespace appfw::sys {
 
 // Runs programs one after the other on one Qt process object. Destroying the
-// object kills a program that still runs.
+// object kills a program that still runs; a program ends as well with the
+// thread that started it and with this program (see ChildProcess).
 class QtProcessOperation : public ProcessOperation
 {
 public:
@@ -22,7 +22,7 @@ protected:
     HRESULT OnWaitForProcessFinished(int milliseconds) override;
 
 private:
-    QProcess m_process;
+    ChildProcess m_process;
 };
 
 } // namespace appfw::sys

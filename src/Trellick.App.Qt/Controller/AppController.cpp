@@ -9,10 +9,13 @@ using namespace Trellick::Model::Service;
 
 namespace {
 
-long long SystemClockMicroseconds()
+// The control loop's waits (the login retry, the downloaded-file check) are
+// measured on the monotonic clock: setting the wall clock neither shortens nor
+// lengthens them.
+long long MonotonicMicroseconds()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -32,7 +35,7 @@ bool Take(IUnknown* pObject, const GUID& iid, ComPtr<T>& member)
 } // namespace
 
 AppController::AppController(IViewController* pViewController)
-    : m_pViewController(pViewController), m_clock(SystemClockMicroseconds)
+    : m_pViewController(pViewController), m_clock(MonotonicMicroseconds)
 {
 }
 

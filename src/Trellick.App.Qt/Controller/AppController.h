@@ -40,7 +40,7 @@ class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IThumbnailDownloadEventListener
 {
 public:
-    // Microseconds of the system clock; the tests give their own.
+    // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
 
     explicit AppController(Trellick::IViewController* pViewController);

@@ -1,4 +1,5 @@
 #include "Controller/AppController.h"
+#include "Trellick/Model/ModelResult.h"
 
 using namespace Trellick;
 using namespace Trellick::Model;
@@ -54,6 +55,19 @@ ShotStatus FromTranscodeStatus(Repository::TranscodeStatus status)
 void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber, Service::DownloadStatus status,
                                                 bool resume)
 {
+    // A running download manager gives up a request for a shot that its service
+    // does not list with no status for the shot it never registered (ID -1),
+    // followed by MODEL_E_NOT_FOUND, which names no shot: the row shows the
+    // failure. The list's reset after the manager stopped sends the same status
+    // for the shots it leaves; those go back to None.
+    if (shotId < 0 && status == Service::DownloadStatus::Unknown && IsDownloadRunning())
+    {
+        LOG_ERROR(m_logger,
+                  "[0x%08X] Shot download request dropped: not found shot on Zephrant server. : ShotNumber=%d",
+                  static_cast<unsigned>(MODEL_E_NOT_FOUND), shotNumber);
+        m_pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
+        return;
+    }
     m_pViewController->SetShotStatus(shotNumber, FromDownloadStatus(status));
     if (status != Service::DownloadStatus::Downloaded)
         return;

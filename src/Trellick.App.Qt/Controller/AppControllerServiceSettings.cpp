@@ -60,6 +60,8 @@ ProxyDownloadSettings AppController::GetProxyDownloadSettings()
     settings.url = network.URL;
     settings.downloadDirectory = app.DownloadDirectoryPath;
     settings.temporaryDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyDownload");
+    // Kept when the manager stops; cleared with the database and the work directory.
+    settings.resumeDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "DownloadResume");
     settings.updateIntervalSec = app.MonitoringInterval;
     settings.directoryLevel1 = ToSaveDirectoryType(app.DirectoryNameLevel1);
     settings.directoryLevel2 = ToSaveDirectoryType(app.DirectoryNameLevel2);

@@ -34,6 +34,34 @@ ShotStatus FromStoredStatus(Model::Repository::ShotStatus status)
     }
 }
 
+// A shot has a folder once its download has begun: the download manager names
+// the folder as it starts the shot, and the clips then take states, bytes and
+// paths. A shot that is only registered or requested has an empty folder path,
+// as has a started shot whose folder is the download directory itself, so an
+// empty path says nothing by itself.
+bool HasDownloadBegun(IProxyShotData* pShot, IRepositoryDataList* pClips)
+{
+    if (pShot->AssetPath() != nullptr && *pShot->AssetPath() != '\0')
+        return true;
+    switch (pShot->Status())
+    {
+    case Model::Repository::ShotStatus::Downloading:
+    case Model::Repository::ShotStatus::Downloaded:
+    case Model::Repository::ShotStatus::Combining:
+    case Model::Repository::ShotStatus::Combined:
+    case Model::Repository::ShotStatus::Error: return true;
+    default: break;
+    }
+    for (int index = 0; pClips != nullptr && index < pClips->GetCount(); ++index)
+    {
+        ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
+        if (pClip && (pClip->Status() != ClipStatus::None || pClip->DownloadSize() > 0 ||
+                      (pClip->AssetPath() != nullptr && *pClip->AssetPath() != '\0')))
+            return true;
+    }
+    return false;
+}
+
 void ReplaceWhenPresent(std::string& field, const char* text)
 {
     if (text != nullptr)
@@ -163,7 +191,7 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
     shot.Progress = -1.0f;
     shot.DownloadedClipFiles.clear();
     shot.ShotDirectory.clear();
-    if (pShot->AssetPath() != nullptr)
+    if (pShot->AssetPath() != nullptr && HasDownloadBegun(pShot, pClips))
         shot.ShotDirectory = util::Path::combine(settings.DownloadDirectoryPath, pShot->AssetPath());
 
     long long downloadedBytes = 0;

@@ -56,20 +56,23 @@ HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::St
     const ShotListQuery query(filter);
     ComPtr<SDK::IDataElementList> pEntries;
     int total = 0;
+    bool hasNext = false;
     for (;;)
     {
         if (token.IsCancellationRequested())
             return S_OK;
         pEntries.Reset();
-        const HRESULT hr = query.Read(m_pWebService, &total, &pEntries);
+        const HRESULT hr = query.Read(m_pWebService, &total, &pEntries, &hasNext);
         if (SUCCEEDED(hr))
             break;
         LOG_WARN(m_logger, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
         PauseAfterFailure(hr, token);
     }
-    m_pViewController->SetTotalShotCount(total);
-
     const int count = pEntries ? pEntries->GetElementCount() : 0;
+    // The panel lists one page per hundred shots: the total it gets is one
+    // that the pages read can hold, not any number the service sends.
+    m_pViewController->SetTotalShotCount(query.ShownTotal(total, count, hasNext));
+
     for (int index = 0; index < count; ++index)
     {
         if (token.IsCancellationRequested())

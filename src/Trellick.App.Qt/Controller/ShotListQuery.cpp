@@ -43,11 +43,20 @@ ShotListQuery::ShotListQuery(const ShotFilterSettings& filter)
         m_order = static_cast<SDK::SortOrder>(order);
 }
 
-HRESULT ShotListQuery::Read(SDK::IWebService* pWebService, int* pTotalResults, SDK::IDataElementList** ppList) const
+HRESULT ShotListQuery::Read(SDK::IWebService* pWebService, int* pTotalResults, SDK::IDataElementList** ppList,
+                            bool* pHasNext) const
 {
     return pWebService->GetShotList(m_firstPage, kFeedPagesPerPage, nullptr, m_hasFrom ? &m_from : nullptr,
                                     m_hasTo ? &m_to : nullptr, TextOrNull(m_user), TextOrNull(m_media), m_item,
-                                    m_order, nullptr, pTotalResults, ppList, nullptr);
+                                    m_order, pHasNext, pTotalResults, ppList, nullptr);
+}
+
+int ShotListQuery::ShownTotal(int reported, int count, bool hasNext) const
+{
+    if (m_firstPage == 1 && !hasNext)
+        return std::min(count, kMostShots);
+    const int least = m_firstPage == 1 ? std::min(count, kMostShots - 1) + 1 : 0;
+    return std::max(least, std::min(reported, kMostShots));
 }
 
 } // namespace Trellick

@@ -15,11 +15,23 @@ class ShotListQuery
 {
 public:
     static constexpr int kFeedPagesPerPage = 5;
+    // The most shots that a total may count: the status monitor's 10,000
+    // pages of 100. A total reported beyond it is not believed.
+    static constexpr int kMostShots = 1000000;
 
     explicit ShotListQuery(const ShotFilterSettings& filter);
 
-    // GetShotList of the web service; its result.
-    HRESULT Read(SDK::IWebService* pWebService, int* pTotalResults, SDK::IDataElementList** ppList) const;
+    // GetShotList of the web service; its result. pHasNext, when given,
+    // receives whether a feed page follows the pages read.
+    HRESULT Read(SDK::IWebService* pWebService, int* pTotalResults, SDK::IDataElementList** ppList,
+                 bool* pHasNext = nullptr) const;
+
+    // The total to show for a read that gave count entries: the service's
+    // reported total made to agree with what the pages hold. A read from the
+    // first page that ends the feed holds the whole list; one that does not
+    // holds fewer shots than the list; no total is negative or above
+    // kMostShots, so that nothing is sized by the service's number.
+    int ShownTotal(int reported, int count, bool hasNext) const;
 
     int FirstFeedPage() const { return m_firstPage; }
 

@@ -85,6 +85,7 @@ AppSettingPanel::AppSettingPanel(Trellick::IViewController* pViewController, QWi
     : PanelBase(PanelType::ApplicationSetting, pViewController, pParent)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
 
     m_folderStructures.clear();
     m_folderStructures.push_back({tr("FolderStructure.None"), "none", 0});

@@ -72,6 +72,7 @@ DownloadMonitorPanel::DownloadMonitorPanel(Trellick::IViewController* pViewContr
     m_filterSettings = ShotFilterForm::InitialFilter();
 
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     WidgetUtil::SetFontSize(*ui.chkGroup, 11);
     InitEventHandling();

@@ -6,6 +6,7 @@
 #include <QPropertyAnimation>
 
 #include "View/CustomPushButton.h"
+#include "View/WidgetUtil.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ DrawerMenu::DrawerMenu(Trellick::IViewController* pViewController, QWidget* pPar
     , m_pViewController(pViewController)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     InitEventHandling();
 }

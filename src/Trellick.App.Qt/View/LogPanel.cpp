@@ -6,6 +6,7 @@
 #include "View/LogListModel.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
+#include "View/WidgetUtil.h"
 #include "appfw/logging/LogLevel.h"
 
 namespace {
@@ -18,6 +19,7 @@ LogPanel::LogPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     : PanelBase(PanelType::Log, pViewController, pParent)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     setAttribute(Qt::WA_StyledBackground);
 
     m_pModel = new LogListModel(nullptr);

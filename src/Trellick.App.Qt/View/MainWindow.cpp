@@ -60,6 +60,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
     , m_pViewController(pViewController)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     SetCustomFontSize();
     InitEventHandling();
@@ -273,6 +274,8 @@ const char* MainWindow::GetStartFailureKey(HRESULT hr)
         return "AutoDownloadAppSettingErrorMsg";
     case MODEL_E_INVALID_DIRECTORY:
         return "AutoDownloadInvalidDirErrorMsg";
+    case MODEL_E_DIRECTORY_IN_USE:
+        return "AutoDownloadDirInUseErrorMsg";
     default:
         return nullptr;
     }
@@ -344,5 +347,8 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         [](Trellick::IAppController& controller) { return controller.StopProxyCombineManager(kStopBudgetMs); });
     RepeatStop(
         [](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(kStopBudgetMs); });
+    // The messages go with the window.
+    m_isClosed = true;
+    ClosePopups();
     pEvent->accept();
 }

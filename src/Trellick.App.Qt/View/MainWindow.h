@@ -33,7 +33,8 @@ public:
 
     // Loads the stop control while downloads run, the start control otherwise.
     Q_INVOKABLE void UpdateDownloadButtonState();
-    // Shows the message that belongs to the code; other codes show nothing.
+    // Opens the message that belongs to the code and returns without waiting
+    // for the user; other codes show nothing.
     Q_INVOKABLE void SetPopupMessage(HRESULT hr);
     // Whether a download-stopping message was shown since the downloads last stopped.
     Q_INVOKABLE bool IsPopUped();
@@ -75,9 +76,14 @@ private:
     // ends it. Services may wait for this thread meanwhile.
     static void RepeatStop(const std::function<HRESULT(Trellick::IAppController&)>& stop);
 
-    // Messages of the services' error codes.
+    // Messages of the services' error codes. They stay open without holding
+    // the window or the service that reported the error.
     void ShowBlockingMessage(const QString& text, const QString& title, QMessageBox::Icon icon);
     void ShowStorageMessage(bool& suppressed, const QString& text);
+    void OpenPopup(const QString& text, const QString& title, QMessageBox::Icon icon);
+    // The message's box while it is open; null otherwise.
+    QMessageBox* FindOpenPopup(const QString& text) const;
+    void ClosePopups();
 
     Ui::MainWindow ui;
     Trellick::IViewController* m_pViewController;
@@ -89,4 +95,5 @@ private:
     bool m_isStorageLessDownloadSuppressed = false;
     bool m_isStorageLessTranscodeSuppressed = false;
     bool m_isStorageLessCombineSuppressed = false;
+    bool m_isClosed = false;
 };

@@ -31,6 +31,9 @@ QString CommonText(const char* key)
 
 void MainWindow::SetPopupMessage(HRESULT hr)
 {
+    // The window has closed: the program is ending and nobody reads a message.
+    if (m_isClosed)
+        return;
     const uint32_t code = static_cast<uint32_t>(hr);
     const uint32_t ffmpegFirst = static_cast<uint32_t>(MODEL_E_FFMPEG_INVALID_DATA);
     if (code >> 16 == kNetworkFacility)
@@ -44,6 +47,11 @@ void MainWindow::SetPopupMessage(HRESULT hr)
     else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
     {
         ShowBlockingMessage(tr("TrellickSaveDirErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+    }
+    else if (hr == MODEL_E_INVALID_DIRECTORY)
+    {
+        // The download folder is there but takes no files (read-only).
+        ShowBlockingMessage(tr("AutoDownloadInvalidDirErrorMsg"), CommonText("Error"), QMessageBox::Critical);
     }
     else if (hr == MODEL_E_STORAGE_LESS)
     {
@@ -59,8 +67,7 @@ void MainWindow::SetPopupMessage(HRESULT hr)
     }
     else if (code >= ffmpegFirst && code <= static_cast<uint32_t>(MODEL_E_FFMPEG_UNEXPECTED))
     {
-        ViewUtil::ShowMessageBox(this, tr(kFfmpegKeys[code - ffmpegFirst]), CommonText("Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
+        OpenPopup(tr(kFfmpegKeys[code - ffmpegFirst]), CommonText("Error"), QMessageBox::Critical);
     }
     else if (hr == MODEL_E_OUT_OF_MEMORY)
     {
@@ -74,25 +81,56 @@ void MainWindow::SetPopupMessage(HRESULT hr)
 void MainWindow::ShowBlockingMessage(const QString& text, const QString& title, QMessageBox::Icon icon)
 {
     Trellick::IAppController* pController = ViewContext::GetAppController();
+    const bool downloading = pController != nullptr && pController->IsDownloadRunning();
     if (m_isPopUped)
     {
         // The first message stopped the downloads; while they still run, later ones stay silent.
-        if (pController == nullptr || !pController->IsDownloadRunning())
-            ViewUtil::ShowMessageBox(this, text, title, QMessageBox::Ok, icon);
+        if (!downloading)
+            OpenPopup(text, title, icon);
         return;
     }
     m_isPopUped = true;
-    ViewUtil::ShowMessageBox(this, text, title, QMessageBox::Ok, icon);
-    if (pController != nullptr && pController->IsDownloadRunning())
+    OpenPopup(text, title, icon);
+    // The downloads stop now, as the message says, not when the user comes
+    // back to answer it.
+    if (downloading)
         QMetaObject::invokeMethod(this, [this]() { RunStopStep(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::ShowStorageMessage(bool& suppressed, const QString& text)
 {
-    if (suppressed)
+    if (suppressed || FindOpenPopup(text) != nullptr)
         return;
-    bool checked = false;
-    ViewUtil::ShowMessageBoxWithCheck(this, text, CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical,
-                                      &checked);
-    suppressed = checked;
+    ViewUtil::OpenMessageBox(this, text, CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical, true,
+                             [&suppressed](const QMessageBox& box) { suppressed = box.checkBox()->isChecked(); });
+}
+
+void MainWindow::OpenPopup(const QString& text, const QString& title, QMessageBox::Icon icon)
+{
+    // One box per message: the same cause again while its box is up adds none.
+    if (QMessageBox* pOpen = FindOpenPopup(text))
+    {
+        pOpen->raise();
+        return;
+    }
+    ViewUtil::OpenMessageBox(this, text, title, QMessageBox::Ok, icon, false, nullptr);
+}
+
+QMessageBox* MainWindow::FindOpenPopup(const QString& text) const
+{
+    for (QMessageBox* pBox : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (pBox->isVisible() && pBox->text() == text)
+            return pBox;
+    }
+    return nullptr;
+}
+
+void MainWindow::ClosePopups()
+{
+    for (QMessageBox* pBox : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (pBox->isVisible())
+            pBox->close();
+    }
 }

@@ -13,10 +13,12 @@
 #include "Record/ShotMetadataUpdateInfo.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
+#include "View/WidgetUtil.h"
 
 namespace {
 
 constexpr int kNamesPerLine = 4;
+constexpr size_t kDecimals = 5; // of a coordinate in the hemisphere form
 constexpr unsigned long long kMaxNumber = 4294967295ULL;
 
 QString CommonText(const char* key)
@@ -56,6 +58,7 @@ MetaDataEditDialog::MetaDataEditDialog(int shotNumber, QWidget* pParent)
     , m_shotNumber(shotNumber)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     connect(ui.btnOK, &QPushButton::clicked, this, &MetaDataEditDialog::OnOkClicked);
     connect(ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -216,7 +219,12 @@ void MetaDataEditDialog::ConvertDegrees(std::string& value, bool latitude)
         return;
     const bool negative = match[1].matched && match[1].str() == "-";
     const char hemisphere = latitude ? (negative ? 'S' : 'N') : (negative ? 'W' : 'E');
-    value = hemisphere + match[2].str() + "." + match[3].str().substr(0, 5);
+    // Exactly five decimals: further digits are dropped without rounding, and
+    // fewer are padded with zeros, which keeps the value ("41.3801" as the
+    // service stores it becomes N41.38010).
+    std::string decimals = match[3].str().substr(0, kDecimals);
+    decimals.append(kDecimals - decimals.size(), '0');
+    value = hemisphere + match[2].str() + "." + decimals;
 }
 
 bool MetaDataEditDialog::UpdateMetadata()

@@ -26,7 +26,7 @@ public:
     // coordinates afterwards.
     bool Validation(QString& message);
     // A decimal-degree value ("-33.9", "+35.1234567") becomes the hemisphere
-    // form (S33.9, N35.12345) with at most five decimals; anything else stays.
+    // form with exactly five decimals (S33.90000, N35.12345); anything else stays.
     static void ConvertDegrees(std::string& value, bool latitude);
     // Writes the fields; true only when the write succeeded.
     bool UpdateMetadata();

@@ -49,6 +49,7 @@ NetworkSettingPanel::NetworkSettingPanel(Trellick::IViewController* pViewControl
     : PanelBase(PanelType::NetworkSetting, pViewController, pParent)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();
     SetCustomFontSize();
     InitEventHandling();

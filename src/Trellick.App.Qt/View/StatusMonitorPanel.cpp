@@ -55,6 +55,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
     m_filterSettings = ShotFilterForm::InitialFilter();
 
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     SetCustomFontSize();
     InitWidgets();
     InitEventHandling();
@@ -171,7 +172,8 @@ void StatusMonitorPanel::SetTotalShotCount(int totalShotCount)
     else
     {
         ui.cbPage->setEnabled(true);
-        const int pages = std::max(1, (totalShotCount + kPageSize - 1) / kPageSize);
+        // Rounded up without overflowing at the largest count.
+        const int pages = std::max(1, totalShotCount / kPageSize + (totalShotCount % kPageSize != 0 ? 1 : 0));
         index = std::min(std::max(index, 0), pages - 1);
         ui.cbPage->clear();
         for (int page = 1; page <= pages; ++page)

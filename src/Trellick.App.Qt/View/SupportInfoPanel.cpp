@@ -16,6 +16,7 @@ SupportInfoPanel::SupportInfoPanel(Trellick::IViewController* pViewController, Q
     : PanelBase(PanelType::SupportInfo, pViewController, pParent)
 {
     ui.setupUi(this);
+    WidgetUtil::SetFormFontSizes(*this);
     setAttribute(Qt::WA_StyledBackground);
     SetCustomFontSize();
 

@@ -345,6 +345,8 @@ void ViewController::SetPopupMessage(int hr)
 {
     if (m_pMainWindow == nullptr)
         return;
+    // The window opens the message and returns: the reporting service goes on
+    // while the box waits for the user.
     const HRESULT code = hr;
     Deliver(*m_pMainWindow, [code](MainWindow& window) { window.SetPopupMessage(code); }, "SetPopupMessage",
             Arg("HRESULT", code));

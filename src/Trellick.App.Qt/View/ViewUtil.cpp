@@ -60,6 +60,23 @@ void ViewUtil::ShowMessageBoxWithCheck(QWidget* pParent, const QString& text, co
         *pChecked = box.checkBox()->isChecked();
 }
 
+void ViewUtil::OpenMessageBox(QWidget* pParent, const QString& text, const QString& title,
+                              QMessageBox::StandardButtons buttons, QMessageBox::Icon icon, bool withCheck,
+                              std::function<void(const QMessageBox& box)> onClosed)
+{
+    auto* pBox = new QMessageBox(pParent);
+    PrepareMessageBox(*pBox, text, title, buttons, icon);
+    if (withCheck)
+        pBox->setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
+    StyleMessageBox(*pBox);
+    QObject::connect(pBox, &QDialog::finished, pBox, [pBox, onClosed = std::move(onClosed)]() {
+        if (onClosed)
+            onClosed(*pBox);
+        pBox->deleteLater();
+    });
+    MessageBoxRunner::Open(*pBox);
+}
+
 void ViewUtil::PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,
                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
 {

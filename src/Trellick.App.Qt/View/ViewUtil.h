@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QMessageBox>
@@ -28,6 +29,12 @@ public:
                                         QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
                                         bool* pChecked,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // The same box (with the check box when withCheck), shown without waiting
+    // for the user and without holding the rest of the window: it stays open
+    // until answered, then onClosed (when given) reads it and it deletes itself.
+    static void OpenMessageBox(QWidget* pParent, const QString& text, const QString& title,
+                               QMessageBox::StandardButtons buttons, QMessageBox::Icon icon, bool withCheck,
+                               std::function<void(const QMessageBox& box)> onClosed);
 
 private:
     static void PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,

@@ -121,6 +121,26 @@ void WidgetUtil::SetComboBoxToolTip(QWidget& widget)
 void WidgetUtil::SetFontSize(QWidget& widget, unsigned int size)
 {
     QFont font = widget.font();
-    font.setPointSize(static_cast<int>(size * 96.0 / 72.0 + 0.5));
+    font.setPixelSize(static_cast<int>(size * 96.0 / 72.0 + 0.5));
     widget.setFont(font);
+}
+
+QFont WidgetUtil::InLayoutPixels(const QFont& font)
+{
+    QFont inPixels = font;
+    if (font.pointSizeF() > 0)
+        inPixels.setPixelSize(qRound(font.pointSizeF()));
+    return inPixels;
+}
+
+void WidgetUtil::SetFormFontSizes(QWidget& form)
+{
+    // Parents come before their children, whose inherited sizes follow them.
+    QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    widgets.prepend(&form);
+    for (QWidget* pWidget : widgets)
+    {
+        if (pWidget->testAttribute(Qt::WA_SetFont) && pWidget->font().pointSizeF() > 0)
+            pWidget->setFont(InLayoutPixels(pWidget->font()));
+    }
 }

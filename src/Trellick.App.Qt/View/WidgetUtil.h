@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QFont>
 #include <QPixmap>
 #include <QStringList>
 
@@ -35,6 +36,14 @@ public:
     static void SetButtonIcon(QPushButton& button, const std::string& name);
     // Every combo box under the widget shows its current text as its tool tip.
     static void SetComboBoxToolTip(QWidget& widget);
-    // The widget's font gets the point size that size pixels have at 96 dpi.
+    // The widget's font gets the size that the point size size x 96 / 72
+    // (rounded) has on a 72-dpi desktop, for which the views' layouts were
+    // made: as many pixels, whatever the logical dpi.
     static void SetFontSize(QWidget& widget, unsigned int size);
+    // The font with its point size given as as many pixels, the size a text of
+    // that point size has on a 72-dpi desktop; a font in pixels stays as it is.
+    static QFont InLayoutPixels(const QFont& font);
+    // Every font that the form's widgets were given in points (the form's own
+    // fonts) in layout pixels (InLayoutPixels); for a form just set up.
+    static void SetFormFontSizes(QWidget& form);
 };

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace Trellick::SDK {
@@ -31,6 +32,18 @@ std::string Trimmed(const char* text)
     return start == std::string::npos ? std::string() : value.substr(start, end - start + 1);
 }
 
+// A header value that can be sent back as it is: visible ASCII and blanks, of
+// a bounded length (a validator is a short token or a date).
+bool IsSendable(const std::string& value, size_t maxLength)
+{
+    if (value.empty() || value.size() > maxLength)
+        return false;
+    return std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+constexpr size_t kMaxETagLength = 256;
+constexpr size_t kMaxDateLength = 64;
+
 } // namespace
 
 DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int count)
@@ -48,6 +61,10 @@ DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int 
             answer.encoding = value;
         else if (::strcasecmp(name, "Content-Range") == 0)
             answer.range = value;
+        else if (::strcasecmp(name, "ETag") == 0)
+            answer.etag = value;
+        else if (::strcasecmp(name, "Last-Modified") == 0)
+            answer.lastModified = value;
     }
 
     const std::string unit = "bytes ";
@@ -68,6 +85,20 @@ DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int 
 bool DownloadAnswer::IsUnencoded() const
 {
     return encoding.empty() || ::strcasecmp(encoding.c_str(), "identity") == 0;
+}
+
+std::string DownloadAnswer::Validator() const
+{
+    if (IsStrongETag(etag))
+        return etag;
+    return IsSendable(lastModified, kMaxDateLength) ? lastModified : std::string();
+}
+
+bool DownloadAnswer::IsStrongETag(const std::string& validator)
+{
+    return validator.size() >= 2 && validator.front() == '"' && validator.back() == '"' &&
+           validator.find('"', 1) == validator.size() - 1 && validator.find(' ') == std::string::npos &&
+           IsSendable(validator, kMaxETagLength);
 }
 
 } // namespace Trellick::SDK

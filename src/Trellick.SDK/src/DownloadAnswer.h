@@ -7,7 +7,8 @@
 namespace Trellick::SDK {
 
 // What a download needs of an answer's head: the length of its body, the part
-// of the file it holds ("Content-Range: bytes first-last/total") and its encoding.
+// of the file it holds ("Content-Range: bytes first-last/total"), its encoding
+// and what names the version of the file it comes from (ETag, Last-Modified).
 // Numbers that are absent or unreadable are -1.
 struct DownloadAnswer
 {
@@ -18,10 +19,18 @@ struct DownloadAnswer
     long long total = -1;
     std::string range;       // the Content-Range text as sent
     std::string encoding;    // the Content-Encoding text as sent
+    std::string etag;        // the ETag as sent
+    std::string lastModified; // the Last-Modified date as sent
 
     static DownloadAnswer Read(const appfw::net::HttpHeader* pHeaders, int count);
     // Whether the body is sent as the file holds it (no or the identity encoding).
     bool IsUnencoded() const;
+    // What names the answer's version of the file in an If-Range header: its
+    // strong ETag, else its Last-Modified date; empty when it gives neither in
+    // a form fit to be sent back (a weak ETag may not be).
+    std::string Validator() const;
+    // Whether validator is a strong ETag, which names one exact sequence of bytes.
+    static bool IsStrongETag(const std::string& validator);
 };
 
 } // namespace Trellick::SDK

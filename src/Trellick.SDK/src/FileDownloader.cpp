@@ -1,5 +1,7 @@
 #include "FileDownloader.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -31,6 +33,12 @@ constexpr int kPollMs = 10;                // while suspended
 // in the HTTP client, which stops reading the connection, so a network faster
 // than the disk holds the server back instead of filling the memory.
 constexpr long long kQueueUpperBytes = 16LL * 1024 * 1024;
+// Bound of what all the downloads of the process together keep waiting for
+// their writers: parallel downloads share it, while one download alone may
+// take up to its own bound. A download with an empty queue always takes data.
+constexpr long long kAllQueuesUpperBytes = 24LL * 1024 * 1024;
+
+std::atomic<long long> g_allQueuedBytes{0};
 
 bool IsSuccessStatus(int statusCode)
 {
@@ -92,6 +100,8 @@ HRESULT FileDownloader::NonDelegatingQueryInterface(const GUID& iid, void** ppOu
         return GetInterface(static_cast<appfw::net::IHttpDownloadEventListener*>(this), ppOut);
     if (iid == IID_IFileDownloader)
         return GetInterface(static_cast<IFileDownloader*>(this), ppOut);
+    if (iid == IID_IFileDownloadValidator)
+        return GetInterface(static_cast<IFileDownloadValidator*>(this), ppOut);
     if (iid == appfw::net::IID_IHttpDownloadControl)
         return GetInterface(static_cast<appfw::net::IHttpDownloadControl*>(this), ppOut);
     return Unknown::NonDelegatingQueryInterface(iid, ppOut);
@@ -162,6 +172,58 @@ HRESULT FileDownloader::SetUsedAppMemoryMBSize(int usedMB)
     return S_OK;
 }
 
+HRESULT FileDownloader::SetValidator(const char* validator)
+{
+    std::lock_guard<std::mutex> control(m_controlMutex);
+    if (GetDownloadStatus() == FileDownloadStatus::Downloading)
+        return S_FALSE;
+    std::lock_guard<std::mutex> lock(m_carryMutex);
+    m_validator = validator != nullptr ? validator : "";
+    m_fileValidator = m_validator;
+    return S_OK;
+}
+
+HRESULT FileDownloader::GetValidator(char* buffer, int size, int* pLength)
+{
+    std::string validator;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        validator = m_fileValidator;
+    }
+    const int length = static_cast<int>(validator.size());
+    if (pLength != nullptr)
+        *pLength = length;
+    if (buffer == nullptr)
+        return pLength != nullptr ? S_OK : E_POINTER;
+    if (size <= length)
+        return E_OUTOFMEMORY;
+    validator.copy(buffer, validator.size());
+    buffer[length] = '\0';
+    return S_OK;
+}
+
+bool FileDownloader::IsFetchableUrl(const char* url, bool absoluteUrl)
+{
+    if (!absoluteUrl)
+        return true;   // a path on the service, whose own address the user gave
+    const char* colon = std::strchr(url, ':');
+    if (colon == nullptr || std::strncmp(colon, "://", 3) != 0)
+        return false;
+    const size_t schemeLength = static_cast<size_t>(colon - url);
+    return (schemeLength == 4 && ::strncasecmp(url, "http", 4) == 0) ||
+           (schemeLength == 5 && ::strncasecmp(url, "https", 5) == 0);
+}
+
+HRESULT FileDownloader::RefuseUrl(const char* url, const char* source)
+{
+    const std::string shown = LoggableUrl(url);
+    FILEDOWNLOADER_LOG_ERROR(m_log, "Only http and https URLs are downloaded. : URL=%s", shown.c_str());
+    ResetError(source);
+    Fail(E_INVALIDARG, AppFrameworkException::FormatMessage("Only http and https URLs are downloaded. : URL=%s",
+                                                            shown.c_str()));
+    return E_INVALIDARG;
+}
+
 HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const char* filePath, bool ignoreTraffic,
                                       long long startPos, int timeoutMs)
 {
@@ -173,9 +235,18 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
     std::lock_guard<std::mutex> control(m_controlMutex);
     if (GetDownloadStatus() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
         return S_FALSE;
+    if (!IsFetchableUrl(url, absoluteUrl))
+        return RefuseUrl(url, "FileDownloader::StartDownload");
 
     m_filePath = filePath;
     const long long position = std::max(startPos, 0LL);
+    if (position == 0)
+    {
+        // The file starts empty: no bytes of any version are in it.
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_validator.clear();
+        m_fileValidator.clear();
+    }
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
         m_resumePos = position;
@@ -238,7 +309,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         std::queue<ReceivedData>().swap(m_queue);
-        m_queuedBytes = 0;
+        ChangeQueuedBytes(-m_queuedBytes);
         m_writeFailed = false;
     }
     {
@@ -246,6 +317,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
         m_attempt = Attempt();
         m_knownTotal = -1;
         m_rangeUsable = true;
+        m_partStale = false;
     }
     m_downloadEnded = false;
     try
@@ -330,7 +402,7 @@ void FileDownloader::Enqueue(ReceivedData data)
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_writeFailed)
         return;
-    m_queuedBytes += data.size;
+    ChangeQueuedBytes(data.size);
     m_queue.push(std::move(data));
 }
 
@@ -339,7 +411,7 @@ void FileDownloader::ClearQueue()
     std::queue<ReceivedData> dropped;
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_queue.swap(dropped);
-    m_queuedBytes = 0;
+    ChangeQueuedBytes(-m_queuedBytes);
 }
 
 void FileDownloader::StopQueue()
@@ -348,7 +420,7 @@ void FileDownloader::StopQueue()
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_writeFailed = true;
     m_queue.swap(dropped);
-    m_queuedBytes = 0;
+    ChangeQueuedBytes(-m_queuedBytes);
 }
 
 long long FileDownloader::QueuedBytes()
@@ -364,8 +436,14 @@ bool FileDownloader::TakeChunk(ReceivedData& chunk)
         return false;
     chunk = std::move(m_queue.front());
     m_queue.pop();
-    m_queuedBytes -= chunk.size;
+    ChangeQueuedBytes(-chunk.size);
     return true;
+}
+
+void FileDownloader::ChangeQueuedBytes(long long delta)
+{
+    m_queuedBytes += delta;
+    g_allQueuedBytes += delta;
 }
 
 bool FileDownloader::HasWriteFailed()
@@ -558,18 +636,28 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
         throw NetworkException("Failed to create HTTP request.", created);
     }
     bool rangeUsable;
+    bool partStale;
+    std::string validator;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         rangeUsable = m_rangeUsable;
+        partStale = m_partStale;
+        validator = m_validator;
     }
     // A server that has answered a range with something else is asked for the
     // whole file; the bytes already in the file are then dropped from its answer.
-    const bool sendRange = rangeStart > 0 && rangeUsable;
+    // So is a server whose file is no longer the one the bytes on disk came from.
+    // The range holds only for the version named by If-Range: a changed file
+    // comes whole.
+    const bool sendRange = rangeStart > 0 && rangeUsable && !partStale;
+    const bool sendIfRange = sendRange && !validator.empty();
     if (sendRange)
         pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
+    if (sendIfRange)
+        pRequest->AddHeader("If-Range", validator.c_str());
     if (job.ignoreTraffic)
         pRequest->AddHeader("ignoreTraffic", "true");
-    BeginAttempt(rangeStart, sendRange);
+    BeginAttempt(rangeStart, sendRange, sendIfRange);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download : Range=%lld, FileName=%s", rangeStart, job.filePath.c_str());
 
     ComPtr<IHttpClient> pClient = GetHttpClient();
@@ -613,13 +701,14 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     return result;
 }
 
-void FileDownloader::BeginAttempt(long long rangeStart, bool rangeSent)
+void FileDownloader::BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent)
 {
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         m_attempt = Attempt();
         m_attempt.rangeStart = rangeStart;
         m_attempt.rangeSent = rangeSent;
+        m_attempt.ifRangeSent = ifRangeSent;
         m_attempt.bodyStart = rangeStart;
         m_attempt.writeStart = rangeStart;
         m_deliveredBytes = 0;
@@ -661,7 +750,7 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (m_writeFailed)
             return S_FALSE;   // the writer has stopped: nothing more is queued
-        m_queuedBytes += size;
+        ChangeQueuedBytes(size);
         m_queue.push(std::move(chunk));
     }
     long long position;
@@ -783,7 +872,9 @@ HRESULT FileDownloader::IsReadyForData()
     if (!m_queuedMode || m_stop)
         return S_OK;
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    return (m_writeFailed || m_queuedBytes < kQueueUpperBytes) ? S_OK : S_FALSE;
+    if (m_writeFailed || m_queuedBytes == 0)
+        return S_OK;
+    return (m_queuedBytes < kQueueUpperBytes && g_allQueuedBytes < kAllQueuesUpperBytes) ? S_OK : S_FALSE;
 }
 
 HRESULT FileDownloader::IsStopRequested()

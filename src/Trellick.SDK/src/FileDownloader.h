@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "FileDownloaderMemoryLimit.h"
+#include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -34,17 +35,22 @@ struct DownloadAnswer;
 // writer is too far behind it holds the data back in the HTTP client, which
 // holds the server back. A download is complete only when the file holds as many
 // bytes as the answers announced, and each answer's head is checked against the
-// request before any of its body reaches the file (IHttpDownloadControl).
+// request before any of its body reaches the file (IHttpDownloadControl). A
+// resumed request names the version of the bytes on disk (If-Range with the
+// validator of the answer they came from, IFileDownloadValidator): a file that
+// has changed on the server is downloaded again from its first byte, never
+// spliced from two versions.
 // StartRangeDownload and StartDownloadByPost send one request whose data is
 // written straight to the file on the HTTP client's thread (direct mode).
 //
 // Locks: the state lock guards status, progress, resume position and error
 // object; the queue lock the queue; the carry lock the running attempt (its
-// delivered and carried byte counts) and what the answers told of the file. No
-// two are held at once (the memory limits take their own locks inside the state
-// lock only).
+// delivered and carried byte counts), what the answers told of the file and the
+// validators. No two are held at once (the memory limits take their own locks
+// inside the state lock only).
 class FileDownloader : public Unknown,
                        public IFileDownloader,
+                       public IFileDownloadValidator,
                        public appfw::net::IHttpDownloadEventListener,
                        public appfw::net::IHttpDownloadControl
 {
@@ -75,6 +81,10 @@ public:
     HRESULT SetAppMemoryLimitMBSize(int upperMB, int lowerMB) override;
     HRESULT SetUsedAppMemoryMBSize(int usedMB) override;
 
+    // IFileDownloadValidator
+    HRESULT SetValidator(const char* validator) override;
+    HRESULT GetValidator(char* buffer, int size, int* pLength) override;
+
     // IHttpDownloadEventListener
     HRESULT OnDataRecieved(const void* data, int size, unsigned long long requestId) override;
     HRESULT OnUpdateProgress(long long received, long long total) override;
@@ -87,13 +97,17 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // One queued piece of received data, or (data null) the order to cut the
-    // file back to truncateTo bytes before the pieces that follow.
+    // One queued piece of received data, or (data null) a mark that the writer
+    // acts on before the pieces that follow: cut the file back to truncateTo
+    // bytes (when not -1), then, when setsValidator, record validator as that of
+    // the bytes in the file.
     struct ReceivedData
     {
         std::unique_ptr<char[]> data;
         int size = 0;
         long long truncateTo = -1;
+        bool setsValidator = false;
+        std::string validator;
     };
 
     // One request of the resumable download, as far as its answer has shown.
@@ -102,6 +116,7 @@ private:
         long long rangeStart = 0;  // the resume position when it was sent (direct
                                    // mode: the first byte asked for, -1 unknown)
         bool rangeSent = false;    // it carried a Range header
+        bool ifRangeSent = false;  // and an If-Range header
         long long bodyStart = 0;   // file position of the answer's first body byte
         long long writeStart = 0;  // file position of the first byte it queues
         long long skip = 0;        // body bytes already in the file, dropped
@@ -151,13 +166,16 @@ private:
     HRESULT RunAttempts(const Job& job);
     // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
     HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
-    void BeginAttempt(long long rangeStart, bool rangeSent);
+    void BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent);
     void Enqueue(ReceivedData data);
     void ClearQueue();
     // Marks the writer as stopped and drops what is queued: nothing more is queued.
     void StopQueue();
     bool HasWriteFailed();
     long long QueuedBytes();
+    // With m_queueMutex: counts bytes into or out of the queue, also in the
+    // process's total.
+    void ChangeQueuedBytes(long long delta);
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
     // Ends the running request so that no more data arrives until a memory
@@ -171,6 +189,14 @@ private:
     std::string JudgeDirectPartialAnswer(const DownloadAnswer& answer);
     static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
     void TakeWholeAnswer(const DownloadAnswer& answer);
+    // Whether a whole-file answer is another version than the bytes on disk; carry lock held.
+    bool IsOtherVersion(const std::string& validator) const;
+    // Queues the mark that the bytes written from now on are those of validator.
+    void EnqueueValidator(long long truncateTo, const std::string& validator);
+    // Only http and https URLs are fetched: a start with another absolute URL
+    // (a local file, ...) fails with status 7 and the reason as its error text.
+    static bool IsFetchableUrl(const char* url, bool absoluteUrl);
+    HRESULT RefuseUrl(const char* url, const char* source);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
     bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
@@ -219,6 +245,13 @@ private:
     Attempt m_attempt;
     long long m_knownTotal = -1;
     bool m_rangeUsable = true;
+    // With m_carryMutex: the validator of the version being written (sent as
+    // If-Range); that of the bytes the writer has put into the file so far
+    // (what callers read); whether the bytes on disk are of another version
+    // than the server's, so that the next request asks for the whole file.
+    std::string m_validator;
+    std::string m_fileValidator;
+    bool m_partStale = false;
 
     std::queue<ReceivedData> m_queue;
     long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue

@@ -4,9 +4,10 @@
 #include "appfw/AppFrameworkException.h"
 
 // Judging the head of each answer of the resumable download before any of its
-// body reaches the file: its body must be the file's own bytes, unencoded, and
-// start where the file on disk ends; an answer that holds the whole file is
-// taken after the part already on disk.
+// body reaches the file: its body must be the file's own bytes, unencoded, of
+// the version the bytes on disk belong to, and start where the file on disk
+// ends; an answer that holds the whole file is taken after the part already on
+// disk when it is of that version, and replaces it otherwise.
 
 namespace Trellick::SDK {
 
@@ -47,37 +48,67 @@ std::string FileDownloader::JudgeDirectPartialAnswer(const DownloadAnswer& answe
 
 // A part of the file: taken only when it starts exactly at the resume position
 // and belongs to a file of the size known so far. Anything else is refused with
-// nothing written, and the server is asked for the whole file from then on.
+// nothing written, and the server is asked for the whole file from then on. A
+// part of another version than the bytes on disk (from a server that does not
+// honour If-Range) is refused too, and the whole file is asked for once.
 std::string FileDownloader::JudgePartialAnswer(const DownloadAnswer& answer)
 {
-    std::lock_guard<std::mutex> lock(m_carryMutex);
-    const long long rangeStart = m_attempt.rangeSent ? m_attempt.rangeStart : 0;
-    const bool fits = answer.hasRange && answer.first == rangeStart &&
-                      (answer.total < 0 || answer.last < answer.total) &&
-                      (answer.length < 0 || answer.length == answer.last - answer.first + 1) &&
-                      (m_knownTotal < 0 || answer.total < 0 || answer.total == m_knownTotal);
-    if (!fits)
+    const std::string validator = answer.Validator();
+    bool adopt = false;
     {
-        m_rangeUsable = false;
-        return Misfit(rangeStart, answer);
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        const long long rangeStart = m_attempt.rangeSent ? m_attempt.rangeStart : 0;
+        const bool fits = answer.hasRange && answer.first == rangeStart &&
+                          (answer.total < 0 || answer.last < answer.total) &&
+                          (answer.length < 0 || answer.length == answer.last - answer.first + 1) &&
+                          (m_knownTotal < 0 || answer.total < 0 || answer.total == m_knownTotal);
+        if (!fits)
+        {
+            m_rangeUsable = false;
+            return Misfit(rangeStart, answer);
+        }
+        if (rangeStart > 0 && !validator.empty() && !m_validator.empty() && validator != m_validator)
+        {
+            m_partStale = true;
+            return AppFrameworkException::FormatMessage(
+                "The file changed on the server : StartPos=%lld, Validator=%s, Was=%s", rangeStart,
+                validator.c_str(), m_validator.c_str());
+        }
+        m_attempt.bodyStart = answer.first;
+        m_attempt.writeStart = answer.first;
+        if (answer.total >= 0)
+            m_knownTotal = answer.total;
+        // The bytes that follow name their version from now on.
+        adopt = !validator.empty() && validator != m_validator;
+        if (adopt)
+            m_validator = validator;
     }
-    m_attempt.bodyStart = answer.first;
-    m_attempt.writeStart = answer.first;
-    if (answer.total >= 0)
-        m_knownTotal = answer.total;
+    if (adopt)
+        EnqueueValidator(-1, validator);
     return std::string();
 }
 
 // The whole file (a 200 answer). When part of it is on disk already, that part
-// is dropped from the body if the answer is of the size known so far; a file
-// of another or unknown size starts again from its first byte.
+// is dropped from the body if the answer is of the same version: of the size
+// known so far and, where versions are named, of the version on disk. Another
+// version, or a file of another or unknown size, starts again from its first
+// byte. A 200 for a range asked with If-Range says that the file has changed,
+// unless it carries the very strong ETag that was sent (a server that serves
+// no ranges at all).
 void FileDownloader::TakeWholeAnswer(const DownloadAnswer& answer)
 {
+    const std::string validator = answer.Validator();
     bool restart = false;
+    bool changed = false;
+    bool named = false;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         Attempt& attempt = m_attempt;
-        if (attempt.rangeSent)
+        changed = attempt.rangeStart > 0 && IsOtherVersion(validator);
+        // A 200 for a range shows a server that serves no ranges, unless it is
+        // the answer If-Range asks for when the file has changed.
+        const bool renamed = changed && validator != m_validator;
+        if (attempt.rangeSent && !(attempt.ifRangeSent && renamed))
         {
             m_rangeUsable = false;
             FILEDOWNLOADER_LOG_WARN(m_log, "Range ignored by the server : StartPos=%lld, FileName=%s",
@@ -86,7 +117,7 @@ void FileDownloader::TakeWholeAnswer(const DownloadAnswer& answer)
         attempt.bodyStart = 0;
         if (attempt.rangeStart > 0)
         {
-            const bool sameFile = answer.length >= attempt.rangeStart &&
+            const bool sameFile = !changed && answer.length >= attempt.rangeStart &&
                                   (m_knownTotal < 0 || answer.length == m_knownTotal);
             if (sameFile)
             {
@@ -99,16 +130,43 @@ void FileDownloader::TakeWholeAnswer(const DownloadAnswer& answer)
             }
         }
         m_knownTotal = answer.length;
+        m_partStale = false;
+        // What is written from now on is this answer's version; a part of the
+        // same version taken after the bytes on disk keeps their name when the
+        // answer gives none.
+        named = attempt.rangeStart == 0 || restart || (!validator.empty() && validator != m_validator);
+        if (named)
+            m_validator = validator;
     }
+    if (changed)
+        FILEDOWNLOADER_LOG_WARN(m_log, "The file changed on the server : Validator=%s, FileName=%s",
+                                validator.c_str(), m_filePath.c_str());
     if (restart)
     {
         FILEDOWNLOADER_LOG_WARN(m_log, "Download from the beginning : FileName=%s", m_filePath.c_str());
-        ReceivedData cut;
-        cut.truncateTo = 0;
-        Enqueue(std::move(cut));
         std::lock_guard<std::mutex> lock(m_stateMutex);
         m_progress.receivedBytes = 0;
     }
+    if (restart || named)
+        EnqueueValidator(restart ? 0 : -1, validator);
+}
+
+bool FileDownloader::IsOtherVersion(const std::string& validator) const
+{
+    if (m_partStale)
+        return true;
+    if (m_attempt.ifRangeSent)
+        return !(DownloadAnswer::IsStrongETag(validator) && validator == m_validator);
+    return !validator.empty() && !m_validator.empty() && validator != m_validator;
+}
+
+void FileDownloader::EnqueueValidator(long long truncateTo, const std::string& validator)
+{
+    ReceivedData mark;
+    mark.truncateTo = truncateTo;
+    mark.setsValidator = true;
+    mark.validator = validator;
+    Enqueue(std::move(mark));
 }
 
 } // namespace Trellick::SDK

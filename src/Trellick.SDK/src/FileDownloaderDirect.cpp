@@ -105,6 +105,8 @@ HRESULT FileDownloader::StartDirect(const Job& job, const char* source, bool res
     std::lock_guard<std::mutex> control(m_controlMutex);
     if (GetDownloadStatus() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
         return S_FALSE;
+    if (!IsFetchableUrl(job.url.c_str(), job.absoluteUrl))
+        return RefuseUrl(job.url.c_str(), source);
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
         if (resetProgress)

@@ -65,12 +65,24 @@ void FileDownloader::WriteFileThread(Job job)
             if (chunk.data == nullptr)
             {
                 // A cut takes away bytes that are no part of the file (those of
-                // an answer that ignored the range): it is made after a stop or
-                // a failed download too, so that the file keeps only its own
-                // first bytes. A failed write has emptied the queue already.
-                failed = !TruncateFile(pFile, chunk.truncateTo, job.filePath) || failed;
-                writerStart = Clock::now();
-                speedBase = chunk.truncateTo;
+                // an answer that ignored the range, or of another version): it
+                // is made after a stop or a failed download too, so that the
+                // file keeps only its own first bytes. A failed write has
+                // emptied the queue already.
+                bool cutDone = true;
+                if (chunk.truncateTo >= 0)
+                {
+                    cutDone = TruncateFile(pFile, chunk.truncateTo, job.filePath);
+                    failed = !cutDone || failed;
+                    writerStart = Clock::now();
+                    speedBase = chunk.truncateTo;
+                }
+                // The validator names the bytes in the file only once they are its.
+                if (chunk.setsValidator && cutDone)
+                {
+                    std::lock_guard<std::mutex> lock(m_carryMutex);
+                    m_fileValidator = chunk.validator;
+                }
             }
             else if (!stop && !failed)
             {

@@ -9,6 +9,7 @@
 #include "Entry/ClipFilesElement.h"
 #include "FeedEntryParts.h"
 #include "FeedPage.h"
+#include "NextPageLinks.h"
 #include "ResponseEntity/ClipEntry.h"
 #include "ResponseEntity/FileEntry.h"
 #include "WebService.h"
@@ -40,14 +41,17 @@ long long EntryLimit(IKeyValueCollection* pQuery)
     return limit;
 }
 
-// The pages of a feed from page 1 on, until a page has no next-page link, a
-// page answers outside 200 to 299, the entry limit runs out or the page numbers
-// do. readEntries stores a page's entries and lowers the limit. Answers S_OK
-// when the last page read had no next-page link, else S_FALSE.
+// The pages of a feed from page 1 on, until a page has no next-page link (or
+// one met before: the feed loops, and log hears of it), a page answers outside
+// 200 to 299, the entry limit runs out or the page numbers do. readEntries
+// stores a page's entries and lowers the limit. Answers S_OK when the last
+// page read had no next-page link, else S_FALSE.
 template <class TReadEntries>
-HRESULT ReadFeed(IHttpClient* pClient, IHttpRequest* pRequest, long long& remaining, TReadEntries readEntries)
+HRESULT ReadFeed(appfw::logging::LoggerHelper& log, const std::string& path, IHttpClient* pClient,
+                 IHttpRequest* pRequest, long long& remaining, TReadEntries readEntries)
 {
     bool morePages = true;
+    NextPageLinks links;
     for (int page = 0; page < INT_MAX && remaining > 0;)
     {
         ++page;
@@ -55,9 +59,14 @@ HRESULT ReadFeed(IHttpClient* pClient, IHttpRequest* pRequest, long long& remain
         if (!FeedPage::Fetch(pClient, pRequest, page, feed))
             break;
         readEntries(feed);
-        morePages = !feed.header.GetNextPageURL().empty();
-        if (!morePages)
+        if (!links.LeadsOn(feed.header))
+        {
+            morePages = links.Looped();
+            if (morePages)
+                LOG_WARN(log, "Feed links back to a page already read; no further page is read. : Path=%s, Page=%d",
+                         path.c_str(), page);
             break;
+        }
     }
     return morePages ? S_FALSE : S_OK;
 }
@@ -135,7 +144,7 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
-        const HRESULT hr = ReadFeed(pClient, pRequest, remaining, [&](const ResponseEntity::Feed& feed) {
+        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const ResponseEntity::Feed& feed) {
             for (tinyxml2::XMLElement* pElement : feed.entries)
             {
                 ResponseEntity::ClipEntry entry;
@@ -176,7 +185,7 @@ HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipF
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
-        const HRESULT hr = ReadFeed(pClient, pRequest, remaining, [&](const ResponseEntity::Feed& feed) {
+        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const ResponseEntity::Feed& feed) {
             for (tinyxml2::XMLElement* pElement : feed.entries)
             {
                 ResponseEntity::FileEntry entry;

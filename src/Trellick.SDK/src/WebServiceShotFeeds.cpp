@@ -6,6 +6,7 @@
 #include "Entry/ShotNumberElement.h"
 #include "FeedEntryParts.h"
 #include "FeedPage.h"
+#include "NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
 #include "WebService.h"
 
@@ -162,6 +163,7 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
         bool hasNext = false;
         int totalResults = 0;
         int pagesRead = 0;
+        NextPageLinks links;
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
             ResponseEntity::Feed feed;
@@ -175,7 +177,10 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
                 if (entry.Parse(pElement))
                     AppendShot(pList, entry);
             }
-            hasNext = !feed.header.GetNextPageURL().empty();
+            hasNext = links.LeadsOn(feed.header);
+            if (links.Looped())
+                LOG_WARN(m_log, "Shot feed links back to a page already read; no further page is read. : Page=%d",
+                         firstPage + i);
             if (!hasNext || i + 1 == maxPages)
                 break;
         }

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "EventLoop.h"
+#include "ProgramFont.h"
 #include "ScreenshotSupport.h"
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
@@ -23,6 +24,7 @@ TEST(MainWindowScreenshotTest, MainWindowWithTheStatusMonitorFilled)
 {
     ScreenshotInput input;
     ASSERT_TRUE(input.Load());
+    const ProgramFont font;
     const std::vector<Trellick::ShotInfo>& shots = input.shots;
     const std::string dataSet = input.dataSet.toStdString();
 

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "EventLoop.h"
+#include "ProgramFont.h"
 #include "ScreenshotSupport.h"
 #include "TestViewContext.h"
 #include "View/CustomTableView.h"
@@ -21,6 +22,7 @@ TEST(StatusMonitorScreenshotTest, HundredShotsOfTheDataSet)
 {
     ScreenshotInput input;
     ASSERT_TRUE(input.Load());
+    const ProgramFont font;
     const std::vector<Trellick::ShotInfo>& shots = input.shots;
     ASSERT_EQ(shots.size(), 100u);
 

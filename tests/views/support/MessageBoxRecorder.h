@@ -12,7 +12,8 @@
 // Answers the application's message boxes instead of showing them: each box is
 // recorded as it would have been shown and closed with its default button (or
 // with the answer given, when it has none), or with m_userAnswer when a test
-// sets one. Installed while the object lives.
+// sets one. With m_leaveOpen, a box that the program does not wait for is
+// shown and left open for the test to answer. Installed while the object lives.
 class MessageBoxRecorder
 {
 public:
@@ -45,6 +46,11 @@ public:
                                pCheck != nullptr, pCheck != nullptr ? pCheck->text() : QString()});
             if (pCheck != nullptr)
                 pCheck->setChecked(m_tickCheckBox);
+            if (m_leaveOpen && !box.isModal())
+            {
+                box.show();
+                return MessageBoxRunner::kLeftOpen;
+            }
             if (m_userAnswer != QMessageBox::NoButton)
                 return static_cast<int>(m_userAnswer);
             return static_cast<int>(defaultButton != QMessageBox::NoButton ? defaultButton : answer);
@@ -57,4 +63,5 @@ public:
     QMessageBox::StandardButton m_userAnswer = QMessageBox::NoButton;
     // Whether the user ticks a box's check box before closing it.
     bool m_tickCheckBox;
+    bool m_leaveOpen = false;
 };

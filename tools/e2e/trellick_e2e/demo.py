@@ -5,6 +5,8 @@ the whole journey, with a screenshot of each stage."""
 
 import argparse
 import datetime
+import errno
+import fcntl
 import os
 import shutil
 import sys
@@ -32,6 +34,37 @@ def all_combined(program, numbers):
     return all(states.get(n, (None,))[0] == SHOT_COMBINED for n in numbers)
 
 
+LOCK_NAME = "demo.lock"
+IN_USE = 75  # exit status when another demo holds the folder (EX_TEMPFAIL)
+
+
+class FolderInUse(Exception):
+    pass
+
+
+def lock_work_folder(work):
+    """Holds WORK/demo.lock (flock) for as long as the returned file stays
+    open, so that a second demo on the same folder stops before it deletes
+    anything. Raises FolderInUse, naming the holder, when the lock is taken."""
+    os.makedirs(work, exist_ok=True)
+    lock = open(os.path.join(work, LOCK_NAME), "a+")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError as e:
+        if e.errno not in (errno.EAGAIN, errno.EACCES):
+            raise
+        lock.seek(0)
+        holder = lock.read().strip() or "unknown"
+        lock.close()
+        raise FolderInUse("%s is in use by another demo (process %s): wait for it to end, or give this one "
+                          "a folder of its own with DEMO_DIR (scripts/demo) or --work" % (work, holder))
+    lock.seek(0)
+    lock.truncate()
+    lock.write("%d\n" % os.getpid())
+    lock.flush()
+    return lock
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", required=True, help="build directory")
@@ -43,7 +76,11 @@ def main(argv=None):
     args = parser.parse_args(argv)
 
     work = os.path.abspath(args.work)
-    os.makedirs(work, exist_ok=True)
+    try:
+        lock = lock_work_folder(work)  # noqa: F841 (held until the demo ends)
+    except FolderInUse as e:
+        print("demo: %s" % e, file=sys.stderr)
+        return IN_USE
     for stale in ("program", "downloads", "xdg-data", "runtime", "screenshots", "program.stderr"):
         path = os.path.join(work, stale)
         if os.path.isdir(path):

@@ -14,6 +14,7 @@ HEADER = 77                     # height of the header strip
 HOLD_SECONDS = 2.6              # the start/stop button acts after 2 s
 RING = (0x80, 0x80, 0x80)       # the button's border
 MENU_ENTRY_HEIGHT = 40          # drawer entries
+MENU_WIDTH = 200                # the drawer's entries; the dimmed panel lies right of them
 SELECTED_ENTRY = (0x75, 0x19, 0x1D)
 DRAWER_ENTRIES = ["status", "downloaded", "appsetting", "networksetting", "support", "log"]
 
@@ -58,8 +59,10 @@ class MainWindow:
         return self.display.screenshot(path, (x, y, w, h))
 
     def screen_shot_all(self, name):
+        """Writes a picture of the whole screen into the screenshot folder."""
         if not self.shots_dir:
             return None
+        os.makedirs(self.shots_dir, exist_ok=True)
         self.counter += 1
         return self.display.screenshot(os.path.join(self.shots_dir, "%02d-%s.png" % (self.counter, name)))
 
@@ -126,7 +129,7 @@ class MainWindow:
         self.display.click((icon[0] + icon[2]) // 2, (icon[1] + icon[3]) // 2)
 
         def selected_entry():
-            box = self.display.grab().find((x, y, 260, self.frame[3]), near(SELECTED_ENTRY, 10))
+            box = self.display.grab().find((x, y, MENU_WIDTH, self.frame[3]), near(SELECTED_ENTRY, 10))
             return box if box and box[3] - box[1] > MENU_ENTRY_HEIGHT // 2 else None
         # The drawer slides in: its entry stands still once it is in (a busy
         # program may take longer than the slide's own time).

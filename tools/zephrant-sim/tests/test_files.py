@@ -67,6 +67,20 @@ class FileTest(unittest.TestCase):
                 self.assertEqual(r.status, 200)
                 self.assertEqual(r.body, self.bytes)
 
+    def test_if_range_serves_the_range_only_for_the_version_it_names(self):
+        whole = self.server.get(PROXY)
+        etag, modified = whole.header("ETag"), whole.header("Last-Modified")
+        self.assertRegex(etag, r'^"[0-9a-f]+-[0-9a-f]+"$')
+        self.assertTrue(modified.endswith(" GMT"), modified)
+        cases = [(etag, 206), (modified, 206), ('"other"', 200), ("W/" + etag, 200),
+                 ("Mon, 01 Jan 2001 00:00:00 GMT", 200)]
+        for validator, status in cases:
+            with self.subTest(validator):
+                r = self.server.get(PROXY, headers={"Range": "bytes=100-", "If-Range": validator})
+                self.assertEqual(r.status, status)
+                self.assertEqual(r.body, self.bytes[100:] if status == 206 else self.bytes)
+                self.assertEqual(r.header("ETag"), etag)
+
     def test_clip_document_is_served_as_written_and_ranges_apply(self):
         rel = "ftproot/1002/A002C002/A002C002.XML"
         with open(os.path.join(self.data, rel), "rb") as f:

@@ -160,6 +160,21 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(r.status, 416)
         self.assertEqual(r.header("Content-Range"), "bytes */%d" % len(self.bytes))
 
+    def test_changed_serves_another_version_of_the_same_size(self):
+        before = self.server.get(PROXY)
+        self.fault("GET ftproot/*.MP4=changed")
+        inverted = bytes(b ^ 0xFF for b in self.bytes)
+        r = self.server.get(PROXY)
+        self.assertEqual((r.status, r.body), (200, inverted))
+        self.assertNotEqual(r.header("ETag"), before.header("ETag"))
+        self.assertNotEqual(r.header("Last-Modified"), before.header("Last-Modified"))
+        # A range of the version served before is no range of this one.
+        for validator in (before.header("ETag"), before.header("Last-Modified")):
+            r = self.server.get(PROXY, headers={"Range": "bytes=100-", "If-Range": validator})
+            self.assertEqual((r.status, r.body), (200, inverted))
+        r = self.server.get(PROXY, headers={"Range": "bytes=100-"})
+        self.assertEqual((r.status, r.body), (206, inverted[100:]))
+
     def test_garbage_is_not_xml(self):
         self.fault("rest/shots/atom=garbage")
         r = self.server.get("rest/shots/atom")
@@ -179,6 +194,38 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(statuses, [500, 500, 200])
         self.assertEqual(self.server.admin("GET", "faults"), [])
 
+    def links(self, dom):
+        return {child.getAttribute("rel"): child.getAttribute("href")
+                for child in dom.documentElement.getElementsByTagName("link")
+                if child.parentNode is dom.documentElement}
+
+    def test_hostile_feeds(self):
+        self.fault("rest/shots/atom=total:9223372036854775807")
+        dom = self.server.get("rest/shots/atom?page=1").xml()
+        self.assertEqual(child_text(dom.documentElement, "opensearch:totalResults"), "9223372036854775807")
+        self.server.admin("DELETE", "faults")
+
+        self.fault("rest/shots/atom=nextloop")
+        for page in ("1", "2", "9"):
+            with self.subTest(page=page):
+                links = self.links(self.server.get("rest/shots/atom?preview=true&page=" + page).xml())
+                self.assertTrue(links["self"].endswith("page=" + page))
+                self.assertEqual(links["next"], links["self"][:-len(page)] + "1")
+        self.server.admin("DELETE", "faults")
+
+        self.fault("rest/shots/atom=retitle:1002:-1")
+        self.assertEqual(titles(self.server.get("rest/shots/atom?page=1").xml())[:3], ["1001", "-1", "1003"])
+        self.server.admin("DELETE", "faults")
+        self.fault("rest/shots/atom=retitle:1002:")
+        shown = entries(self.server.get("rest/shots/atom?page=1").xml())
+        self.assertIsNone(child_text(shown[1], "title"))
+        self.assertEqual(child_text(shown[2], "title"), "1003")
+        self.server.admin("DELETE", "faults")
+
+        self.fault("rest/shots/1004/atom=alias:rest/shots/1001/atom")
+        self.assertEqual(self.server.get("rest/shots/1004/atom").body, self.server.get("rest/shots/1001/atom").body)
+        self.assertEqual(self.server.journal()[-2]["path"], "rest/shots/1004/atom")
+
     def test_method_pattern_and_first_match(self):
         self.fault("PUT rest/clips_metadata/*=status:500")
         self.fault("rest/clips_metadata/5001=status:418")
@@ -191,7 +238,8 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(rule["remaining"], 1)
         self.server.get("rest/services")
         self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
-        for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0"):
+        for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0", "x=total:many",
+                    "x=retitle:1", "x=alias:/"):
             with self.subTest(bad):
                 r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
                 self.assertEqual(r.status, 400)

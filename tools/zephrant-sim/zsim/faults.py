@@ -15,11 +15,20 @@ Actions:
   drop           close the connection without any answer
   status:S[:T]   answer status S with an empty body, or with the text T
   norange        ignore Range and answer 200 with the whole file
+  changed        serve a file as a changed version of the same size (every
+                 byte inverted, an ETag and Last-Modified of its own), so
+                 that an If-Range naming the version served before fails
   416            answer 416 Requested Range Not Satisfiable
   garbage        answer 200 with a body that is not XML
   redirect       answer 302 Found without a Location header
   fail:N[:S]     answer status S (default 503) to the next N requests,
                  then the rule is gone
+
+Hostile feeds (the answer is made as usual, then changed):
+  total:N        every feed page reports N as opensearch:totalResults
+  nextloop       every feed page has a next link, and it leads back to page 1
+  retitle:F:T    entries titled F are titled T; an empty T removes the title
+  alias:PATH     answer as a request for PATH (below the base) is answered
 """
 
 import fnmatch
@@ -28,8 +37,9 @@ import threading
 
 METHODS = ("GET", "HEAD", "POST", "PUT", "DELETE")
 _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "drop": (0, 0),
-          "status": (1, 2), "norange": (0, 0), "416": (0, 0), "garbage": (0, 0),
+          "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2)}
+_ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "status": (0,), "fail": (0, 1)}
 
 
@@ -88,6 +98,10 @@ def parse_rule(text, rule_id=0):
             raise FaultError("%s needs a whole number as argument %d: %r" % (action, index + 1, text))
     if action == "status" and not 100 <= int(args[0]) <= 599:
         raise FaultError("status needs a code from 100 to 599: %r" % text)
+    if action == "total" and not re.fullmatch(r"-?[0-9]{1,30}", args[0]):
+        raise FaultError("total needs a whole number: %r" % text)
+    if action == "alias" and not args[0].strip("/"):
+        raise FaultError("alias needs a path: %r" % text)
     if action == "fail":
         if int(args[0]) < 1:
             raise FaultError("fail needs N of 1 or more: %r" % text)
@@ -138,3 +152,42 @@ class FaultSet:
                         self._rules.remove(rule)
                 return rule
             return None
+
+
+_TOTAL = re.compile(rb"<opensearch:totalResults>[^<]*</opensearch:totalResults>")
+_NEXT = re.compile(rb'<link rel="next" href="[^"]*"/>')
+_SELF = re.compile(rb'<link rel="self" href="([^"]*)"/>')
+_PAGE = re.compile(rb"([?&;]page=)[0-9]+")
+
+
+def alias(rule, rel):
+    """The path that the request is answered for."""
+    return rule.args[0].lstrip("/") if rule and rule.action == "alias" else rel
+
+
+def rewrite(rule, answer):
+    """The answer as a hostile-feed rule changes it (others leave it as it is)."""
+    if rule is None or answer is None or answer.file is not None or answer.status != 200:
+        return answer
+    body = answer.body
+    if rule.action == "total":
+        body = _TOTAL.sub(b"<opensearch:totalResults>%s</opensearch:totalResults>"
+                          % rule.args[0].encode("ascii"), body)
+    elif rule.action == "nextloop":
+        found = _SELF.search(body)
+        if found:
+            first = _PAGE.sub(rb"\g<1>1", found.group(1))
+            body = _NEXT.sub(b"", body)
+            body = body.replace(found.group(0), found.group(0) + b'\n <link rel="next" href="%s"/>' % first, 1)
+    elif rule.action == "retitle":
+        old = b"<title>%s</title>" % xml_text(rule.args[0])
+        new = b"<title>%s</title>" % xml_text(rule.args[1]) if rule.args[1] else b""
+        body = body.replace(old, new)
+    else:
+        return answer
+    answer.body = body
+    return answer
+
+
+def xml_text(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").encode("utf-8")

@@ -10,7 +10,7 @@ import time
 from http.server import BaseHTTPRequestHandler
 from urllib.parse import urlsplit, unquote, parse_qs
 
-from . import admin, reply, routes
+from . import admin, faults, reply, routes
 from .body import RequestBody, BodyError
 
 GARBAGE = b"<<<this is not XML>>> \x00\x01 Service temporarily confused.\n"
@@ -133,8 +133,8 @@ class Handler(BaseHTTPRequestHandler):
             return reply.empty(302)
         elif action == "drop":
             return None
-        req = routes.Request(app, self.command, rel, params, self.headers, body, note, rule)
-        return routes.handle(req)
+        req = routes.Request(app, self.command, faults.alias(rule, rel), params, self.headers, body, note, rule)
+        return faults.rewrite(rule, routes.handle(req))
 
     # ----- sending -------------------------------------------------------
     def _send(self, answer, rule):

@@ -1,6 +1,8 @@
-"""The Range header of a file request (single byte ranges only)."""
+"""The Range header of a file request (single byte ranges only), and the
+validators that name a version of a file (ETag, Last-Modified) for If-Range."""
 
 import re
+from email.utils import formatdate
 
 UNSATISFIABLE = "unsatisfiable"
 
@@ -31,3 +33,27 @@ def parse_range(header, size):
         return UNSATISFIABLE
     end = size - 1 if last == "" else min(int(last), size - 1)
     return (first, end)
+
+
+def validators(stat, changed=False):
+    """(ETag, Last-Modified) of a file on disk: a strong ETag made of its size
+    and modification time, and that time as an HTTP date.  The changed version
+    of the file (fault "changed") has validators of its own."""
+    etag = '"%x-%x%s"' % (stat.st_size, stat.st_mtime_ns, "-changed" if changed else "")
+    modified = formatdate(stat.st_mtime + (86400 if changed else 0), usegmt=True)
+    return etag, modified
+
+
+def if_range_holds(header, etag, modified):
+    """Whether a Range may be served: no If-Range, or one that names the
+    current version (the strong ETag, or the Last-Modified date as sent)."""
+    if header is None:
+        return True
+    header = header.strip()
+    return etag is not None and header in (etag, modified)
+
+
+def changed_bytes(data):
+    """The bytes of the changed version of a file: each byte inverted, so the
+    file keeps its size and no byte equals the original's."""
+    return bytes(b ^ 0xFF for b in data)

@@ -6,7 +6,7 @@ import re
 from urllib.parse import parse_qsl
 
 from . import clipdoc, feeds, metadata, multipart, query, reply, uploads
-from .ranges import parse_range, UNSATISFIABLE
+from .ranges import UNSATISFIABLE, changed_bytes, if_range_holds, parse_range, validators
 
 SERVICE_DOCUMENT = '<?xml version="1.0" encoding="UTF-8"?><service version="2.0"/>'
 MAX_SMALL_BODY = 1024 * 1024
@@ -227,21 +227,33 @@ def serve_file(req):
     else:
         path = value
         try:
-            size = os.path.getsize(path)
+            stat = os.stat(path)
         except OSError:
             return reply.text(404, "Not Found")
+        size = stat.st_size
         data = None
     ctype = _content_type(req.rel)
-    use_range = not (req.fault and req.fault.action == "norange")
+    action = req.fault.action if req.fault else None
+    headers = [("Accept-Ranges", "bytes")]
+    etag = modified = None
+    if path is not None:
+        etag, modified = validators(stat, action == "changed")
+        headers += [("ETag", etag), ("Last-Modified", modified)]
+    # A range holds only for the version that If-Range names: another gets the whole file.
+    use_range = action != "norange" and if_range_holds(req.headers.get("If-Range"), etag, modified)
     wanted = parse_range(req.headers.get("Range"), size) if use_range else None
     if wanted == UNSATISFIABLE:
         return reply.empty(416, headers=[("Content-Range", "bytes */%d" % size)])
-    headers = [("Accept-Ranges", "bytes")]
     if wanted is None:
         status, first, count = 200, 0, size
     else:
         status, first, count = 206, wanted[0], wanted[1] - wanted[0] + 1
         headers.append(("Content-Range", "bytes %d-%d/%d" % (wanted[0], wanted[1], size)))
+    if action == "changed" and path is not None:
+        with open(path, "rb") as f:
+            f.seek(first)
+            data = changed_bytes(f.read(count))
+        return reply.Reply(status, data, ctype, headers)
     if data is not None:
         return reply.Reply(status, data[first:first + count], ctype, headers)
     return reply.Reply(status, content_type=ctype, headers=headers, file=(path, first, count))

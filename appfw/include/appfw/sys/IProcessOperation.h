@@ -13,7 +13,8 @@ inline constexpr GUID CLSID_QtProcessOperation = {0x6AFF4DC4, 0xBB50, 0x4621, {0
 // Runs one external program at a time (never through a shell) and reads what
 // it prints on its standard output and standard error, merged. The program's
 // standard input is empty. Texts are UTF-8. An object is used by the thread
-// that created it.
+// that created it. A program never outlives the thread that started it, nor
+// this program however it ends (killed included): it is killed with them.
 struct IProcessOperation : public IUnknown
 {
     // One argument, or none when argument is null.

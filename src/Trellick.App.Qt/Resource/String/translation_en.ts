@@ -133,6 +133,11 @@ Please check your application settings.</translation>
         <translation>Please check the existence of the destination folder and access rights.</translation>
     </message>
     <message>
+        <source>AutoDownloadDirInUseErrorMsg</source>
+        <translation>Destination folder is in use by another running copy of this application.
+Please check your application settings.</translation>
+    </message>
+    <message>
         <source>DownloadRunningCloseErrorMsg</source>
         <translation>It cannot be closed because the download is in progress.
 Please stop the download and try again.</translation>
@@ -473,6 +478,11 @@ Please check your application settings.</translation>
     <message>
         <source>AutoDownloadInvalidDirErrorMsg</source>
         <translation>Please check the existence of the destination folder and access rights.</translation>
+    </message>
+    <message>
+        <source>AutoDownloadDirInUseErrorMsg</source>
+        <translation>Destination folder is in use by another running copy of this application.
+Please check your application settings.</translation>
     </message>
     <message>
         <source>CannotOpenDirectoryErrorMsg</source>

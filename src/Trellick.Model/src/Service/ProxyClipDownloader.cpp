@@ -9,6 +9,7 @@
 
 #include "Service/Path.h"
 #include "Service/ProxyDownloadManager.h"
+#include "Service/SaveDirectoryCheck.h"
 #include "Service/ZephrantUtil.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
@@ -60,6 +61,17 @@ constexpr ProxyShotDataProperty kDescriptionProperties[] = {
 bool IsPresent(Trellick::SDK::IFileEntryElement* pEntry)
 {
     return pEntry != nullptr && pEntry->GetContentSrc() != nullptr && *pEntry->GetContentSrc() != '\0';
+}
+
+// Whether a file's address is one that is fetched: http or https only, never
+// a file of this machine or another kind of address.
+bool IsHttpUrl(const std::string& url)
+{
+    const size_t separator = url.find("://");
+    if (separator == std::string::npos)
+        return false;
+    const std::string scheme = url.substr(0, separator);
+    return strcasecmp(scheme.c_str(), "http") == 0 || strcasecmp(scheme.c_str(), "https") == 0;
 }
 
 // What makes two clips' files collide: the clip folder and the file name
@@ -360,7 +372,19 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
 {
     const State state = GetState();
     std::string clipFolder;
-    HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder);
+    // A download directory that has gone is reported, not made again: it may
+    // be a drive that is no longer there.
+    HRESULT hr = IsDirectory(m_settings.downloadDirectory)
+                     ? CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder)
+                     : MODEL_E_NO_SAVE_DIRECTORY;
+    if (FAILED(hr) && hr != MODEL_E_NO_SAVE_DIRECTORY)
+    {
+        // Said as the folder's reason when it has one (a read-only drive).
+        const HRESULT folder = SaveDirectoryCheck::CheckToCreate(
+            m_settings.downloadDirectory, util::Path::combine(m_settings.downloadDirectory, pShot->AssetPath()));
+        if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+            hr = folder;
+    }
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Shot=%lld(%d), Clip=%lld(%d)",
@@ -647,6 +671,16 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
         addIcon();
         files.push_back(
             {5, pReply->GetVideo()->GetContentSrc(), ZephrantUtil::GetAvclipFilePath(clipFolder, name, format)});
+    }
+    // A list that names an address of another kind is refused whole: the
+    // clip is one whose files cannot be fetched.
+    const auto refused =
+        std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return !IsHttpUrl(f.url); });
+    if (refused != files.end())
+    {
+        LOG_ERROR(m_log, "File URL is neither http nor https. : ClipNumber=%d, URL=%s", clipNumber,
+                  refused->url.c_str());
+        files.clear();
     }
     // A clip name that gives no file name leaves nothing to download into.
     if (std::any_of(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.filePath.empty(); }))

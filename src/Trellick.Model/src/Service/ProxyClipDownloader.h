@@ -158,6 +158,11 @@ private:
     long long GetResumePosition(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
     TransferOutcome TransferFile(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
                                  long long startPosition);
+    // Video files: the version of the bytes on disk from the resume record
+    // when they are resumed; none, and no record, when the file starts anew.
+    // m_videoValidator is cleared for each file before its first transfer.
+    void PrepareResumeRecord(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
+                             long long startPosition);
     HRESULT PollTransfer(Trellick::SDK::IFileDownloader* pDownloader,
                          Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
                          TransferOutcome& outcome);
@@ -167,6 +172,10 @@ private:
     // The progress record and the Clip row's sizes from the transfer's progress.
     void UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader,
                         Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
+    // Records which version of the service's file the video's bytes on disk
+    // belong to, as the transfer names it now; before the Clip row counts them.
+    void KeepResumeRecord(Trellick::SDK::IFileDownloader* pDownloader,
+                          Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
     void RecordCompleteOnDisk(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
     void SuspendShot(long long shotId);
     void StartMemoryProbe(Trellick::SDK::IFileDownloader* pDownloader);
@@ -190,6 +199,9 @@ private:
     // Copied from the manager at the start of each run; task thread only.
     ProxyDownloadSettings m_settings;
     ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
+    // The validator in the resume record of the video being transferred
+    // (empty: none); task thread only.
+    std::string m_videoValidator;
 
     mutable std::mutex m_stateMutex; // guards m_state only
     State m_state;

@@ -9,9 +9,12 @@
 
 #include "Service/Dirve.h"
 #include "Service/ProxyDownloadManager.h"
+#include "Service/ResumeRecord.h"
+#include "Service/SaveDirectoryCheck.h"
 #include "Service/ShotClips.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "Trellick/SDK/IFileDownloadValidator.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "appfw/net/NetworkErrors.h"
 #include "util/PhysicalMemory.h"
@@ -51,10 +54,36 @@ bool NamesCode(const std::string& text, HRESULT code)
     return false;
 }
 
+std::string FolderOf(const std::string& filePath)
+{
+    const size_t slash = filePath.rfind('/');
+    return slash == std::string::npos ? std::string(".") : filePath.substr(0, slash);
+}
+
 bool IsRunning(FileDownloadStatus status)
 {
     return status == FileDownloadStatus::Downloading || status == FileDownloadStatus::Received ||
            status == FileDownloadStatus::Suspended;
+}
+
+// The validator that the transfer gives the bytes it has written; false when
+// it could not be read (it changed between the two calls, or there is none to ask).
+bool ReadValidator(Trellick::SDK::IFileDownloader* pDownloader, std::string& validator)
+{
+    ComPtr<Trellick::SDK::IFileDownloadValidator> pValidator;
+    if (FAILED(pDownloader->QueryInterface(Trellick::SDK::IID_IFileDownloadValidator,
+                                           reinterpret_cast<void**>(&pValidator))) ||
+        !pValidator)
+        return false;
+    int length = 0;
+    if (FAILED(pValidator->GetValidator(nullptr, 0, &length)) || length < 0)
+        return false;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    if (FAILED(pValidator->GetValidator(&text[0], length + 1, nullptr)))
+        return false;
+    text.resize(static_cast<size_t>(length));
+    validator = text;
+    return true;
 }
 
 } // namespace
@@ -77,10 +106,13 @@ long long ProxyClipDownloader::GetFreeDiskBytes(const std::string& path)
 
 HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadFileInfo& file)
 {
+    const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
     long long start = GetResumePosition(pClip, file);
     long long furthest = -1;
+    m_videoValidator.clear();
     for (;;)
     {
+        PrepareResumeRecord(pClip, file, start);
         const TransferOutcome outcome = TransferFile(pClip, file, start);
         const long long onDisk = GetFileSize(file.filePath);
         if (outcome.rangeRefused)
@@ -91,6 +123,7 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
             {
                 LOG_INFO(m_log, "File already complete on disk : Size=%lld, FileName=%s", onDisk, file.filePath.c_str());
                 RecordCompleteOnDisk(pClip, file);
+                record.Remove();
                 return S_OK;
             }
             LOG_WARN(m_log, "File on disk does not match the service's, download again : Storage=%lld, "
@@ -103,7 +136,11 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
         // answer gets further: the video from where it ends on disk, the other
         // files whole.
         if (!outcome.endedShort || IsStopRequested() || onDisk <= furthest)
+        {
+            if (outcome.result == S_OK && IsVideoFile(file.type))
+                record.Remove();
             return outcome.result;
+        }
         LOG_WARN(m_log, "File ended short, download again : Storage=%lld, FileName=%s, URL=%s", onDisk,
                  file.filePath.c_str(), file.url.c_str());
         furthest = onDisk;
@@ -136,6 +173,25 @@ long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const Do
     return start;
 }
 
+void ProxyClipDownloader::PrepareResumeRecord(IProxyClipData* pClip, const DownloadFileInfo& file,
+                                              long long startPosition)
+{
+    if (!IsVideoFile(file.type))
+        return;
+    const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
+    if (startPosition <= 0)
+    {
+        m_videoValidator.clear();
+        record.Remove();
+    }
+    else if (!m_settings.resumeDirectory.empty())
+    {
+        m_videoValidator = record.Load(file.filePath);
+    }
+    // Without a resume directory a transfer asked for again within this run
+    // names the version that the one before it wrote.
+}
+
 ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyClipData* pClip,
                                                                        const DownloadFileInfo& file,
                                                                        long long startPosition)
@@ -150,6 +206,13 @@ ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyCli
         pDownloader->SetLogManager(m_pLogManager);
         pDownloader->SetQueueLimitMBSize(m_settings.queueUpperMB, m_settings.queueLowerMB);
         pDownloader->SetAppMemoryLimitMBSize(m_settings.appMemoryUpperMB, m_settings.appMemoryLowerMB);
+        // The resumed request names the version of the bytes on disk.
+        ComPtr<Trellick::SDK::IFileDownloadValidator> pValidator;
+        if (startPosition > 0 && !m_videoValidator.empty() &&
+            SUCCEEDED(pDownloader->QueryInterface(Trellick::SDK::IID_IFileDownloadValidator,
+                                                  reinterpret_cast<void**>(&pValidator))) &&
+            pValidator)
+            pValidator->SetValidator(m_videoValidator.c_str());
         hr = pDownloader->StartDownload(file.url.c_str(), true, file.filePath.c_str(), true, startPosition,
                                         kDownloadTimeoutMs);
     }
@@ -206,6 +269,11 @@ HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownl
             static_cast<unsigned long long>(GetFreeDiskBytes(file.filePath)) <
                 2 * static_cast<unsigned long long>(remaining))
         {
+            // Space that cannot be measured is a folder that has gone; that,
+            // and a folder that refuses files, is said as such.
+            const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, FolderOf(file.filePath));
+            if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+                return folder;
             SuspendShot(pClip->ShotID());
             return MODEL_E_STORAGE_LESS;
         }
@@ -241,9 +309,11 @@ HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader
     }
     if (NamesCode(text, AFW_E_FILE_ACCESS))
     {
-        if (!IsDirectory(m_settings.downloadDirectory))
-            return MODEL_E_NO_SAVE_DIRECTORY;
-        // The folder is there but the file took no more bytes: the disk is
+        // A folder that has gone or refuses files says so.
+        const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, FolderOf(file.filePath));
+        if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+            return folder;
+        // The folder takes files but the file took no more bytes: the disk is
         // full (or the file may grow no further). The shot waits for the user.
         SuspendShot(pClip->ShotID());
         return MODEL_E_STORAGE_LESS;
@@ -270,6 +340,7 @@ void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownlo
     progress.remainSeconds = source.remainingTime;
     SetDownloadProgress(progress);
 
+    KeepResumeRecord(pDownloader, pClip, file);
     // Until the transfer has reported the file's size the row keeps the size
     // it knows, which a resume after a stop relies on.
     const long long contentSize = source.totalBytes > 0 ? source.totalBytes : pClip->ContentSize();
@@ -282,6 +353,19 @@ void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownlo
     if (FAILED(hr))
         LOG_WARN(m_log, "[0x%08X] Failed to update clip database. : FileName=%s, URL=%s", static_cast<unsigned>(hr),
                  file.filePath.c_str(), file.url.c_str());
+}
+
+void ProxyClipDownloader::KeepResumeRecord(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                           const DownloadFileInfo& file)
+{
+    std::string validator;
+    if (!ReadValidator(pDownloader, validator) || validator == m_videoValidator)
+        return;
+    // The record changes before the row counts bytes of the new version.
+    const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
+    if (!record.Save(file.filePath, validator) && !validator.empty() && !m_settings.resumeDirectory.empty())
+        LOG_WARN(m_log, "Failed to record the version of the file. : FileName=%s", file.filePath.c_str());
+    m_videoValidator = validator;
 }
 
 void ProxyClipDownloader::RecordCompleteOnDisk(IProxyClipData* pClip, const DownloadFileInfo& file)

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "Repository/ProxyDownloadShotData.h"
+#include "Service/OutputJournal.h"
+#include "Service/Path.h"
 #include "Service/ProxyShotCombiner.h"
 #include "Service/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
@@ -168,20 +170,75 @@ HRESULT ProxyCombineManager::OnStart()
         LOG_ERROR(m_log, "[0x%08X] Failed to get download shot data.", static_cast<unsigned>(hr));
         return hr;
     }
+    RemoveInterruptedOutputs(rows);
+
+    m_resumedShots.clear();
     for (int i = 0; rows && i < rows->GetCount(); ++i)
     {
         ComPtr<IProxyDownloadShotData> row;
         if (FAILED(ComPtr<IRepositoryData>(rows->GetAt(i)).As(IID_IProxyDownloadShotData, row)))
             continue;
-        if (row->Status() == ShotStatus::None || row->Status() == ShotStatus::Combined)
+        const ShotStatus status = row->Status();
+        if (status == ShotStatus::None || status == ShotStatus::Combined)
             continue;
-        row->SetStatus(ShotStatus::None);
-        hr = pRepository->UpdateDownloadShot(row->ShotID(), row, ProxyDownloadShotDataProperty::Status);
+        // A combine that was queued or running when the program ended is
+        // requested again, as the automatic combine after a download does.
+        const bool interrupted = status == ShotStatus::Requested || status == ShotStatus::Combining;
+        if (interrupted)
+        {
+            row->SetStatus(ShotStatus::Requested);
+            row->SetSuspendFlag(false);
+            const ProxyDownloadShotDataProperty properties[] = {ProxyDownloadShotDataProperty::Status,
+                                                                ProxyDownloadShotDataProperty::SuspendFlag};
+            hr = pRepository->UpdateDownloadShot(row->ShotID(), row, properties, 2);
+        }
+        else
+        {
+            row->SetStatus(ShotStatus::None);
+            hr = pRepository->UpdateDownloadShot(row->ShotID(), row, ProxyDownloadShotDataProperty::Status);
+        }
         if (FAILED(hr))
+        {
             LOG_WARN(m_log, "[0x%08X] Failed to get update combine shot status. : ShotID=%lld",
                      static_cast<unsigned>(hr), row->ShotID());
+            continue;
+        }
+        if (interrupted)
+        {
+            m_requests.AddRequest(ShotCombineRequest{row->ShotID(), true, false}, false);
+            m_resumedShots.push_back(row->ShotID());
+        }
     }
     return S_OK;
+}
+
+void ProxyCombineManager::RemoveInterruptedOutputs(IRepositoryDataList* pRows)
+{
+    const ProxyCombineSettings settings = GetCombineSettings();
+    const OutputJournal journal(WorkFolder(settings.workDirectory, kWorkFolderName));
+    for (const auto& [shotId, entries] : journal.ReadAll())
+    {
+        // Kept when the run's file is the one its row records: the program
+        // ended between recording it and dropping the note.
+        std::string recorded;
+        for (int i = 0; pRows != nullptr && i < pRows->GetCount(); ++i)
+        {
+            ComPtr<IProxyDownloadShotData> row;
+            if (SUCCEEDED(ComPtr<IRepositoryData>(pRows->GetAt(i)).As(IID_IProxyDownloadShotData, row)) &&
+                row->ShotID() == shotId && row->Status() == ShotStatus::Combined)
+                recorded = util::Path::combine(util::Path::combine(settings.downloadDirectory, row->AssetPath()),
+                                               row->FileName());
+        }
+        const bool kept = !recorded.empty() && entries.size() == 1 && entries.front().path == recorded;
+        if (!kept)
+        {
+            for (const OutputJournal::Entry& entry : entries)
+                LOG_WARN(m_log, "Remove the output of an interrupted combine. : ShotID=%lld, Path=%s", shotId,
+                         entry.path.c_str());
+            OutputJournal::Remove(entries, settings.downloadDirectory);
+        }
+        journal.Drop(shotId);
+    }
 }
 
 HRESULT ProxyCombineManager::OnStop()
@@ -197,6 +254,10 @@ HRESULT ProxyCombineManager::OnStop()
 
 HRESULT ProxyCombineManager::OnRun()
 {
+    for (const long long shotId : m_resumedShots)
+        NotifyCombineStatus(shotId, CombineStatus::Requested, false);
+    m_resumedShots.clear();
+
     const int count = std::max(1, GetCombineSettings().parallelCombines);
     std::vector<std::unique_ptr<ProxyShotCombiner>> workers;
     std::deque<ProxyShotCombiner*> idle;
@@ -281,9 +342,14 @@ void ProxyCombineManager::CollectResult(ProxyShotCombiner& worker)
     if (FAILED(result.hr))
         LOG_ERROR(m_log, "[0x%08X] Failed to combine. : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
                   result.shotId, result.shotNumber.c_str());
-    if (FAILED(FinishShotCombine(result.shotId, result.hr, result.fileName.c_str(), result.manual)))
+    const HRESULT finished = FinishShotCombine(result.shotId, result.hr, result.fileName.c_str(), result.manual);
+    if (FAILED(finished))
         LOG_ERROR(m_log, "[0x%08X] Failed to finish combine. : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
                   result.shotId, result.shotNumber.c_str());
+    // The outcome is on the row, or there is no row to put it on; an outcome
+    // that could not be written keeps its note.
+    if (SUCCEEDED(finished) || finished == MODEL_E_NOT_FOUND)
+        OutputJournal(WorkFolder(GetCombineSettings().workDirectory, kWorkFolderName)).Drop(worker.shotId);
 }
 
 HRESULT ProxyCombineManager::StartShotCombine(ProxyShotCombiner* pWorker, long long shotId, bool manual)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyRepositoryHolder.h"
 #include "Service/RequestQueue.h"
@@ -65,11 +67,17 @@ private:
     // The DownloadShot row of shotId: S_OK with it, else the logged failure.
     HRESULT GetDownloadShot(long long shotId,
                             ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
+    // Removes the partial outputs of runs that the end of the program
+    // interrupted, as their notes name them; rows are the DownloadShot rows.
+    void RemoveInterruptedOutputs(Trellick::Model::Repository::IRepositoryDataList* pRows);
 
     ProxyCombineSettings m_settings;
     IProxyCombineEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     RequestQueue<ShotCombineRequest> m_requests;
+    // Shots whose combine the end of the program interrupted, queued again
+    // at start; the listener hears of them once the service runs.
+    std::vector<long long> m_resumedShots;
 };
 
 } // namespace Trellick::Model::Service

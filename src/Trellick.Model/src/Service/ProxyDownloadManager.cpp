@@ -1,9 +1,12 @@
 #include "ProxyDownloadManager.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <new>
 
+#include "Service/SaveDirectoryCheck.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -352,20 +355,9 @@ HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
 
 HRESULT ProxyDownloadManager::GetIsShotDLWait(int shotNumber, bool& waiting)
 {
-    waiting = false;
-    std::vector<ShotDownloadRequest> taken;
-    ShotDownloadRequest request;
-    while (m_waitingRegistrationRequests.GetRequest(request))
-    {
-        taken.push_back(request);
-        if (request.key == shotNumber)
-        {
-            waiting = true;
-            break;
-        }
-    }
-    for (const ShotDownloadRequest& back : taken)
-        m_waitingRegistrationRequests.AddRequest(back, false);
+    // One look under the queue's lock: taking the requests out and putting
+    // them back would answer false to a caller on another thread meanwhile.
+    waiting = m_waitingRegistrationRequests.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
     return S_OK;
 }
 
@@ -377,6 +369,9 @@ HRESULT ProxyDownloadManager::OnStart()
     HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory);
     if (FAILED(hr))
         return hr;
+    hr = LockDownloadDirectory();
+    if (FAILED(hr))
+        return hr;
 
     LOG_INFO(m_log,
              "Limit download : MemoryLower=%d MB, QueueUpper=%d MB, QueueLower=%d MB, AppMemoryUpper=%d MB, "
@@ -386,13 +381,18 @@ HRESULT ProxyDownloadManager::OnStart()
 
     hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
     if (FAILED(hr))
+    {
+        m_folderLock.Release();
         return hr;
+    }
 
     {
         // Forced requests of an earlier run are gone with its queues.
         std::lock_guard<std::mutex> lock(m_forcedMutex);
         m_forcedShots.clear();
     }
+    m_folderProblem = S_OK;
+    m_folderPausedShots.clear();
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
         LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
@@ -476,8 +476,24 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
     return S_OK;
 }
 
+HRESULT ProxyDownloadManager::LockDownloadDirectory()
+{
+    const HRESULT hr = m_folderLock.Acquire(m_settings.downloadDirectory);
+    if (hr == MODEL_E_DIRECTORY_IN_USE)
+        LOG_ERROR(m_log, "Download directory is in use by another program.(0x%08X) : Directory=%s",
+                  static_cast<unsigned>(hr), m_settings.downloadDirectory.c_str());
+    else if (FAILED(hr))
+        LOG_ERROR(m_log, "Failed to lock download directory.(0x%08X) : Directory=%s", static_cast<unsigned>(hr),
+                  m_settings.downloadDirectory.c_str());
+    else if (hr == S_FALSE)
+        LOG_WARN(m_log, "Download directory takes no lock: another program may use it too. : Directory=%s",
+                 m_settings.downloadDirectory.c_str());
+    return hr;
+}
+
 HRESULT ProxyDownloadManager::OnStop()
 {
+    m_folderLock.Release();
     m_webService.ReleaseOwned();
     if (m_settings.temporaryDirectory.empty())
         return S_OK;
@@ -494,6 +510,35 @@ HRESULT ProxyDownloadManager::OnStop()
         LOG_WARN(m_log, "Failed to remove temporary directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
                  m_settings.temporaryDirectory.c_str());
     return S_OK;
+}
+
+bool ProxyDownloadManager::PauseForFolder(long long shotId, HRESULT result)
+{
+    m_folderPausedShots.insert(shotId);
+    if (IsPausedForFolder())
+        return false;
+    LOG_WARN(m_log, "Clip downloads pause until the download directory takes files.(0x%08X) : Directory=%s",
+             static_cast<unsigned>(result), m_settings.downloadDirectory.c_str());
+    m_folderProblem = result;
+    m_lastFolderCheck = std::chrono::steady_clock::now();
+    return true;
+}
+
+void ProxyDownloadManager::CheckFolderPause()
+{
+    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    if (!IsPausedForFolder() || std::chrono::steady_clock::now() - m_lastFolderCheck <= interval)
+        return;
+    m_lastFolderCheck = std::chrono::steady_clock::now();
+    const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, m_settings.downloadDirectory);
+    if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+        return;
+    LOG_INFO(m_log, "Clip downloads go on: the download directory takes files. : Directory=%s",
+             m_settings.downloadDirectory.c_str());
+    m_folderProblem = S_OK;
+    for (const long long shotId : m_folderPausedShots)
+        m_shotRequests.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
+    m_folderPausedShots.clear();
 }
 
 std::string ProxyDownloadManager::GetMetadata(long long shotId, ProxyMetadataProperty property)

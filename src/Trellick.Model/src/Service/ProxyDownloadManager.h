@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Service/ClipDownloadRequest.h"
+#include "Service/DownloadFolderLock.h"
 #include "Service/NetworkServiceBase.h"
 #include "Service/ProxyClipDownloader.h"
 #include "Service/ProxyRepositoryHolder.h"
@@ -169,6 +170,10 @@ private:
 
     // The steps of one dispatch cycle.
     void CheckWaitingForClips();
+    // While the download folder takes no files (gone, read-only), no clip is
+    // started; once a check interval the folder is looked at again, and when
+    // it takes files the shots whose clips failed on it are requested again.
+    void CheckFolderPause();
     void ExpandShotRequests(const ClipDownloaderPool& pool);
     void StartClipRequests(ClipDownloaderPool& pool);
     void CollectFinishedClips(ClipDownloaderPool& pool);
@@ -205,6 +210,15 @@ private:
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
+    // Claims the download directory for this service (DownloadFolderLock); a
+    // refusal logged.
+    HRESULT LockDownloadDirectory();
+
+    // A clip of shotId failed because the download folder takes no files
+    // (result says why): the starting of clips pauses until it does. True
+    // for the failure that began the pause, which alone is reported.
+    bool PauseForFolder(long long shotId, HRESULT result);
+    bool IsPausedForFolder() const { return m_folderProblem != S_OK; }
 
     // The upload date of a shot for its DownloadShot row: the clip file's date
     // for a one-clip shot, the shot entry's for more; "" when unknown.
@@ -212,6 +226,8 @@ private:
                                Trellick::Model::Repository::IRepositoryDataList* pClips);
 
     ProxyDownloadSettings m_settings;
+    // Held from a successful start to the stop.
+    DownloadFolderLock m_folderLock;
     IProxyDownloadEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
@@ -220,6 +236,11 @@ private:
     std::set<long long> m_forcedShots;
     // Time of the last look at the waiting-for-clips queue; service thread only.
     std::chrono::steady_clock::time_point m_lastClipsCheck;
+    // Why the download folder takes no files (S_OK while it does), the shots
+    // whose clips failed on it, and the time of the last look; service thread only.
+    HRESULT m_folderProblem = S_OK;
+    std::set<long long> m_folderPausedShots;
+    std::chrono::steady_clock::time_point m_lastFolderCheck;
 
     // Waiting shots not found by walks of the shot list: the first miss and the
     // number of misses; shot monitor thread only.

@@ -117,6 +117,9 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
     }
     if (shot->SuspendFlag() || !shot->Published())
         return S_FALSE;
+    // A shot without a known clip has nothing on disk: it is not complete.
+    if (clips->GetCount() == 0)
+        return S_FALSE;
     for (int i = 0; i < clips->GetCount(); ++i)
     {
         ComPtr<IProxyClipData> clip = ClipAt(clips, i);

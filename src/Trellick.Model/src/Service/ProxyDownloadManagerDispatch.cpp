@@ -71,6 +71,7 @@ HRESULT ProxyDownloadManager::OnRun()
     while (!IsStopRequested())
     {
         CheckWaitingForClips();
+        CheckFolderPause();
         ExpandShotRequests(pool);
         StartClipRequests(pool);
         if (!pool.busy.empty())
@@ -130,7 +131,8 @@ void ProxyDownloadManager::CheckWaitingForClips()
             kept.push_back(request);
             continue;
         }
-        if (clips->GetCount() > request.clipCount || shot->Published())
+        // A shot without clips waits for them even when it is published.
+        if (clips->GetCount() > request.clipCount || (shot->Published() && clips->GetCount() > 0))
             m_shotRequests.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0}, false);
         else
             kept.push_back(request);
@@ -182,6 +184,8 @@ void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
 
 void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)
 {
+    if (IsPausedForFolder())
+        return;
     // A clip is never given to a second downloader while one still holds it.
     std::vector<ClipDownloadRequest> deferred;
     ClipDownloadRequest request;
@@ -253,7 +257,14 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
                       state.shotNumber, state.clipId, state.clipNumber);
         return;
     }
-    if (result == MODEL_E_OUT_OF_MEMORY || result == MODEL_E_NO_SAVE_DIRECTORY)
+    if (result == MODEL_E_NO_SAVE_DIRECTORY || result == MODEL_E_INVALID_DIRECTORY)
+    {
+        // One report for the folder, however many clips fail on it.
+        if (PauseForFolder(shotId, result))
+            NotifyDownloadError(result);
+        return;
+    }
+    if (result == MODEL_E_OUT_OF_MEMORY)
     {
         NotifyDownloadError(result);
         return;
@@ -275,6 +286,8 @@ void ProxyDownloadManager::NotifyDownloadError(int hr)
         LOG_WARN(m_log, "Insufficient drive space.");
     else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
         LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
+    else if (hr == MODEL_E_INVALID_DIRECTORY)
+        LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
     if (m_pListener != nullptr)
         m_pListener->OnDownloadError(hr);
 }
@@ -337,6 +350,14 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
 
     if (shot->Status() == ShotStatus::Downloaded)
         return S_FALSE;
+    if (clipCount == 0)
+    {
+        // No clip of the shot is known yet (its clips are registered later, or
+        // their numbers belong to other shots): it waits for its clips.
+        LOG_INFO(m_log, "Shot has no clips; it waits for them. : Shot=%lld(%d)", shotId, shotNumber);
+        m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+        return S_OK;
+    }
     int downloaded = 0;
     for (const ComPtr<IProxyClipData>& clip : rows)
         downloaded += clip->Status() == ClipStatus::Downloaded ? 1 : 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +32,9 @@ constexpr int kMonitorPauseMs = 1000;
 constexpr int kPauseSliceMs = 100;
 // Every this many entries of a walk, waiting requests and the automatic range are served.
 constexpr int kServeEveryEntries = 20;
+// One shot's clip list that cannot be read passes that shot over; this many in
+// a row mean that the service fails, and the walk ends.
+constexpr int kClipListFailuresEndingWalk = 3;
 constexpr int kMinimumRegistrationMisses = 3;
 
 template <class T>
@@ -49,24 +55,92 @@ bool IsValidDate(const Trellick::SDK::DateTimeOffset& value)
            value.second <= 59;
 }
 
+// Whether two records hold the same value of property id.
+bool SameProperty(IRepositoryData* pA, IRepositoryData* pB, int id)
+{
+    int sizeA = 0;
+    int sizeB = 0;
+    pA->GetPropertyValue(id, nullptr, 0, &sizeA);
+    pB->GetPropertyValue(id, nullptr, 0, &sizeB);
+    if (sizeA != sizeB || sizeA <= 0)
+        return false;
+    std::vector<unsigned char> a(static_cast<size_t>(sizeA));
+    std::vector<unsigned char> b(static_cast<size_t>(sizeB));
+    return SUCCEEDED(pA->GetPropertyValue(id, a.data(), sizeA, nullptr)) &&
+           SUCCEEDED(pB->GetPropertyValue(id, b.data(), sizeB, nullptr)) && a == b;
+}
+
 // Whether two records hold the same values of the properties first..last.
 bool SameProperties(IRepositoryData* pA, IRepositoryData* pB, int first, int last)
 {
     for (int id = first; id <= last; ++id)
     {
-        int sizeA = 0;
-        int sizeB = 0;
-        pA->GetPropertyValue(id, nullptr, 0, &sizeA);
-        pB->GetPropertyValue(id, nullptr, 0, &sizeB);
-        if (sizeA != sizeB || sizeA <= 0)
-            return false;
-        std::vector<unsigned char> a(static_cast<size_t>(sizeA));
-        std::vector<unsigned char> b(static_cast<size_t>(sizeB));
-        if (FAILED(pA->GetPropertyValue(id, a.data(), sizeA, nullptr)) ||
-            FAILED(pB->GetPropertyValue(id, b.data(), sizeB, nullptr)) || a != b)
+        if (!SameProperty(pA, pB, id))
             return false;
     }
     return true;
+}
+
+// The columns of a Shot row that a refill from the service's entry writes:
+// all but the Id, the Name it was found by, and the download's own Status,
+// AssetPath and SuspendFlag, which other threads write meanwhile.
+constexpr ProxyShotDataProperty kRefilledShotColumns[] = {
+    ProxyShotDataProperty::CreateDateAndTime, ProxyShotDataProperty::Duration,
+    ProxyShotDataProperty::Published,         ProxyShotDataProperty::EditUnitVal,
+    ProxyShotDataProperty::EditUnitScale,     ProxyShotDataProperty::GlobalClipID,
+    ProxyShotDataProperty::GlobalShotID,      ProxyShotDataProperty::Category,
+    ProxyShotDataProperty::Format,            ProxyShotDataProperty::VideoCodec,
+    ProxyShotDataProperty::VideoBitrate,      ProxyShotDataProperty::FrameRateVal,
+    ProxyShotDataProperty::FrameRateScale,    ProxyShotDataProperty::FrameRatePerFrame,
+    ProxyShotDataProperty::DropFrameFlag,     ProxyShotDataProperty::Width,
+    ProxyShotDataProperty::Height,            ProxyShotDataProperty::AspectRatio,
+    ProxyShotDataProperty::OnScreenTimecode,  ProxyShotDataProperty::AudioCodec,
+    ProxyShotDataProperty::AudioBitrate,      ProxyShotDataProperty::SamplingRate,
+    ProxyShotDataProperty::Channels,
+};
+
+// The shot number of a service entry's title: a positive decimal number in
+// its plain form (digits only: no sign, blank or leading zero) that fits an
+// int, as the row names and the requests by number write it; false otherwise.
+bool ReadEntryNumber(const char* title, int& number)
+{
+    if (title == nullptr || *title < '1' || *title > '9')
+        return false;
+    long long value = 0;
+    for (const char* p = title; *p != '\0'; ++p)
+    {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX)
+            return false;
+    }
+    number = static_cast<int>(value);
+    return true;
+}
+
+// A title of the service for a log line: at most 32 characters, anything but
+// printable ASCII shown as '?', so that no entry can write lines of its own.
+std::string LoggedTitle(const char* title)
+{
+    std::string shown;
+    for (const char* p = title != nullptr ? title : ""; *p != '\0' && shown.size() < 32; ++p)
+        shown += *p >= 0x20 && *p < 0x7F ? *p : '?';
+    return shown;
+}
+
+// Whether a page of the shot list brings a shot that this walk has not read
+// yet; notes its titles in seen.
+bool BringsNewShots(IDataElementList* pShots, std::set<std::string>& seen)
+{
+    bool news = false;
+    for (int i = 0; pShots != nullptr && i < pShots->GetElementCount(); ++i)
+    {
+        ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(pShots, i, Trellick::SDK::IID_IShotEntryElement);
+        if (entry && seen.insert(entry->GetTitle()).second)
+            news = true;
+    }
+    return news;
 }
 
 // A number text of the service (a title) as an int; false when it is none.
@@ -83,6 +157,58 @@ bool ReadNumber(const char* text, int& number)
     {
         return false;
     }
+}
+
+// Whether the walk reads the page after page: hasNext, unless the page brings
+// nothing new.
+bool LeadsOn(appfw::logging::LoggerHelper& log, int page, IDataElementList* pShots, std::set<std::string>& seen,
+             bool hasNext)
+{
+    // The pages are asked for by number while the service says that one
+    // follows; a page that brings no shot this walk has not read (an empty
+    // one, or one read before) means that its pages loop back.
+    if (BringsNewShots(pShots, seen) || !hasNext)
+        return hasNext;
+    LOG_WARN(log, "Shot list page brings nothing new; the pages that it says follow are not read. : Page=%d", page);
+    return false;
+}
+
+// Fills a found Shot row again from the service's entry (a row registered
+// before a creation date was known). The record becomes the refilled one; S_OK
+// when the row was written, S_FALSE when nothing changed.
+HRESULT RefillShot(IProxyRepository* pRepository, const std::string& url, IShotEntryElement* pEntry,
+                   ComPtr<IProxyShotData>& shot)
+{
+    ComPtr<IProxyShotData> fresh;
+    HRESULT hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData, IID_IProxyShotData,
+                                                   reinterpret_cast<void**>(&fresh));
+    if (FAILED(hr))
+        return hr;
+    RepositoryUtil::SetShotData(fresh, url.c_str(), pEntry);
+    fresh->SetId(shot->Id());
+    fresh->SetStatus(shot->Status());
+    fresh->SetAssetPath(shot->AssetPath());
+    fresh->SetSuspendFlag(shot->SuspendFlag());
+    // As at every walk, a shot once published stays so and its duration only grows.
+    if (shot->Published())
+        fresh->SetPublished(true);
+    if (shot->Duration() > fresh->Duration())
+        fresh->SetDuration(shot->Duration());
+
+    // Only the columns whose value changes are written: the row's download
+    // columns, which the dispatch and a suspension write meanwhile, never.
+    ProxyShotDataProperty changed[std::size(kRefilledShotColumns)];
+    int count = 0;
+    for (ProxyShotDataProperty property : kRefilledShotColumns)
+    {
+        if (!SameProperty(shot, fresh, static_cast<int>(property)))
+            changed[count++] = property;
+    }
+    shot = fresh;
+    if (count == 0)
+        return S_FALSE;
+    hr = pRepository->UpdateShot(shot->Id(), shot, changed, count);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 } // namespace
@@ -151,6 +277,8 @@ HRESULT ProxyDownloadManager::ReadShotListPage(int page, bool& hasNext, ComPtr<I
 HRESULT ProxyDownloadManager::UpdateShotList()
 {
     int entriesSeen = 0;
+    int clipListFailures = 0;
+    std::set<std::string> seen;
     for (int page = 1;; ++page)
     {
         bool hasNext = false;
@@ -158,6 +286,7 @@ HRESULT ProxyDownloadManager::UpdateShotList()
         HRESULT hr = ReadShotListPage(page, hasNext, shots);
         if (hr != S_OK)
             return hr;
+        hasNext = LeadsOn(m_log, page, shots, seen, hasNext);
 
         for (int i = 0; shots && i < shots->GetElementCount(); ++i, ++entriesSeen)
         {
@@ -174,10 +303,19 @@ HRESULT ProxyDownloadManager::UpdateShotList()
             ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
             if (!entry)
                 continue;
-            // A clip list that cannot be read ends the walk for this time.
-            if (RegisterEntry(entry, entry->GetTitle(), false, hr) == EntryOutcome::Stopped)
+            int number = 0;
+            if (!ReadEntryNumber(entry->GetTitle(), number))
+            {
+                LOG_WARN(m_log, "Shot entry without a shot number is passed over. : Title=%s",
+                         LoggedTitle(entry->GetTitle()).c_str());
+                continue;
+            }
+            const EntryOutcome outcome = RegisterEntry(entry, entry->GetTitle(), false, hr);
+            if (outcome == EntryOutcome::Stopped)
                 return S_FALSE;
-            if (FAILED(hr))
+            if (outcome == EntryOutcome::Registered)
+                clipListFailures = 0;
+            else if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
                 return hr;
         }
         if (!hasNext)
@@ -280,18 +418,7 @@ HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const
     }
     else
     {
-        // A refill updates the row in place: its Id and what the download has
-        // made of it stay.
-        const long long id = shot->Id();
-        const ShotStatus status = shot->Status();
-        const std::string assetPath = shot->AssetPath();
-        const bool suspended = shot->SuspendFlag();
-        RepositoryUtil::SetShotData(shot, m_settings.url.c_str(), pEntry);
-        shot->SetId(id);
-        shot->SetStatus(status);
-        shot->SetAssetPath(assetPath.c_str());
-        shot->SetSuspendFlag(suspended);
-        hr = pRepository->SetShot(shot);
+        hr = RefillShot(pRepository, m_settings.url, pEntry, shot);
     }
     if (FAILED(hr))
     {
@@ -521,9 +648,10 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
     IProxyRepository* pRepository = m_repository.Get();
     for (int pass = 0; pass < 2; ++pass)
     {
+        // A request stays queued until it leaves the queue for good, so that
+        // GetIsShotDLWait on another thread sees it waiting all along.
         std::vector<ShotDownloadRequest> kept;
-        ShotDownloadRequest request;
-        while (m_waitingRegistrationRequests.GetRequest(request))
+        for (const ShotDownloadRequest& request : m_waitingRegistrationRequests.GetRequests())
         {
             const int shotNumber = static_cast<int>(request.key);
             const std::string name =
@@ -534,6 +662,7 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
             {
                 LOG_WARN(m_log, "Failed to query shot data.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                          shotNumber);
+                m_waitingRegistrationRequests.RemoveRequest(request);
                 continue;
             }
             if (!shot)
@@ -546,9 +675,8 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
             if (FAILED(added))
                 LOG_WARN(m_log, "Failed to add shot download request.(0x%08X) : Shot=%lld(%d)",
                          static_cast<unsigned>(added), shot->Id(), shotNumber);
+            m_waitingRegistrationRequests.RemoveRequest(request);
         }
-        for (const ShotDownloadRequest& back : kept)
-            m_waitingRegistrationRequests.AddRequest(back, false);
 
         if (pass == 0 && !kept.empty())
         {
@@ -581,19 +709,12 @@ void ProxyDownloadManager::CountRegistrationMisses(const std::vector<ShotDownloa
 
 void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 {
-    std::vector<ShotDownloadRequest> others;
-    ShotDownloadRequest request;
-    while (m_waitingRegistrationRequests.GetRequest(request))
-    {
-        if (request.key != shotNumber)
-            others.push_back(request);
-    }
-    for (const ShotDownloadRequest& back : others)
-        m_waitingRegistrationRequests.AddRequest(back, false);
+    m_waitingRegistrationRequests.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
 }
 
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
+    std::set<std::string> seen;
     for (int page = 1;; ++page)
     {
         bool hasNext = false;
@@ -601,6 +722,7 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
         HRESULT hr = ReadShotListPage(page, hasNext, shots);
         if (hr != S_OK)
             return hr;
+        hasNext = LeadsOn(m_log, page, shots, seen, hasNext);
         for (int i = 0; shots && i < shots->GetElementCount(); ++i)
         {
             if (IsStopRequested())
@@ -611,12 +733,14 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
             if (!entry)
                 continue;
             const std::string title = entry->GetTitle();
-            const auto found = std::find_if(requests.begin(), requests.end(), [&](const ShotDownloadRequest& r) {
-                return std::to_string(r.key) == title;
-            });
-            if (found == requests.end() || found->key == 0)
+            int number = 0;
+            if (!ReadEntryNumber(title.c_str(), number))
                 continue;
-            // Unlike a walk, one shot's clip list that cannot be read passes only that shot over.
+            const auto found = std::find_if(requests.begin(), requests.end(),
+                                            [&](const ShotDownloadRequest& r) { return r.key == number; });
+            if (found == requests.end())
+                continue;
+            // One shot's clip list that cannot be read passes only that shot over.
             const EntryOutcome outcome = RegisterEntry(entry, std::to_string(found->key), true, hr);
             if (outcome == EntryOutcome::Stopped || outcome == EntryOutcome::ClipFailed)
                 return S_FALSE;
@@ -659,7 +783,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     {
         ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
         int shotNumber = 0;
-        if (!entry || !ReadNumber(entry->GetTitle(), shotNumber))
+        if (!entry || !ReadEntryNumber(entry->GetTitle(), shotNumber))
             continue;
         const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), entry->GetTitle());
         ComPtr<IProxyShotData> shot;

@@ -7,6 +7,7 @@
 
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/FfmpegRunner.h"
+#include "Service/OutputJournal.h"
 #include "Service/Path.h"
 #include "Service/ProxyCombineManager.h"
 #include "Service/ShotClips.h"
@@ -221,6 +222,12 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
             outputName = base + "(" + std::to_string(n) + ")." + format;
         outputPath = util::Path::combine(shotFolder, outputName);
 
+        // Found at the next start when the program ends before the outcome is recorded.
+        const HRESULT noted = OutputJournal(folder).Note(id, {{OutputJournal::Kind::File, outputPath}});
+        if (FAILED(noted))
+            LOG_WARN(m_log, "Failed to note combined clip file.(0x%08X) : ShotID=%lld, Path=%s",
+                     static_cast<unsigned>(noted), id, outputPath.c_str());
+
         if (pFile->CreateFile(outputPath.c_str()) != S_OK)
         {
             LOG_ERROR(m_log, "Failed to create file. : ShotID=%lld, Path=%s", id, outputPath.c_str());
@@ -249,6 +256,8 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
         if (FAILED(deleted))
             LOG_WARN(m_log, "Failed to delete combined clip file.(0x%08X) : ShotID=%lld, Path=%s",
                      static_cast<unsigned>(deleted), id, outputPath.c_str());
+        else
+            OutputJournal(folder).Drop(id);
     }
     return hr;
 }

@@ -11,6 +11,7 @@
 #include "Repository/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Dirve.h"
+#include "Service/OutputJournal.h"
 #include "Service/Path.h"
 #include "Service/ProxyTranscodeManager.h"
 #include "Service/ShotClips.h"
@@ -258,6 +259,7 @@ HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IReposito
     }
 
     const std::string tempDirectory = util::Path::combine(shotFolder, "transcode/temp");
+    NoteOutputs(folder, shotId, {{OutputJournal::Kind::Folder, tempDirectory}});
     if (file->IsExistDirectory(tempDirectory.c_str()) != S_OK)
     {
         const HRESULT hr = file->CreateDirectory(tempDirectory.c_str());
@@ -382,6 +384,12 @@ HRESULT ProxyShotTranscode::Transcode(IProxyDownloadShotData* pRow, IRepositoryD
         base += "_" + std::to_string(m);
     }
     const std::string out = util::Path::combine(transcodeDirectory, base);
+    std::vector<OutputJournal::Entry> outputs = {{OutputJournal::Kind::File, out + ext}};
+    if (m_transType == TransType::HLS)
+        outputs.push_back({OutputJournal::Kind::Segments, out});
+    if (temporary)
+        outputs.push_back({OutputJournal::Kind::Folder, util::Path::combine(shotFolder, "transcode/temp")});
+    NoteOutputs(WorkFolder(settings.workDirectory, ProxyTranscodeManager::kWorkFolderName), shotId, outputs);
 
     HRESULT hr = S_OK;
     if (file->IsExistFile(settings.ffmpegPath.c_str()) != S_OK)
@@ -430,7 +438,18 @@ HRESULT ProxyShotTranscode::Transcode(IProxyDownloadShotData* pRow, IRepositoryD
     if (hr == S_OK)
         return S_OK;
     RemoveOutputs(transcodeDirectory, out, ext, shotId);
+    OutputJournal(WorkFolder(settings.workDirectory, ProxyTranscodeManager::kWorkFolderName)).Drop(shotId);
     return hr;
+}
+
+void ProxyShotTranscode::NoteOutputs(const WorkFolder& folder, long long shotId,
+                                     const std::vector<OutputJournal::Entry>& outputs)
+{
+    // Found at the next start when the program ends before the outcome is recorded.
+    const HRESULT hr = OutputJournal(folder).Note(shotId, outputs);
+    if (FAILED(hr))
+        LOG_WARN(m_log, "Failed to note transcoded clip file.(0x%08X) : ShotID=%lld, Path=%s",
+                 static_cast<unsigned>(hr), shotId, outputs.front().path.c_str());
 }
 
 HRESULT ProxyShotTranscode::CheckPlaylist(const std::string& transcodeDirectory, const std::string& out, HRESULT hr)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Service/AsyncTaskBase.h"
+#include "Service/OutputJournal.h"
+#include "Service/WorkFolder.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 #include "Trellick/Model/Service/ProxyTranscodeSettings.h"
@@ -57,6 +60,8 @@ private:
     // AssetPath leads out of it.
     static std::string ShotFolder(const ProxyTranscodeSettings& settings,
                                   Trellick::Model::Repository::IProxyDownloadShotData* pRow);
+    // Notes what the run writes in the service's output journal.
+    void NoteOutputs(const WorkFolder& folder, long long shotId, const std::vector<OutputJournal::Entry>& outputs);
     HRESULT CheckPlaylist(const std::string& transcodeDirectory, const std::string& out, HRESULT hr);
     void RemoveOutputs(const std::string& transcodeDirectory, const std::string& out, const std::string& ext,
                        long long shotId);

@@ -1,5 +1,7 @@
 #include "ProxyTranscodeManager.h"
 
+#include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <list>
@@ -9,6 +11,7 @@
 
 #include "ServiceContainer.h"
 #include "Repository/ProxyDownloadShotData.h"
+#include "Service/OutputJournal.h"
 #include "Service/ProxyShotTranscode.h"
 #include "Service/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
@@ -343,6 +346,7 @@ HRESULT ProxyTranscodeManager::RecordOutcomeLocked(RunOutcome& outcome, std::vec
     if (!row)
     {
         LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
+        DropNote(shotId);
         return MODEL_E_NOT_FOUND;
     }
     const ProxyDownloadShotDataProperty properties[] = {ProxyDownloadShotDataProperty::TransStatus,
@@ -366,6 +370,7 @@ HRESULT ProxyTranscodeManager::RecordOutcomeLocked(RunOutcome& outcome, std::vec
         }
         events.push_back({Event::Kind::StateChanged, shotId, TranscodeStatus::Transcoded, 0});
         events.push_back({Event::Kind::Completed, shotId, TranscodeStatus::Transcoded, 0});
+        DropNote(shotId);
         return S_OK;
     }
 
@@ -377,6 +382,8 @@ HRESULT ProxyTranscodeManager::RecordOutcomeLocked(RunOutcome& outcome, std::vec
     if (FAILED(result) && log)
         LOG_ERROR(m_log, "Failed to update download shot status.(0x%08X) : ShotID=%lld",
                   static_cast<unsigned>(result), shotId);
+    if (SUCCEEDED(result))
+        DropNote(shotId);
     if (!outcome.notified)
     {
         outcome.notified = true;
@@ -393,6 +400,11 @@ HRESULT ProxyTranscodeManager::RecordOutcomeLocked(RunOutcome& outcome, std::vec
         }
     }
     return result;
+}
+
+void ProxyTranscodeManager::DropNote(long long shotId)
+{
+    OutputJournal(m_workFolder).Drop(shotId);
 }
 
 void ProxyTranscodeManager::RetryUnrecorded()
@@ -451,12 +463,12 @@ HRESULT ProxyTranscodeManager::OnStart()
     IProxyRepository* pRepository = m_repository.Get();
     if (pRepository == nullptr)
         return MODEL_E_INVALID_STATE;
-    const WorkFolder folder(CopySettings().workDirectory, kWorkFolderName);
-    HRESULT hr = folder.Create();
+    m_workFolder = WorkFolder(CopySettings().workDirectory, kWorkFolderName);
+    HRESULT hr = m_workFolder.Create();
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to create working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                  folder.Path().c_str());
+                  m_workFolder.Path().c_str());
         return hr;
     }
 
@@ -467,6 +479,9 @@ HRESULT ProxyTranscodeManager::OnStart()
         LOG_ERROR(m_log, "Failed to get download shot data.(0x%08X)", static_cast<unsigned>(hr));
         return hr;
     }
+    RemoveInterruptedOutputs(rows.Get());
+
+    const TransType configured = CopySettings().transType;
     for (int i = 0; rows && i < rows->GetCount(); ++i)
     {
         IProxyDownloadShotData* pRow = RowAt(rows.Get(), i);
@@ -477,10 +492,52 @@ HRESULT ProxyTranscodeManager::OnStart()
         const HRESULT updated =
             pRepository->UpdateDownloadShot(pRow->ShotID(), pRow, ProxyDownloadShotDataProperty::TransStatus);
         if (FAILED(updated))
+        {
             LOG_WARN(m_log, "Failed to get update download shot status.(0x%08X) : ShotID=%lld",
                      static_cast<unsigned>(updated), pRow->ShotID());
+            continue;
+        }
+        // A transcode that was requested or running when the program ended is
+        // requested again in the configured format, as the automatic transcode
+        // does, once the shot is not being combined (the waiting monitor's
+        // first pass hands it on).
+        if (IsFormatBit(configured))
+            m_waitingQueue.AddRequest({pRow->ShotID(), false, configured}, false);
     }
     return S_OK;
+}
+
+void ProxyTranscodeManager::RemoveInterruptedOutputs(IRepositoryDataList* pRows)
+{
+    const std::string downloadDirectory = CopySettings().downloadDirectory;
+    const OutputJournal journal(m_workFolder);
+    for (const auto& [shotId, entries] : journal.ReadAll())
+    {
+        // Kept when its row records the run's file: the program ended between
+        // recording it and dropping the note.
+        bool recorded = false;
+        for (int i = 0; pRows != nullptr && i < pRows->GetCount() && !recorded; ++i)
+        {
+            IProxyDownloadShotData* pRow = RowAt(pRows, i);
+            if (pRow == nullptr || pRow->ShotID() != shotId || pRow->TransStatus() != TranscodeStatus::Transcoded)
+                continue;
+            const std::vector<std::string> names = util::String::split(pRow->TranscodeFileName(), std::string(","));
+            for (const OutputJournal::Entry& entry : entries)
+            {
+                const std::string name = QFileInfo(QString::fromStdString(entry.path)).fileName().toStdString();
+                recorded = recorded || (entry.kind == OutputJournal::Kind::File &&
+                                        std::find(names.begin(), names.end(), name) != names.end());
+            }
+        }
+        if (!recorded)
+        {
+            for (const OutputJournal::Entry& entry : entries)
+                LOG_WARN(m_log, "Remove the output of an interrupted transcode. : ShotID=%lld, Path=%s", shotId,
+                         entry.path.c_str());
+            OutputJournal::Remove(entries, downloadDirectory);
+        }
+        journal.Drop(shotId);
+    }
 }
 
 HRESULT ProxyTranscodeManager::OnStop()

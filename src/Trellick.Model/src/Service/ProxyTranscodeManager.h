@@ -10,6 +10,7 @@
 #include "Service/ProxyRepositoryHolder.h"
 #include "Service/RequestQueue.h"
 #include "Service/ShotTranscodeRequest.h"
+#include "Service/WorkFolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyTranscodeManager.h"
 
@@ -109,12 +110,19 @@ private:
     void WaitingTranscodeMonitorThread();
     void RunWaitingPass();
     HRESULT ResetUnfinishedRows();
+    // Removes the partial outputs of runs that the end of the program
+    // interrupted, as their notes name them; rows are the DownloadShot rows.
+    void RemoveInterruptedOutputs(Trellick::Model::Repository::IRepositoryDataList* pRows);
+    // Forgets what the run of shotId noted: its outcome is recorded.
+    void DropNote(long long shotId);
 
     ProxyTranscodeSettings m_settings;
     IProxyTranscodeEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     RequestQueue<ShotTranscodeRequest> m_transcodeQueue;
     RequestQueue<ShotTranscodeRequest> m_waitingQueue;
+    // The service's own folder in the work directory, as of the last start.
+    WorkFolder m_workFolder{"", kWorkFolderName};
 
     // Held while the transcode state of a row is read and changed (never
     // while the listener is called), with what says whether a row's state

@@ -17,10 +17,12 @@ namespace {
 
 constexpr int kSleepSliceMs = 100;
 
+// The monotonic clock: the interval between two polls is not shortened or
+// lengthened when the wall clock is set.
 long long NowMicroseconds()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

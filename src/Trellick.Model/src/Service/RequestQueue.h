@@ -53,6 +53,31 @@ public:
         return true;
     }
 
+    // A copy of the queued requests, front first; the queue is left as it is.
+    std::deque<T> GetRequests()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
+
+    // Whether a request equal to request is queued.
+    bool HasRequest(const T& request)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::find(m_requests.begin(), m_requests.end(), request) != m_requests.end();
+    }
+
+    // Takes the queued request equal to request out; false when none is.
+    bool RemoveRequest(const T& request)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = std::find(m_requests.begin(), m_requests.end(), request);
+        if (found == m_requests.end())
+            return false;
+        m_requests.erase(found);
+        return true;
+    }
+
     int GetCount()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -10,6 +10,9 @@
 constexpr HRESULT MODEL_E_OUT_OF_MEMORY = MAKE_MODEL_E_HRESULT(0x0003);
 // The download directory cannot be written.
 constexpr HRESULT MODEL_E_INVALID_DIRECTORY = MAKE_MODEL_E_HRESULT(0x000A);
+// The download directory is in use by another download service (of this or
+// another running program).
+constexpr HRESULT MODEL_E_DIRECTORY_IN_USE = MAKE_MODEL_E_HRESULT(0x000B);
 // A record or a program that the operation needs does not exist.
 constexpr HRESULT MODEL_E_NOT_FOUND = MAKE_MODEL_E_HRESULT(0x0100);
 // The call is not allowed in the object's current state.

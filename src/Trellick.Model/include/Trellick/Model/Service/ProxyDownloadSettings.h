@@ -16,6 +16,11 @@ struct ProxyDownloadSettings
     std::string downloadDirectory;
     // The manager's work directory; removed when the manager stops.
     std::string temporaryDirectory;
+    // Where the clip downloads keep, across stops and restarts, which version
+    // of a partly downloaded video its bytes on disk belong to (one small record
+    // per clip). Empty: nothing is kept, and such a video resumes by the bytes on
+    // disk alone.
+    std::string resumeDirectory;
     // Seconds between two walks of the service's shot list; below 1 means 1.
     int updateIntervalSec = 0;
     // The three levels of the download folder tree, outermost first.
