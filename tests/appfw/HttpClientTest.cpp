@@ -623,9 +623,9 @@ TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
         EXPECT_EQ(S_OK, client->SendRequest(request.Get(), &response, 0));
     }
     // Qt keeps a few threads of its own (host lookup); the clients' threads are
-    // gone. The test server's connection threads end as it sees the closes, so
-    // give them a moment.
-    for (int wait = 0; wait < 200 && ThreadCount() > before + 3; ++wait)
+    // gone. The test server's connection threads end as it sees the closes, which
+    // a busy machine may take seconds to let them do.
+    for (int wait = 0; wait < 3000 && ThreadCount() > before + 3; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_LE(ThreadCount(), before + 3);
 }

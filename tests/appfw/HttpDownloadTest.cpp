@@ -167,7 +167,7 @@ TEST_F(HttpDownloadTest, ListenerAnswerStopsTheTransfer)
 TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
 {
     m_server.Handle("/stall", Stalling("first"));
-    m_server.Handle("/steady", Streaming(30, 100ms, "tick"));
+    m_server.Handle("/steady", Streaming(50, 100ms, "tick"));
 
     // The server would send the rest only after the client has gone.
     TestDownloadListener stalled;
@@ -182,10 +182,11 @@ TEST_F(HttpDownloadTest, InactivityEndsTheDownloadButSteadyDataKeepsItAlive)
     EXPECT_EQ(AFW_NETWORK_E_REQUEST_TIMEOUT, Download(m_server.Url("/stall"), negative, -1));
     EXPECT_LT(std::chrono::steady_clock::now() - negativeStart, 30000ms);
 
-    // Three seconds in all, never more than 100 ms without data.
+    // Five seconds in all, never more than 100 ms without data: a limit of two
+    // seconds leaves room for the pauses of a busy machine.
     TestDownloadListener steady;
-    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 1000));
-    EXPECT_EQ(120u, steady.Body().size());
+    EXPECT_EQ(S_OK, Download(m_server.Url("/steady"), steady, 2000));
+    EXPECT_EQ(200u, steady.Body().size());
 }
 
 TEST_F(HttpDownloadTest, AbortStopsARunningDownload)

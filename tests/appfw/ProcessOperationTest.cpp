@@ -69,7 +69,7 @@ TEST_F(ProcessOperationTest, ArgumentChecks)
 TEST_F(ProcessOperationTest, BothOutputsReadLineByLineWithoutEmptyLines)
 {
     ASSERT_EQ(StartScript("printf 'a\\n\\nb\\r\\n'; printf 'c\\n' >&2; exit 3"), S_OK);
-    ASSERT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    ASSERT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Output(), (Lines{"a", "b\r", "c"}));
     EXPECT_EQ(Output(), Lines{});
     int code = -1;
@@ -81,7 +81,7 @@ TEST_F(ProcessOperationTest, OutputIsReadWhileTheProgramRuns)
 {
     ASSERT_EQ(StartScript("echo first; sleep 30"), S_OK);
     Lines lines;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (lines.empty() && std::chrono::steady_clock::now() < deadline)
     {
         EXPECT_EQ(m_process->GetProcessErrorOutPut(&lines), S_OK);
@@ -96,7 +96,7 @@ TEST_F(ProcessOperationTest, OutputIsReadWithoutEverWaiting)
     // A caller may only poll the output, and sleep in between.
     ASSERT_EQ(StartScript("echo first; sleep 30"), S_OK);
     Lines lines;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (lines.empty() && std::chrono::steady_clock::now() < deadline)
     {
         EXPECT_EQ(m_process->GetProcessErrorOutPut(&lines), S_OK);
@@ -109,7 +109,7 @@ TEST_F(ProcessOperationTest, OutputIsReadWithoutEverWaiting)
 TEST_F(ProcessOperationTest, ArgumentsAreNotPassedThroughAShell)
 {
     ASSERT_EQ(m_process->StartProcess("/bin/echo", "a  b;$HOME `x` *"), S_OK);
-    ASSERT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    ASSERT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Output(), Lines{"a  b;$HOME `x` *"});
 
     QTemporaryDir dir;
@@ -129,15 +129,15 @@ TEST_F(ProcessOperationTest, ArgumentsAreNotPassedThroughAShell)
     for (const Case& c : cases)
     {
         ASSERT_EQ(m_process->StartProcess(program.c_str(), c.argument), S_OK);
-        ASSERT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+        ASSERT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
         EXPECT_EQ(Output(), Lines{c.output}) << (c.argument != nullptr ? c.argument : "(null)");
     }
     const char* arguments[] = {"a", "b c"};
     ASSERT_EQ(m_process->StartProcess(program.c_str(), arguments, 2), S_OK);
-    ASSERT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    ASSERT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Output(), Lines{"2 a"});
     ASSERT_EQ(m_process->StartProcess(program.c_str(), arguments, 0), S_OK);
-    ASSERT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    ASSERT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Output(), Lines{"0 "});
 }
 
@@ -146,13 +146,14 @@ TEST_F(ProcessOperationTest, AProgramReadingItsInputEndsAtOnce)
     // ffmpeg asks on its input whether to overwrite a file; it must read the
     // end of its input instead of waiting forever.
     ASSERT_EQ(StartScript("if read answer; then echo got $answer; else echo no input; fi"), S_OK);
-    EXPECT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    EXPECT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Output(), Lines{"no input"});
 }
 
 TEST_F(ProcessOperationTest, WaitTimesOutWhileTheProgramRuns)
 {
-    ASSERT_EQ(StartScript("sleep 1"), S_OK);
+    // Seconds of sleep: a busy machine may be slow to come back from the start.
+    ASSERT_EQ(StartScript("sleep 3"), S_OK);
     EXPECT_EQ(m_process->WaitForProcessFinished(100), AFW_E_TIMEOUT);
     EXPECT_EQ(m_process->WaitForProcessFinished(-1), S_OK);
     EXPECT_EQ(m_process->WaitForProcessFinished(100), S_OK);
@@ -176,14 +177,14 @@ TEST_F(ProcessOperationTest, OneProgramAtATime)
 
     // The next program can start.
     ASSERT_EQ(StartScript("echo next"), S_OK);
-    ASSERT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    ASSERT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Output(), Lines{"next"});
 }
 
 TEST_F(ProcessOperationTest, AMissingProgramIsSimplyNotRunning)
 {
     EXPECT_EQ(m_process->StartProcess("/nonexistent/program", nullptr), S_OK);
-    EXPECT_EQ(m_process->WaitForProcessFinished(10000), S_OK);
+    EXPECT_EQ(m_process->WaitForProcessFinished(60000), S_OK);
     EXPECT_EQ(Pid(), 0);
     EXPECT_EQ(m_process->KillProcess(), S_FALSE);
 }

@@ -50,13 +50,25 @@ def journey():
         # five, so the user writes the location out in full.
         window.open_panel("status")
         rows = wait_until(window.thumbnail_rows, 60, what="rows in the status list")
-        window.edit_metadata(rows[-1], NEW_NAME, "35.65810,139.70170")
 
-        def edited():
-            return [e for e in s.service.journal_entries()
-                    if e["method"] == "PUT" and e["path"].startswith("rest/clips_metadata/")
-                    and NEW_NAME in (e.get("body") or "") and e["status"] == 200]
-        puts = wait_until(edited, 60, what="the metadata PUT")
+        def sent_since(count):
+            return [e for e in s.service.journal_entries()[count:]
+                    if e["method"] == "PUT" and e["path"].startswith("rest/clips_metadata/") and e["status"] == 200]
+        # xdotool types a letter that the keyboard map lacks through a key it
+        # maps for the moment; a busy program may read the key after the map is
+        # back and lose the letter (the PUT then carries another name). The
+        # user makes the edit again then.
+        puts = []
+        for _ in range(3):
+            before = len(s.service.journal_entries())
+            window.edit_metadata(rows[-1], NEW_NAME, "35.65810,139.70170")
+            sent = wait_until(lambda: sent_since(before), 60, what="the metadata PUT")
+            puts = [e for e in sent if NEW_NAME in (e.get("body") or "")]
+            if puts:
+                break
+        s.check(puts, "no metadata PUT carried the new user clip name")
+        if not puts:
+            return False
         clip = puts[0]["path"].rsplit("/", 1)[1]
         served = s.service.get("rest/clips_metadata/%s" % clip).decode("utf-8")
         s.check(NEW_NAME in served, "the service answers the new user clip name for clip %s" % clip)

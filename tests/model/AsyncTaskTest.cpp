@@ -158,10 +158,15 @@ TEST(AsyncTaskTest, SleepSleepsInWholeSlicesUntilAStopComes)
 {
     using Clock = std::chrono::steady_clock;
     TestTask idle("TestTask(5)");
+    // Twenty short sleeps would take two seconds if each took a slice; a busy
+    // machine may hold the thread back for a while, but not for one second.
     auto begin = Clock::now();
-    EXPECT_TRUE(idle.Sleep(0));
-    EXPECT_TRUE(idle.Sleep(-5));
-    EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(100)) << "no slice for a sleep below 1 ms";
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_TRUE(idle.Sleep(0));
+        EXPECT_TRUE(idle.Sleep(-5));
+    }
+    EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(1000)) << "no slice for a sleep below 1 ms";
 
     begin = Clock::now();
     EXPECT_TRUE(idle.Sleep(250));

@@ -342,9 +342,9 @@ protected:
     void InjectWebService(const std::string& url) { m_pManager->SetZephrantWebService(LoggedInWebService(url)); }
 
     // Waits until condition holds; false after a generous deadline.
-    static bool WaitFor(const std::function<bool()>& condition)
+    static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kGenerous)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kGenerous;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!condition())
         {
             if (std::chrono::steady_clock::now() > deadline)

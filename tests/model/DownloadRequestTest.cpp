@@ -110,6 +110,11 @@ TEST_F(DownloadRequestTest, RequestsOfKnownShots)
         statuses.erase(std::remove(statuses.begin(), statuses.end(), DownloadStatus::Downloading), statuses.end());
         return statuses;
     };
+    // Requested, or already Downloading if the dispatch thread took the shot.
+    const auto requested = [&] {
+        const ShotStatus status = Shot(shotId)->Status();
+        return status == ShotStatus::Requested || status == ShotStatus::Downloading;
+    };
     ASSERT_EQ(S_OK, m_manager->Start());
     m_gate.Open();
 
@@ -117,7 +122,7 @@ TEST_F(DownloadRequestTest, RequestsOfKnownShots)
     EXPECT_EQ((std::vector<DownloadStatus>{DownloadStatus::Requesting, DownloadStatus::Requested}),
               requestEvents());
     EXPECT_EQ(shotId, m_listener.Statuses()[0].shotId);
-    EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
+    EXPECT_TRUE(requested()) << static_cast<int>(Shot(shotId)->Status());
 
     // Already requested: refused without an event.
     m_listener.Clear();
@@ -143,7 +148,7 @@ TEST_F(DownloadRequestTest, RequestsOfKnownShots)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(92001, false, true));
     EXPECT_EQ((std::vector<DownloadStatus>{DownloadStatus::Requesting, DownloadStatus::Requested}),
               requestEvents());
-    EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
+    EXPECT_TRUE(requested()) << static_cast<int>(Shot(shotId)->Status());
     for (const auto& clip : Clips(shotId))
     {
         EXPECT_EQ(ClipStatus::None, clip->Status());
@@ -280,7 +285,7 @@ TEST_F(DownloadRequestTest, ListenerCallsHoldNoLockOfTheManager)
                 done->set_value();
             });
         }
-        if (finished.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        if (finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
             ++answered;
         else
             ++stuck;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "CallBack.h"
+#include "WaitFor.h"
 #include "ShotTranscoderFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
@@ -216,8 +217,10 @@ TEST_F(ProxyTranscodeManagerTest, RunsWaitingRequestsAndCancelsOnStop)
     SetRow(1, ShotStatus::Combining, TranscodeStatus::None);
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(1, m_manager->WaitingCount());
+    // Long enough for a pass of the waiting requests (one a second or two); a
+    // pass takes the request out for a moment and puts it back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_TRUE(WaitFor([&] { return m_manager->WaitingCount() == 1; }));
     EXPECT_TRUE(m_listener.Take().empty());
 
     SetRow(1, ShotStatus::Combined, TranscodeStatus::None);

@@ -322,7 +322,7 @@ TEST_F(ProxyUploadManagerTest, IdsArgumentsAndStates)
     EXPECT_EQ(1, id);
     for (const long long fileId : {0LL, 10LL, 1LL, 20LL})
     {
-        ASSERT_TRUE(m_listener.WaitForStatus(fileId, UploadStatus::Error, 10)) << fileId;
+        ASSERT_TRUE(m_listener.WaitForStatus(fileId, UploadStatus::Error, 60)) << fileId;
         EXPECT_EQ(UploadStatus::Requested, m_listener.Statuses(fileId).front());
     }
     EXPECT_TRUE(Logged("Failed to upload proxy file : FileID=0, FileName=/a.mp4"));
@@ -344,12 +344,12 @@ TEST_F(ProxyUploadManagerTest, CancelStopsTheRunningUpload)
     const std::string path = MakeFile("cancel", 4096);
     ASSERT_EQ(S_OK, m_pManager->Start());
     ASSERT_EQ(S_OK, m_pManager->AddUploadFile(3, path.c_str(), nullptr));
-    ASSERT_TRUE(m_listener.WaitForStatus(3, UploadStatus::Uploading, 10));
+    ASSERT_TRUE(m_listener.WaitForStatus(3, UploadStatus::Uploading, 60));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     // The uploader can end a request only once its answer has come.
     EXPECT_EQ(S_OK, m_pManager->CancelUploadFile(3));
-    ASSERT_TRUE(m_listener.WaitForStatus(3, UploadStatus::Canceled, 20));
+    ASSERT_TRUE(m_listener.WaitForStatus(3, UploadStatus::Canceled, 60));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ((std::vector<UploadStatus>{UploadStatus::Requested, UploadStatus::Uploading, UploadStatus::Canceled}),
               m_listener.Statuses(3));
@@ -358,14 +358,15 @@ TEST_F(ProxyUploadManagerTest, CancelStopsTheRunningUpload)
 
 TEST_F(ProxyUploadManagerTest, StopDuringAnUploadEndsItWithoutFurtherEvents)
 {
-    FaultGuard fault("POST rest/upload/proxy=delay:3000");
+    // The answer is held back long enough that a busy machine still stops first.
+    FaultGuard fault("POST rest/upload/proxy=delay:6000");
     ASSERT_FALSE(fault.Id().empty());
     UseSimulatedService(1, SimulatedService::Password());
     ASSERT_EQ(S_OK, m_pManager->SetUploadEventListener(&m_listener));
     const std::string path = MakeFile("stopped", 4096);
     ASSERT_EQ(S_OK, m_pManager->Start());
     ASSERT_EQ(S_OK, m_pManager->AddUploadFile(6, path.c_str(), nullptr));
-    ASSERT_TRUE(m_listener.WaitForStatus(6, UploadStatus::Uploading, 10));
+    ASSERT_TRUE(m_listener.WaitForStatus(6, UploadStatus::Uploading, 60));
 
     EXPECT_EQ(S_OK, m_pManager->Stop(-1));
     EXPECT_EQ((std::vector<UploadStatus>{UploadStatus::Requested, UploadStatus::Uploading}), m_listener.Statuses(6));

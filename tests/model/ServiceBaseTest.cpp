@@ -13,6 +13,7 @@
 #include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+#include "WaitFor.h"
 #include "comptr.h"
 
 using namespace Trellick::Model::Service;
@@ -74,6 +75,14 @@ public:
         return EnterOperationLocked();
     }
     void Leave() { LeaveOperation(); }
+    // Whether an operation would be admitted now (the probe leaves at once).
+    bool AdmitsOperations()
+    {
+        if (!Enter())
+            return false;
+        Leave();
+        return true;
+    }
 
     std::function<void()> onStart; // what OnStart calls, as a listener
     HRESULT startResult = S_OK;
@@ -234,10 +243,11 @@ TEST_F(ServiceBaseTest, ThreadThatEndedByItselfIsJoinedWhateverTheBudget)
     EXPECT_EQ(Running, pService->GetStatus()) << "a thread that returned by itself is still Running";
     EXPECT_EQ(S_FALSE, pService->Start());
 
-    // Only the thread's last step after OnRun may still be under way; give it
-    // ample time, then a zero budget must find the run over.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(S_OK, pService->Stop(0));
+    // Only the thread's last step after OnRun may still be under way, which a
+    // busy machine may delay: a zero budget must find the run over once it is.
+    HRESULT stopped = E_FAIL;
+    ASSERT_TRUE(WaitFor([&] { return (stopped = pService->Stop(0)) != MODEL_E_TIMEOUT; }, kGenerous));
+    EXPECT_EQ(S_OK, stopped);
     EXPECT_EQ(Stopped, pService->GetStatus());
 }
 
@@ -261,7 +271,8 @@ TEST_F(ServiceBaseTest, StartDuringAnUnlimitedStopWaitsForIt)
     ComPtr<TestService> pService = Make(RunMode::IgnoreStop);
     ASSERT_EQ(S_OK, pService->Start());
     auto stopped = std::async(std::launch::async, [&] { return pService->Stop(-1); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // lets Stop reach its wait
+    // Stop logs once it holds the service and is about to wait for the worker.
+    ASSERT_TRUE(WaitFor([&] { return HasLine(*m_pLog, appfw::logging::LogLevel::INFO, "Stop service."); }, kGenerous));
     // While Stop waits for the worker, the status stays answerable...
     auto status = std::async(std::launch::async, [&] { return pService->GetStatus(); });
     const bool answered = status.wait_for(kGenerous) == std::future_status::ready;
@@ -314,10 +325,9 @@ TEST_F(ServiceBaseTest, TheWorkerEndsAfterTheOperationsItAdmitted)
     ASSERT_EQ(S_OK, pService->Start());
     ASSERT_TRUE(pService->Enter());
     EXPECT_EQ(MODEL_E_TIMEOUT, pService->Stop(100)) << "an operation is under way";
-    const auto until = std::chrono::steady_clock::now() + kGenerous;
-    while (!pService->runReturned && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_FALSE(pService->Enter()) << "the run is over";
+    // The worker stops admitting right after OnRun has returned.
+    EXPECT_TRUE(WaitFor([&] { return !pService->AdmitsOperations(); }, kGenerous)) << "the run is over";
+    EXPECT_TRUE(pService->runReturned);
     EXPECT_EQ(MODEL_E_TIMEOUT, pService->Stop(0));
     pService->Leave();
     EXPECT_EQ(S_OK, pService->Stop(-1));

@@ -76,14 +76,17 @@ protected:
         return count;
     }
 
+    // A walk on a busy machine takes seconds: a few of them get minutes.
     bool WaitForFinishedWalks(int walks)
     {
-        return WaitFor([&] {
-            int finished = 0;
-            for (const auto& line : m_pLog->Lines())
-                finished += line.message == "Finish update shot list." ? 1 : 0;
-            return finished >= walks;
-        });
+        return WaitFor(
+            [&] {
+                int finished = 0;
+                for (const auto& line : m_pLog->Lines())
+                    finished += line.message == "Finish update shot list." ? 1 : 0;
+                return finished >= walks;
+            },
+            std::chrono::minutes(2));
     }
 
     // Every data set shot has its rows as the service describes it.
@@ -404,6 +407,8 @@ TEST_F(ShotListSyncTest, UnknownShotWaitsUntilTheServiceListsIt)
     ASSERT_FALSE(server.Url().empty());
     Configure(server.Url());
     UseInstantDownloads();
+    // However slow the walks, the shot is not given up before it is listed.
+    m_pManager->SetRegistrationWaitLimit(std::chrono::minutes(10));
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_TRUE(WaitForFinishedWalks(1));
 

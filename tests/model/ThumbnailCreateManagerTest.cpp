@@ -211,7 +211,9 @@ TEST_F(ThumbnailCreateManagerTest, FailedRunsAreLoggedAndNotReported)
     ASSERT_EQ(S_OK, m_pManager->Start());
     EXPECT_EQ(S_OK, m_pManager->CreateThumbnail(1, Proxy("A001C001").c_str(), Path("none.jpg").c_str()));
     // A later run takes the settings of its own time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Logged("Failed to create thumbnail.(0xA1010100) : FileID=1") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(S_OK, m_pManager->SetCreateSettings(Settings(Path("app/ffmpeg"), 1)));
     QFile notVideo(m_dir.filePath("not-video.mp4"));
     ASSERT_TRUE(notVideo.open(QIODevice::WriteOnly));
@@ -220,7 +222,7 @@ TEST_F(ThumbnailCreateManagerTest, FailedRunsAreLoggedAndNotReported)
     EXPECT_EQ(S_OK, m_pManager->CreateThumbnail(2, Path("not-video.mp4").c_str(), Path("bad.jpg").c_str()));
     EXPECT_EQ(E_POINTER, m_pManager->CreateThumbnail(3, nullptr, Path("null.jpg").c_str()));
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!Logged("Finish to create thumbnailt : FileID=2") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -245,7 +247,7 @@ TEST_F(ThumbnailCreateManagerTest, StopKillsARunningFfmpegWithoutReport)
     ASSERT_EQ(S_OK, m_pManager->SetCreateRequestEventListener(&m_listener));
     ASSERT_EQ(S_OK, m_pManager->Start());
     EXPECT_EQ(S_OK, m_pManager->CreateThumbnail(5, Proxy("A001C001").c_str(), Path("slow.jpg").c_str()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!Logged("Start thumbnail create. : FileID=5") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

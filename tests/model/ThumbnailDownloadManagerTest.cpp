@@ -21,6 +21,7 @@
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/TrellickSDK.h"
+#include "WaitFor.h"
 #include "comptr.h"
 
 using namespace Trellick::Model::Service;
@@ -298,8 +299,7 @@ TEST_F(ThumbnailDownloadManagerTest, AStoppedDownloadLeavesNoFileAndIsNotReporte
     while (m_server.Requests(icon).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(m_server.Requests(icon).empty()) << "the download did not begin";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(path)); }, kGenerous));
 
     const auto stopStart = std::chrono::steady_clock::now();
     EXPECT_EQ(S_OK, m_pManager->Stop(-1));

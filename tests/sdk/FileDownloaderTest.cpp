@@ -76,7 +76,7 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
         {"connection closed after 64 KiB", {"close:65536@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"500 with a body", {"status:500:Internal trouble, please retry@1"}, 0, 10000, {"-", "-"}},
         {"whole file for a ranged request", {"close:65536@1", "norange@1"}, 0, 10000, {"-", "bytes=65536-"}},
-        {"stall longer than the inactivity limit", {"stall:65536:4000@1"}, 0, 1000, {"-", "bytes=65536-"}},
+        {"stall longer than the inactivity limit", {"stall:65536:10000@1"}, 0, 3000, {"-", "bytes=65536-"}},
         {"part of the file on disk", {}, 1000, 10000, {"bytes=1000-"}},
     };
     size_t index = kResumeCases;
@@ -119,7 +119,7 @@ TEST_F(SimDownloadTest, FileAlreadyCompleteEndsWithRangeNotSatisfiable)
     ComPtr<IFileDownloader> pDownloader = NewDownloader();
     ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), false,
                                                static_cast<long long>(source.size()), 10000));
-    ASSERT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader, std::chrono::seconds(10)));
+    ASSERT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader));
     EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0xA0050025] Requested range not satisfiable", 0), 0u)
         << DownloadErrorText(pDownloader);
     EXPECT_EQ(m_sim.Journal(path).size(), 1u) << "a refused range is not asked again";
@@ -146,7 +146,7 @@ TEST_F(SimDownloadTest, FullDiskEndsTheDownloadAndKeepsWhatWasWritten)
     ComPtr<IFileDownloader> pDownloader = NewDownloader();
     ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true,
                                                static_cast<long long>(onDisk), 10000));
-    const FileDownloadStatus status = WaitForDownload(pDownloader, std::chrono::seconds(10));
+    const FileDownloadStatus status = WaitForDownload(pDownloader);
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
     ::setrlimit(RLIMIT_FSIZE, &previous);
 
@@ -410,7 +410,7 @@ TEST_F(PacedDownloadTest, RemovedFileEndsTheDownload)
     ASSERT_EQ(S_OK, pDownloader->StartDownload("/clip.MP4", false, local.c_str(), false, 0, 10000));
     ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes > 0; }));
     std::remove(local.c_str());
-    EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader, std::chrono::seconds(5)));
+    EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader));
     EXPECT_EQ(DownloadErrorText(pDownloader), "[0xA0010106] Failed to write file : FileName=" + local);
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
 }

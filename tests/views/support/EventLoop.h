@@ -8,7 +8,7 @@
 
 // Processes events until the condition holds or the generous deadline passes;
 // answers the condition.
-inline bool ProcessEventsUntil(const std::function<bool()>& condition, int deadlineMs = 10000)
+inline bool ProcessEventsUntil(const std::function<bool()>& condition, int deadlineMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -131,9 +131,14 @@ class MainWindow:
         def selected_entry():
             box = self.display.grab().find((x, y, MENU_WIDTH, self.frame[3]), near(SELECTED_ENTRY, 10))
             return box if box and box[3] - box[1] > MENU_ENTRY_HEIGHT // 2 else None
-        box = wait_until(selected_entry, 30, what="the drawer menu")
-        time.sleep(0.5)  # the drawer slides in
-        box = selected_entry()
+        # The drawer slides in: its entry stands still once it is in (a busy
+        # program may take longer than the slide's own time).
+        last = [None]
+
+        def settled_entry():
+            box, last[0] = last[0], selected_entry()
+            return box if box is not None and box == last[0] else None
+        box = wait_until(settled_entry, 30, interval=0.3, what="the drawer menu")
         self.screenshot("menu")
         current = box[1] + (box[3] - box[1]) // 2
         # The highlighted entry is the panel shown; entries are 40 px apart.

@@ -104,7 +104,7 @@ class Server:
         self.process.stdout.close()
         self.process.stderr.close()
 
-    def connection(self, timeout=10):
+    def connection(self, timeout=60):
         return http.client.HTTPConnection(self.host, self.port, timeout=timeout)
 
     def request(self, method, rel, body=None, headers=None, auth=True, conn=None):

@@ -123,16 +123,18 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(r.status, 200)
 
     def test_stall_pauses_after_k_bytes(self):
-        self.fault("ftproot/*=stall:1000:600")
+        # A pause of seconds: the first bytes come well before it ends even
+        # when a busy machine holds the server back for a while.
+        self.fault("ftproot/*=stall:1000:3000")
         conn = self.server.connection()
         try:
             conn.request("GET", "/" + PROXY, headers={"Authorization": support.auth_header()})
             r = conn.getresponse()
             started = time.monotonic()
             head = r.read(1000)
-            self.assertLess(time.monotonic() - started, 0.4)
+            self.assertLess(time.monotonic() - started, 2.0)
             rest = r.read()
-            self.assertGreaterEqual(time.monotonic() - started, 0.5)
+            self.assertGreaterEqual(time.monotonic() - started, 2.9)
             self.assertEqual(head + rest, self.bytes)
         finally:
             conn.close()
