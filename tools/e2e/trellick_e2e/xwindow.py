@@ -12,6 +12,15 @@ import tempfile
 import time
 
 
+def _lock_holder(number):
+    """The process id written in the display's lock file, or None."""
+    try:
+        with open("/tmp/.X%d-lock" % number) as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
 class Display:
     """An X display: the caller's ($DISPLAY) or a private Xvfb."""
 
@@ -38,7 +47,8 @@ class Display:
             self.name = existing
             self.width, self.height = self._geometry()
             return
-        for number in range(90, 190):
+        # Clear of the numbers xvfb-run takes (99 upwards).
+        for number in range(300, 400):
             if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
                 continue
             server = subprocess.Popen(
@@ -47,7 +57,10 @@ class Display:
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             deadline = time.monotonic() + 30
             while time.monotonic() < deadline and server.poll() is None:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                # The display is ours once our server holds its lock: another
+                # test may have started a server on the same number at the
+                # same time, and its socket is not ours.
+                if os.path.exists("/tmp/.X11-unix/X%d" % number) and _lock_holder(number) == server.pid:
                     self._server = server
                     self.name = ":%d" % number
                     return
