@@ -13,7 +13,10 @@ class Journal:
     def __init__(self, path=None):
         self.path = path
         self._lock = threading.Lock()
-        self._entries = collections.deque(maxlen=MAX_IN_MEMORY)
+        # Kept as the lines they are written as: a read of the whole journal
+        # then holds the lock only to copy them, not while it formats each
+        # entry (which held every request being journaled for seconds).
+        self._lines = collections.deque(maxlen=MAX_IN_MEMORY)
         self._seq = 0
         if path:
             open(path, "w", encoding="utf-8").close()
@@ -26,20 +29,20 @@ class Journal:
     def record(self, entry):
         entry.setdefault("time", datetime.datetime.now(datetime.timezone.utc)
                          .isoformat(timespec="milliseconds"))
-        line = json.dumps(entry, ensure_ascii=False, sort_keys=True)
+        line = json.dumps(entry, ensure_ascii=False, sort_keys=True) + "\n"
         with self._lock:
-            self._entries.append(entry)
+            self._lines.append(line)
             if self.path:
                 with open(self.path, "a", encoding="utf-8") as f:
-                    f.write(line + "\n")
+                    f.write(line)
 
     def text(self):
         with self._lock:
-            return "".join(json.dumps(e, ensure_ascii=False, sort_keys=True) + "\n"
-                           for e in self._entries)
+            lines = list(self._lines)
+        return "".join(lines)
 
     def reset(self):
         with self._lock:
-            self._entries.clear()
+            self._lines.clear()
             if self.path:
                 open(self.path, "w", encoding="utf-8").close()
