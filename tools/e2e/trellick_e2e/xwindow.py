@@ -153,7 +153,10 @@ class Display:
         self.xdotool("key", "--clearmodifiers", *keys)
 
     def type_text(self, text):
-        self.xdotool("type", "--delay", 20, text)
+        # A letter the keyboard map lacks is typed through a key mapped for
+        # the moment; the pause between letters gives a busy program the time
+        # to read it before the map changes back.
+        self.xdotool("type", "--delay", 80, text)
 
     # --- windows ------------------------------------------------------------
 
