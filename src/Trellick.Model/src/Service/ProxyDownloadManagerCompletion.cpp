@@ -239,9 +239,12 @@ void ProxyDownloadManager::SendNotedDownloadedEvents()
     const DownloadedEventNotes notes(m_settings.resumeDirectory);
     for (const DownloadedEventNotes::Note& note : notes.Read())
     {
+        // A stop leaves the notes not yet sent to the next start.
+        if (IsStopRequested())
+            return;
         ComPtr<IProxyShotData> shot;
         if (m_repository.Get()->GetShot(note.shotId, &shot) == S_OK && shot &&
-            shot->Status() == ShotStatus::Downloaded && !IsStopRequested())
+            shot->Status() == ShotStatus::Downloaded)
         {
             LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
             std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadedEventDelayMs));
