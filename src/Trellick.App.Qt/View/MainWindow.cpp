@@ -6,11 +6,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QQuickItem>
-#include <QtMath>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWindow>
+#include <QtMath>
 
 #include "Application.h"
 #include "Controller/IAppController.h"
