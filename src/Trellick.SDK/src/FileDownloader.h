@@ -120,6 +120,7 @@ private:
         long long bodyStart = 0;   // file position of the answer's first body byte
         long long writeStart = 0;  // file position of the first byte it queues
         long long skip = 0;        // body bytes already in the file, dropped
+        bool chunked = false;      // its body is chunked: its length is what the chunks frame
         std::string refusal;       // why its answer was refused; empty when taken
     };
 
@@ -211,6 +212,8 @@ private:
     // Ends the download as failed because the file could not be written.
     void FailWrite(const std::string& filePath);
     static bool IsFileInPlace(FILE* pFile, const std::string& filePath);
+    // part of whole in percent, never above 100.
+    static float Percent(long long part, long long whole);
     // Direct mode (FileDownloaderDirect.cpp).
     HRESULT StartDirect(const Job& job, const char* source, bool resetProgress);
     void DirectDownloadThread(Job job);
