@@ -9,6 +9,7 @@
 #include <queue>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FileDownloaderMemoryLimit.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
@@ -105,6 +106,7 @@ private:
     {
         std::unique_ptr<char[]> data;
         int size = 0;
+        size_t capacity = 0;       // of data
         long long truncateTo = -1;
         bool setsValidator = false;
         std::string validator;
@@ -180,6 +182,10 @@ private:
     void ChangeQueuedBytes(long long delta);
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
+    // An array for a piece of size bytes: one the writer has given back, or a new one.
+    bool NewPiece(ReceivedData& chunk, int size);
+    // Gives a written piece's array back for the next piece.
+    void RecyclePiece(ReceivedData& chunk);
     // Receiving (FileDownloaderReceive.cpp).
     // Ends the running request so that no more data arrives until a memory
     // threshold is clear again; false when the request delivers its last data anyway.
@@ -261,6 +267,10 @@ private:
 
     std::queue<ReceivedData> m_queue;
     long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
+    // With m_queueMutex: arrays of written pieces kept for the next pieces, so
+    // that the memory of each piece is not handed back to the system and
+    // faulted in again page by page.
+    std::vector<std::unique_ptr<char[]>> m_freePieces;
     bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
     // The download thread has set its end state and queues nothing more.
     std::atomic<bool> m_downloadEnded{false};

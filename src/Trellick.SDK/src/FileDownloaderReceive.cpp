@@ -50,8 +50,7 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     }
 
     ReceivedData chunk;
-    chunk.data.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (!chunk.data)
+    if (!NewPiece(chunk, size))
         return E_OUTOFMEMORY;
     std::memcpy(chunk.data.get(), bytes, static_cast<size_t>(size));
     chunk.size = size;

@@ -87,6 +87,7 @@ void FileDownloader::WriteFileThread(Job job)
             else if (!stop && !failed)
             {
                 failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
+                RecyclePiece(chunk);
             }
             status = GetDownloadStatus();
             std::lock_guard<std::mutex> lock(m_queueMutex);
