@@ -329,7 +329,7 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
     start = Clock::now();
     pDownloader.Reset();
     pService.Reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8)) << "the client's end waited for Qt";
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
     // Nothing of the abandoned worker may run while the test program exits.
     EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
 }

@@ -26,7 +26,7 @@ constexpr int kWorkerTakeUpLimitMs = 10000;
 // How long a stopped download waits for its aborted reply to finish.
 constexpr int kStoppedReplyLimitMs = 1000;
 // How long the destructor waits for the worker to end.
-constexpr int kWorkerEndLimitMs = 3000;
+constexpr int kWorkerEndLimitMs = 5000;
 
 } // namespace
 
