@@ -99,6 +99,16 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
     return AFW_NETWORK_E_REQUEST_TIMEOUT;
 }
 
+void QtNetworkAccessTask::Forget(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return;
+    Erase(entry);
+    m_rebuild = true;
+}
+
 HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);

@@ -1,5 +1,8 @@
 #include "net/QtNetworkAccessTask.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -60,6 +63,11 @@ QtNetworkAccessTask::~QtNetworkAccessTask()
 
 HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
 {
+    return RunOnWorker(call, nullptr);
+}
+
+HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call, const std::function<bool()>& giveUp)
+{
     PendingCall pending{&call, E_FAIL, false};
     {
         std::lock_guard<std::mutex> lock(m_callMutex);
@@ -67,7 +75,21 @@ HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
     }
     QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(m_callMutex);
-    m_callDone.wait(lock, [&pending]() { return pending.done; });
+    while (!m_callDone.wait_for(lock, std::chrono::milliseconds(10), [&pending]() { return pending.done; }))
+    {
+        const auto queued = std::find(m_pendingCalls.begin(), m_pendingCalls.end(), &pending);
+        if (queued == m_pendingCalls.end() || !giveUp)
+            continue;   // taken up: it runs to its end at once
+        lock.unlock();
+        const bool withdraw = giveUp();
+        lock.lock();
+        const auto still = std::find(m_pendingCalls.begin(), m_pendingCalls.end(), &pending);
+        if (withdraw && still != m_pendingCalls.end())
+        {
+            m_pendingCalls.erase(still);
+            return S_FALSE;
+        }
+    }
     return pending.result;
 }
 

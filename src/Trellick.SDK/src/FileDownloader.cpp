@@ -32,6 +32,13 @@ std::string FileDownloader::LoggableUrl(const std::string& url)
     return text;
 }
 
+float FileDownloader::Percent(long long part, long long whole)
+{
+    if (whole <= 0)
+        return 0.0f;
+    return static_cast<float>(std::min(100.0, static_cast<double>(part) / static_cast<double>(whole) * 100.0));
+}
+
 FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe)
     : Unknown("FileDownloader", nullptr), m_pWebService(pWebService), m_memoryLimit(m_log, std::move(probe))
 {

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <new>
 
 #include "FileDownloader.h"
 
@@ -20,7 +21,46 @@ constexpr long long kAllQueuesUpperBytes = 24LL * 1024 * 1024;
 
 std::atomic<long long> g_allQueuedBytes{0};
 
+// The size of a kept piece array: a delivery is at most about the HTTP
+// client's read buffer. A few are kept: while the writer keeps up, pieces go
+// round between the two threads.
+constexpr size_t kPieceBytes = 256 * 1024;
+constexpr size_t kKeptPieces = 3;
+
 } // namespace
+
+bool FileDownloader::NewPiece(ReceivedData& chunk, int size)
+{
+    if (static_cast<size_t>(size) <= kPieceBytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            if (!m_freePieces.empty())
+            {
+                chunk.data = std::move(m_freePieces.back());
+                m_freePieces.pop_back();
+            }
+        }
+        if (!chunk.data)
+            chunk.data.reset(new (std::nothrow) char[kPieceBytes]);
+        chunk.capacity = kPieceBytes;
+    }
+    else
+    {
+        chunk.data.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
+        chunk.capacity = static_cast<size_t>(size);
+    }
+    return chunk.data != nullptr;
+}
+
+void FileDownloader::RecyclePiece(ReceivedData& chunk)
+{
+    if (chunk.data == nullptr || chunk.capacity != kPieceBytes)
+        return;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_freePieces.size() < kKeptPieces)
+        m_freePieces.push_back(std::move(chunk.data));
+}
 
 void FileDownloader::Enqueue(ReceivedData data)
 {

@@ -5,12 +5,14 @@
 
 #include "FileDownloader.h"
 #include "FileDownloaderLog.h"
+#include "appfw/AppFrameworkException.h"
 
 // What the HTTP client's thread hands the downloader: the answer's head, the
 // received data and the progress.
 
 namespace Trellick::SDK {
 
+using appfw::AppFrameworkException;
 using appfw::net::IHttpClient;
 
 HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long long requestId)
@@ -34,9 +36,21 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     if (size <= 0)
         return S_OK;
 
+    {
+        // Bytes beyond the end of the file show a body whose framing broke:
+        // none of them reaches the file, and the answer is refused.
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        const long long end = m_attempt.writeStart + m_carriedBytes + m_deliveredBytes + size;
+        if (m_knownTotal >= 0 && end > m_knownTotal)
+        {
+            m_attempt.refusal = AppFrameworkException::FormatMessage(
+                "The answer holds more bytes than the file : Position=%lld, Total=%lld", end, m_knownTotal);
+            return E_FAIL;
+        }
+    }
+
     ReceivedData chunk;
-    chunk.data.reset(new (std::nothrow) char[static_cast<size_t>(size)]);
-    if (!chunk.data)
+    if (!NewPiece(chunk, size))
         return E_OUTOFMEMORY;
     std::memcpy(chunk.data.get(), bytes, static_cast<size_t>(size));
     chunk.size = size;
@@ -103,12 +117,19 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
 {
     long long bodyStart = 0;
     long long knownTotal = -1;
-    if (m_queuedMode)
+    bool chunked = false;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        bodyStart = m_attempt.bodyStart;
-        knownTotal = m_knownTotal;
+        chunked = m_attempt.chunked;
+        if (m_queuedMode)
+        {
+            bodyStart = m_attempt.bodyStart;
+            knownTotal = m_knownTotal;
+        }
     }
+    // Qt takes a chunked body's size from a Content-Length beside it: no size.
+    if (chunked && total != received)
+        total = -1;
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (received == 0 && total == 0)
         return m_stop ? S_FALSE : S_OK;
@@ -118,7 +139,7 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     m_progress.receivedBytes = std::max<long long>(m_progress.receivedBytes, bodyStart + received);
     m_progress.totalBytes = knownTotal >= 0 ? knownTotal : total + bodyStart;
     if (!m_queuedMode && total > 0)
-        m_progress.percent = static_cast<float>(static_cast<double>(received) / static_cast<double>(total) * 100.0);
+        m_progress.percent = Percent(received, total);
 
     const long long elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_requestStart).count();

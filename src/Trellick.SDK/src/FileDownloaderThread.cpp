@@ -200,7 +200,14 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         }
         if (lastResult == S_FALSE || suspended)
             continue;
-        if (knownTotal < 0 || position >= knownTotal)
+        if (knownTotal < 0)
+        {
+            // An answer of unknown length ended as complete: its end is the file's.
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_progress.totalBytes = position;
+            break;
+        }
+        if (position >= knownTotal)
             break;
         // A complete answer that still leaves the file short (a server may answer
         // a range with less than was asked): the rest is asked for at once, unless
@@ -241,13 +248,15 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
         partStale = m_partStale;
         validator = m_validator;
     }
-    // A server that has answered a range with something else is asked for the
-    // whole file; the bytes already in the file are then dropped from its answer.
-    // So is a server whose file is no longer the one the bytes on disk came from.
-    // The range holds only for the version named by If-Range: a changed file
-    // comes whole.
-    const bool sendRange = rangeStart > 0 && rangeUsable && !partStale;
-    const bool sendIfRange = sendRange && !validator.empty();
+    // Only bytes tied to a strong validator are resumed: the range holds only
+    // for the version that If-Range names, and a changed file comes whole.
+    // Without one the size on disk proves nothing and the whole file is asked
+    // for again. So is it from a server that has answered a range with
+    // something else (the bytes already in the file are then dropped from its
+    // answer), and from one whose file is no longer the one the bytes on disk
+    // came from.
+    const bool sendRange = rangeStart > 0 && rangeUsable && !partStale && !validator.empty();
+    const bool sendIfRange = sendRange;
     if (sendRange)
         pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
     if (sendIfRange)
@@ -286,6 +295,9 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
                                                                  reason.c_str())};
         return result;
     }
+    // A stopped request may end before its answer's head arrived.
+    if (result == S_FALSE)
+        return result;
     if (!IsSuccessStatus(statusCode))
     {
         statusCode = ReadStatusCode(pResponse);
