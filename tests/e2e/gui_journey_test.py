@@ -38,9 +38,10 @@ def journey():
         problems += check_database(s.program, numbers)
         s.check(not problems, "after the downloads: %s" % problems)
 
-        # The downloaded list shows the downloaded shots.
+        # The downloaded list shows the downloaded shots. Its rows and their
+        # thumbnails come in one after another: it is read once it shows them all.
         window.open_panel("downloaded")
-        listed = wait_until(lambda: window.thumbnail_rows() or None, 60, what="rows in the downloaded list")
+        listed = window.shown_rows(len(numbers))
         window.screenshot("downloaded-list")
         s.check(not empty_rows and len(listed) >= len(numbers),
                 "downloaded list rows: %d before, %d after (%d shots)" % (len(empty_rows), len(listed), len(numbers)))
@@ -85,7 +86,7 @@ def journey():
         downloads_before = len([e for e in s.service.journal_entries() if e["path"] and e["path"].endswith(".MP4")])
         window = s.start_program()
         window.open_panel("downloaded")
-        relisted = wait_until(lambda: window.thumbnail_rows() or None, 60, what="rows after the restart")
+        relisted = window.shown_rows(len(listed))
         window.screenshot("restarted-downloaded-list")
         s.check(len(relisted) == len(listed), "after the restart %d rows, before %d" % (len(relisted), len(listed)))
         s.check(s.program.shot_states() == states, "shot states changed over the restart")
