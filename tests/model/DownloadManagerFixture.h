@@ -213,6 +213,7 @@ public:
     using ProxyDownloadManager::ProgressMap;
     using ProxyDownloadManager::RegisterShotEntry;
     using ProxyDownloadManager::RequestShotDownload;
+    using ProxyDownloadManager::SetDownloadedEventDelay;
     using ProxyDownloadManager::SetRegistrationWaitLimit;
     using ProxyDownloadManager::StartDownloadClip;
     using ProxyDownloadManager::UpdateImcompleteShotStatus;

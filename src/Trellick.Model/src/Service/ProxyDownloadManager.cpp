@@ -234,43 +234,51 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
     const int shotNumber = ShotNumberOf(pShot);
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
 
-    if (!resume)
-        SetForcedRequestPending(shotId, true);
-    pShot->SetStatus(ShotStatus::Requested);
-    pShot->SetSuspendFlag(false);
-    const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status, ProxyShotDataProperty::SuspendFlag};
-    HRESULT hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
+    HRESULT hr = S_OK;
+    {
+        // The shot and its clips are written as one step for the completion,
+        // which decides on them under the same lock.
+        std::lock_guard<std::mutex> lock(m_shotRowsMutex);
+        if (!resume)
+            SetForcedRequestPending(shotId, true);
+        pShot->SetStatus(ShotStatus::Requested);
+        pShot->SetSuspendFlag(false);
+        const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status,
+                                                    ProxyShotDataProperty::SuspendFlag};
+        hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
+        if (FAILED(hr) && !resume)
+            SetForcedRequestPending(shotId, false);
+        if (SUCCEEDED(hr) && !resume)
+            ResetClipRows(shotId);
+    }
     if (FAILED(hr))
     {
-        if (!resume)
-            SetForcedRequestPending(shotId, false);
         LOG_ERROR(m_log, "Failed to add shot download request.(Failed to update shot status.(0x%08X)) : ShotID=%lld",
                   static_cast<unsigned>(hr), shotId);
         return MODEL_E_NOT_FOUND;
     }
 
-    if (!resume)
-    {
-        ComPtr<IRepositoryDataList> clips;
-        if (SUCCEEDED(pRepository->GetClips(shotId, &clips)) && clips)
-        {
-            const ProxyClipDataProperty clipProperties[] = {ProxyClipDataProperty::Status,
-                                                            ProxyClipDataProperty::AssetPath};
-            for (int i = 0; i < clips->GetCount(); ++i)
-            {
-                ComPtr<IProxyClipData> clip;
-                if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
-                    continue;
-                clip->SetStatus(ClipStatus::None);
-                clip->SetAssetPath("");
-                pRepository->UpdateClip(clip->Id(), clip, clipProperties, 2);
-            }
-        }
-    }
-
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
     m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
+}
+
+void ProxyDownloadManager::ResetClipRows(long long shotId)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IRepositoryDataList> clips;
+    if (FAILED(pRepository->GetClips(shotId, &clips)) || !clips)
+        return;
+    const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::Status, ProxyClipDataProperty::AssetPath};
+    for (int i = 0; i < clips->GetCount(); ++i)
+    {
+        ComPtr<IProxyClipData> clip;
+        if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
+            continue;
+        clip->SetStatus(ClipStatus::None);
+        clip->SetAssetPath("");
+        pRepository->UpdateClip(clip->Id(), clip, properties, 2);
+    }
 }
 
 HRESULT ProxyDownloadManager::AddShotDownloadRequest(long long shotId, bool resume, bool priority)
