@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -349,6 +350,45 @@ TEST_F(ThumbnailDownloadManagerTest, FailuresReportNothingAndRemoveOnlyTheThumbn
     EXPECT_TRUE(HasLine(LogLevel::ERROR, "[0x80004005] Failed to download thumbnail. : ShotNumber=" +
                                              std::string(m_entries[1]->GetTitle())));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(blocked + "/keep")).isDir());
+}
+
+// Shots whose entries show the same clip share one thumbnail file: it is
+// fetched and written once, by one download, and every shot hears of it; a
+// shot of another clip gets its own. The icons answer slowly, so that all
+// requests are taken while the first download still runs.
+TEST_F(ThumbnailDownloadManagerTest, AThumbnailThatShotsShareIsFetchedOnce)
+{
+    const std::string directory = m_temp.path().toStdString();
+    ASSERT_EQ(S_OK, Configure(directory, 4));
+    ASSERT_GT(m_server.AdminJson(HttpRequestType::POST, "faults", "GET ftproot/*=stall:100:1500").value("id").toInt(0),
+              0);
+    const std::string shared = m_entries[0]->GetIcon()->GetSrc();
+    const std::string sharedName = ZephrantUtil::MakeThumbnailFileName(m_entries[0]);
+    const std::string other = m_entries[1]->GetIcon()->GetSrc();
+    const std::string otherName = ZephrantUtil::MakeThumbnailFileName(m_entries[1]);
+    for (int shot = 1; shot <= 6; ++shot)
+        ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(shot, shared.c_str(), sharedName.c_str()));
+    ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(7, other.c_str(), otherName.c_str()));
+    ASSERT_EQ(S_OK, m_pManager->Start());
+    ASSERT_TRUE(m_listener.WaitForCount(7));
+    // A later request of the same thumbnail is answered from the file.
+    ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(8, shared.c_str(), sharedName.c_str()));
+    ASSERT_TRUE(m_listener.WaitForCount(8));
+    EXPECT_EQ(S_OK, m_pManager->Stop(-1));
+
+    std::vector<int> shots;
+    for (const Completion& completion : m_listener.Completions())
+    {
+        shots.push_back(completion.shotNumber);
+        EXPECT_EQ(directory + "/" + (completion.shotNumber == 7 ? otherName : sharedName), completion.filePath);
+    }
+    std::sort(shots.begin(), shots.end());
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}), shots);
+    EXPECT_EQ(1u, m_server.Requests(shared.substr(m_server.Url().size())).size());
+    EXPECT_EQ(1u, m_server.Requests(other.substr(m_server.Url().size())).size());
+    EXPECT_EQ(ServedFile(m_entries[0]), ReadFile(directory + "/" + sharedName));
+    EXPECT_EQ(ServedFile(m_entries[1]), ReadFile(directory + "/" + otherName));
+    EXPECT_FALSE(HasLine(LogLevel::ERROR, "Failed"));
 }
 
 TEST_F(ThumbnailDownloadManagerTest, ADirectoryThatCannotBeMadeDropsTheRequest)
