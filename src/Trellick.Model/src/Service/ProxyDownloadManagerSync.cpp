@@ -29,10 +29,14 @@ namespace {
 
 constexpr int kMonitorPauseMs = 1000;
 constexpr int kPauseSliceMs = 100;
-// Every this many entries of a walk, waiting requests and the automatic range are served.
+// Every this many entries of a walk, waiting requests and the automatic range
+// are served, at most once per pause of the monitor: each reads the shot list
+// again, and on a page of thousands of entries that would cost more than the walk.
 constexpr int kServeEveryEntries = 20;
-// One shot's clip list that cannot be read passes that shot over; this many in
-// a row mean that the service fails, and the walk ends.
+constexpr auto kServeAtMostEvery = std::chrono::milliseconds(kMonitorPauseMs);
+// One shot's clip list that cannot be read (also one that the service no
+// longer has) passes that shot over; this many in a row mean that the
+// service fails, and the walk ends.
 constexpr int kClipListFailuresEndingWalk = 3;
 constexpr int kMinimumRegistrationMisses = 3;
 
@@ -146,12 +150,14 @@ HRESULT ProxyDownloadManager::ReadShotListPage(int page, bool& hasNext, ComPtr<I
     if (IsStopRequested())
         return S_FALSE;
     // One page at a time, so that the memory used does not grow with the list.
+    ComPtr<appfw::IErrorInfo> pError;
     const HRESULT hr = m_webService.Get()->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                        Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                                       &hasNext, nullptr, &shots, nullptr);
+                                                       &hasNext, nullptr, &shots, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        LogFailureReason(pError);
         return hr;
     }
     return S_OK;
@@ -162,6 +168,8 @@ HRESULT ProxyDownloadManager::UpdateShotList()
     int entriesSeen = 0;
     int clipListFailures = 0;
     std::set<std::string> seen;
+    // The monitor's cycle has just served them.
+    auto lastServed = std::chrono::steady_clock::now();
     for (int page = 1;; ++page)
     {
         bool hasNext = false;
@@ -175,12 +183,14 @@ HRESULT ProxyDownloadManager::UpdateShotList()
         {
             if (IsStopRequested())
                 return S_FALSE;
-            if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0)
+            if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
+                std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
             {
                 if (m_waitingRegistrationRequests.GetCount() > 0)
                     ProcessWaitingShotDownload();
                 if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
                     LOG_WARN(m_log, "Failed to request auto download shot.");
+                lastServed = std::chrono::steady_clock::now();
             }
 
             ComPtr<IShotEntryElement> entry =
@@ -234,11 +244,13 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     int shotNumber = 0;
     FeedElements::ReadNumber(text, shotNumber);
     ComPtr<IDataElementList> clips;
-    hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clips, nullptr);
+    ComPtr<appfw::IErrorInfo> pError;
+    hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clips, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
                   text);
+        LogFailureReason(pError);
         return EntryOutcome::ClipListFailed;
     }
     const int clipCount = clips ? clips->GetElementCount() : 0;
@@ -285,6 +297,9 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
         std::vector<ShotDownloadRequest> kept;
         for (const ShotDownloadRequest& request : m_waitingRegistrationRequests.GetRequests())
         {
+            // Thousands of requests may wait: a stop does not wait for all of them.
+            if (IsStopRequested())
+                return S_OK;
             const int shotNumber = static_cast<int>(request.key);
             const std::string name =
                 RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
@@ -346,6 +361,7 @@ void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
+    int clipListFailures = 0;
     std::set<std::string> seen;
     for (int page = 1;; ++page)
     {
@@ -373,12 +389,16 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
                                             [&](const ShotDownloadRequest& r) { return r.key == number; });
             if (found == requests.end())
                 continue;
-            // One shot's clip list that cannot be read passes only that shot over.
+            // One shot's clip list that cannot be read passes that shot over;
+            // as in the walk of the whole list, a few in a row end the walk.
             const EntryOutcome outcome = RegisterEntry(entry, std::to_string(found->key), true, hr);
             if (outcome == EntryOutcome::Stopped || outcome == EntryOutcome::ClipFailed)
                 return S_FALSE;
+            if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
+                return hr;
             if (outcome != EntryOutcome::Registered)
                 continue;
+            clipListFailures = 0;
             requests.erase(found);
         }
         if (!hasNext)
@@ -400,12 +420,14 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     const Trellick::SDK::DateTimeOffset* pTo = isValidBound(m_settings.autoDownloadTo) ? &to : nullptr;
 
     ComPtr<IDataElementList> shots;
+    ComPtr<appfw::IErrorInfo> pError;
     const HRESULT hr = m_webService.Get()->GetShotList(1, -1, nullptr, pFrom, pTo, nullptr, nullptr,
                                                        Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                                       nullptr, nullptr, &shots, nullptr);
+                                                       nullptr, nullptr, &shots, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        LogFailureReason(pError);
         return hr;
     }
     if (!shots || shots->GetElementCount() < 1)
@@ -414,6 +436,9 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     IProxyRepository* pRepository = m_repository.Get();
     for (int i = 0; i < shots->GetElementCount(); ++i)
     {
+        // A range of thousands of shots: a stop does not wait for all of them.
+        if (IsStopRequested())
+            return S_FALSE;
         ComPtr<IShotEntryElement> entry =
             FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
         int shotNumber = 0;
