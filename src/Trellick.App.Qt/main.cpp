@@ -14,6 +14,10 @@ int main(int argc, char** argv)
     // library gives each of them a memory pool that keeps what it freed, and
     // eight parallel downloads hold twice the memory they use.
     mallopt(M_ARENA_MAX, 2);
+    // A large feed page is read into buffers of many megabytes: they are
+    // mapped on their own and given back when freed, instead of raising the
+    // threshold so that the next ones stay in the pools after use.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 
     const bool scalingFromEnvironment =
         qEnvironmentVariableIsSet("QT_DEVICE_PIXEL_RATIO") || qEnvironmentVariableIsSet("QT_AUTO_SCREEN_SCALE_FACTOR") ||
