@@ -300,7 +300,9 @@ TEST_F(ThumbnailDownloadManagerTest, AStoppedDownloadLeavesNoFileAndIsNotReporte
     while (m_server.Requests(icon).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(m_server.Requests(icon).empty()) << "the download did not begin";
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(path)); }, kGenerous));
+    // The file takes the thumbnail's name only when it is whole.
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(path + ".part")); }, kGenerous));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 
     const auto stopStart = std::chrono::steady_clock::now();
     EXPECT_EQ(S_OK, m_pManager->Stop(-1));
@@ -308,6 +310,7 @@ TEST_F(ThumbnailDownloadManagerTest, AStoppedDownloadLeavesNoFileAndIsNotReporte
     // downloader's 10 s request time-out.
     EXPECT_LT(std::chrono::steady_clock::now() - stopStart, std::chrono::seconds(20));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path + ".part")));
     EXPECT_TRUE(m_listener.Completions().empty());
     EXPECT_TRUE(HasLine(LogLevel::INFO, "Cancel to thumbnail download : ShotNumber=" +
                                             std::string(m_entries[0]->GetTitle())));
@@ -325,8 +328,8 @@ TEST_F(ThumbnailDownloadManagerTest, FailuresReportNothingAndRemoveOnlyTheThumbn
     // A name from outside stays one name inside the thumbnail directory.
     const std::string src = m_entries[0]->GetIcon()->GetSrc();
     ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(1, src.c_str(), "../../escape.jpg"));
-    // A directory where the thumbnail should go: the download fails and the
-    // directory is left alone.
+    // A directory where the thumbnail should go: the downloaded file cannot
+    // take its name, and the directory is left alone.
     const std::string blocked = directory + "/" + GlobalClipId(m_entries[1]) + ".jpg";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(blocked + "/keep")));
     ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(m_entries[1]));
@@ -346,10 +349,11 @@ TEST_F(ThumbnailDownloadManagerTest, FailuresReportNothingAndRemoveOnlyTheThumbn
     EXPECT_EQ(ServedFile(m_entries[0]), ReadFile(completions[0].filePath));
     EXPECT_TRUE(QDir(m_temp.path()).entryList({"escape*"}).isEmpty());
 
-    EXPECT_TRUE(HasLine(LogLevel::ERROR, "Download error.("));
+    EXPECT_TRUE(HasLine(LogLevel::ERROR, "Failed to name the downloaded thumbnail."));
     EXPECT_TRUE(HasLine(LogLevel::ERROR, "[0x80004005] Failed to download thumbnail. : ShotNumber=" +
                                              std::string(m_entries[1]->GetTitle())));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(blocked + "/keep")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(blocked + ".part")));
 }
 
 // Shots whose entries show the same clip share one thumbnail file: it is
