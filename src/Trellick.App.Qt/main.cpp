@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <cstdio>
@@ -6,6 +5,7 @@
 #include <malloc.h>
 
 #include "Application.h"
+#include "HighDpiScaling.h"
 #include "QuitSignalHandler.h"
 
 int main(int argc, char** argv)
@@ -19,11 +19,7 @@ int main(int argc, char** argv)
     // threshold so that the next ones stay in the pools after use.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 
-    const bool scalingFromEnvironment =
-        qEnvironmentVariableIsSet("QT_DEVICE_PIXEL_RATIO") || qEnvironmentVariableIsSet("QT_AUTO_SCREEN_SCALE_FACTOR") ||
-        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
-    if (!scalingFromEnvironment)
-        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    HighDpiScaling::Apply();
 
     // The only Qt Quick content is the start/stop button: the scene graph's
     // software renderer draws it, and without it the platform loads a whole

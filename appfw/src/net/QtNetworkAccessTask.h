@@ -85,7 +85,7 @@ public:
     // Worker thread: destroys every reply and manager before the thread ends.
     void Shutdown();
 
-    // Registry, guarded by the recursive mutex.
+    // Registry, guarded by the recursive mutex (QtNetworkAccessRegistry.cpp).
     uint64_t RegisterRequest(QtNetworkReplySignalAdapter* pAdapter, IHttpResponse* pResponse,
                              IHttpDownloadEventListener* pDownloadListener, IHttpUploadEventListener* pUploadListener);
     RequestData* GetRequestData(QNetworkReply* pReply);
@@ -98,7 +98,8 @@ public:
     // Ends a running download as its listener's stop answer (1) would.
     HRESULT Stop(uint64_t requestId);
 
-    // Worker thread: the manager for the client's current settings.
+    // Worker thread: the manager for the client's current settings
+    // (QtNetworkAccessManagers.cpp).
     QNetworkAccessManager* GetManager();
 
 private:
@@ -137,6 +138,7 @@ private:
 
     void OnRequestReadyRead(QNetworkReply* pReply);
     void OnRequestFinished(QNetworkReply* pReply);
+    // Streamed downloads (QtNetworkAccessDownload.cpp).
     void OnDownloadReadyRead(QNetworkReply* pReply);
     void OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total);
     void OnDownloadFinished(QNetworkReply* pReply);

@@ -7,8 +7,12 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QQuickItem>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <QtMath>
 
 #include "Application.h"
 #include "Controller/IAppController.h"
@@ -40,6 +44,35 @@ const char* const kPanelTitleKeys[] = {
     "PanelTitle.NetworkSetting", "PanelTitle.SupportInfo",   "PanelTitle.Log",
 };
 
+// The scroll bars of the panels' areas, dark like those of the panels' lists.
+const char kPanelScrollBarStyle[] =
+    "QScrollBar { background-color: #1A1A1A; border: 1px solid #333333; }"
+    "QScrollBar:vertical { width: 16px; }"
+    "QScrollBar:horizontal { height: 16px; }"
+    "QScrollBar::handle { background-color: #808080; border-radius: 6px; }"
+    "QScrollBar::handle:vertical { min-height: 24px; }"
+    "QScrollBar::handle:horizontal { min-width: 24px; }"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; }";
+
+// The panel in an area of the stack that scrolls while the window is smaller
+// than the panel's layout needs, so that no panel is ever squeezed below its
+// minimum size and cut.
+QScrollArea* NewPanelArea(PanelBase& panel, QWidget& stack)
+{
+    auto* pArea = new QScrollArea(&stack);
+    pArea->setObjectName(panel.objectName() + "Area");
+    pArea->setFrameShape(QFrame::NoFrame);
+    pArea->setWidgetResizable(true);
+    pArea->verticalScrollBar()->setStyleSheet(kPanelScrollBarStyle);
+    pArea->horizontalScrollBar()->setStyleSheet(kPanelScrollBarStyle);
+    pArea->setWidget(&panel);
+    // The window's black shows through, as it did around the panel alone.
+    pArea->viewport()->setAutoFillBackground(false);
+    panel.setAutoFillBackground(false);
+    return pArea;
+}
+
 QString CommonText(const char* key)
 {
     return QCoreApplication::translate("Common", key);
@@ -67,6 +100,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
     SetCustomFontSize();
     InitEventHandling();
     UpdateData(false);
+    FitToScreen();
     m_normalHeight = height();
 }
 
@@ -91,8 +125,25 @@ void MainWindow::InitWidgets()
         new LogPanel(m_pViewController, ui.stackedWidget),
     };
     for (PanelBase* pPanel : m_panels)
-        ui.stackedWidget->addWidget(pPanel);
+        ui.stackedWidget->addWidget(NewPanelArea(*pPanel, *ui.stackedWidget));
     SelectPanel(PanelType::StatusMonitor);
+}
+
+void MainWindow::FitToScreen()
+{
+    // A small screen, or a desktop whose dpi scales the window, has fewer
+    // logical pixels than the window's design size: the window takes what the
+    // screen has free.
+    const QScreen* pScreen = screen();
+    if (pScreen == nullptr)
+        return;
+    // Logical sizes are rounded: 1366 pixels at a scale of 1.5 are given as
+    // 911, which would be 1367 pixels again.
+    const qreal scale = pScreen->devicePixelRatio();
+    const QSize available = pScreen->availableGeometry().size();
+    const QSize whole(qFloor(qFloor(available.width() * scale) / scale),
+                      qFloor(qFloor(available.height() * scale) / scale));
+    resize(size().boundedTo(whole));
 }
 
 void MainWindow::SetCustomFontSize()
@@ -140,7 +191,7 @@ void MainWindow::SelectPanel(PanelType type)
         m_pCurrentPanel->OnDeactivated();
     m_pCurrentPanel = *found;
     m_pCurrentPanel->OnActivated();
-    ui.stackedWidget->setCurrentWidget(m_pCurrentPanel);
+    ui.stackedWidget->setCurrentIndex(static_cast<int>(found - m_panels.begin()));
     ui.panelTitleLabel->setText(tr(kPanelTitleKeys[static_cast<int>(type) - 1]));
 }
 

@@ -66,6 +66,7 @@ protected:
 private:
     void InitWidgets();
     void InitEventHandling();
+    void FitToScreen();
     void OpenDrawerMenu();
     void ChangeWindowSize(bool mini);
     void SetStaysOnTop(bool onTop);

@@ -161,12 +161,13 @@ private:
     HRESULT CreateRequest(const Job& job, appfw::net::HttpRequestType type,
                           ComPtr<appfw::net::IHttpRequest>& pRequest);
 
-    // Resumable download (FileDownloader.cpp).
+    // Resumable download (FileDownloaderThread.cpp).
     void DownloadThread(Job job);
     HRESULT RunAttempts(const Job& job);
     // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
     HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
     void BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent);
+    // The queue between the threads (FileDownloaderQueue.cpp).
     void Enqueue(ReceivedData data);
     void ClearQueue();
     // Marks the writer as stopped and drops what is queued: nothing more is queued.
@@ -178,6 +179,7 @@ private:
     void ChangeQueuedBytes(long long delta);
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
+    // Receiving (FileDownloaderReceive.cpp).
     // Ends the running request so that no more data arrives until a memory
     // threshold is clear again; false when the request delivers its last data anyway.
     bool SuspendRequest(unsigned long long requestId);
@@ -196,6 +198,7 @@ private:
     // Only http and https URLs are fetched: a start with another absolute URL
     // (a local file, ...) fails with status 7 and the reason as its error text.
     static bool IsFetchableUrl(const char* url, bool absoluteUrl);
+    static std::string LoggableUrl(const std::string& url);
     HRESULT RefuseUrl(const char* url, const char* source);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);

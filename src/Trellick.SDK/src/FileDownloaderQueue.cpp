@@ -1,0 +1,90 @@
+#include <atomic>
+
+#include "FileDownloader.h"
+
+// The queue of received data between the HTTP client's thread and the
+// write-file thread, and its bounds.
+
+namespace Trellick::SDK {
+
+namespace {
+
+// Bound of the received data waiting for the writer: above it the data stays
+// in the HTTP client, which stops reading the connection, so a network faster
+// than the disk holds the server back instead of filling the memory.
+constexpr long long kQueueUpperBytes = 16LL * 1024 * 1024;
+// Bound of what all the downloads of the process together keep waiting for
+// their writers: parallel downloads share it, while one download alone may
+// take up to its own bound. A download with an empty queue always takes data.
+constexpr long long kAllQueuesUpperBytes = 24LL * 1024 * 1024;
+
+std::atomic<long long> g_allQueuedBytes{0};
+
+} // namespace
+
+void FileDownloader::Enqueue(ReceivedData data)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_writeFailed)
+        return;
+    ChangeQueuedBytes(data.size);
+    m_queue.push(std::move(data));
+}
+
+void FileDownloader::ClearQueue()
+{
+    std::queue<ReceivedData> dropped;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_queue.swap(dropped);
+    ChangeQueuedBytes(-m_queuedBytes);
+}
+
+void FileDownloader::StopQueue()
+{
+    std::queue<ReceivedData> dropped;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_writeFailed = true;
+    m_queue.swap(dropped);
+    ChangeQueuedBytes(-m_queuedBytes);
+}
+
+long long FileDownloader::QueuedBytes()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_queuedBytes;
+}
+
+bool FileDownloader::TakeChunk(ReceivedData& chunk)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_queue.empty())
+        return false;
+    chunk = std::move(m_queue.front());
+    m_queue.pop();
+    ChangeQueuedBytes(-chunk.size);
+    return true;
+}
+
+void FileDownloader::ChangeQueuedBytes(long long delta)
+{
+    m_queuedBytes += delta;
+    g_allQueuedBytes += delta;
+}
+
+bool FileDownloader::HasWriteFailed()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_writeFailed;
+}
+
+HRESULT FileDownloader::IsReadyForData()
+{
+    if (!m_queuedMode || m_stop)
+        return S_OK;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (m_writeFailed || m_queuedBytes == 0)
+        return S_OK;
+    return (m_queuedBytes < kQueueUpperBytes && g_allQueuedBytes < kAllQueuesUpperBytes) ? S_OK : S_FALSE;
+}
+
+} // namespace Trellick::SDK
