@@ -1,3 +1,4 @@
+#include <QNetworkConfigurationManager>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <cstdio>
@@ -7,6 +8,25 @@
 #include "Application.h"
 #include "HighDpiScaling.h"
 #include "QuitSignalHandler.h"
+
+namespace {
+
+// Qt's network bearer management is made by the first network access manager
+// and runs a thread of its own until the application object's destruction
+// ends it. Made first by an HTTP client's worker thread, its ending is
+// registered only when the GUI thread's event loop gets to it, and a run
+// that ends before that leaves the bearer thread running into the exit. Made
+// here, on the GUI thread before any HTTP client exists, its ending is
+// registered at once.
+void StartBearerManagement()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QNetworkConfigurationManager bearer;
+    QT_WARNING_POP
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,6 +55,7 @@ int main(int argc, char** argv)
     try
     {
         Application application(argc, argv);
+        StartBearerManagement();
         QuitSignalHandler quitSignals;
         return application.Run();
     }
