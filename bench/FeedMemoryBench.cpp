@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessMemory.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
@@ -36,30 +37,11 @@ using namespace Trellick::SDK;
 
 namespace {
 
-long ResidentKB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
 // The bytes that the C library has handed out and not yet taken back.
 double HeapInUseMB()
 {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-long PeakResidentKB()
-{
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 ComPtr<IWebService> NewWebService(const char* url, const char* user, const char* password)
@@ -112,7 +94,7 @@ int main(int argc, char** argv)
     const int readers = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;
     const bool clips = argc <= 6 || std::string(argv[6]) != "titles";
-    std::printf("start: resident %.1f MB\n", ResidentKB() / 1024.0);
+    std::printf("start: resident %.1f MB\n", ProcessMemory::ResidentKB() / 1024.0);
 
     std::atomic<int> failures{0};
     std::atomic<long> heldKB{0};
@@ -145,7 +127,7 @@ int main(int argc, char** argv)
                 ++holding;
                 while (holding.load() < readers)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                heldKB = ResidentKB();
+                heldKB = ProcessMemory::ResidentKB();
                 heldHeapMB = HeapInUseMB();
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             });
@@ -154,8 +136,8 @@ int main(int argc, char** argv)
             thread.join();
         std::printf("round %d: resident %.1f MB while held (heap in use %.1f MB), %.1f MB after (heap in use %.1f "
                     "MB), peak %.1f MB\n",
-                    round, heldKB / 1024.0, heldHeapMB.load(), ResidentKB() / 1024.0, HeapInUseMB(),
-                    PeakResidentKB() / 1024.0);
+                    round, heldKB / 1024.0, heldHeapMB.load(), ProcessMemory::ResidentKB() / 1024.0, HeapInUseMB(),
+                    ProcessMemory::PeakResidentKB() / 1024.0);
     }
     return failures.load() == 0 ? 0 : 1;
 }
