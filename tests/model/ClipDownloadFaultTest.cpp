@@ -233,6 +233,22 @@ TEST_F(ClipDownloadFaultTest, FileChangedAfterACutIsDownloadedAgainWhole)
     ExpectChangedVideoDownloadedWhole(server);
 }
 
+// A file list that names files of this machine is refused whole; once the
+// service lists its files again, the clips are asked for again and the shot
+// completes with the served bytes.
+TEST_F(ClipDownloadFaultTest, ClipRefusedForItsFileListIsAskedForAgain)
+{
+    OwnSimulatedService server("", {"--fault", "rest/clips/*/atom=scheme:file"});
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(WaitFor([&] { return LogHas("File URL is neither http nor https."); }));
+
+    server.Admin(HttpRequestType::DELETE, "faults");
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+    ExpectServedFiles(m_data);
+}
+
 TEST_F(ClipDownloadFaultTest, ServiceStoppedAndRestartedMidFile)
 {
     OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + m_video + "=stall:20000:5000@1")});

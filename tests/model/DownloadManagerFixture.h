@@ -212,6 +212,7 @@ public:
     using ProxyDownloadManager::ProcessWaitingShotDownload;
     using ProxyDownloadManager::ProgressMap;
     using ProxyDownloadManager::RegisterShotEntry;
+    using ProxyDownloadManager::RegistRequestShots;
     using ProxyDownloadManager::RequestShotDownload;
     using ProxyDownloadManager::SetDownloadedEventDelay;
     using ProxyDownloadManager::SetRegistrationWaitLimit;

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -263,6 +267,46 @@ TEST_F(MainWindowTest, StopsEndOnEveryAnswerButTheTimeOut)
         QCoreApplication::processEvents();
         EXPECT_EQ(Controller().m_stopCalls, c.calls);
     }
+}
+
+// A service that sends a view update for each of many shots on its way out
+// (each a call that waits for this thread) is not held a try of the stop per
+// update: the updates run as they come between the tries.
+TEST_F(MainWindowTest, UpdatesSentWhileStoppingRunAsTheyCome)
+{
+    Controller().m_isDownloadRunning = true;
+    Window().UpdateDownloadButtonState();
+    ASSERT_TRUE(ShowsStopButton());
+    constexpr int kUpdates = 150;
+    std::atomic<int> delivered{0};
+    std::atomic<bool> finished{false};
+    bool stopped = false;
+    std::thread service;
+    Controller().m_stopHandler = [&](int timeoutMs) {
+        if (!service.joinable())
+        {
+            service = std::thread([&]() {
+                for (int i = 0; i < kUpdates; ++i)
+                    QMetaObject::invokeMethod(&Window(), [&]() { ++delivered; }, Qt::BlockingQueuedConnection);
+                finished = true;
+            });
+        }
+        // As a service's stop does: it waits its budget for the service to end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!finished && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = finished;
+        return stopped ? S_OK : MODEL_E_TIMEOUT;
+    };
+
+    {
+        Watchdog watchdog("stop loop");
+        Activate();
+        EXPECT_TRUE(ProcessEventsUntil([&]() { return stopped; }));
+    }
+    service.join();
+    EXPECT_EQ(delivered.load(), kUpdates);
+    EXPECT_LT(Controller().m_stopCalls, kUpdates / 10) << "tries of the stop";
 }
 
 TEST_F(MainWindowTest, CloseIsRefusedWhileDownloadingAndConfirmedDuringCombineOrTranscode)

@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 #include <QtMath>
 
@@ -33,8 +35,8 @@ using appfw::config::ConfigurationHelper;
 
 const char kStartButton[] = "qrc:/View/DownloadStartButton.qml";
 const char kStopButton[] = "qrc:/View/DownloadStopButton.qml";
-// Budget of one try of a stop from the window.
-constexpr int kStopBudgetMs = 200;
+// Time between two tries of a stop from the window.
+constexpr int kStopTryEveryMs = 200;
 const char kNoDate[] = "----/--/--";
 
 const char* const kPanelTitleKeys[] = {
@@ -358,7 +360,7 @@ void MainWindow::RunStartStep()
 
 void MainWindow::RunStopStep()
 {
-    RepeatStop([](Trellick::IAppController& controller) { return controller.StopDownloadManager(kStopBudgetMs); });
+    RepeatStop([](Trellick::IAppController& controller) { return controller.StopDownloadManager(0); });
 }
 
 void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController&)>& stop)
@@ -368,11 +370,21 @@ void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController
         Trellick::IAppController* pController = ViewContext::GetAppController();
         if (pController == nullptr || stop(*pController) != MODEL_E_TIMEOUT)
             return;
-        // The steps run from the window's event queue: calls that services
-        // queued before the step started are delivered explicitly, since the
-        // nested event loop counts them as already seen.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Until the next try, the view updates that the stopping service waits
+        // for are run as they come, not one per try: a service that reports
+        // thousands of shots on its way out is not held a try for each. The
+        // steps run from the window's event queue: calls that services queued
+        // before the step started are delivered explicitly, since the nested
+        // event loop counts them as already seen.
+        const QDeadlineTimer nextTry(kStopTryEveryMs);
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(kStopTryEveryMs);
+        while (!nextTry.hasExpired())
+        {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -394,10 +406,8 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         pEvent->ignore();
         return;
     }
-    RepeatStop(
-        [](Trellick::IAppController& controller) { return controller.StopProxyCombineManager(kStopBudgetMs); });
-    RepeatStop(
-        [](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(kStopBudgetMs); });
+    RepeatStop([](Trellick::IAppController& controller) { return controller.StopProxyCombineManager(0); });
+    RepeatStop([](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(0); });
     // The messages go with the window.
     m_isClosed = true;
     ClosePopups();

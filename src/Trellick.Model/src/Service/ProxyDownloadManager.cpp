@@ -11,6 +11,7 @@
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IDataElementList.h"
+#include "appfw/ErrorInfoHelper.h"
 #include "util/String.h"
 
 namespace Trellick::Model::Service {
@@ -174,6 +175,21 @@ void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber
         m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
     LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
              ToDownloadStatusString(status));
+}
+
+void ProxyDownloadManager::LogFailureReason(appfw::IErrorInfo* pError)
+{
+    std::string reason;
+    try
+    {
+        reason = pError != nullptr ? appfw::ErrorInfoHelper::GetError(pError) : std::string();
+    }
+    catch (const std::exception&)
+    {
+        // the failure's own line stands alone then
+    }
+    if (!reason.empty())
+        LOG_ERROR(m_log, "%s", reason.c_str());
 }
 
 void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumber,
@@ -469,11 +485,13 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
         if (pieces.empty() || shotNumber < 0)
             continue;
         ComPtr<Trellick::SDK::IDataElementList> clipEntries;
-        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, nullptr);
+        ComPtr<appfw::IErrorInfo> pError;
+        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, &pError);
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                       shot->Id(), pieces.back().c_str());
+            LogFailureReason(pError);
             continue;
         }
         hr = AddShotDownloadRequest(shot, true, false);

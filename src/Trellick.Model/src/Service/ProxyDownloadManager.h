@@ -22,6 +22,7 @@
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+#include "appfw/IErrorInfo.h"
 #include "comptr.h"
 
 namespace Trellick::SDK {
@@ -112,6 +113,10 @@ protected:
     HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
     HRESULT ProcessImcompleteShotDownload();
 
+    // Logs the text of a failed request's error object (nothing without one),
+    // after the line that says what failed: why the service refused it.
+    void LogFailureReason(appfw::IErrorInfo* pError);
+
     // Events with their log lines.
     void NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
     void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
@@ -124,6 +129,9 @@ protected:
     // Acts on the result of a clip download that has finished, in a cycle or
     // when the service thread stops.
     void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
+    // Asks for the shot's clips that are not on disk again after the check
+    // interval of the waiting-for-clips queue.
+    void RetryLater(long long shotId);
 
     // Completion, on the service thread.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
