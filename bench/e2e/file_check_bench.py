@@ -37,6 +37,7 @@ from trellick_e2e.demo import dataset_dates  # noqa: E402
 from trellick_e2e.mainwindow import MainWindow  # noqa: E402
 from trellick_e2e.program import CLIP_DOWNLOADED, Program, Service, make_dataset, wait_until  # noqa: E402
 from trellick_e2e.xwindow import Display  # noqa: E402
+from e2e_bench import thread_name  # noqa: E402
 
 SAMPLE_SECONDS = 0.05
 
@@ -88,14 +89,6 @@ def thread_times(pid):
         except (OSError, ValueError):
             pass
     return times
-
-
-def thread_name(pid, tid):
-    try:
-        with open("/proc/%d/task/%d/comm" % (pid, tid)) as f:
-            return f.read().strip()
-    except OSError:
-        return "?"
 
 
 def watch(pid, seconds):
