@@ -19,10 +19,10 @@ public:
         // the threshold so that the next ones stay in the pools after use.
         mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
         // Fixing that threshold also fixes the one for giving the top of a
-        // pool back to the system at 128 KB: a download's pieces, freed by its
-        // writer, would leave the pool at once and the next ones fault their
-        // pages in anew, a fault every few kilobytes received. A pool keeps up
-        // to 8 MB of free memory at its top instead.
-        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+        // pool back to the system, at 128 KB: the arrays in which Qt hands
+        // over received data would leave the pool as soon as they are freed
+        // and the next ones fault their pages in anew, a fault every few
+        // kilobytes downloaded. A pool keeps up to 4 MB free at its top.
+        mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
     }
 };
