@@ -25,7 +25,14 @@ QRect ElidedLabel::TextArea() const
 
 QString ElidedLabel::GetShownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, TextArea().width());
+    // elidedText measures in fractions of a pixel, the painter in whole ones:
+    // narrow the room until the rounded width fits too.
+    const QFontMetrics metrics = fontMetrics();
+    const int width = TextArea().width();
+    QString shown = metrics.elidedText(text(), Qt::ElideMiddle, width);
+    for (int room = width - 1; room > 0 && metrics.horizontalAdvance(shown) > width; --room)
+        shown = metrics.elidedText(text(), Qt::ElideMiddle, room);
+    return shown;
 }
 
 bool ElidedLabel::IsElided() const

@@ -189,6 +189,21 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
     auto* pFolder = window.findChild<ElidedLabel*>("downloadFolderValueLabel");
     EXPECT_EQ(pFolder->text(), LongFolder());
     EXPECT_TRUE(pFolder->IsElided());
+    // Shortened for any room, in the header's font, it fits that room in whole
+    // pixels (the window's own width hides an overflow of one pixel at most
+    // folders).
+    {
+        ElidedLabel label;
+        label.setFont(pFolder->font());
+        label.setText(("/check/work/main/build/views-dataset/footage" +
+                       QString("/crew-one-camera-a-day-two").repeated(5)).left(150));
+        for (int width = 100; width < 1000; ++width)
+        {
+            label.setFixedWidth(width);
+            ASSERT_LE(label.fontMetrics().horizontalAdvance(label.GetShownText()), label.contentsRect().width())
+                << width;
+        }
+    }
 
     const struct
     {
