@@ -2,7 +2,10 @@
 
 namespace Trellick::Model::Repository {
 
-ProxyClipData::ProxyClipData() : RepositoryData("ProxyClipData", RepositoryDataType::ProxyClipData)
+// The identifiers run from 1 to the last one, which is also their number.
+ProxyClipData::ProxyClipData()
+    : RepositoryData("ProxyClipData", RepositoryDataType::ProxyClipData,
+                     static_cast<size_t>(ProxyClipDataProperty::AssetPath))
 {
     AddProperty(static_cast<int>(ProxyClipDataProperty::Id), 0LL);
     AddProperty(static_cast<int>(ProxyClipDataProperty::ShotID), 0LL);

@@ -4,7 +4,10 @@
 
 namespace Trellick::Model::Repository {
 
-ProxyDownloadShotData::ProxyDownloadShotData() : RepositoryData("ProxyDownloadShotData", RepositoryDataType::ProxyDownloadShotData)
+// The identifiers run from 1 to the last one, which is also their number.
+ProxyDownloadShotData::ProxyDownloadShotData()
+    : RepositoryData("ProxyDownloadShotData", RepositoryDataType::ProxyDownloadShotData,
+                     static_cast<size_t>(ProxyDownloadShotDataProperty::SuspendFlag))
 {
     AddProperty(static_cast<int>(ProxyDownloadShotDataProperty::Id), 0LL);
     AddProperty(static_cast<int>(ProxyDownloadShotDataProperty::ShotID), 0LL);

@@ -4,9 +4,31 @@
 
 namespace Trellick::Model::Repository {
 
-RepositoryData::RepositoryData(const char* name, RepositoryDataType type) : Unknown(name, nullptr), m_type(type) {}
+namespace {
 
-RepositoryData::~RepositoryData() = default;
+// A property's share of its record's memory at most: the map's node (three
+// links and the colour, then the pair) and the largest holder, a text's.
+constexpr size_t kPropertyBytes = 4 * sizeof(void*) + sizeof(std::pair<const int, RepositoryDataProperty*>) +
+                                  sizeof(RepositoryDataPropertyT<std::string>);
+// The first block when the record does not tell its size; a larger record
+// takes one or two blocks more.
+constexpr size_t kDefaultFirstBlockBytes = 1024;
+
+} // namespace
+
+RepositoryData::RepositoryData(const char* name, RepositoryDataType type, size_t propertyCount)
+    : Unknown(name, nullptr),
+      m_type(type),
+      m_arena(propertyCount > 0 ? propertyCount * kPropertyBytes : kDefaultFirstBlockBytes),
+      m_properties(&m_arena)
+{
+}
+
+RepositoryData::~RepositoryData()
+{
+    for (auto& property : m_properties)
+        property.second->~RepositoryDataProperty();
+}
 
 HRESULT RepositoryData::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 {

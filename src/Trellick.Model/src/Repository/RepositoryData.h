@@ -1,7 +1,8 @@
 #pragma once
 
 #include <map>
-#include <memory>
+#include <memory_resource>
+#include <new>
 #include <stdexcept>
 
 #include "Repository/RepositoryDataPropertyT.h"
@@ -13,11 +14,15 @@ namespace Trellick::Model::Repository {
 
 // Base of every record: the record kind and a map from property identifier to
 // the holder of its value. The set of identifiers is fixed by the constructor of
-// the derived class.
+// the derived class. The map's nodes and the holders live in a few blocks of
+// the record's own, taken and given back whole: a record of thirty properties
+// costs a handful of heap allocations, not sixty.
 class RepositoryData : public Unknown, public IRepositoryData
 {
 public:
-    RepositoryData(const char* name, RepositoryDataType type);
+    // propertyCount: how many properties the derived class adds, which sizes
+    // the first block of their memory (0: a block of a smaller record).
+    RepositoryData(const char* name, RepositoryDataType type, size_t propertyCount = 0);
     ~RepositoryData() override;
 
     DECLARE_IUNKNOWN
@@ -34,7 +39,17 @@ protected:
     {
         if (m_properties.count(id) != 0)
             throw std::invalid_argument("Already exist.");
-        m_properties.emplace(id, std::make_unique<RepositoryDataPropertyT<T>>(std::move(initial)));
+        using Holder = RepositoryDataPropertyT<T>;
+        Holder* pHolder = ::new (m_arena.allocate(sizeof(Holder), alignof(Holder))) Holder(std::move(initial));
+        try
+        {
+            m_properties.emplace(id, pHolder);
+        }
+        catch (...)
+        {
+            pHolder->~Holder();
+            throw;
+        }
     }
 
     // Reads a property as the type it was registered with (const char* for text).
@@ -54,7 +69,10 @@ protected:
 
 private:
     RepositoryDataType m_type;
-    std::map<int, std::unique_ptr<RepositoryDataProperty>> m_properties;
+    // Declared before the map: it outlives the nodes and the holders.
+    std::pmr::monotonic_buffer_resource m_arena;
+    // The holders are destroyed by the record's destructor; their memory goes with the arena.
+    std::pmr::map<int, RepositoryDataProperty*> m_properties;
 };
 
 } // namespace Trellick::Model::Repository
