@@ -17,6 +17,7 @@
 #include "View/DrawerMenu.h"
 #include "View/LogPanel.h"
 #include "View/NetworkSettingPanel.h"
+#include "View/QuickWidgetScene.h"
 #include "View/StatusMonitorPanel.h"
 #include "View/SupportInfoPanel.h"
 #include "View/ViewContext.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
 
 MainWindow::~MainWindow()
 {
+    QuickWidgetScene::Release(*ui.downloadButtonWidget);
     delete m_pDrawerMenu;
     for (PanelBase* pPanel : m_panels)
         delete pPanel;
