@@ -1,0 +1,58 @@
+#include <string>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+// The test runs of a ThreadSanitizer build (tsan-run with tsan-suppressions.txt)
+// must report a race of the project's across a hand-over inside Qt, and the
+// view controller's hand-over must give none. TSan's ordering through file
+// descriptors (io_sync) is off for the probe: Qt's wake-up of the receiving
+// thread writes to an event descriptor, which would order the hand-over by
+// chance of timing.
+
+namespace {
+
+struct ProbeRun
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+ProbeRun RunProbe(const char* caseName)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TSAN_OPTIONS", environment.value("TSAN_OPTIONS") + ":io_sync=0");
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(PYTHON_PATH, {TSAN_RUN_PATH, TSAN_SUPPRESSIONS_PATH, HANDOFF_PROBE_PATH, caseName});
+    ProbeRun run;
+    if (!probe.waitForFinished(600000))
+    {
+        probe.kill();
+        probe.waitForFinished();
+        run.output = "the probe did not end";
+        return run;
+    }
+    run.output = probe.readAll().toStdString();
+    run.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    return run;
+}
+
+} // namespace
+
+TEST(HandoffRaceTest, ArgumentsHandedOverByGuiThreadCallAreOrdered)
+{
+    const ProbeRun run = RunProbe("gui-thread-call");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("WARNING: ThreadSanitizer")) << run.output;
+}
+
+TEST(HandoffRaceTest, ArgumentsHandedOverInsideQtAreReportedAsRaced)
+{
+    const ProbeRun run = RunProbe("blocking-queued-call");
+    EXPECT_EQ(66, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("WARNING: ThreadSanitizer: data race")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("HandoffReceiver")) << run.output;
+}
