@@ -6,6 +6,7 @@
 // Each PATH is relative to BASE_URL and is written to OUT_DIR under its last
 // path piece. USER may be "-" for a server without authentication.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -40,6 +41,16 @@ long PeakResidentKB()
     return usage.ru_maxrss;
 }
 
+// CPU seconds (user and system) and minor page faults of the process so far.
+void CpuAndFaults(double& seconds, long& faults)
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    faults = usage.ru_minflt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +60,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s BASE_URL USER PASSWORD OUT_DIR PATH...\n", argv[0]);
         return 2;
     }
+    // As the program does: two malloc arenas for all threads.
+    mallopt(M_ARENA_MAX, 2);
     QCoreApplication application(argc, argv);
     const std::string user = std::string(argv[2]) == "-" ? std::string() : argv[2];
     const std::string outDir = argv[4];
@@ -70,6 +83,9 @@ int main(int argc, char** argv)
     pService->SetHttpClient(pClient);
 
     std::vector<ComPtr<IFileDownloader>> downloaders;
+    double cpuBefore = 0.0;
+    long faultsBefore = 0;
+    CpuAndFaults(cpuBefore, faultsBefore);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 5; i < argc; ++i)
     {
@@ -109,9 +125,13 @@ int main(int argc, char** argv)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     downloaders.clear();
+    double cpu = 0.0;
+    long faults = 0;
+    CpuAndFaults(cpu, faults);
 
-    std::printf("files=%d bytes=%lld seconds=%.3f MBps=%.1f peakRssMB=%.1f maxQueuedMB=%.1f%s\n", argc - 5, bytes,
-                seconds, static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds, PeakResidentKB() / 1024.0,
-                static_cast<double>(maxQueued) / (1024.0 * 1024.0), failed ? " FAILED" : "");
+    std::printf("files=%d bytes=%lld seconds=%.3f MBps=%.1f peakRssMB=%.1f maxQueuedMB=%.1f cpuS=%.3f minorFaults=%ld%s\n",
+                argc - 5, bytes, seconds, static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds,
+                PeakResidentKB() / 1024.0, static_cast<double>(maxQueued) / (1024.0 * 1024.0), cpu - cpuBefore,
+                faults - faultsBefore, failed ? " FAILED" : "");
     return failed ? 1 : 0;
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "../tests/sdk/RecordingLogManager.h"
+#include "ProcessMemory.h"
 #include "TimedDatabase.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -42,25 +43,6 @@ using namespace Trellick::Model;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long ResidentKB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-long PeakResidentKB()
-{
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // A log manager whose logger only notices the end of each walk of the shot
 // list and shows failures, keeping only the first failure's text.
@@ -192,7 +174,8 @@ int main(int argc, char** argv)
             for (; walk == 1 && shots >= nextMark; nextMark += 1000)
             {
                 std::printf("shots=%lld seconds=%.1f rssMB=%.1f\n", nextMark,
-                            std::chrono::duration<double>(Clock::now() - start).count(), ResidentKB() / 1024.0);
+                            std::chrono::duration<double>(Clock::now() - start).count(),
+                            ProcessMemory::ResidentKB() / 1024.0);
                 std::fflush(stdout);
             }
         }
@@ -214,12 +197,12 @@ int main(int argc, char** argv)
                     "databaseCpuSeconds=%.2f rssMB=%.1f\n",
                     walk, Count(pSqlite, "Shot"), Count(pSqlite, "Clip"), Count(pSqlite, "Metadata"),
                     std::chrono::duration<double>(now - walkStart).count(), databaseSeconds, databaseCpuSeconds,
-                    ResidentKB() / 1024.0);
+                    ProcessMemory::ResidentKB() / 1024.0);
         std::fflush(stdout);
         before = totals;
         walkStart = now;
     }
     pManager->Stop(-1);
-    std::printf("peakRssMB=%.1f failures=%d\n", PeakResidentKB() / 1024.0, pWatcher->Failures());
+    std::printf("peakRssMB=%.1f failures=%d\n", ProcessMemory::PeakResidentKB() / 1024.0, pWatcher->Failures());
     return pWatcher->Failures() == 0 ? 0 : 1;
 }

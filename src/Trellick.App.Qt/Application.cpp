@@ -224,6 +224,8 @@ int Application::RunStarted()
         util::Path::combine(QCoreApplication::applicationDirPath().toStdString(), kDefaultFileName);
 
     setWindowIcon(QIcon(QStringLiteral(":/Resource/Image/Trellick.ico")));
+    // The installed desktop entry, whose icon a desktop may show for the window.
+    setDesktopFileName(QStringLiteral("trellick-lite"));
     SetAppFont();
 
     std::string error;

@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <QNetworkConfigurationManager>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <cstdio>
@@ -6,7 +6,27 @@
 #include <malloc.h>
 
 #include "Application.h"
+#include "HighDpiScaling.h"
 #include "QuitSignalHandler.h"
+
+namespace {
+
+// Qt's network bearer management is made by the first network access manager
+// and runs a thread of its own until the application object's destruction
+// ends it. Made first by an HTTP client's worker thread, its ending is
+// registered only when the GUI thread's event loop gets to it, and a run
+// that ends before that leaves the bearer thread running into the exit. Made
+// here, on the GUI thread before any HTTP client exists, its ending is
+// registered at once.
+void StartBearerManagement()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QNetworkConfigurationManager bearer;
+    QT_WARNING_POP
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,12 +34,12 @@ int main(int argc, char** argv)
     // library gives each of them a memory pool that keeps what it freed, and
     // eight parallel downloads hold twice the memory they use.
     mallopt(M_ARENA_MAX, 2);
+    // A large feed page is read into buffers of many megabytes: they are
+    // mapped on their own and given back when freed, instead of raising the
+    // threshold so that the next ones stay in the pools after use.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 
-    const bool scalingFromEnvironment =
-        qEnvironmentVariableIsSet("QT_DEVICE_PIXEL_RATIO") || qEnvironmentVariableIsSet("QT_AUTO_SCREEN_SCALE_FACTOR") ||
-        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
-    if (!scalingFromEnvironment)
-        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    HighDpiScaling::Apply();
 
     // The only Qt Quick content is the start/stop button: the scene graph's
     // software renderer draws it, and without it the platform loads a whole
@@ -35,6 +55,7 @@ int main(int argc, char** argv)
     try
     {
         Application application(argc, argv);
+        StartBearerManagement();
         QuitSignalHandler quitSignals;
         return application.Run();
     }

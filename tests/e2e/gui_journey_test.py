@@ -7,7 +7,6 @@ same data directory that finds everything as it was left."""
 
 import json
 import os
-import time
 
 from e2e_support import (Session, all_combined, check_database, check_downloads, dataset_dates, digest,
                          published_shots, run, wait_until)
@@ -38,9 +37,10 @@ def journey():
         problems += check_database(s.program, numbers)
         s.check(not problems, "after the downloads: %s" % problems)
 
-        # The downloaded list shows the downloaded shots.
+        # The downloaded list shows the downloaded shots. Its rows and their
+        # thumbnails come in one after another: it is read once it shows them all.
         window.open_panel("downloaded")
-        listed = wait_until(lambda: window.thumbnail_rows() or None, 60, what="rows in the downloaded list")
+        listed = window.shown_rows(len(numbers))
         window.screenshot("downloaded-list")
         s.check(not empty_rows and len(listed) >= len(numbers),
                 "downloaded list rows: %d before, %d after (%d shots)" % (len(empty_rows), len(listed), len(numbers)))
@@ -85,17 +85,17 @@ def journey():
         downloads_before = len([e for e in s.service.journal_entries() if e["path"] and e["path"].endswith(".MP4")])
         window = s.start_program()
         window.open_panel("downloaded")
-        relisted = wait_until(lambda: window.thumbnail_rows() or None, 60, what="rows after the restart")
+        relisted = window.shown_rows(len(listed))
         window.screenshot("restarted-downloaded-list")
         s.check(len(relisted) == len(listed), "after the restart %d rows, before %d" % (len(relisted), len(listed)))
-        s.check(s.program.shot_states() == states, "shot states changed over the restart")
-        s.check(local_files(s.program.downloads) == files, "the files changed over the restart")
-        time.sleep(2)
-        downloads_after = len([e for e in s.service.journal_entries() if e["path"] and e["path"].endswith(".MP4")])
-        s.check(downloads_after == downloads_before, "the restart downloaded again")
         window.close()
         code = s.program.wait(120)
         s.check(code == 0, "second run ended with %s" % code)
+        # Read once the program has ended: nothing of it can still change them.
+        s.check(s.program.shot_states() == states, "shot states changed over the restart")
+        s.check(local_files(s.program.downloads) == files, "the files changed over the restart")
+        downloads_after = len([e for e in s.service.journal_entries() if e["path"] and e["path"].endswith(".MP4")])
+        s.check(downloads_after == downloads_before, "the restart downloaded again")
         with open(s.program.user_file, encoding="utf-8") as f:
             ids = [entry["id"] for entry in json.load(f)]
         s.check("Network.Zephrant.Password" in ids, "the user file lost the account")

@@ -8,7 +8,7 @@ import os
 import signal
 import threading
 
-from e2e_support import SHOT_COMBINED, Session, dataset_dates, run, wait_until
+from e2e_support import SHOT_COMBINED, Session, all_combined, dataset_dates, published_shots, run, wait_until
 
 
 def ffmpeg_child(pid):
@@ -81,6 +81,11 @@ def kill_during_combine():
             return rows and rows[0] == (SHOT_COMBINED, name)
         wait_until(combined_again, 300, what="the interrupted shot combined again")
         window.screenshot("combined-again")
+        # The other shots' combines go on meanwhile, and a combine's file is
+        # in the folder before its row records it: the folder is read once
+        # every combine has ended.
+        wait_until(lambda: all_combined(s.program, published_shots(s.service)), 300,
+                   what="every shot combined")
         recorded = {file_name for (file_name,) in s.program.query(
             "SELECT d.FileName FROM DownloadShot d WHERE d.Status = ?", (SHOT_COMBINED,))}
         beside = sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n)))

@@ -119,7 +119,7 @@ protected:
         ASSERT_GE(requests.size(), 2u);
         const QJsonObject first = requests.front().value("headers").toObject();
         EXPECT_TRUE(first.value("If-Range").isUndefined());
-        const std::string etag = ETagOf(m_data.Directory() + "/" + m_video);
+        const std::string etag = SimulatedService::ETagOf(m_data.Directory() + "/" + m_video);
         for (size_t i = 1; i < requests.size(); ++i)
         {
             const QJsonObject headers = requests[i].value("headers").toObject();
@@ -137,16 +137,6 @@ protected:
             EXPECT_EQ(clip->ContentSize(), clip->DownloadSize()) << clip->ClipName();
         }
         EXPECT_TRUE(QDir(QString::fromStdString(ResumeDirectory())).isEmpty()) << "a complete file keeps no record";
-    }
-
-    // The ETag that the simulated service gives a file of its data set.
-    static std::string ETagOf(const std::string& path)
-    {
-        struct stat status;
-        if (::stat(path.c_str(), &status) != 0)
-            return std::string();
-        const long long nanoseconds = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
-        return QString("\"%1-%2\"").arg(static_cast<qulonglong>(status.st_size), 0, 16).arg(nanoseconds, 0, 16).toStdString();
     }
 
     // What is on disk agrees with the rows: a clip recorded downloaded has its
@@ -241,6 +231,22 @@ TEST_F(ClipDownloadFaultTest, FileChangedAfterACutIsDownloadedAgainWhole)
     const std::string resumed = server.Requests(m_video)[1].value("range").toString().toStdString();
     EXPECT_TRUE(resumed == "bytes=20000-" || resumed.empty()) << resumed;
     ExpectChangedVideoDownloadedWhole(server);
+}
+
+// A file list that names files of this machine is refused whole; once the
+// service lists its files again, the clips are asked for again and the shot
+// completes with the served bytes.
+TEST_F(ClipDownloadFaultTest, ClipRefusedForItsFileListIsAskedForAgain)
+{
+    OwnSimulatedService server("", {"--fault", "rest/clips/*/atom=scheme:file"});
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(WaitFor([&] { return LogHas("File URL is neither http nor https."); }));
+
+    server.Admin(HttpRequestType::DELETE, "faults");
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+    ExpectServedFiles(m_data);
 }
 
 TEST_F(ClipDownloadFaultTest, ServiceStoppedAndRestartedMidFile)

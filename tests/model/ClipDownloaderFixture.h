@@ -168,6 +168,8 @@ private:
         if (!range.empty())
             head += "Content-Range: bytes " + std::to_string(start) + "-" + std::to_string(content.size() - 1) + "/" +
                     std::to_string(content.size()) + "\r\n";
+        // The version named as a file server names it, so that a cut download resumes.
+        head += "ETag: " + SimulatedService::ETagOf(m_dataDir + request.Path()) + "\r\n";
         head += "Content-Length: " + std::to_string(content.size() - start) + "\r\n\r\n";
         if (!connection.Send(head))
             return;

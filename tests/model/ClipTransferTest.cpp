@@ -6,10 +6,12 @@
 #include <QJsonArray>
 
 #include "ClipDownloaderFixture.h"
+#include "Service/ResumeRecord.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace ClipDownloaderTesting;
 using appfw::net::HttpRequestType;
+using Trellick::Model::Service::ResumeRecord;
 
 namespace {
 
@@ -91,16 +93,29 @@ protected:
     long long m_shotId = 0;
 };
 
-TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDisk)
+// A partly downloaded video resumes from where the file on disk ends, and only
+// when the version of its bytes is recorded (as a stop, a crash or a kill
+// leaves it): without a record the size on disk proves nothing, and the whole
+// file is fetched again, also when the service's file changed meanwhile.
+TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDiskOfARecordedVersion)
 {
     QJsonObject source;
     const long long clipId = FirstClip(m_data, source);
     const std::string served = m_data.Served(source, "PROXY");
+    std::string changed = served;
+    for (char& byte : changed)
+        byte = static_cast<char>(~byte);
     const long long size = static_cast<long long>(served.size());
     ASSERT_GT(size, 5000);
     const std::string video = VideoPath(source);
     const std::string url = FilePath(source, "PROXY");
     const QString end = "bytes=" + QString::number(size) + "-";
+    ProxyDownloadSettings settings = Settings(m_server->Url());
+    settings.resumeDirectory = m_directory.filePath("resume").toStdString();
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    const ResumeRecord record(settings.resumeDirectory, clipId);
+    const std::string etag = SimulatedService::ETagOf(m_data.Directory() + "/" + url);
+    ASSERT_FALSE(etag.empty());
 
     const struct
     {
@@ -108,16 +123,22 @@ TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDisk)
         long long onDisk; // -1: no file
         long long row;
         std::string garbage;
+        bool recorded;    // the resume record names the served version
+        bool changed;     // the service serves a changed file of the same size
         std::vector<Request> expected;
     } cases[] = {
-        {"file and row agree", 1000, 1000, "", {{"bytes=1000-", 206}}},
-        {"row behind the file", 3000, 1000, "", {{"bytes=3000-", 206}}},
-        {"row ahead of the file", 1000, 3000, "", {{"bytes=1000-", 206}}},
-        {"file missing", -1, 1000, "", {{"", 200}}},
-        {"row says complete", size, size, "", {{"", 200}}},
+        {"file and row agree", 1000, 1000, "", true, false, {{"bytes=1000-", 206}}},
+        {"row behind the file", 3000, 1000, "", true, false, {{"bytes=3000-", 206}}},
+        {"row ahead of the file", 1000, 3000, "", true, false, {{"bytes=1000-", 206}}},
+        {"file missing", -1, 1000, "", true, false, {{"", 200}}},
+        {"row says complete", size, size, "", true, false, {{"", 200}}},
         // Complete on disk, the row behind: the service has nothing more to send.
-        {"file complete", size, 1000, "", {{end, 416}}},
-        {"file longer than the service's", size, 1000, "garbage", {{"bytes=" + QString::number(size + 7) + "-", 416}, {"", 200}}},
+        {"file complete", size, 1000, "", true, false, {{end, 416}}},
+        {"file longer than the service's", size, 1000, "garbage", true, false,
+         {{"bytes=" + QString::number(size + 7) + "-", 416}, {"", 200}}},
+        {"file changed since", 1000, 1000, "", true, true, {{"bytes=1000-", 200}}},
+        {"no version recorded", 1000, 1000, "", false, false, {{"", 200}}},
+        {"no version recorded, file changed since", 1000, 1000, "", false, true, {{"", 200}}},
     };
     for (const auto& c : cases)
     {
@@ -127,6 +148,14 @@ TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDisk)
         if (c.onDisk >= 0)
             WriteFile(video, served.substr(0, static_cast<size_t>(c.onDisk)) + c.garbage);
         SetClip(clipId, ClipStatus::None, c.row, size);
+        record.Remove();
+        if (c.recorded)
+        {
+            ASSERT_TRUE(record.Save(video, etag));
+        }
+        m_server->Admin(HttpRequestType::DELETE, "faults");
+        if (c.changed)
+            AddFault("GET " + url + "=changed");
         m_server->Admin(HttpRequestType::POST, "journal/reset");
 
         ASSERT_EQ(S_OK, Run(clipId));
@@ -138,10 +167,12 @@ TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDisk)
             EXPECT_EQ(c.expected[i].range, requests[i].range);
             EXPECT_EQ(c.expected[i].status, requests[i].status);
         }
-        EXPECT_EQ(Sha256(served), Sha256(ReadFile(video)));
+        EXPECT_EQ(Sha256(c.changed ? changed : served), Sha256(ReadFile(video))) << "the file is not one version";
         EXPECT_EQ(size, Clips(m_shotId)[0]->DownloadSize());
         EXPECT_EQ(ClipStatus::Downloaded, Clips(m_shotId)[0]->Status());
+        EXPECT_EQ("", record.Load(video)) << "a complete file keeps no record";
     }
+    m_server->Admin(HttpRequestType::DELETE, "faults");
 }
 
 TEST_F(ClipTransferTest, EmptyFileIsCompleteWhenTheWholeOfItArrived)

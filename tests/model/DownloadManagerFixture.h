@@ -212,7 +212,9 @@ public:
     using ProxyDownloadManager::ProcessWaitingShotDownload;
     using ProxyDownloadManager::ProgressMap;
     using ProxyDownloadManager::RegisterShotEntry;
+    using ProxyDownloadManager::RegistRequestShots;
     using ProxyDownloadManager::RequestShotDownload;
+    using ProxyDownloadManager::SetDownloadedEventDelay;
     using ProxyDownloadManager::SetRegistrationWaitLimit;
     using ProxyDownloadManager::StartDownloadClip;
     using ProxyDownloadManager::UpdateImcompleteShotStatus;

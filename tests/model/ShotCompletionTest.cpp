@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -153,6 +157,46 @@ TEST_F(ShotCompletionTest, ShotWithoutClipsIsNeverComplete)
     EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
     EXPECT_EQ(0, CountRows("DownloadShot"));
     EXPECT_TRUE(m_listener.Statuses().empty());
+}
+
+// The dispatch completes a shot while the user forces its download again:
+// whichever comes first, a completion that read the rows before the forced
+// request never marks the shot downloaded after it (the request would be lost).
+TEST_F(ShotCompletionTest, CompletionRacingAForcedRequestNeverUndoesIt)
+{
+    const long long shotId = AddShotRow(91008, 2, true, ShotStatus::Downloading);
+    m_pManager->SetDownloadedEventDelay(std::chrono::milliseconds(0));
+    std::atomic<bool> done{false};
+    std::atomic<int> completions{0};
+    std::thread dispatch([&] {
+        while (!done)
+        {
+            EXPECT_LE(0, m_pManager->UpdateShotData(shotId, "2024-01-01 00:00:00+09:00", true));
+            ++completions;
+        }
+    });
+
+    int lost = 0;
+    int round = 0;
+    for (; round < 300 && lost == 0; ++round)
+    {
+        // The last clip of the shot has just been downloaded ...
+        DownloadAllClips(shotId);
+        auto shot = Shot(shotId);
+        shot->SetStatus(ShotStatus::Downloading);
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status));
+        // ... and the user asks for it again from the start.
+        ASSERT_EQ(S_OK, m_pManager->AddShotDownloadRequest(Shot(shotId), false, true));
+
+        // Two completions more: one that may have read the rows before the
+        // request, and one that began after it.
+        const int before = completions;
+        ASSERT_TRUE(WaitFor([&] { return completions >= before + 2; }));
+        lost += Shot(shotId)->Status() != ShotStatus::Requested;
+    }
+    done = true;
+    dispatch.join();
+    EXPECT_EQ(0, lost) << "in round " << round;
 }
 
 TEST_F(ShotCompletionTest, UploadDateFromTheServiceWhenNoneIsGiven)

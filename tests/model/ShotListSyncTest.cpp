@@ -289,6 +289,56 @@ TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
     EXPECT_EQ(0, CountRows("Clip"));
 }
 
+// Shots that the service lists but no longer has (their clip feeds answer
+// 404): as for any failing clip feed, three in a row end a walk, the walk of
+// the waiting requests too, and the log says why.
+TEST_F(ShotListSyncTest, ShotsTheServiceNoLongerHasEndTheWalksAfterThree)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/atom=entries:40"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+
+    EXPECT_EQ(static_cast<HRESULT>(0xA0050015), m_pManager->UpdateShotList());
+    EXPECT_EQ(3, CountLogs("Failed to get clip entries.(0xA0050015)"));
+    EXPECT_EQ(3, CountLogs("404 Not Found"));
+
+    std::vector<ShotDownloadRequest> requests;
+    for (int number = 900001; number <= 900040; ++number)
+        requests.push_back(ShotDownloadRequest{number, true, false, 0});
+    EXPECT_EQ(static_cast<HRESULT>(0xA0050015), m_pManager->RegistRequestShots(requests));
+    EXPECT_EQ(6, CountLogs("Failed to get clip entries.(0xA0050015)"));
+    EXPECT_EQ(40u, requests.size()) << "none of them was registered";
+}
+
+// The automatic range holds thousands of shots that the service lists but
+// does not have, and each status event keeps the monitor waiting a moment,
+// as the window does: a stop is carried out at the next shot, not after the
+// whole range.
+TEST_F(ShotListSyncTest, StopIsCarriedOutInTheMiddleOfALargeAutomaticRange)
+{
+    OwnSimulatedService server("", {"--fault", "rest/shots/atom=entries:3000"});
+    ASSERT_FALSE(server.Url().empty());
+    ProxyDownloadSettings settings = Settings(server.Url());
+    settings.autoDownload = true;
+    m_url = settings.url;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    UseInstantDownloads();
+    std::atomic<int> requesting{0};
+    m_listener.SetStatusHook([&](const StatusEvent& event) {
+        if (event.shotNumber > 900000 && event.status == DownloadStatus::Requesting)
+            ++requesting;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitFor([&] { return requesting.load() >= 20; }));
+
+    const int atStop = requesting.load();
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_LT(requesting.load(), atStop + 10) << "requests made after the stop was asked for";
+    EXPECT_LT(atStop, 2000) << "the range was requested whole before the stop";
+}
+
 // A service whose every page says that page 1 follows: each walk ends after
 // the last page that brings shots, registers them all and serves the requests.
 TEST_F(ShotListSyncTest, NextLinkThatLoopsBackEndsTheWalk)

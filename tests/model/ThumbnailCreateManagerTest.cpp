@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -166,7 +167,10 @@ TEST_F(ThumbnailCreateManagerTest, RequestsQueuedWhileStoppedRunOnceAfterStart)
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_pManager->SetCreateRequestEventListener(nullptr));
     ASSERT_TRUE(m_listener.WaitFor(3, 30));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ((std::vector<long long>{2, 3, 4}), m_listener.FileIds());
+    // Three workers run them side by side: each id once, in any order.
+    std::vector<long long> fileIds = m_listener.FileIds();
+    std::sort(fileIds.begin(), fileIds.end());
+    EXPECT_EQ((std::vector<long long>{2, 3, 4}), fileIds);
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("two-again.jpg")));
     EXPECT_EQ(0, QFileInfo(m_dir.filePath("existing.jpg")).size()) << "an existing file is left alone";
     for (const char* name : {"ThumbnailCreator(1)", "ThumbnailCreator(2)", "ThumbnailCreator(3)"})

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -299,7 +300,9 @@ TEST_F(ThumbnailDownloadManagerTest, AStoppedDownloadLeavesNoFileAndIsNotReporte
     while (m_server.Requests(icon).empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_FALSE(m_server.Requests(icon).empty()) << "the download did not begin";
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(path)); }, kGenerous));
+    // The file takes the thumbnail's name only when it is whole.
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(path + ".part")); }, kGenerous));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 
     const auto stopStart = std::chrono::steady_clock::now();
     EXPECT_EQ(S_OK, m_pManager->Stop(-1));
@@ -307,6 +310,7 @@ TEST_F(ThumbnailDownloadManagerTest, AStoppedDownloadLeavesNoFileAndIsNotReporte
     // downloader's 10 s request time-out.
     EXPECT_LT(std::chrono::steady_clock::now() - stopStart, std::chrono::seconds(20));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path + ".part")));
     EXPECT_TRUE(m_listener.Completions().empty());
     EXPECT_TRUE(HasLine(LogLevel::INFO, "Cancel to thumbnail download : ShotNumber=" +
                                             std::string(m_entries[0]->GetTitle())));
@@ -324,8 +328,8 @@ TEST_F(ThumbnailDownloadManagerTest, FailuresReportNothingAndRemoveOnlyTheThumbn
     // A name from outside stays one name inside the thumbnail directory.
     const std::string src = m_entries[0]->GetIcon()->GetSrc();
     ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(1, src.c_str(), "../../escape.jpg"));
-    // A directory where the thumbnail should go: the download fails and the
-    // directory is left alone.
+    // A directory where the thumbnail should go: the downloaded file cannot
+    // take its name, and the directory is left alone.
     const std::string blocked = directory + "/" + GlobalClipId(m_entries[1]) + ".jpg";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(blocked + "/keep")));
     ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(m_entries[1]));
@@ -345,10 +349,50 @@ TEST_F(ThumbnailDownloadManagerTest, FailuresReportNothingAndRemoveOnlyTheThumbn
     EXPECT_EQ(ServedFile(m_entries[0]), ReadFile(completions[0].filePath));
     EXPECT_TRUE(QDir(m_temp.path()).entryList({"escape*"}).isEmpty());
 
-    EXPECT_TRUE(HasLine(LogLevel::ERROR, "Download error.("));
+    EXPECT_TRUE(HasLine(LogLevel::ERROR, "Failed to name the downloaded thumbnail."));
     EXPECT_TRUE(HasLine(LogLevel::ERROR, "[0x80004005] Failed to download thumbnail. : ShotNumber=" +
                                              std::string(m_entries[1]->GetTitle())));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(blocked + "/keep")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(blocked + ".part")));
+}
+
+// Shots whose entries show the same clip share one thumbnail file: it is
+// fetched and written once, by one download, and every shot hears of it; a
+// shot of another clip gets its own. The icons answer slowly, so that all
+// requests are taken while the first download still runs.
+TEST_F(ThumbnailDownloadManagerTest, AThumbnailThatShotsShareIsFetchedOnce)
+{
+    const std::string directory = m_temp.path().toStdString();
+    ASSERT_EQ(S_OK, Configure(directory, 4));
+    ASSERT_GT(m_server.AdminJson(HttpRequestType::POST, "faults", "GET ftproot/*=stall:100:1500").value("id").toInt(0),
+              0);
+    const std::string shared = m_entries[0]->GetIcon()->GetSrc();
+    const std::string sharedName = ZephrantUtil::MakeThumbnailFileName(m_entries[0]);
+    const std::string other = m_entries[1]->GetIcon()->GetSrc();
+    const std::string otherName = ZephrantUtil::MakeThumbnailFileName(m_entries[1]);
+    for (int shot = 1; shot <= 6; ++shot)
+        ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(shot, shared.c_str(), sharedName.c_str()));
+    ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(7, other.c_str(), otherName.c_str()));
+    ASSERT_EQ(S_OK, m_pManager->Start());
+    ASSERT_TRUE(m_listener.WaitForCount(7));
+    // A later request of the same thumbnail is answered from the file.
+    ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(8, shared.c_str(), sharedName.c_str()));
+    ASSERT_TRUE(m_listener.WaitForCount(8));
+    EXPECT_EQ(S_OK, m_pManager->Stop(-1));
+
+    std::vector<int> shots;
+    for (const Completion& completion : m_listener.Completions())
+    {
+        shots.push_back(completion.shotNumber);
+        EXPECT_EQ(directory + "/" + (completion.shotNumber == 7 ? otherName : sharedName), completion.filePath);
+    }
+    std::sort(shots.begin(), shots.end());
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}), shots);
+    EXPECT_EQ(1u, m_server.Requests(shared.substr(m_server.Url().size())).size());
+    EXPECT_EQ(1u, m_server.Requests(other.substr(m_server.Url().size())).size());
+    EXPECT_EQ(ServedFile(m_entries[0]), ReadFile(directory + "/" + sharedName));
+    EXPECT_EQ(ServedFile(m_entries[1]), ReadFile(directory + "/" + otherName));
+    EXPECT_FALSE(HasLine(LogLevel::ERROR, "Failed"));
 }
 
 TEST_F(ThumbnailDownloadManagerTest, ADirectoryThatCannotBeMadeDropsTheRequest)

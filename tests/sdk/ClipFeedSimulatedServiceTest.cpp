@@ -166,7 +166,8 @@ TEST_F(ClipFeedSimulatedServiceTest, GarbageInsteadOfAFeedFailsTheRead)
     ComPtr<appfw::IErrorInfo> error;
     EXPECT_EQ(E_FAIL, m_pService->GetClipList(nullptr, m_shot, &list, &error));
     EXPECT_FALSE(list);
-    EXPECT_EQ("[0x80004005] Failed to parse XML content.", ErrorText::Error(error));
+    EXPECT_EQ(0u, ErrorText::Error(error).find("[0x80004005] Failed to parse XML content.(Error=XML_ERROR_"))
+        << ErrorText::Error(error);
 
     // The rule acted once; the next read is whole again.
     EXPECT_EQ(S_OK, m_pService->GetClipList(nullptr, m_shot, &list, nullptr));

@@ -274,7 +274,9 @@ TEST_F(ClipFeedTest, AReplyThatIsNotXmlFailsTheOperation)
         EXPECT_EQ(E_FAIL, m_pService->GetClipList(nullptr, 1, &list, &error));
         EXPECT_FALSE(list);
         EXPECT_EQ("WebService::GetClipList()", ErrorText::Source(error));
-        EXPECT_EQ("[0x80004005] Failed to parse XML content.", ErrorText::Error(error));
+        // The text says why the page does not read.
+        EXPECT_EQ(0u, ErrorText::Error(error).find("[0x80004005] Failed to parse XML content.(Error=XML_ERROR_"))
+            << ErrorText::Error(error);
 
         Serve({{200, "garbage"}});
         ComPtr<IClipFilesElement> files;
@@ -282,7 +284,8 @@ TEST_F(ClipFeedTest, AReplyThatIsNotXmlFailsTheOperation)
         EXPECT_EQ(E_FAIL, m_pService->GetClipFiles(nullptr, 1, &files, &error));
         EXPECT_FALSE(files);
         EXPECT_EQ("WebService::GetClipFiles()", ErrorText::Source(error));
-        EXPECT_EQ("[0x80004005] Failed to parse XML content.", ErrorText::Error(error));
+        EXPECT_EQ(0u, ErrorText::Error(error).find("[0x80004005] Failed to parse XML content.(Error=XML_ERROR_"))
+            << ErrorText::Error(error);
         m_pClient.Reset();
         m_pService->SetHttpClient(nullptr);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -59,6 +60,12 @@ void FaultyFileServer::SetVersions(std::vector<std::string> laterBodies, const s
     m_pState->honoursIfRange = honoursIfRange;
 }
 
+void FaultyFileServer::SetDate(const std::string& date)
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    m_pState->date = date;
+}
+
 std::vector<std::string> FaultyFileServer::AnsweredRanges() const
 {
     std::lock_guard<std::mutex> lock(m_pState->mutex);
@@ -78,6 +85,7 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     size_t number;
     std::string current;
     std::string validator;
+    std::string date;
     bool rangeHolds = true;
     {
         // Qt sends a request again by itself, at once, when the connection
@@ -100,6 +108,7 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
             ++version;
         current = version == 0 ? body : laterBodies[version - 1];
         validator = version < validators.size() ? validators[version] : std::string();
+        date = this->date;
         rangeHolds = !honoursIfRange || !request.HasHeader("If-Range") || request.Header("If-Range") == validator;
     }
     const FileAnswer answer = number < answers.size() ? answers[number] : FileAnswer();
@@ -107,7 +116,8 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     size_t start = 0;
     if (range.rfind("bytes=", 0) == 0)
         start = std::min(static_cast<size_t>(std::stoull(range.substr(6))), size);
-    if (answer.kind == FileAnswer::IgnoreRange || !rangeHolds)
+    if (answer.kind == FileAnswer::IgnoreRange || answer.kind == FileAnswer::ChunkedGarbage ||
+        answer.kind == FileAnswer::ChunkedOverflow || !rangeHolds)
         start = 0;
 
     std::string status = start > 0 ? "206 Partial Content" : "200 OK";
@@ -162,6 +172,24 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     }
     if (!validatorHeader.empty() && !validator.empty())
         headers += validatorHeader + ": " + validator + "\r\n";
+    if (!date.empty())
+        headers += "Date: " + date + "\r\n";
+    const bool chunked = answer.kind == FileAnswer::ChunkedGarbage || answer.kind == FileAnswer::ChunkedOverflow ||
+                         answer.kind == FileAnswer::ChunkedWithLength;
+    if (chunked)
+    {
+        headers += "Transfer-Encoding: chunked\r\nConnection: close\r\n";
+        if (answer.kind == FileAnswer::ChunkedWithLength)
+            headers += "Content-Length: " + std::to_string(answer.bytes) + "\r\n";
+        connection.Close();
+        const std::string sizeLine = answer.kind == FileAnswer::ChunkedGarbage    ? "zz"
+                                     : answer.kind == FileAnswer::ChunkedOverflow ? "fffffffffffffffffffff"
+                                                                                  : "";
+        if (connection.Send("HTTP/1.1 " + status + "\r\n" + headers + "\r\n"))
+            SendChunks(connection, bytes, sizeLine.empty() ? bytes.size() : std::min(bytes.size(), answer.bytes),
+                       sizeLine);
+        return;
+    }
     headers += "Content-Length: " + std::to_string(bytes.size()) + "\r\nConnection: close\r\n";
     connection.Close();
     if (!connection.Send("HTTP/1.1 " + status + "\r\n" + headers + "\r\n") || !SendBody(connection, bytes, limit))
@@ -193,4 +221,19 @@ bool FaultyFileServer::State::SendBody(HttpTestConnection& connection, const std
             std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
     }
     return true;
+}
+
+bool FaultyFileServer::State::SendChunks(HttpTestConnection& connection, const std::string& bytes, size_t limit,
+                                         const std::string& sizeLine)
+{
+    char size[32];
+    for (size_t position = 0; position < limit; position += piece)
+    {
+        const std::string part = bytes.substr(position, std::min(piece, limit - position));
+        std::snprintf(size, sizeof(size), "%zx\r\n", part.size());
+        if (!connection.Send(size + part + "\r\n"))
+            return false;
+        sent += static_cast<long long>(part.size());
+    }
+    return connection.Send(sizeLine.empty() ? std::string("0\r\n\r\n") : sizeLine + "\r\n" + bytes.substr(limit, 100));
 }

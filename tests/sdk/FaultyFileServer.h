@@ -24,6 +24,9 @@ struct FileAnswer
         Gzip,          // the body gzip-encoded when the request accepts it; cut after half the bytes sent
         Stall,         // the head and bytes of the body, then nothing until the client goes
         Changed,       // as Honest, of the file's next version (see SetVersions)
+        ChunkedGarbage,  // 200 with the whole file, whatever the range, chunked; after bytes a chunk-size line "zz"
+        ChunkedOverflow, // likewise with a chunk size too large for any number
+        ChunkedWithLength, // the whole body chunked, with a Content-Length of bytes beside it
     };
     Kind kind = Honest;
     size_t bytes = 0;
@@ -46,6 +49,9 @@ public:
     void SetVersions(std::vector<std::string> laterBodies, const std::string& header,
                      std::vector<std::string> validators, bool honoursIfRange = true);
 
+    // Every answer carries this Date header from now on (none when empty).
+    void SetDate(const std::string& date);
+
     // Body bytes sent over all requests.
     long long SentBytes() const { return m_pState->sent; }
     int RequestCount() const { return m_pState->requests; }
@@ -64,6 +70,7 @@ private:
         std::string validatorHeader;
         std::vector<std::string> validators;
         bool honoursIfRange = true;
+        std::string date;     // with mutex
         size_t version = 0;   // with mutex
         std::vector<FileAnswer> answers;
         size_t piece;
@@ -83,6 +90,10 @@ private:
 
         void Serve(const HttpTestRequest& request, HttpTestConnection& connection);
         bool SendBody(HttpTestConnection& connection, const std::string& bytes, size_t limit);
+        // The body in chunks of piece bytes up to limit, then sizeLine (the
+        // last chunk "0" when empty).
+        bool SendChunks(HttpTestConnection& connection, const std::string& bytes, size_t limit,
+                        const std::string& sizeLine);
     };
 
     std::shared_ptr<State> m_pState;

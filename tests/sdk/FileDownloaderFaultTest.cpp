@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -83,10 +84,14 @@ TEST_F(FaultyServerTest, FileArrivesIntactWhateverTheAnswers)
         const std::string body = PatternBytes(300000);
         const std::string path = "/file" + std::to_string(++index) + ".MP4";
         FaultyFileServer file(m_server, path, body, c.answers);
+        file.SetVersions({}, "ETag", {"\"v1\""});
         const std::string local = m_dir.Path(path.substr(1));
         WriteFile(local, body.substr(0, static_cast<size_t>(c.startPos)));
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ComPtr<IFileDownloadValidator> pValidator;
+        ASSERT_EQ(S_OK, pDownloader.As(IID_IFileDownloadValidator, pValidator));
+        ASSERT_EQ(S_OK, pValidator->SetValidator(c.startPos > 0 ? "\"v1\"" : ""));
         ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, local.c_str(), false, c.startPos, 10000));
         ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
         EXPECT_TRUE(ReadFile(local) == body) << "the file differs from the served bytes";
@@ -117,7 +122,10 @@ std::string ValidatorOf(IFileDownloader* pDownloader)
 
 // A file that changes on the server between two requests of a download, same
 // size: the download ends with the bytes of one version, never with the first
-// bytes of one and the rest of the other.
+// bytes of one and the rest of the other. Bytes are resumed only under a strong
+// validator (a strong ETag, or a Last-Modified date that the answer's Date
+// shows to be a minute old or more), named again in If-Range; without one the
+// whole file is asked for again.
 TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
 {
     using A = FileAnswer;
@@ -128,31 +136,48 @@ TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
     for (char& byte : second)
         byte = static_cast<char>(~byte);
     const std::vector<std::string> etags = {"\"v1\"", "\"v2\""};
+    const std::vector<std::string> weakEtags = {"W/\"v1-a\"", "W/\"v2-b\""};
     const std::vector<std::string> dates = {"Mon, 04 Mar 2024 08:00:00 GMT", "Tue, 05 Mar 2024 08:00:00 GMT"};
+    const std::string later = "Wed, 06 Mar 2024 08:00:00 GMT";    // a Date that makes both dates strong
+    const std::string sameTime = "Mon, 04 Mar 2024 08:00:30 GMT"; // too close to the dates
     const std::string range = "bytes=" + std::to_string(kHalf) + "-";
     const struct
     {
         const char* name;
-        const char* header;                   // what names the versions
+        const char* header;                   // what names the versions ("" nothing)
         std::vector<std::string> validators;  // of the first and the second version
+        std::string date;                     // the answers' Date ("" none)
         bool honoursIfRange;
         std::vector<FileAnswer> answers;
         bool restarted;                       // the first half on disk, its validator handed over
         std::vector<std::string> ranges;      // Range and If-Range of each request, "-" for none
         std::vector<std::string> ifRanges;
         bool changed;                         // the file ends as the second version
+        bool strong;                          // the validators are strong: the downloader names its bytes
     } cases[] = {
-        {"unchanged", "ETag", etags, true, {{A::Cut, kHalf}}, false, {"-", range}, {"-", etags[0]}, false},
-        {"changed after a cut", "ETag", etags, true, {{A::Cut, kHalf}, {A::Changed}}, false, {"-", range},
-         {"-", etags[0]}, true},
-        {"changed after a cut, named by date", "Last-Modified", dates, true, {{A::Cut, kHalf}, {A::Changed}}, false,
-         {"-", range}, {"-", dates[0]}, true},
-        {"changed after a cut, If-Range ignored", "ETag", etags, false, {{A::Cut, kHalf}, {A::Changed}}, false,
-         {"-", range, "-"}, {"-", etags[0], "-"}, true},
-        {"unchanged across a restart", "ETag", etags, true, {}, true, {range}, {etags[0]}, false},
-        {"changed across a restart", "ETag", etags, true, {{A::Changed}}, true, {range}, {etags[0]}, true},
-        {"changed across a restart, If-Range ignored", "ETag", etags, false, {{A::Changed}}, true, {range, "-"},
-         {etags[0], "-"}, true},
+        {"unchanged", "ETag", etags, "", true, {{A::Cut, kHalf}}, false, {"-", range}, {"-", etags[0]}, false, true},
+        {"changed after a cut", "ETag", etags, "", true, {{A::Cut, kHalf}, {A::Changed}}, false, {"-", range},
+         {"-", etags[0]}, true, true},
+        {"changed after a cut, named by date", "Last-Modified", dates, later, true, {{A::Cut, kHalf}, {A::Changed}},
+         false, {"-", range}, {"-", dates[0]}, true, true},
+        {"changed after a cut, If-Range ignored", "ETag", etags, "", false, {{A::Cut, kHalf}, {A::Changed}}, false,
+         {"-", range, "-"}, {"-", etags[0], "-"}, true, true},
+        {"unchanged across a restart", "ETag", etags, "", true, {}, true, {range}, {etags[0]}, false, true},
+        {"changed across a restart", "ETag", etags, "", true, {{A::Changed}}, true, {range}, {etags[0]}, true, true},
+        {"changed across a restart, If-Range ignored", "ETag", etags, "", false, {{A::Changed}}, true, {range, "-"},
+         {etags[0], "-"}, true, true},
+        {"changed after a cut, weak ETag only", "ETag", weakEtags, "", true, {{A::Cut, kHalf}, {A::Changed}}, false,
+         {"-", "-"}, {"-", "-"}, true, false},
+        {"unchanged after a cut, weak ETag only", "ETag", weakEtags, "", true, {{A::Cut, kHalf}}, false, {"-", "-"},
+         {"-", "-"}, false, false},
+        {"changed after a cut, no validator", "", {}, "", true, {{A::Cut, kHalf}, {A::Changed}}, false, {"-", "-"},
+         {"-", "-"}, true, false},
+        {"changed after a cut, date without a later Date", "Last-Modified", dates, "", true,
+         {{A::Cut, kHalf}, {A::Changed}}, false, {"-", "-"}, {"-", "-"}, true, false},
+        {"changed after a cut, date as new as the answer", "Last-Modified", dates, sameTime, true,
+         {{A::Cut, kHalf}, {A::Changed}}, false, {"-", "-"}, {"-", "-"}, true, false},
+        {"changed across a restart, no validator", "", {}, "", true, {{A::Changed}}, true, {"-"}, {"-"}, true, false},
+        {"unchanged across a restart, no validator", "", {}, "", true, {}, true, {"-"}, {"-"}, false, false},
     };
     int index = 0;
     for (const auto& c : cases)
@@ -161,12 +186,13 @@ TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
         const std::string path = "/version" + std::to_string(++index) + ".MP4";
         FaultyFileServer file(m_server, path, first, c.answers);
         file.SetVersions({second}, c.header, c.validators, c.honoursIfRange);
+        file.SetDate(c.date);
         const std::string local = m_dir.Path(path.substr(1));
         const long long startPos = c.restarted ? static_cast<long long>(kHalf) : 0;
         WriteFile(local, first.substr(0, static_cast<size_t>(startPos)));
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
-        if (c.restarted)
+        if (c.restarted && c.strong)
         {
             ComPtr<IFileDownloadValidator> pValidator;
             ASSERT_EQ(S_OK, pDownloader.As(IID_IFileDownloadValidator, pValidator));
@@ -177,11 +203,135 @@ TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
 
         EXPECT_TRUE(ReadFile(local) == (c.changed ? second : first)) << "the file is not one version";
         EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(kSize));
-        EXPECT_EQ(ValidatorOf(pDownloader), c.validators[c.changed ? 1 : 0]);
+        EXPECT_EQ(ValidatorOf(pDownloader), c.strong ? c.validators[c.changed ? 1 : 0] : std::string());
         EXPECT_EQ(file.AnsweredRanges(), c.ranges);
         EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
         pDownloader->StopDownload();
     }
+}
+
+// A chunked body whose framing breaks (a chunk-size line of garbage or of a
+// number too large) looks complete to Qt's HTTP layer. Where the size of the
+// file is known, from an earlier answer of the same version, the body is not
+// taken for the whole file; bytes beyond that size never reach the file; and a
+// Content-Length beside the chunks is no size: the progress stays within 100 %.
+TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
+{
+    using A = FileAnswer;
+    constexpr size_t kSize = 300000;
+    const std::string body = PatternBytes(kSize);
+    const std::string half = "bytes=150000-";
+    const struct
+    {
+        const char* name;
+        std::vector<FileAnswer> answers;
+        std::vector<std::string> ranges;   // Range header of each request, "-" for none
+    } cases[] = {
+        {"chunk size of garbage after a cut", {{A::Cut, 150000}, {A::ChunkedGarbage, 200000}}, {"-", half, "-"}},
+        {"chunk size too large after a cut", {{A::Cut, 150000}, {A::ChunkedOverflow, 200000}}, {"-", half, "-"}},
+        {"Content-Length beside the chunks", {{A::ChunkedWithLength, kSize / 2}}, {"-"}},
+        {"Content-Length beside the chunks after a cut", {{A::Cut, 150000}, {A::ChunkedWithLength, 1000}},
+         {"-", half}},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/chunked" + std::to_string(++index) + ".MP4";
+        FaultyFileServer file(m_server, path, body, c.answers, 16 * 1024, 5);
+        file.SetVersions({}, "ETag", {"\"v1\""});
+        const std::string local = m_dir.Path(path.substr(1));
+
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, local.c_str(), false, 0, 10000));
+        float maxPercent = 0.0f;
+        while (pDownloader->GetDownloadStatus() == FileDownloadStatus::Downloading)
+        {
+            maxPercent = std::max(maxPercent, pDownloader->GetDownloadProgress().percent);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+        EXPECT_TRUE(ReadFile(local) == body) << "the file differs from the served bytes: " << ReadFile(local).size();
+        const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
+        EXPECT_EQ(progress.writtenBytes, static_cast<int64_t>(kSize));
+        EXPECT_EQ(progress.totalBytes, static_cast<int64_t>(kSize));
+        EXPECT_LE(maxPercent, 100.0f);
+        EXPECT_EQ(progress.percent, 100.0f);
+        EXPECT_EQ(file.AnsweredRanges(), c.ranges);
+        pDownloader->StopDownload();
+    }
+}
+
+// An answer whose head holds a flood of lines: n of them, then (withBody) a
+// body of 1000 bytes.
+void AnswerWithLongHead(HttpTestConnection& connection, int lines, bool withBody = true)
+{
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n";
+    for (int i = 0; i < lines; ++i)
+        head += "X-Flood-" + std::to_string(i) + ": v\r\n";
+    connection.Close();
+    connection.Send(head + "\r\n" + (withBody ? std::string(1000, 'x') : std::string()));
+}
+
+// A head larger than any real service sends is refused with a clear error,
+// not taken as the file's answer.
+TEST_F(FaultyServerTest, AnswerWithAHugeHeadIsRefusedWithAClearError)
+{
+    m_server.Handle("/flood.MP4",
+                    [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 2000); });
+    const std::string local = m_dir.Path("flood.MP4");
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/flood.MP4", false, local.c_str(), false, 0, 10000));
+    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/flood.MP4").size() >= 2; }, std::chrono::seconds(120)));
+    EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus());
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
+    EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0x80004005] The answer's head is too large : Lines=2002, Bytes=", 0),
+              0u)
+        << DownloadErrorText(pDownloader);
+    EXPECT_EQ(0, pDownloader->GetDownloadProgress().writtenBytes);
+}
+
+// Qt's own processing of a head takes time that grows with the square of its
+// lines, on the HTTP client's worker thread, and cannot be cut short. While it
+// runs, a stop ends the download at once, and the client's end does not wait
+// for it.
+TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
+{
+    std::atomic<bool> sent{false};
+    std::atomic<bool> closed{false};
+    m_server.Handle("/slowhead.MP4", [&](const HttpTestRequest&, HttpTestConnection& connection) {
+        // No body: the connection stays open until the client's worker, once
+        // Qt is done with the head, ends the request.
+        AnswerWithLongHead(connection, 40000, false);
+        sent = true;
+        char c;
+        while (::recv(connection.Fd(), &c, 1, 0) > 0)
+        {
+        }
+        closed = true;
+    });
+    ComPtr<IWebService> pService(CreateWebService(m_server.Origin()));
+    ComPtr<IFileDownloader> pDownloader;
+    ASSERT_EQ(S_OK, pService->CreateFileDownloader(&pDownloader));
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/slowhead.MP4", false, m_dir.Path("slowhead.MP4").c_str(), false, 0,
+                                                60000));
+    ASSERT_TRUE(WaitFor([&] { return sent.load(); }));
+    // Time for Qt's network thread to read the head and hand it to the worker.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+
+    auto start = Clock::now();
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the stop waited for Qt";
+    EXPECT_NE(FileDownloadStatus::Completed, pDownloader->GetDownloadStatus());
+    EXPECT_FALSE(closed) << "Qt was done too soon for this test to show anything";
+
+    start = Clock::now();
+    pDownloader.Reset();
+    pService.Reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
+    // Nothing of the abandoned worker may run while the test program exits.
+    EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
 }
 
 // Addresses of another kind than http and https (a file of this machine, ...)
@@ -233,36 +383,49 @@ TEST_F(FaultyServerTest, OnlyHttpAndHttpsUrlsAreFetched)
     EXPECT_TRUE(ReadFile(local) == body);
 }
 
-TEST(DownloadAnswerTest, NamesTheVersionByStrongETagElseByDate)
+// A Last-Modified date names one exact version only when the answer was sent
+// a minute or more after it (a file may change twice within its second).
+TEST(DownloadAnswerTest, NamesTheVersionByStrongETagElseByAnOldEnoughDate)
 {
     const std::string date = "Mon, 04 Mar 2024 08:00:00 GMT";
+    const std::string minuteLater = "Mon, 04 Mar 2024 08:01:00 GMT";
     const std::string longTag = "\"" + std::string(300, 'a') + "\"";
     const struct
     {
         const char* etag;   // null: no such header
         const char* lastModified;
+        const char* sent;   // the Date header, null: none
         std::string validator;
     } cases[] = {
-        {"\"v1\"", date.c_str(), "\"v1\""},
-        {"W/\"v1\"", date.c_str(), date},     // a weak ETag may not go into If-Range
-        {"W/\"v1\"", nullptr, ""},
-        {nullptr, date.c_str(), date},
-        {"v1", nullptr, ""},                  // not quoted
-        {"\"a\"b\"", nullptr, ""},
-        {"\"v\x01\"", nullptr, ""},
-        {longTag.c_str(), nullptr, ""},
-        {nullptr, "Mon,\r\n 04 Mar", ""},
-        {nullptr, nullptr, ""},
+        {"\"v1\"", date.c_str(), nullptr, "\"v1\""},
+        {"W/\"v1\"", date.c_str(), minuteLater.c_str(), date},     // a weak ETag may not go into If-Range
+        {"W/\"v1\"", date.c_str(), nullptr, ""},
+        {"W/\"v1\"", nullptr, minuteLater.c_str(), ""},
+        {nullptr, date.c_str(), minuteLater.c_str(), date},
+        {nullptr, date.c_str(), "Tue, 05 Mar 2024 00:00:00 GMT", date},
+        {nullptr, date.c_str(), "Mon, 04 Mar 2024 08:00:59 GMT", ""},   // within the minute
+        {nullptr, date.c_str(), date.c_str(), ""},
+        {nullptr, date.c_str(), "Sun, 03 Mar 2024 08:00:00 GMT", ""},   // older than the file
+        {nullptr, date.c_str(), "Monday, 04-Mar-24 08:05:00 GMT", ""},  // not the preferred form
+        {nullptr, "Mon, 04 Mxr 2024 08:00:00 GMT", minuteLater.c_str(), ""},
+        {"v1", nullptr, nullptr, ""},                                   // not quoted
+        {"\"a\"b\"", nullptr, nullptr, ""},
+        {"\"v\x01\"", nullptr, nullptr, ""},
+        {longTag.c_str(), nullptr, nullptr, ""},
+        {nullptr, "Mon,\r\n 04 Mar", minuteLater.c_str(), ""},
+        {nullptr, nullptr, nullptr, ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.etag != nullptr ? c.etag : "-") + " / " +
-                     (c.lastModified != nullptr ? c.lastModified : "-"));
+                     (c.lastModified != nullptr ? c.lastModified : "-") + " / " + (c.sent != nullptr ? c.sent : "-"));
         std::vector<appfw::net::HttpHeader> headers = {{"Content-Length", "10"}};
         if (c.etag != nullptr)
             headers.push_back({"ETag", c.etag});
         if (c.lastModified != nullptr)
             headers.push_back({"last-modified", c.lastModified});
+        if (c.sent != nullptr)
+            headers.push_back({"date", c.sent});
         EXPECT_EQ(DownloadAnswer::Read(headers.data(), static_cast<int>(headers.size())).Validator(), c.validator);
     }
 }

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "FileDownloader.h"
+#include "SimulatedService.h"
+#include "Trellick/SDK/IFileDownloadValidator.h"
 #include "RecordingLogManager.h"
 #include "TransferTestSupport.h"
 #include "WebService.h"
@@ -61,6 +63,14 @@ protected:
     TempDir m_dir;
 };
 
+// Names the version of the bytes on disk that the download resumes.
+void NameVersion(IFileDownloader* pDownloader, const std::string& validator)
+{
+    ComPtr<IFileDownloadValidator> pValidator;
+    ASSERT_EQ(S_OK, pDownloader->QueryInterface(IID_IFileDownloadValidator, reinterpret_cast<void**>(&pValidator)));
+    ASSERT_EQ(S_OK, pValidator->SetValidator(validator.c_str()));
+}
+
 struct ResumeCase
 {
     const char* name;
@@ -78,6 +88,8 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
         {"whole file for a ranged request", {"close:65536@1", "norange@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"stall longer than the inactivity limit", {"stall:65536:10000@1"}, 0, 3000, {"-", "bytes=65536-"}},
         {"part of the file on disk", {}, 1000, 10000, {"bytes=1000-"}},
+        // Bytes whose version is not named are not resumed: their size proves nothing.
+        {"part of the file on disk, its version unknown", {}, 1000, 10000, {"-"}},
     };
     size_t index = kResumeCases;
     for (const auto& c : cases)
@@ -91,6 +103,8 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
         WriteFile(local, source.substr(0, static_cast<size_t>(c.startPos)));
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        if (c.ranges.front() != "-")
+            NameVersion(pDownloader, SimulatedService::ETagOf(SimulatedService::DataDir() + "/" + path));
         ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, c.startPos,
                                                    c.timeoutMs));
         EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
@@ -117,6 +131,7 @@ TEST_F(SimDownloadTest, FileAlreadyCompleteEndsWithRangeNotSatisfiable)
     WriteFile(local, source);
 
     ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    NameVersion(pDownloader, SimulatedService::ETagOf(SimulatedService::DataDir() + "/" + path));
     ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), false,
                                                static_cast<long long>(source.size()), 10000));
     ASSERT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader));

@@ -7,6 +7,8 @@
 #include "ErrorText.h"
 #include "FeedText.h"
 #include "PagedHttpClient.h"
+#include "Trellick/SDK/IClipContentElement.h"
+#include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotNumberElement.h"
 #include "WebService.h"
@@ -272,6 +274,31 @@ TEST_F(ShotFeedTest, EntriesBecomeShotElements)
     EXPECT_EQ(nullptr, bare->GetContent()->GetClip());
 }
 
+// A page of thousands of entries is mostly read for its titles: each
+// entry's clip tree is made when it is first asked for, below its content.
+TEST_F(ShotFeedTest, ClipTreesAreMadeWhenFirstAskedFor)
+{
+    constexpr int kEntries = 50;
+    Serve({{200, FeedText::Page(FeedText::Entries(1, kEntries), false)}});
+    ComPtr<IDataElementList> list;
+    ASSERT_TRUE(SUCCEEDED(List(1, 0, list)));
+    ASSERT_EQ(kEntries, list->GetElementCount());
+
+    const int read = BaseObject::m_activeObjects.load();
+    for (int i = 0; i < kEntries; ++i)
+    {
+        IClipContentElement* pContent = Shot(list, i)->GetContent();
+        IClipElement* pClip = pContent->GetClip();
+        ASSERT_NE(nullptr, pClip);
+        EXPECT_EQ(pClip, pContent->GetClip());
+        EXPECT_STREQ(("C" + std::to_string(i + 1)).c_str(), pClip->GetClipName());
+        ComPtr<IDataElement> pContentElement;
+        ASSERT_EQ(S_OK, pContent->QueryInterface(IID_IDataElement, reinterpret_cast<void**>(&pContentElement)));
+        EXPECT_EQ(pContentElement.Get(), pClip->GetParentElement());
+    }
+    EXPECT_GE(BaseObject::m_activeObjects.load() - read, 2 * kEntries) << "trees made by the read";
+}
+
 TEST_F(ShotFeedTest, ShotNumberReadsTheCountsOfOneReply)
 {
     Serve({{200, "<feed><opensearch:totalResults>42</opensearch:totalResults><opensearch:startIndex>21"
@@ -307,8 +334,21 @@ TEST_F(ShotFeedTest, ShotNumberFailsOnARefusedReply)
 
 TEST_F(ShotFeedTest, AReplyThatIsNotXmlFailsTheOperation)
 {
-    for (const char* body : {"garbage", "", "<feed><entry>", "<!-- only a comment -->"})
+    // The text says why the page does not read.
+    const struct
     {
+        const char* body;
+        const char* error;
+    } cases[] = {
+        {"garbage", "[0x80004005] Failed to parse XML content.(Error=XML_ERROR_"},
+        {"", "[0x80004005] Failed to parse XML content.(Error=XML_ERROR_EMPTY_DOCUMENT"},
+        {"<feed><entry>", "[0x80004005] Failed to parse XML content.(Error=XML_ERROR_"},
+        {"<feed><entry><title>1</entry></feed>", "[0x80004005] Failed to parse XML content.(Error=XML_ERROR_"},
+        {"<!-- only a comment -->", "[0x80004005] Failed to parse XML content.(no root element)"},
+    };
+    for (const auto& c : cases)
+    {
+        const char* body = c.body;
         SCOPED_TRACE(body);
         const int before = BaseObject::m_activeObjects.load();
         Serve({{200, FeedText::Page(FeedText::Entries(1, 2), true)}, {200, body}});
@@ -318,14 +358,14 @@ TEST_F(ShotFeedTest, AReplyThatIsNotXmlFailsTheOperation)
         EXPECT_EQ(E_FAIL, List(1, 0, list, nullptr, nullptr, &listError));
         EXPECT_FALSE(list);
         EXPECT_EQ("WebService::GetShotList()", ErrorText::Source(listError));
-        EXPECT_EQ("[0x80004005] Failed to parse XML content.", ErrorText::Error(listError));
+        EXPECT_EQ(0u, ErrorText::Error(listError).find(c.error)) << ErrorText::Error(listError);
 
         Serve({{200, body}});
         ComPtr<IShotNumberElement> number;
         ComPtr<appfw::IErrorInfo> numberError;
         EXPECT_EQ(E_FAIL, m_pService->GetShotNumber(nullptr, &number, &numberError));
         EXPECT_FALSE(number);
-        EXPECT_EQ("[0x80004005] Failed to parse XML content.", ErrorText::Error(numberError));
+        EXPECT_EQ(0u, ErrorText::Error(numberError).find(c.error)) << ErrorText::Error(numberError);
 
         EXPECT_EQ(E_FAIL, List(1, 0, list)); // without an error pointer
         listError.Reset();

@@ -191,7 +191,7 @@ void ServePaced(const HttpTestRequest& request, HttpTestConnection& connection, 
     if (range.rfind("bytes=", 0) == 0)
         start = std::min(static_cast<size_t>(std::stoull(range.substr(6))), body.size());
     std::string head = start > 0 ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
-    head += "Content-Length: " + std::to_string(body.size() - start) + "\r\n";
+    head += "Content-Length: " + std::to_string(body.size() - start) + "\r\nETag: \"paced\"\r\n";
     if (start > 0)
         head += "Content-Range: bytes " + std::to_string(start) + "-" + std::to_string(body.size() - 1) + "/" +
                 std::to_string(body.size()) + "\r\n";

@@ -78,8 +78,9 @@ Trellick::SDK::FileDownloadStatus WaitForDownload(Trellick::SDK::IFileDownloader
 Trellick::SDK::FileUploadStatus WaitForUpload(Trellick::SDK::IFileUploader* pUploader,
                                               std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-// Answers a GET with body (206 from the start of a "bytes=N-" range), sending
-// piece bytes every gapMs milliseconds, until the client goes away.
+// Answers a GET with body (206 from the start of a "bytes=N-" range), named by
+// one strong ETag, sending piece bytes every gapMs milliseconds, until the
+// client goes away.
 void ServePaced(const HttpTestRequest& request, HttpTestConnection& connection, const std::string& body, size_t piece,
                 int gapMs);
 // Bytes that differ from one position to the next, so that misplaced data shows.

@@ -73,7 +73,8 @@ TEST(XmlBodyCheck, ReadersTreatARefusedBodyAsUnreadable)
     pError.Reset();
     EXPECT_EQ(E_FAIL, pService->GetClipList(nullptr, 1, &pList, &pError));
     ASSERT_TRUE(pError);
-    EXPECT_EQ(ErrorText::Error(pError), "[0x80004005] Failed to parse XML content.");
+    EXPECT_EQ(ErrorText::Error(pError),
+              "[0x80004005] Feed page refused unread.(an element with more than 64 attributes)");
 
     XmlClipSerializer serializer;
     ComPtr<IClipElement> pClip;
@@ -81,6 +82,30 @@ TEST(XmlBodyCheck, ReadersTreatARefusedBodyAsUnreadable)
                                  "</ClipContent></ClipMain>";
     EXPECT_EQ(E_FAIL, serializer.Deserialize(false, document.c_str(), &pClip, nullptr));
     EXPECT_FALSE(pClip);
+}
+
+// A feed page larger than a page can be is refused unread, and says so with
+// its size and the limit.
+TEST(XmlBodyCheck, AFeedPageTooLargeToReadSaysWhy)
+{
+    ComPtr<WebService> pService(new WebService());
+    NetworkSettings settings;
+    settings.url = "http://127.0.0.1:9/";
+    pService->SetNetworkSettings(settings);
+    ComPtr<FakeHttpClient> pClient(new FakeHttpClient());
+    pService->SetHttpClient(pClient);
+
+    const size_t limit = XmlBodyCheck::MaxBytes(XmlBodyCheck::Kind::Feed);
+    const std::string start = "<feed xmlns='http://www.w3.org/2005/Atom'>";
+    const std::string end = "</feed>";
+    pClient->Reply(200, "OK", start + std::string(limit + 1 - start.size() - end.size(), ' ') + end);
+    ComPtr<IDataElementList> pList;
+    ComPtr<appfw::IErrorInfo> pError;
+    EXPECT_EQ(E_FAIL, pService->GetClipList(nullptr, 1, &pList, &pError));
+    EXPECT_FALSE(pList);
+    ASSERT_TRUE(pError);
+    EXPECT_EQ(ErrorText::Error(pError), "[0x80004005] Feed page refused unread.(" + std::to_string(limit + 1) +
+                                            " bytes, more than the " + std::to_string(limit) + " read at most)");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "SimulatedService.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -27,3 +30,16 @@ std::string SimulatedService::User() { return Read("user"); }
 std::string SimulatedService::Password() { return Read("password"); }
 std::string SimulatedService::DataDir() { return Read("data"); }
 std::string SimulatedService::AdminUrl() { return Read("admin-url"); }
+
+std::string SimulatedService::ETagOf(const std::string& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return std::string();
+    const long long nanoseconds =
+        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+    char etag[64];
+    std::snprintf(etag, sizeof(etag), "\"%llx-%llx\"", static_cast<unsigned long long>(status.st_size),
+                  static_cast<unsigned long long>(nanoseconds));
+    return etag;
+}

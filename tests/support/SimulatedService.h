@@ -14,6 +14,9 @@ public:
     static std::string Password();
     static std::string DataDir();   // the data set the service serves
     static std::string AdminUrl();  // base URL of the admin endpoint
+    // The strong ETag that the service gives the file at path (empty when
+    // there is none): made of its size and modification time.
+    static std::string ETagOf(const std::string& path);
 
 private:
     static std::string Read(const char* name);

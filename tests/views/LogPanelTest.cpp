@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -27,6 +28,26 @@ protected:
     UrlRecorder m_urls;
     LogPanel m_panel{nullptr, nullptr};
 };
+
+// The description takes the width that the number and time columns leave:
+// a long message is whole where the window is wide enough.
+TEST_F(LogPanelTest, DescriptionTakesTheFreeWidth)
+{
+    auto* pView = m_panel.findChild<QTableView*>("logView");
+    const QHeaderView* pHeader = pView->horizontalHeader();
+    for (int width : {1000, 1400})
+    {
+        m_panel.resize(width, 600);
+        m_panel.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pHeader->sectionSize(0), 100);
+        EXPECT_EQ(pHeader->sectionSize(1), 150);
+        EXPECT_LE(pHeader->sectionSize(3), pHeader->minimumSectionSize());
+        EXPECT_EQ(pHeader->length(), pView->viewport()->width()) << width;
+        EXPECT_GT(pHeader->sectionSize(2), pView->viewport()->width() - 100 - 150 - pHeader->minimumSectionSize() - 1)
+            << width;
+    }
+}
 
 // Every level but DEBUG is listed, numbered from 1 with its level's icon, its
 // time and its text; the source is kept out of sight.

@@ -1,19 +1,36 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include "MainWindowFixture.h"
 #include "ProgramFont.h"
 #include "Trellick/Model/ModelResult.h"
 #include "View/DrawerMenu.h"
+#include "View/ElidedLabel.h"
 #include "View/StatusMonitorPanel.h"
 #include "Watchdog.h"
 
 namespace {
 
 using Trellick::ShotStatus;
+
+// The tool tip that the widget shows where the pointer rests on it.
+QString ToolTipOf(QWidget& widget)
+{
+    QToolTip::hideText();
+    EXPECT_TRUE(ProcessEventsUntil([]() { return !QToolTip::isVisible(); }));
+    const QPoint centre = widget.rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget.mapToGlobal(centre));
+    QCoreApplication::sendEvent(&widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 // Both start/stop documents load and offer the hold-to-activate button.
 TEST(StartStopDocumentTest, BothDocumentsLoadWithTheirButton)
@@ -111,7 +128,8 @@ TEST_F(MainWindowTest, DrawerMenuSelectsEachPanelAndNamesIt)
         Window().findChild<DrawerMenu*>()->findChild<QPushButton*>(entry.button)->click();
         ASSERT_NE(Window().GetCurrentPanel(), nullptr);
         EXPECT_EQ(Window().GetCurrentPanel()->GetPanelType(), entry.type);
-        EXPECT_EQ(Find<QStackedWidget>("stackedWidget")->currentWidget(), Window().GetCurrentPanel());
+        EXPECT_TRUE(Find<QStackedWidget>("stackedWidget")->currentWidget()->isAncestorOf(Window().GetCurrentPanel()));
+        EXPECT_TRUE(Window().GetCurrentPanel()->isVisible());
         EXPECT_EQ(Find<QLabel>("panelTitleLabel")->text(), entry.title);
         // The drawer goes once it has slid out.
         EXPECT_TRUE(ProcessEventsUntil([this]() { return Window().findChild<DrawerMenu*>() == nullptr; }));
@@ -249,6 +267,46 @@ TEST_F(MainWindowTest, StopsEndOnEveryAnswerButTheTimeOut)
         QCoreApplication::processEvents();
         EXPECT_EQ(Controller().m_stopCalls, c.calls);
     }
+}
+
+// A service that sends a view update for each of many shots on its way out
+// (each a call that waits for this thread) is not held a try of the stop per
+// update: the updates run as they come between the tries.
+TEST_F(MainWindowTest, UpdatesSentWhileStoppingRunAsTheyCome)
+{
+    Controller().m_isDownloadRunning = true;
+    Window().UpdateDownloadButtonState();
+    ASSERT_TRUE(ShowsStopButton());
+    constexpr int kUpdates = 150;
+    std::atomic<int> delivered{0};
+    std::atomic<bool> finished{false};
+    bool stopped = false;
+    std::thread service;
+    Controller().m_stopHandler = [&](int timeoutMs) {
+        if (!service.joinable())
+        {
+            service = std::thread([&]() {
+                for (int i = 0; i < kUpdates; ++i)
+                    QMetaObject::invokeMethod(&Window(), [&]() { ++delivered; }, Qt::BlockingQueuedConnection);
+                finished = true;
+            });
+        }
+        // As a service's stop does: it waits its budget for the service to end.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!finished && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = finished;
+        return stopped ? S_OK : MODEL_E_TIMEOUT;
+    };
+
+    {
+        Watchdog watchdog("stop loop");
+        Activate();
+        EXPECT_TRUE(ProcessEventsUntil([&]() { return stopped; }));
+    }
+    service.join();
+    EXPECT_EQ(delivered.load(), kUpdates);
+    EXPECT_LT(Controller().m_stopCalls, kUpdates / 10) << "tries of the stop";
 }
 
 TEST_F(MainWindowTest, CloseIsRefusedWhileDownloadingAndConfirmedDuringCombineOrTranscode)
@@ -490,6 +548,74 @@ TEST_F(MainWindowTest, HeaderShowsTheAccountFolderAndAutomaticDownload)
     EXPECT_EQ(Find<QLabel>("autoDownloadRangeValueLabel")->text(), "Period : from 2022/05/01 to 2022/05/03");
     Window().UpdateData(false);
     EXPECT_EQ(Find<QLabel>("autoDownloadRangeValueLabel")->text(), "Period : from ----/--/-- to 2022/05/03");
+}
+
+// Free texts of the header (account, URL, download folder, period) as long
+// as a user may set them: the window keeps its size and its minimum size;
+// each text is shortened in the middle and whole in its tool tip.
+TEST_F(MainWindowTest, LongHeaderTextsNeitherWidenTheWindowNorHoldItWide)
+{
+    const QSize size = Window().size();
+    const int minimumWidth = Window().minimumSizeHint().width();
+    const QString folder = "/media/crew/" + QString("camera-a-day-two-footage/").repeated(6) + "end";
+    const QString url = "https://zephrant.example/" + QString("tenant/").repeated(12);
+    const QString account = QString("crew.one.camera.a.").repeated(5) + "@corvane.example";
+    m_configuration.Override("Local.Download.DirectoryPath", "string", folder.toStdString());
+    m_configuration.Override("Network.Zephrant.URL", "string", url.toStdString());
+    m_configuration.Override("Network.Zephrant.UserID", "string", account.toStdString());
+    Window().UpdateData(false);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Window().size(), size);
+    EXPECT_EQ(Window().minimumSizeHint().width(), minimumWidth);
+    for (const auto& label : {std::make_pair("downloadFolderValueLabel", folder),
+                              std::make_pair("serverUrlValueLabel", url), std::make_pair("userIdValueLabel", account)})
+    {
+        auto* pLabel = Find<ElidedLabel>(label.first);
+        EXPECT_EQ(pLabel->text(), label.second);
+        const QString shown = pLabel->GetShownText();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(label.second.startsWith(shown.left(shown.indexOf(QChar(0x2026))))) << shown.toStdString();
+        EXPECT_TRUE(label.second.endsWith(shown.mid(shown.indexOf(QChar(0x2026)) + 1))) << shown.toStdString();
+        EXPECT_EQ(ToolTipOf(*pLabel), label.second) << label.first;
+    }
+
+    // A short folder again: shown whole, without a tool tip.
+    m_configuration.Override("Local.Download.DirectoryPath", "string", "/media");
+    Window().UpdateData(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window().size(), size);
+    auto* pFolder = Find<ElidedLabel>("downloadFolderValueLabel");
+    EXPECT_EQ(pFolder->GetShownText(), "/media");
+    EXPECT_EQ(ToolTipOf(*pFolder), QString());
+}
+
+// However small the window is made, no panel is squeezed below what its
+// layout needs, and nothing of a panel is cut at the right of the widget that
+// holds it: a panel larger than the window scrolls.
+TEST_F(MainWindowTest, EveryPanelStaysWholeInTheSmallestWindow)
+{
+    Window().resize(Window().minimumSizeHint());
+    QCoreApplication::processEvents();
+    for (PanelBase* pPanel : Window().GetPanels())
+    {
+        Window().SelectPanel(pPanel->GetPanelType());
+        QCoreApplication::processEvents();
+        const QString name = pPanel->objectName();
+        EXPECT_GE(pPanel->width(), pPanel->minimumSizeHint().width()) << name.toStdString();
+        EXPECT_GE(pPanel->height(), pPanel->minimumSizeHint().height()) << name.toStdString();
+        for (const QWidget* pWidget : pPanel->findChildren<QWidget*>())
+        {
+            if (!pWidget->isVisibleTo(pPanel) || pWidget->isWindow())
+                continue;
+            const QRect geometry = pWidget->geometry();
+            const int parentWidth = pWidget->parentWidget()->width();
+            EXPECT_TRUE(geometry.left() >= parentWidth || geometry.right() < parentWidth)
+                << name.toStdString() << ": " << pWidget->objectName().toStdString() << " (" << geometry.left()
+                << " to " << geometry.right() << ") is cut at the right of "
+                << pWidget->parentWidget()->objectName().toStdString() << " (" << parentWidth << ")";
+        }
+    }
 }
 
 // Three failed downloads of one click: one message, and the start/stop

@@ -1,5 +1,6 @@
 #include "net/QtHttpClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -7,7 +8,9 @@
 #include <QEventLoop>
 
 #include "net/OpenSslThreadState.h"
+#include "appfw/net/NetworkErrors.h"
 #include "net/QtNetworkAccessTask.h"
+#include "net/StopWatch.h"
 
 namespace appfw::net {
 
@@ -17,6 +20,13 @@ namespace {
 // sets no time-out: long enough for a distant or busy service, short enough that
 // a connection that went dead does not hold its caller for long.
 constexpr int kDefaultSilenceLimitMs = 10000;
+// How long a request waits at least for the worker to take it up before it
+// gives up with the time-out code: a worker is held this long only inside Qt.
+constexpr int kWorkerTakeUpLimitMs = 10000;
+// How long a stopped download waits for its aborted reply to finish.
+constexpr int kStoppedReplyLimitMs = 1000;
+// How long the destructor waits for the worker to end.
+constexpr int kWorkerEndLimitMs = 5000;
 
 } // namespace
 
@@ -26,14 +36,25 @@ QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 {
     std::promise<void> started;
     std::future<void> ready = started.get_future();
-    m_thread = std::thread([this, &started]() { RunWorker(started); });
+    auto pEnded = std::make_shared<std::promise<void>>();
+    m_ended = pEnded->get_future();
+    m_thread = std::thread([this, &started, pEnded]() {
+        RunWorker(started);
+        pEnded->set_value();
+    });
     ready.wait();
 }
 
+// A worker that Qt holds (the head of a hostile answer can keep it for
+// minutes) is not waited for beyond a moment: it ends on its own once Qt lets
+// go, touching nothing of this object by then (its requests are all gone).
 QtHttpClient::~QtHttpClient()
 {
     QMetaObject::invokeMethod(m_pLoop, "quit", Qt::QueuedConnection);
-    m_thread.join();
+    if (m_ended.wait_for(std::chrono::milliseconds(kWorkerEndLimitMs)) == std::future_status::ready)
+        m_thread.join();
+    else
+        m_thread.detach();
 }
 
 void QtHttpClient::RunWorker(std::promise<void>& started)
@@ -101,21 +122,40 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
     if (IsWorkerThread())
         return E_FAIL;
 
+    // While the worker is held (Qt may spend minutes on the head of a hostile
+    // answer of another request), a stop or the wait limit ends the wait.
     uint64_t requestId = 0;
-    HRESULT hr = m_pTask->RunOnWorker([&]() { return start(requestId); });
+    const util::StopWatch waiting;
+    bool stopBeforeStart = false;
+    HRESULT hr = m_pTask->RunOnWorker(
+        [&]() { return start(requestId); },
+        [&]() {
+            stopBeforeStart = pControl != nullptr && pControl->IsStopRequested() == S_OK;
+            return stopBeforeStart ||
+                   (limitMs && waiting.ElapsedMilliseconds() > std::max(*limitMs, kWorkerTakeUpLimitMs));
+        });
+    if (hr == S_FALSE)
+        return stopBeforeStart ? S_FALSE : AFW_NETWORK_E_REQUEST_TIMEOUT;
     if (FAILED(hr))
         return hr;
 
     QtNetworkAccessTask::Result result(S_OK, nullptr);
-    bool stopped = false;
+    std::optional<util::StopWatch> stopped;
     for (;;)
     {
-        if (pControl != nullptr && !stopped && pControl->IsStopRequested() == S_OK)
-            stopped = SUCCEEDED(m_pTask->Stop(requestId));
+        if (pControl != nullptr && !stopped && pControl->IsStopRequested() == S_OK &&
+            SUCCEEDED(m_pTask->Stop(requestId)))
+            stopped.emplace();
         hr = limitMs ? m_pTask->WaitForRequestCompletion(requestId, result, *limitMs)
                      : m_pTask->WaitForRequestCompletion(requestId, result);
         if (hr != S_FALSE)
             break;
+        if (stopped && stopped->ElapsedMilliseconds() > kStoppedReplyLimitMs)
+        {
+            // The aborted reply does not finish: its worker is held inside Qt.
+            m_pTask->Forget(requestId);
+            return S_FALSE;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return (hr == AFW_E_NOT_FOUND) ? hr : std::get<0>(result);

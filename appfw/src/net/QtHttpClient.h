@@ -21,7 +21,8 @@ class QtNetworkAccessTask;
 //
 // The worker is a thread of our own (not a QThread, whose wait() returns before
 // the thread has run its exit handlers): the destructor joins it, so that nothing
-// of it still runs when the process goes on to exit().
+// of it still runs when the process goes on to exit(); only a worker that Qt
+// holds inside its own processing is left to end by itself.
 class QtHttpClient : public HttpClient
 {
 public:
@@ -46,6 +47,7 @@ private:
     bool IsWorkerThread() const;
 
     std::thread m_thread;
+    std::future<void> m_ended;   // ready once the worker has cleared up
     QtNetworkAccessTask* m_pTask = nullptr;
     QEventLoop* m_pLoop = nullptr;
 };

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
-#include <QAuthenticator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSslConfiguration>
-#include <QTimer>
 #include <QUrl>
 
 #include "appfw/net/HttpRequestHelper.h"
@@ -24,25 +21,12 @@
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
-#include "net/ReplyHeaders.h"
 #include "net/SocketLowDelay.h"
 #include "net/TsanVisibleLocker.h"
 
 namespace appfw::net {
 
 namespace {
-
-const char* const RequestIdProperty = "RequestID";
-
-// The origin (scheme, host, port) of a URL, compared case-insensitively where URLs
-// are; ports default by scheme.
-bool IsSameOrigin(const QUrl& a, const QUrl& b)
-{
-    if (!a.isValid() || !b.isValid() || a.scheme().isEmpty() || a.host().isEmpty())
-        return false;
-    const int defaultPort = (a.scheme() == QLatin1String("https")) ? 443 : 80;
-    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
-}
 
 // A file name inside the quoted filename parameter of a part header: the quote and
 // line breaks are percent-encoded so that no name ends the parameter or the header.
@@ -79,6 +63,11 @@ QtNetworkAccessTask::~QtNetworkAccessTask()
 
 HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
 {
+    return RunOnWorker(call, nullptr);
+}
+
+HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call, const std::function<bool()>& giveUp)
+{
     PendingCall pending{&call, E_FAIL, false};
     {
         std::lock_guard<std::mutex> lock(m_callMutex);
@@ -86,7 +75,21 @@ HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
     }
     QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
     std::unique_lock<std::mutex> lock(m_callMutex);
-    m_callDone.wait(lock, [&pending]() { return pending.done; });
+    while (!m_callDone.wait_for(lock, std::chrono::milliseconds(10), [&pending]() { return pending.done; }))
+    {
+        const auto queued = std::find(m_pendingCalls.begin(), m_pendingCalls.end(), &pending);
+        if (queued == m_pendingCalls.end() || !giveUp)
+            continue;   // taken up: it runs to its end at once
+        lock.unlock();
+        const bool withdraw = giveUp();
+        lock.lock();
+        const auto still = std::find(m_pendingCalls.begin(), m_pendingCalls.end(), &pending);
+        if (withdraw && still != m_pendingCalls.end())
+        {
+            m_pendingCalls.erase(still);
+            return S_FALSE;
+        }
+    }
     return pending.result;
 }
 
@@ -305,161 +308,6 @@ void QtNetworkAccessTask::Shutdown()
     m_pManager = nullptr;
 }
 
-uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdapter, IHttpResponse* pResponse,
-                                              IHttpDownloadEventListener* pDownloadListener,
-                                              IHttpUploadEventListener* pUploadListener)
-{
-    RegistryLock lock(&m_mutex);
-    const uint64_t requestId = m_nextRequestId;
-    RequestData& data = m_requests[requestId];
-    data.pAdapter = pAdapter;
-    data.pResponse = pResponse;
-    data.pDownloadListener = pDownloadListener;
-    data.pUploadListener = pUploadListener;
-    data.pManager = pAdapter->Reply()->manager();
-    pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
-    ++m_nextRequestId;
-    return requestId;
-}
-
-QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)
-{
-    RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(GetRequestId(pReply));
-    return (entry == m_requests.end()) ? nullptr : &entry->second;
-}
-
-uint64_t QtNetworkAccessTask::GetRequestId(QNetworkReply* pReply)
-{
-    RegistryLock lock(&m_mutex);
-    return pReply->property(RequestIdProperty).toULongLong();
-}
-
-HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result)
-{
-    RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
-    if (entry == m_requests.end())
-        return AFW_E_NOT_FOUND;
-    if (!entry->second.completed)
-        return S_FALSE;
-    TakeResult(entry, result);
-    return S_OK;
-}
-
-HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs)
-{
-    {
-        RegistryLock lock(&m_mutex);
-        const auto entry = m_requests.find(requestId);
-        if (entry == m_requests.end())
-            return AFW_E_NOT_FOUND;
-        if (entry->second.completed)
-        {
-            TakeResult(entry, result);
-            return S_OK;
-        }
-        if (entry->second.stopWatch.ElapsedMilliseconds() <= limitMs)
-            return S_FALSE;
-        RequestAbort(entry->second.pAdapter);
-    }
-
-    // Give the aborted reply a moment to finish; the lock is not held while sleeping
-    // so that its finished callback can record it.
-    const util::StopWatch grace;
-    for (;;)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        RegistryLock lock(&m_mutex);
-        const auto entry = m_requests.find(requestId);
-        if (entry == m_requests.end() || entry->second.completed || grace.ElapsedMilliseconds() > limitMs)
-            break;
-    }
-
-    RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
-    if (entry != m_requests.end())
-        Erase(entry);
-    m_rebuild = true;
-    std::get<0>(result) = AFW_NETWORK_E_REQUEST_TIMEOUT;
-    return AFW_NETWORK_E_REQUEST_TIMEOUT;
-}
-
-HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
-{
-    RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
-    if (entry == m_requests.end())
-        return AFW_E_NOT_FOUND;
-    RequestAbort(entry->second.pAdapter);
-    return S_OK;
-}
-
-HRESULT QtNetworkAccessTask::Stop(uint64_t requestId)
-{
-    RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
-    if (entry == m_requests.end())
-        return AFW_E_NOT_FOUND;
-    if (!entry->second.completed && entry->second.outcome == S_OK)
-        entry->second.outcome = S_FALSE;
-    RequestAbort(entry->second.pAdapter);
-    return S_OK;
-}
-
-QNetworkAccessManager* QtNetworkAccessTask::GetManager()
-{
-    auto pCredential = std::make_shared<NetworkCredential>(m_pClient->Credential());
-    auto pProxySettings = std::make_unique<NetworkProxySettings>(m_pClient->ProxySettings());
-    if (m_pManager != nullptr && pCredential->IsMatch(*m_pCredential) && pProxySettings->IsMatch(*m_pProxySettings))
-        return m_pManager;
-
-    if (m_pManager != nullptr)
-        RetireManager(m_pManager);
-    m_pManager = new QNetworkAccessManager();
-    connect(m_pManager, &QNetworkAccessManager::authenticationRequired, m_pManager,
-            [pCredential](QNetworkReply* pReply, QAuthenticator* pAuthenticator) {
-                Authenticate(*pCredential, pReply, pAuthenticator);
-            });
-
-    const NetworkProxySettings::Values proxy = pProxySettings->GetValues();
-    if (!proxy.useProxy)
-    {
-        m_pManager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    }
-    else if (proxy.useSystemProxy)
-    {
-        m_pManager->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
-    }
-    else if (!proxy.hostName.empty() && !proxy.userId.empty())
-    {
-        m_pManager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QString::fromStdString(proxy.hostName),
-                                           static_cast<quint16>(proxy.port), QString::fromStdString(proxy.userId),
-                                           QString::fromStdString(proxy.password)));
-    }
-
-    m_pCredential = std::move(pCredential);
-    m_pProxySettings = std::move(pProxySettings);
-    return m_pManager;
-}
-
-HRESULT QtNetworkAccessTask::CheckRebuild()
-{
-    RegistryLock lock(&m_mutex);
-    if (!m_rebuild)
-        return S_OK;
-    if (!m_requests.empty())
-        return AFW_NETWORK_E_REQUESTS_PENDING;
-    if (m_pManager != nullptr)
-    {
-        m_pManager->clearAccessCache();
-        m_pManager->deleteLater();
-        m_pManager = nullptr;
-    }
-    m_rebuild = false;
-    return S_OK;
-}
-
 QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest)
 {
     QNetworkRequest request(QUrl(QString::fromStdString(HttpRequest::GetURL(pIRequest)), QUrl::TolerantMode));
@@ -497,63 +345,6 @@ void QtNetworkAccessTask::PrepareBodyConnections(const QNetworkRequest& request,
                          : url.port((url.scheme() == QLatin1String("https")) ? 443 : 80);
     if (port > 0)
         SocketLowDelay::ApplyToConnectionsTo(static_cast<uint16_t>(port));
-}
-
-void QtNetworkAccessTask::TakeResult(Entry entry, Result& result)
-{
-    std::get<0>(result) = entry->second.outcome;
-    std::get<1>(result) = entry->second.pResponse;
-    Erase(entry);
-}
-
-void QtNetworkAccessTask::Erase(Entry entry)
-{
-    entry->second.pAdapter->deleteLater();
-    m_requests.erase(entry);
-    ReleaseRetiredManagers();
-}
-
-void QtNetworkAccessTask::RetireManager(QNetworkAccessManager* pManager)
-{
-    RegistryLock lock(&m_mutex);
-    m_retiredManagers.push_back(pManager);
-    ReleaseRetiredManagers();
-}
-
-void QtNetworkAccessTask::ReleaseRetiredManagers()
-{
-    RegistryLock lock(&m_mutex);
-    const auto running = [this](QNetworkAccessManager* pManager) {
-        return std::any_of(m_requests.begin(), m_requests.end(), [pManager](const auto& entry) {
-            return !entry.second.completed && entry.second.pManager == pManager;
-        });
-    };
-    const auto end = std::partition(m_retiredManagers.begin(), m_retiredManagers.end(), running);
-    for (auto it = end; it != m_retiredManagers.end(); ++it)
-        (*it)->deleteLater();
-    m_retiredManagers.erase(end, m_retiredManagers.end());
-}
-
-// The reply lives on the worker thread: the abort is queued to it, and dropped when
-// the adapter is gone by then.
-void QtNetworkAccessTask::RequestAbort(QtNetworkReplySignalAdapter* pAdapter)
-{
-    QMetaObject::invokeMethod(pAdapter, "AbortReply", Qt::QueuedConnection);
-}
-
-// The account goes only to the service: a challenge is answered when the
-// challenging reply (after any redirect) has the service URL's scheme, host and port.
-void QtNetworkAccessTask::Authenticate(const NetworkCredential& credential, QNetworkReply* pReply,
-                                       QAuthenticator* pAuthenticator)
-{
-    const std::string userId = credential.UserID();
-    if (userId.empty())
-        return;
-    const QUrl serviceUrl(QString::fromStdString(credential.ServiceURL()), QUrl::TolerantMode);
-    if (!IsSameOrigin(serviceUrl, pReply->url()))
-        return;
-    pAuthenticator->setUser(QString::fromStdString(userId));
-    pAuthenticator->setPassword(QString::fromStdString(credential.Password()));
 }
 
 bool QtNetworkAccessTask::IsSuccessStatus(QNetworkReply* pReply)
@@ -597,133 +388,6 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
     pData->completed = true;
     ReleaseRetiredManagers();
 }
-
-// Only the body of a 2xx answer is download data: the body of an error answer,
-// which Qt delivers before it reports the error, is read and dropped, so that it
-// never reaches the caller's file. Once a listener has stopped the transfer (a
-// non-zero answer), the signals that the abort itself raises are not passed on, so
-// the stopping answer stays the outcome.
-void QtNetworkAccessTask::OnDownloadReadyRead(QNetworkReply* pReply)
-{
-    RegistryLock lock(&m_mutex);
-    RequestData* pData = GetRequestData(pReply);
-    if (pData == nullptr || pData->completed)
-        return;
-    DeliverDownloadData(pReply, *pData);
-}
-
-void QtNetworkAccessTask::OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total)
-{
-    RegistryLock lock(&m_mutex);
-    RequestData* pData = GetRequestData(pReply);
-    if (pData == nullptr || pData->completed || !IsSuccessStatus(pReply) || pData->outcome != S_OK)
-        return;
-    const HRESULT answer = pData->pDownloadListener->OnUpdateProgress(received, total);
-    pData->outcome = answer;
-    if (answer != S_OK)
-        pReply->abort();
-}
-
-// The data that arrived before the end, also before a failure, reaches the
-// listener before the download completes.
-void QtNetworkAccessTask::OnDownloadFinished(QNetworkReply* pReply)
-{
-    RegistryLock lock(&m_mutex);
-    RequestData* pData = GetRequestData(pReply);
-    if (pData == nullptr || pData->completed)
-        return;
-    pData->finishPending = true;
-    if (DeliverDownloadData(pReply, *pData))
-        CompleteDownload(pReply, *pData);
-}
-
-bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData& data)
-{
-    data.stopWatch.Restart();
-    if (!StartDownloadResponse(pReply, data) || data.completed)
-        return true;
-    if (pReply->bytesAvailable() <= 0)
-        return true;
-    if (!IsSuccessStatus(pReply) || data.outcome != S_OK)
-    {
-        pReply->readAll();
-        return true;
-    }
-    // Data left in the reply holds the connection back once Qt's read buffer is full.
-    if (data.pDownloadControl != nullptr && data.pDownloadControl->IsReadyForData() == S_FALSE)
-    {
-        ScheduleDelivery(data);
-        return false;
-    }
-    const QByteArray bytes = pReply->readAll();
-    const HRESULT answer =
-        data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
-    data.outcome = answer;
-    if (answer != S_OK)
-        pReply->abort();
-    return true;
-}
-
-// The listener's control sees the head of the answer once, before its body; a
-// refusal ends the transfer as a refused piece of data would. False when refused.
-bool QtNetworkAccessTask::StartDownloadResponse(QNetworkReply* pReply, RequestData& data)
-{
-    if (data.headSeen || data.pDownloadControl == nullptr || data.outcome != S_OK)
-        return true;
-    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0)
-        return true;
-    data.headSeen = true;
-    const ReplyHeaders headers(*pReply);
-    const HRESULT answer = data.pDownloadControl->OnResponseStarted(status, headers.Data(), headers.Count());
-    if (answer == S_OK)
-        return true;
-    data.outcome = answer;
-    pReply->abort();
-    return false;
-}
-
-// While data is held back the caller's inactivity limit does not run: the wait
-// is the listener's, not the server's.
-void QtNetworkAccessTask::ScheduleDelivery(RequestData& data)
-{
-    data.stopWatch.Restart();
-    if (data.deliveryScheduled)
-        return;
-    data.deliveryScheduled = true;
-    QtNetworkReplySignalAdapter* pAdapter = data.pAdapter;
-    QTimer::singleShot(kHeldDataRetryMs, pAdapter, [this, pAdapter]() {
-        if (QNetworkReply* pReply = pAdapter->Reply())
-            OnDeliveryDue(pReply);
-    });
-}
-
-void QtNetworkAccessTask::OnDeliveryDue(QNetworkReply* pReply)
-{
-    RegistryLock lock(&m_mutex);
-    RequestData* pData = GetRequestData(pReply);
-    if (pData == nullptr || pData->completed)
-        return;
-    pData->deliveryScheduled = false;
-    if (DeliverDownloadData(pReply, *pData) && pData->finishPending)
-        CompleteDownload(pReply, *pData);
-}
-
-void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& data)
-{
-    if (data.completed)
-        return;
-    SetStatus(data.pResponse, pReply);
-    if (data.outcome != S_FALSE)
-    {
-        data.outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
-        if (FAILED(data.outcome))
-            m_rebuild = true;
-    }
-    data.completed = true;
-    ReleaseRetiredManagers();
-}
-
 void QtNetworkAccessTask::OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total)
 {
     RegistryLock lock(&m_mutex);

@@ -72,6 +72,10 @@ public:
     // returns its result once it has run. The call travels through a queue of
     // our own, so that the order it gives is seen also by ThreadSanitizer.
     HRESULT RunOnWorker(const std::function<HRESULT()>& call);
+    // The same, but while the worker has not taken the call up (it may be held
+    // inside Qt, by the head of a hostile answer) giveUp is asked every 10 ms;
+    // when it answers true the call is withdrawn unrun and S_FALSE returned.
+    HRESULT RunOnWorker(const std::function<HRESULT()>& call, const std::function<bool()>& giveUp);
 
     // Worker thread: start a request and register it.
     HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId);
@@ -85,7 +89,7 @@ public:
     // Worker thread: destroys every reply and manager before the thread ends.
     void Shutdown();
 
-    // Registry, guarded by the recursive mutex.
+    // Registry, guarded by the recursive mutex (QtNetworkAccessRegistry.cpp).
     uint64_t RegisterRequest(QtNetworkReplySignalAdapter* pAdapter, IHttpResponse* pResponse,
                              IHttpDownloadEventListener* pDownloadListener, IHttpUploadEventListener* pUploadListener);
     RequestData* GetRequestData(QNetworkReply* pReply);
@@ -97,8 +101,13 @@ public:
     HRESULT Abort(uint64_t requestId);
     // Ends a running download as its listener's stop answer (1) would.
     HRESULT Stop(uint64_t requestId);
+    // Drops a request whose reply does not finish (its worker is held inside
+    // Qt): no callback reaches its listener or response afterwards, and the
+    // manager is rebuilt before the next request.
+    void Forget(uint64_t requestId);
 
-    // Worker thread: the manager for the client's current settings.
+    // Worker thread: the manager for the client's current settings
+    // (QtNetworkAccessManagers.cpp).
     QNetworkAccessManager* GetManager();
 
 private:
@@ -137,6 +146,7 @@ private:
 
     void OnRequestReadyRead(QNetworkReply* pReply);
     void OnRequestFinished(QNetworkReply* pReply);
+    // Streamed downloads (QtNetworkAccessDownload.cpp).
     void OnDownloadReadyRead(QNetworkReply* pReply);
     void OnDownloadProgress(QNetworkReply* pReply, qint64 received, qint64 total);
     void OnDownloadFinished(QNetworkReply* pReply);

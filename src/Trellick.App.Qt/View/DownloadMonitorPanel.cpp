@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "Controller/IAppController.h"
 #include "ModelUtil.h"
@@ -64,6 +66,26 @@ int32_t TranscodeRank(const ShotInfo& shot)
     return static_cast<int32_t>(combining ? ShotStatus::Downloaded : status);
 }
 
+// The width a header section needs for its title followed by the wider of
+// the two sort arrows.
+int SortedSectionWidth(const QHeaderView& header, int section)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.section = section;
+    option.orientation = header.orientation();
+    option.textAlignment = header.defaultAlignment();
+    const QString title = header.model()->headerData(section, header.orientation()).toString();
+    int width = 0;
+    for (ShotSortOrder order : {ShotSortOrder::Ascending, ShotSortOrder::Descending})
+    {
+        option.text = title + ShotTextColumns::SortArrow(order);
+        width = std::max(
+            width, header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width());
+    }
+    return width;
+}
+
 } // namespace
 
 DownloadMonitorPanel::DownloadMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
@@ -106,6 +128,12 @@ void DownloadMonitorPanel::InitWidgets()
     {
         for (int column = columns.first; column <= columns.last; ++column)
             ui.tblShot->setColumnWidth(column, columns.width);
+    }
+    // The narrow icon columns widen to show their title with a sort arrow.
+    for (int column : {DownloadShotListModel::Combine, DownloadShotListModel::Transcode})
+    {
+        const int width = SortedSectionWidth(*ui.tblShot->horizontalHeader(), column);
+        ui.tblShot->setColumnWidth(column, std::max(ui.tblShot->columnWidth(column), width));
     }
 
     ui.cbUsr->addItem(tr("All"));

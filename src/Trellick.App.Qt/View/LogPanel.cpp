@@ -12,6 +12,7 @@
 namespace {
 
 const int kColumnWidths[] = {100, 150, 400};
+const int kDescriptionColumn = 2;
 
 } // namespace
 
@@ -26,7 +27,11 @@ LogPanel::LogPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     ui.logView->setModel(m_pModel);
     for (int column = 0; column < 3; ++column)
         ui.logView->setColumnWidth(column, kColumnWidths[column]);
-    ui.logView->horizontalHeader()->setStretchLastSection(true);
+    // The description takes the width the other columns leave; the empty
+    // last column only closes the header.
+    QHeaderView* pHeader = ui.logView->horizontalHeader();
+    pHeader->setSectionResizeMode(kDescriptionColumn, QHeaderView::Stretch);
+    ui.logView->setColumnWidth(LogListModel::ColumnCount - 1, pHeader->minimumSectionSize());
 
     connect(ui.logClearButton, &QPushButton::clicked, ui.logClearButton, [this]() { m_pModel->ClearData(); });
     connect(ui.openLogFolderButton, &QPushButton::clicked, ui.openLogFolderButton, [this]() { OpenLogFolder(); });

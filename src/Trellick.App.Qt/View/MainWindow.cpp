@@ -5,8 +5,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QQuickItem>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
+#include <QtMath>
 
 #include "Application.h"
 #include "Controller/IAppController.h"
@@ -30,14 +36,43 @@ using appfw::config::ConfigurationHelper;
 
 const char kStartButton[] = "qrc:/View/DownloadStartButton.qml";
 const char kStopButton[] = "qrc:/View/DownloadStopButton.qml";
-// Budget of one try of a stop from the window.
-constexpr int kStopBudgetMs = 200;
+// Time between two tries of a stop from the window.
+constexpr int kStopTryEveryMs = 200;
 const char kNoDate[] = "----/--/--";
 
 const char* const kPanelTitleKeys[] = {
     "PanelTitle.StatusMonitor", "PanelTitle.DownloadedList", "PanelTitle.ApplicationSetting",
     "PanelTitle.NetworkSetting", "PanelTitle.SupportInfo",   "PanelTitle.Log",
 };
+
+// The scroll bars of the panels' areas, dark like those of the panels' lists.
+const char kPanelScrollBarStyle[] =
+    "QScrollBar { background-color: #1A1A1A; border: 1px solid #333333; }"
+    "QScrollBar:vertical { width: 16px; }"
+    "QScrollBar:horizontal { height: 16px; }"
+    "QScrollBar::handle { background-color: #808080; border-radius: 6px; }"
+    "QScrollBar::handle:vertical { min-height: 24px; }"
+    "QScrollBar::handle:horizontal { min-width: 24px; }"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; }";
+
+// The panel in an area of the stack that scrolls while the window is smaller
+// than the panel's layout needs, so that no panel is ever squeezed below its
+// minimum size and cut.
+QScrollArea* NewPanelArea(PanelBase& panel, QWidget& stack)
+{
+    auto* pArea = new QScrollArea(&stack);
+    pArea->setObjectName(panel.objectName() + "Area");
+    pArea->setFrameShape(QFrame::NoFrame);
+    pArea->setWidgetResizable(true);
+    pArea->verticalScrollBar()->setStyleSheet(kPanelScrollBarStyle);
+    pArea->horizontalScrollBar()->setStyleSheet(kPanelScrollBarStyle);
+    pArea->setWidget(&panel);
+    // The window's black shows through, as it did around the panel alone.
+    pArea->viewport()->setAutoFillBackground(false);
+    panel.setAutoFillBackground(false);
+    return pArea;
+}
 
 QString CommonText(const char* key)
 {
@@ -66,6 +101,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
     SetCustomFontSize();
     InitEventHandling();
     UpdateData(false);
+    FitToScreen();
     m_normalHeight = height();
 }
 
@@ -91,8 +127,25 @@ void MainWindow::InitWidgets()
         new LogPanel(m_pViewController, ui.stackedWidget),
     };
     for (PanelBase* pPanel : m_panels)
-        ui.stackedWidget->addWidget(pPanel);
+        ui.stackedWidget->addWidget(NewPanelArea(*pPanel, *ui.stackedWidget));
     SelectPanel(PanelType::StatusMonitor);
+}
+
+void MainWindow::FitToScreen()
+{
+    // A small screen, or a desktop whose dpi scales the window, has fewer
+    // logical pixels than the window's design size: the window takes what the
+    // screen has free.
+    const QScreen* pScreen = screen();
+    if (pScreen == nullptr)
+        return;
+    // Logical sizes are rounded: 1366 pixels at a scale of 1.5 are given as
+    // 911, which would be 1367 pixels again.
+    const qreal scale = pScreen->devicePixelRatio();
+    const QSize available = pScreen->availableGeometry().size();
+    const QSize whole(qFloor(qFloor(available.width() * scale) / scale),
+                      qFloor(qFloor(available.height() * scale) / scale));
+    resize(size().boundedTo(whole));
 }
 
 void MainWindow::SetCustomFontSize()
@@ -140,7 +193,7 @@ void MainWindow::SelectPanel(PanelType type)
         m_pCurrentPanel->OnDeactivated();
     m_pCurrentPanel = *found;
     m_pCurrentPanel->OnActivated();
-    ui.stackedWidget->setCurrentWidget(m_pCurrentPanel);
+    ui.stackedWidget->setCurrentIndex(static_cast<int>(found - m_panels.begin()));
     ui.panelTitleLabel->setText(tr(kPanelTitleKeys[static_cast<int>(type) - 1]));
 }
 
@@ -309,7 +362,7 @@ void MainWindow::RunStartStep()
 
 void MainWindow::RunStopStep()
 {
-    RepeatStop([](Trellick::IAppController& controller) { return controller.StopDownloadManager(kStopBudgetMs); });
+    RepeatStop([](Trellick::IAppController& controller) { return controller.StopDownloadManager(0); });
 }
 
 void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController&)>& stop)
@@ -319,11 +372,21 @@ void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController
         Trellick::IAppController* pController = ViewContext::GetAppController();
         if (pController == nullptr || stop(*pController) != MODEL_E_TIMEOUT)
             return;
-        // The steps run from the window's event queue: calls that services
-        // queued before the step started are delivered explicitly, since the
-        // nested event loop counts them as already seen.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Until the next try, the view updates that the stopping service waits
+        // for are run as they come, not one per try: a service that reports
+        // thousands of shots on its way out is not held a try for each. The
+        // steps run from the window's event queue: calls that services queued
+        // before the step started are delivered explicitly, since the nested
+        // event loop counts them as already seen.
+        const QDeadlineTimer nextTry(kStopTryEveryMs);
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(kStopTryEveryMs);
+        while (!nextTry.hasExpired())
+        {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -345,10 +408,8 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
         pEvent->ignore();
         return;
     }
-    RepeatStop(
-        [](Trellick::IAppController& controller) { return controller.StopProxyCombineManager(kStopBudgetMs); });
-    RepeatStop(
-        [](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(kStopBudgetMs); });
+    RepeatStop([](Trellick::IAppController& controller) { return controller.StopProxyCombineManager(0); });
+    RepeatStop([](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(0); });
     // The messages go with the window.
     m_isClosed = true;
     ClosePopups();

@@ -66,14 +66,16 @@ protected:
 private:
     void InitWidgets();
     void InitEventHandling();
+    void FitToScreen();
     void OpenDrawerMenu();
     void ChangeWindowSize(bool mini);
     void SetStaysOnTop(bool onTop);
     void RunStartStep();
     void RunStopStep();
-    // Repeats the stop while it answers that the service is still stopping,
-    // handling everything but user input between the tries; any other answer
-    // ends it. Services may wait for this thread meanwhile.
+    // Tries the stop (which waits for nothing) again and again while it
+    // answers that the service is still stopping, handling everything but
+    // user input as it comes between the tries; any other answer ends it.
+    // Services may wait for this thread meanwhile.
     static void RepeatStop(const std::function<HRESULT(Trellick::IAppController&)>& stop);
 
     // Messages of the services' error codes. They stay open without holding

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QLayout>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -45,4 +46,19 @@ void ShotFilterForm::UseWindowsStyle(QWidget& widget)
         return;
     pStyle->setParent(&widget);
     widget.setStyle(pStyle);
+}
+
+void ShotFilterForm::KeepChildrenWhole(QWidget& widget)
+{
+    // A row that the form placed itself is at least as large as its layout
+    // needs; then the widget reaches as far as its rows.
+    for (QWidget* pRow : widget.findChildren<QWidget*>())
+    {
+        if (pRow->layout() != nullptr && pRow->parentWidget()->layout() == nullptr)
+            pRow->resize(pRow->size().expandedTo(pRow->layout()->minimumSize()));
+    }
+    QRect reach;
+    for (const QWidget* pChild : widget.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        reach |= pChild->geometry();
+    widget.setMinimumWidth(std::max(widget.minimumWidth(), reach.right() + 1));
 }

@@ -59,10 +59,12 @@ public:
     }
     // chkGroup expands the group to its form height or collapses it to its
     // header row, shrinking the filter area and the thumbnail alike; then
-    // toggled runs.
+    // toggled runs. The filter area is never narrower than its rows and the
+    // thumbnail reach: where the panel has less room, it scrolls.
     template <class Form>
     static void InstallCollapse(Form& ui, QWidget& panel, const std::function<void()>& toggled)
     {
+        KeepChildrenWhole(*ui.wgFilter);
         const int filterHeight = ui.wgFilter->minimumHeight();
         const int groupHeight = ui.grpFiltering->height();
         const int collapse = groupHeight - kCollapsedGroupHeight;
@@ -102,6 +104,9 @@ private:
     // Height of the filter group while only its header row shows.
     static constexpr int kCollapsedGroupHeight = 46;
 
+    // The rows that the form placed in the widget hold their layouts, and the
+    // widget's minimum width holds the rows.
+    static void KeepChildrenWhole(QWidget& widget);
     // Once per widget: the style under which its tool tip shows.
     static void UseWindowsStyle(QWidget& widget);
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 
 namespace Trellick::SDK {
 
@@ -43,6 +45,40 @@ bool IsSendable(const std::string& value, size_t maxLength)
 
 constexpr size_t kMaxETagLength = 256;
 constexpr size_t kMaxDateLength = 64;
+// How much later than the Last-Modified date the answer must be sent for the
+// date to name one exact version of the file.
+constexpr long long kStrongDateMarginSeconds = 60;
+
+// Seconds since 1970 of an HTTP date in its preferred form ("Sun, 06 Nov 1994
+// 08:49:37 GMT"); -1 for any other text. Read by hand: the month names are
+// English whatever the locale.
+long long ReadHttpDate(const std::string& text)
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char month[4] = {};
+    int day = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int consumed = 0;
+    if (text.size() != 29 || std::sscanf(text.c_str() + 5, "%2d %3c %4d %2d:%2d:%2d GMT%n", &day, month, &year,
+                                         &hour, &minute, &second, &consumed) != 6 ||
+        consumed != 24)
+        return -1;
+    int monthIndex = -1;
+    for (int i = 0; i < 12; ++i)
+        if (std::strcmp(month, kMonths[i]) == 0)
+            monthIndex = i;
+    if (monthIndex < 0 || day < 1 || day > 31 || year < 1970 || hour > 23 || minute > 59 || second > 60)
+        return -1;
+    // Days since 1970 of the date (proleptic Gregorian calendar).
+    const int y = monthIndex < 2 ? year - 1 : year;
+    const int m = monthIndex < 2 ? monthIndex + 13 : monthIndex + 1;
+    const long long days = 365LL * y + y / 4 - y / 100 + y / 400 + (153 * (m + 1)) / 5 + day - 719591;
+    return ((days * 24 + hour) * 60 + minute) * 60 + second;
+}
 
 } // namespace
 
@@ -65,7 +101,14 @@ DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int 
             answer.etag = value;
         else if (::strcasecmp(name, "Last-Modified") == 0)
             answer.lastModified = value;
+        else if (::strcasecmp(name, "Date") == 0)
+            answer.date = value;
+        else if (::strcasecmp(name, "Transfer-Encoding") == 0)
+            answer.chunked = answer.chunked || ::strcasestr(value.c_str(), "chunked") != nullptr;
     }
+
+    if (answer.chunked)
+        answer.length = -1;
 
     const std::string unit = "bytes ";
     const size_t dash = answer.range.find('-');
@@ -91,7 +134,11 @@ std::string DownloadAnswer::Validator() const
 {
     if (IsStrongETag(etag))
         return etag;
-    return IsSendable(lastModified, kMaxDateLength) ? lastModified : std::string();
+    if (!IsSendable(lastModified, kMaxDateLength))
+        return std::string();
+    const long long modified = ReadHttpDate(lastModified);
+    const long long sent = ReadHttpDate(date);
+    return modified >= 0 && sent >= 0 && sent - modified >= kStrongDateMarginSeconds ? lastModified : std::string();
 }
 
 bool DownloadAnswer::IsStrongETag(const std::string& validator)

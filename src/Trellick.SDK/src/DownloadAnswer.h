@@ -9,10 +9,12 @@ namespace Trellick::SDK {
 // What a download needs of an answer's head: the length of its body, the part
 // of the file it holds ("Content-Range: bytes first-last/total"), its encoding
 // and what names the version of the file it comes from (ETag, Last-Modified).
-// Numbers that are absent or unreadable are -1.
+// Numbers that are absent or unreadable are -1. A chunked body's length is
+// unknown whatever Content-Length says: the chunks frame it.
 struct DownloadAnswer
 {
     long long length = -1;
+    bool chunked = false;    // Transfer-Encoding names chunked
     bool hasRange = false;   // a readable "bytes first-last/total" (total may be "*")
     long long first = -1;
     long long last = -1;
@@ -21,13 +23,16 @@ struct DownloadAnswer
     std::string encoding;    // the Content-Encoding text as sent
     std::string etag;        // the ETag as sent
     std::string lastModified; // the Last-Modified date as sent
+    std::string date;        // the Date of the answer as sent
 
     static DownloadAnswer Read(const appfw::net::HttpHeader* pHeaders, int count);
     // Whether the body is sent as the file holds it (no or the identity encoding).
     bool IsUnencoded() const;
     // What names the answer's version of the file in an If-Range header: its
-    // strong ETag, else its Last-Modified date; empty when it gives neither in
-    // a form fit to be sent back (a weak ETag may not be).
+    // strong ETag, else its Last-Modified date when that is a strong validator
+    // (the answer's Date is at least a minute later, so the file cannot have
+    // changed again within the same second); empty when it gives neither in a
+    // form fit to be sent back (a weak ETag names no exact bytes).
     std::string Validator() const;
     // Whether validator is a strong ETag, which names one exact sequence of bytes.
     static bool IsStrongETag(const std::string& validator);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ResponseEntity/Feed.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
@@ -7,19 +12,36 @@
 
 namespace Trellick::SDK {
 
-// Reading one page of the shot, clip and clip-file feeds.
+// One page of the shot, clip and clip-file feeds. Its text is kept and its
+// entries are parsed one at a time when they are read, so that a page of
+// thousands of entries never has the element tree of all of them at once.
 class FeedPage
 {
 public:
     // Asks for page number page with pRequest. False, reading nothing, when the
-    // reply's status lies outside 200 to 299; otherwise the reply is read into feed.
-    static bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
-                      ResponseEntity::Feed& feed);
+    // reply's status lies outside 200 to 299; otherwise the reply is read (Read).
+    bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page);
 
-    // Reads the reply's body into feed. A body that is not well-formed XML
-    // throws NetworkException "Failed to parse XML content." (E_FAIL): a page
+    // Takes the reply's body and reads the feed's own elements. A body that is
+    // refused unread (too large, an element of too many attributes) or is not
+    // well-formed XML throws NetworkException (E_FAIL) saying why: a page
     // that does not read is a failure, not an empty page.
-    static void Read(appfw::net::IHttpResponse* pResponse, ResponseEntity::Feed& feed);
+    void Read(appfw::net::IHttpResponse* pResponse);
+
+    // The feed's header and counts; its entries are read with ReadEntries.
+    const ResponseEntity::Feed& Feed() const { return m_feed; }
+
+    // Hands each entry element to read, in document order, until read answers
+    // false. Each element lives only during its call. An entry that is not
+    // well-formed XML throws as Read does, also one after the last read.
+    void ReadEntries(const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const;
+
+private:
+    const char* Text() const { return m_text.empty() ? "" : reinterpret_cast<const char*>(m_text.data()); }
+
+    ResponseEntity::Feed m_feed;
+    std::vector<unsigned char> m_text;
+    std::vector<std::pair<size_t, size_t>> m_entries;
 };
 
 } // namespace Trellick::SDK

@@ -9,6 +9,7 @@
 #include <queue>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FileDownloaderMemoryLimit.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
@@ -105,6 +106,7 @@ private:
     {
         std::unique_ptr<char[]> data;
         int size = 0;
+        size_t capacity = 0;       // of data
         long long truncateTo = -1;
         bool setsValidator = false;
         std::string validator;
@@ -120,6 +122,7 @@ private:
         long long bodyStart = 0;   // file position of the answer's first body byte
         long long writeStart = 0;  // file position of the first byte it queues
         long long skip = 0;        // body bytes already in the file, dropped
+        bool chunked = false;      // its body is chunked: its length is what the chunks frame
         std::string refusal;       // why its answer was refused; empty when taken
     };
 
@@ -161,12 +164,13 @@ private:
     HRESULT CreateRequest(const Job& job, appfw::net::HttpRequestType type,
                           ComPtr<appfw::net::IHttpRequest>& pRequest);
 
-    // Resumable download (FileDownloader.cpp).
+    // Resumable download (FileDownloaderThread.cpp).
     void DownloadThread(Job job);
     HRESULT RunAttempts(const Job& job);
     // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
     HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
     void BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent);
+    // The queue between the threads (FileDownloaderQueue.cpp).
     void Enqueue(ReceivedData data);
     void ClearQueue();
     // Marks the writer as stopped and drops what is queued: nothing more is queued.
@@ -178,6 +182,11 @@ private:
     void ChangeQueuedBytes(long long delta);
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
+    // An array for a piece of size bytes: one the writer has given back, or a new one.
+    bool NewPiece(ReceivedData& chunk, int size);
+    // Gives a written piece's array back for the next piece.
+    void RecyclePiece(ReceivedData& chunk);
+    // Receiving (FileDownloaderReceive.cpp).
     // Ends the running request so that no more data arrives until a memory
     // threshold is clear again; false when the request delivers its last data anyway.
     bool SuspendRequest(unsigned long long requestId);
@@ -196,6 +205,7 @@ private:
     // Only http and https URLs are fetched: a start with another absolute URL
     // (a local file, ...) fails with status 7 and the reason as its error text.
     static bool IsFetchableUrl(const char* url, bool absoluteUrl);
+    static std::string LoggableUrl(const std::string& url);
     HRESULT RefuseUrl(const char* url, const char* source);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
@@ -208,6 +218,8 @@ private:
     // Ends the download as failed because the file could not be written.
     void FailWrite(const std::string& filePath);
     static bool IsFileInPlace(FILE* pFile, const std::string& filePath);
+    // part of whole in percent, never above 100.
+    static float Percent(long long part, long long whole);
     // Direct mode (FileDownloaderDirect.cpp).
     HRESULT StartDirect(const Job& job, const char* source, bool resetProgress);
     void DirectDownloadThread(Job job);
@@ -255,6 +267,10 @@ private:
 
     std::queue<ReceivedData> m_queue;
     long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
+    // With m_queueMutex: arrays of written pieces kept for the next pieces, so
+    // that the memory of each piece is not handed back to the system and
+    // faulted in again page by page.
+    std::vector<std::unique_ptr<char[]>> m_freePieces;
     bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
     // The download thread has set its end state and queues nothing more.
     std::atomic<bool> m_downloadEnded{false};

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "DownloadAnswer.h"
 #include "FileDownloader.h"
 #include "FileDownloaderLog.h"
@@ -13,14 +15,40 @@ namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
 
+namespace {
+
+// The largest head taken: far more than any real service sends (common HTTP
+// clients and servers stop at a few hundred lines or some tens of kilobytes).
+constexpr int kMaxHeadLines = 1000;
+constexpr long long kMaxHeadBytes = 256 * 1024;
+
+long long HeadBytes(const appfw::net::HttpHeader* pHeaders, int count)
+{
+    long long bytes = 0;
+    for (int i = 0; i < count && pHeaders != nullptr; ++i)
+        bytes += static_cast<long long>(std::strlen(pHeaders[i].name != nullptr ? pHeaders[i].name : "") +
+                                        std::strlen(pHeaders[i].value != nullptr ? pHeaders[i].value : "") + 4);
+    return bytes;
+}
+
+} // namespace
+
 std::string FileDownloader::JudgeAnswer(int statusCode, const appfw::net::HttpHeader* pHeaders, int count)
 {
+    const long long headBytes = HeadBytes(pHeaders, count);
+    if (count > kMaxHeadLines || headBytes > kMaxHeadBytes)
+        return AppFrameworkException::FormatMessage("The answer's head is too large : Lines=%d, Bytes=%lld", count,
+                                                    headBytes);
     // Other answers carry no data for the file (the HTTP client drops their body).
     if (statusCode < 200 || statusCode > 299)
         return std::string();
     const DownloadAnswer answer = DownloadAnswer::Read(pHeaders, count);
     if (!answer.IsUnencoded())
         return "The server sent an encoded body : Content-Encoding=" + answer.encoding;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_attempt.chunked = answer.chunked;
+    }
     if (!m_queuedMode)
         return statusCode == 206 ? JudgeDirectPartialAnswer(answer) : std::string();
     if (statusCode == 206)
@@ -55,6 +83,7 @@ std::string FileDownloader::JudgePartialAnswer(const DownloadAnswer& answer)
 {
     const std::string validator = answer.Validator();
     bool adopt = false;
+    bool restart = false;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         const long long rangeStart = m_attempt.rangeSent ? m_attempt.rangeStart : 0;
@@ -78,21 +107,24 @@ std::string FileDownloader::JudgePartialAnswer(const DownloadAnswer& answer)
         m_attempt.writeStart = answer.first;
         if (answer.total >= 0)
             m_knownTotal = answer.total;
-        // The bytes that follow name their version from now on.
-        adopt = !validator.empty() && validator != m_validator;
+        // A part from the first byte for a request that asked for the whole
+        // file replaces the bytes on disk. The bytes that follow name their
+        // version from now on.
+        restart = !m_attempt.rangeSent && m_attempt.rangeStart > 0;
+        adopt = restart || (!validator.empty() && validator != m_validator);
         if (adopt)
             m_validator = validator;
     }
     if (adopt)
-        EnqueueValidator(-1, validator);
+        EnqueueValidator(restart ? 0 : -1, validator);
     return std::string();
 }
 
 // The whole file (a 200 answer). When part of it is on disk already, that part
 // is dropped from the body if the answer is of the same version: of the size
-// known so far and, where versions are named, of the version on disk. Another
-// version, or a file of another or unknown size, starts again from its first
-// byte. A 200 for a range asked with If-Range says that the file has changed,
+// known so far and named by the strong validator of the bytes on disk. Another
+// version, an unnamed one, or a file of another or unknown size, starts again
+// from its first byte. A 200 for a range asked with If-Range says that the file has changed,
 // unless it carries the very strong ETag that was sent (a server that serves
 // no ranges at all).
 void FileDownloader::TakeWholeAnswer(const DownloadAnswer& answer)
@@ -117,7 +149,10 @@ void FileDownloader::TakeWholeAnswer(const DownloadAnswer& answer)
         attempt.bodyStart = 0;
         if (attempt.rangeStart > 0)
         {
-            const bool sameFile = !changed && answer.length >= attempt.rangeStart &&
+            // The part on disk is this answer's beginning only when both name
+            // the same exact version; a file of the same size proves nothing.
+            const bool sameVersion = !m_partStale && !validator.empty() && validator == m_validator;
+            const bool sameFile = sameVersion && answer.length >= attempt.rangeStart &&
                                   (m_knownTotal < 0 || answer.length == m_knownTotal);
             if (sameFile)
             {
@@ -129,7 +164,11 @@ void FileDownloader::TakeWholeAnswer(const DownloadAnswer& answer)
                 restart = true;
             }
         }
-        m_knownTotal = answer.length;
+        // An answer of unknown length (chunked) of the version on disk keeps
+        // the size an earlier answer gave.
+        const bool sameVersion = !m_partStale && !validator.empty() && validator == m_validator;
+        if (answer.length >= 0 || !sameVersion)
+            m_knownTotal = answer.length;
         m_partStale = false;
         // What is written from now on is this answer's version; a part of the
         // same version taken after the bytes on disk keeps their name when the

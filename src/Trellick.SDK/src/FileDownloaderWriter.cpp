@@ -87,6 +87,7 @@ void FileDownloader::WriteFileThread(Job job)
             else if (!stop && !failed)
             {
                 failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
+                RecyclePiece(chunk);
             }
             status = GetDownloadStatus();
             std::lock_guard<std::mutex> lock(m_queueMutex);
@@ -141,8 +142,7 @@ bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedData& chunk, const st
     FileDownloadProgress& progress = m_progress;
     progress.writtenBytes += chunk.size;
     if (progress.totalBytes > 0)
-        progress.percent = static_cast<float>(static_cast<double>(progress.writtenBytes) /
-                                              static_cast<double>(progress.totalBytes) * 100.0);
+        progress.percent = Percent(progress.writtenBytes, progress.totalBytes);
     const long long elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - writerStart).count();
     if (elapsedMs >= 1)
@@ -190,7 +190,10 @@ void FileDownloader::FinishFile(const std::string& filePath)
     }
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (m_status == FileDownloadStatus::Received)
+    {
         m_status = FileDownloadStatus::Completed;
+        m_progress.percent = Percent(m_progress.writtenBytes, m_progress.totalBytes);
+    }
 }
 
 // A write that failed part-way (a full disk) still put some of its bytes into

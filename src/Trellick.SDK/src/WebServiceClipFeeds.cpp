@@ -55,11 +55,11 @@ HRESULT ReadFeed(appfw::logging::LoggerHelper& log, const std::string& path, IHt
     for (int page = 0; page < INT_MAX && remaining > 0;)
     {
         ++page;
-        ResponseEntity::Feed feed;
-        if (!FeedPage::Fetch(pClient, pRequest, page, feed))
+        FeedPage feed;
+        if (!feed.Fetch(pClient, pRequest, page))
             break;
         readEntries(feed);
-        if (!links.LeadsOn(feed.header))
+        if (!links.LeadsOn(feed.Feed().header))
         {
             morePages = links.Looped();
             if (morePages)
@@ -144,16 +144,14 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
-        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const ResponseEntity::Feed& feed) {
-            for (tinyxml2::XMLElement* pElement : feed.entries)
-            {
+        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const FeedPage& feed) {
+            feed.ReadEntries([&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ClipEntry entry;
                 if (!entry.Parse(pElement))
-                    continue;
+                    return true;
                 AppendClip(pList, entry);
-                if (--remaining == 0)
-                    break;
-            }
+                return --remaining != 0;
+            });
         });
         *ppList = pList.Detach();
         return hr;
@@ -185,21 +183,19 @@ HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipF
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
-        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const ResponseEntity::Feed& feed) {
-            for (tinyxml2::XMLElement* pElement : feed.entries)
-            {
+        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const FeedPage& feed) {
+            feed.ReadEntries([&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::FileEntry entry;
                 ComPtr<IFileEntryElement> pFile;
                 if (!entry.Parse(pElement) || !CreateFileSlot(pFiles, entry.title, &pFile))
-                    continue;
+                    return true;
                 pFile->SetTitle(entry.title.c_str());
                 pFile->SetID(entry.id.c_str());
                 pFile->SetUpdated(entry.updated);
                 pFile->SetContentType(entry.contentType.c_str());
                 pFile->SetContentSrc(entry.contentSource.c_str());
-                if (--remaining == 0)
-                    break;
-            }
+                return --remaining != 0;
+            });
         });
         *ppFiles = pFiles.Detach();
         return hr;

@@ -105,8 +105,9 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
         AddQueryParams(pRequest, pQuery);
         auto pResponse = SendAndCheck(pClient, pRequest, 0);
 
-        ResponseEntity::Feed feed;
-        FeedPage::Read(pResponse, feed);
+        FeedPage page;
+        page.Read(pResponse);
+        const ResponseEntity::Feed& feed = page.Feed();
         ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
         pNumber->SetTotal(feed.totalResults);
         pNumber->SetStartIndex(feed.startIndex);
@@ -166,18 +167,18 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
         NextPageLinks links;
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
-            ResponseEntity::Feed feed;
-            if (!FeedPage::Fetch(pClient, pRequest, firstPage + i, feed))
+            FeedPage page;
+            if (!page.Fetch(pClient, pRequest, firstPage + i))
                 break;
             ++pagesRead;
-            totalResults = feed.totalResults;
-            for (tinyxml2::XMLElement* pElement : feed.entries)
-            {
+            totalResults = page.Feed().totalResults;
+            page.ReadEntries([&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ShotEntry entry;
                 if (entry.Parse(pElement))
                     AppendShot(pList, entry);
-            }
-            hasNext = links.LeadsOn(feed.header);
+                return true;
+            });
+            hasNext = links.LeadsOn(page.Feed().header);
             if (links.Looped())
                 LOG_WARN(m_log, "Shot feed links back to a page already read; no further page is read. : Page=%d",
                          firstPage + i);

@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWindow>
+#include <QtMath>
 
 #include "EventLoop.h"
 #include "ProgramFont.h"
@@ -19,6 +22,7 @@
 #include "TextFit.h"
 #include "View/DownloadShotListModel.h"
 #include "View/DrawerMenu.h"
+#include "View/ElidedLabel.h"
 #include "View/MainWindow.h"
 #include "View/MetaDataEditDialog.h"
 #include "View/PanelBase.h"
@@ -30,14 +34,15 @@ namespace {
 using Trellick::ShotInfo;
 using Trellick::ShotStatus;
 
-// The views' texts as a user meets them: the whole main window at the size
-// a desktop gives it, with the program's font and realistic data in every
-// panel (the data set's shots and authors, a download at "2/2 : 100.00%",
-// the third page of 230 shots, an automatic-download period with both dates).
-// Every text of every panel must fit the room its widget gives it, at the
-// platform's logical dpi (QT_FONT_DPI sets another one under X11); so must
-// those of the drawer menu and the metadata dialog. Each image is kept in the
-// artifact folder.
+// The views' texts as a user meets them: the whole main window as it opens
+// on the screen, scaled as the desktop's dpi asks, with the program's font and
+// realistic data in every panel (the data set's shots and authors, a download
+// at "2/2 : 100.00%", the third page of 230 shots, an automatic-download
+// period with both dates, a long download folder). The window must lie within
+// the screen's free area, and every text of every panel must fit the room its
+// widget gives it (a panel larger than the window scrolls); so must those of
+// the drawer menu and the metadata dialog. Each image is kept in the artifact
+// folder.
 class WindowTextFitTest : public ::testing::Test
 {
 protected:
@@ -46,19 +51,32 @@ protected:
         ASSERT_TRUE(m_input.Load());
         m_configuration.Override("Network.Zephrant.URL", "string", "http://127.0.0.1:18080/");
         m_configuration.Override("Network.Zephrant.UserID", "string", "crew.one@corvane.example");
-        m_configuration.Override("Local.Download.DirectoryPath", "string", m_input.dataSet.toStdString());
+        m_configuration.Override("Local.Download.DirectoryPath", "string", LongFolder().toStdString());
         m_configuration.Override("Local.AutoDownload.IsEnabled", "bool", "true");
         m_configuration.Override("Local.AutoDownload.IsStartDateEnabled", "bool", "true");
         m_configuration.Override("Local.AutoDownload.StartDate", "string", "2024/05/15");
         m_configuration.Override("Local.AutoDownload.IsEndDateEnabled", "bool", "true");
         m_configuration.Override("Local.AutoDownload.EndDate", "string", "2024/05/20");
     }
-    // The images of one run are told apart by platform and logical dpi.
+    // A download folder of 150 characters.
+    QString LongFolder() const
+    {
+        QString folder = m_input.dataSet + "/footage";
+        while (folder.size() < 150)
+            folder += "/crew-one-camera-a-day-two";
+        return folder.left(150);
+    }
+    // The images of one run are told apart by platform, screen size (in
+    // pixels) and the scaled dpi.
     QString ImageName(const QString& what) const
     {
-        return QString("text-fit-%1-%2dpi-%3.png")
+        const QScreen* pScreen = QGuiApplication::primaryScreen();
+        const qreal scale = pScreen->devicePixelRatio();
+        return QString("text-fit-%1-%2x%3-%4dpi-%5.png")
             .arg(QGuiApplication::platformName())
-            .arg(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()))
+            .arg(qFloor(pScreen->geometry().width() * scale))
+            .arg(qFloor(pScreen->geometry().height() * scale))
+            .arg(qRound(pScreen->logicalDotsPerInchY() * pScreen->devicePixelRatio()))
             .arg(what);
     }
 
@@ -102,9 +120,12 @@ protected:
 
         for (int i = 0; i < 40; ++i)
         {
-            viewController.AddLog(i % 5 == 4 ? appfw::logging::LogLevel::ERROR : appfw::logging::LogLevel::INFO,
+            const bool error = i % 5 == 4;
+            viewController.AddLog(error ? appfw::logging::LogLevel::ERROR : appfw::logging::LogLevel::INFO,
                                   {2026, 12, 28, 23, 59, 58, 0}, "AppController",
-                                  "[0xA1010108] Failed to login server.");
+                                  error ? "[0xA1010100] Shot download request dropped: not found shot on Zephrant "
+                                          "server. : ShotNumber=1042"
+                                        : "[0xA1010108] Failed to login server.");
         }
         QCoreApplication::processEvents();
     }
@@ -119,6 +140,14 @@ QStringList SortArrows()
 {
     return {QCoreApplication::translate("StatusMonitorPanel", "ShotListColumn.Ascending"),
             QCoreApplication::translate("StatusMonitorPanel", "ShotListColumn.Descending")};
+}
+
+// The area that scrolls the panel, when one does.
+QScrollArea* ScrollAreaOf(QWidget& panel)
+{
+    QWidget* pViewport = panel.parentWidget();
+    auto* pArea = pViewport != nullptr ? qobject_cast<QScrollArea*>(pViewport->parentWidget()) : nullptr;
+    return pArea != nullptr && pArea->widget() == &panel ? pArea : nullptr;
 }
 
 bool IsExposed(const QWidget& window)
@@ -139,9 +168,42 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
     ViewController viewController;
     ASSERT_TRUE(viewController.Initialize());
     MainWindow& window = *viewController.GetMainWindow();
-    window.resize(1400, 1000);
+    // The offscreen platform's screen is a stand-in of 800 x 600: there the
+    // window takes the size of a desktop's.
+    const bool offscreen = QGuiApplication::platformName() == "offscreen";
+    if (offscreen)
+        window.resize(1400, 1000);
     Fill(viewController, window);
     ASSERT_TRUE(ProcessEventsUntil([&window]() { return IsExposed(window); }));
+
+    // Within the screen's free area, in the screen's pixels. (A window
+    // manager's frame around it is the window manager's to fit.)
+    const QScreen* pScreen = window.screen();
+    const qreal scale = pScreen->devicePixelRatio();
+    const QRect pixels(window.geometry().topLeft() * scale, window.geometry().size() * scale);
+    const QRect available(pScreen->availableGeometry().topLeft() * scale, pScreen->availableGeometry().size() * scale);
+    EXPECT_TRUE(offscreen || available.contains(pixels))
+        << "window " << pixels.x() << "," << pixels.y() << " " << pixels.width() << "x" << pixels.height() << " on "
+        << available.width() << "x" << available.height();
+    // The long folder is shown shortened, whole in its tool tip.
+    auto* pFolder = window.findChild<ElidedLabel*>("downloadFolderValueLabel");
+    EXPECT_EQ(pFolder->text(), LongFolder());
+    EXPECT_TRUE(pFolder->IsElided());
+    // Shortened for any room, in the header's font, it fits that room in whole
+    // pixels (the window's own width hides an overflow of one pixel at most
+    // folders).
+    {
+        ElidedLabel label;
+        label.setFont(pFolder->font());
+        label.setText(("/check/work/main/build/views-dataset/footage" +
+                       QString("/crew-one-camera-a-day-two").repeated(5)).left(150));
+        for (int width = 100; width < 1000; ++width)
+        {
+            label.setFixedWidth(width);
+            ASSERT_LE(label.fontMetrics().horizontalAdvance(label.GetShownText()), label.contentsRect().width())
+                << width;
+        }
+    }
 
     const struct
     {
@@ -161,6 +223,20 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
             pTable->selectRow(0);
         QCoreApplication::processEvents();
         ASSERT_TRUE(m_input.Save(window.grab().toImage(), ImageName(panel.name)));
+        // A panel larger than the window, scrolled to its far end.
+        if (QScrollArea* pArea = ScrollAreaOf(*pPanel))
+        {
+            QScrollBar* const bars[] = {pArea->horizontalScrollBar(), pArea->verticalScrollBar()};
+            if (bars[0]->maximum() > 0 || bars[1]->maximum() > 0)
+            {
+                for (QScrollBar* pBar : bars)
+                    pBar->setValue(pBar->maximum());
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(m_input.Save(window.grab().toImage(), ImageName(QString(panel.name) + "-scrolled")));
+                for (QScrollBar* pBar : bars)
+                    pBar->setValue(0);
+            }
+        }
 
         std::vector<TextFit::Misfit> misfits = TextFit::CheckWidgets(window);
         const auto add = [&misfits](std::vector<TextFit::Misfit> more) {
@@ -182,9 +258,7 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
         if (panel.type == PanelType::DownloadedList)
         {
             const auto* pTable = pPanel->findChild<QTableView*>("tblShot");
-            // The combine and transcode icon columns are 60 pixels wide: room
-            // for their titles, not for a title and a sort arrow.
-            add(TextFit::CheckHeader(*pTable->horizontalHeader(), Range(3, DownloadShotListModel::ColumnCount - 1),
+            add(TextFit::CheckHeader(*pTable->horizontalHeader(), Range(1, DownloadShotListModel::ColumnCount - 1),
                                      SortArrows()));
             add(TextFit::CheckCells(*pTable, {DownloadShotListModel::Updated, DownloadShotListModel::CreateDate}));
         }
@@ -192,7 +266,7 @@ TEST_F(WindowTextFitTest, EveryTextOfEveryPanelFits)
         {
             const auto* pTable = pPanel->findChild<QTableView*>("logView");
             add(TextFit::CheckHeader(*pTable->horizontalHeader(), {}, {}));
-            add(TextFit::CheckCells(*pTable, {0, 1}));
+            add(TextFit::CheckCells(*pTable, {0, 1, 2}));
         }
         EXPECT_TRUE(misfits.empty()) << panel.name << ":\n" << Describe(misfits).toStdString();
 

@@ -11,12 +11,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextDocument>
 #include <QtMath>
+
+#include "View/ElidedLabel.h"
 
 namespace {
 
@@ -80,6 +83,27 @@ bool Paints(const QWidget& widget)
     return true;
 }
 
+// The part of the area (widget coordinates) that the widget's ancestors let
+// it show. What the viewport of a scroll area hides is only scrolled away:
+// inside one, the area counts as shown as far as the scrolled content holds it.
+QRegion ShownPart(const QWidget& widget, const QRect& area)
+{
+    QRect rect = area;
+    for (const QWidget* pWidget = &widget; pWidget != nullptr; pWidget = pWidget->parentWidget())
+    {
+        rect &= pWidget->rect();
+        const auto* pScrollArea = pWidget->parentWidget() != nullptr
+                                      ? qobject_cast<const QScrollArea*>(pWidget->parentWidget()->parentWidget())
+                                      : nullptr;
+        if (pScrollArea != nullptr && pScrollArea->widget() == pWidget)
+            return QRegion(rect.translated(widget.mapFrom(pWidget, QPoint(0, 0))));
+        if (pWidget->isWindow())
+            break;
+        rect.translate(pWidget->pos());
+    }
+    return widget.visibleRegion().intersected(area);
+}
+
 class WidgetWalk
 {
 public:
@@ -128,7 +152,7 @@ private:
     // that its ancestors hide whole (a collapsed group's) is not shown at all.
     void Uncovered(const QWidget& widget, const QString& text, const QRect& area)
     {
-        const QRegion shown = widget.visibleRegion().intersected(area);
+        const QRegion shown = ShownPart(widget, area);
         if (shown.isEmpty())
             return;
         if (shown != QRegion(area))
@@ -152,7 +176,9 @@ private:
 
     void CheckLabel(const QLabel& label)
     {
-        const QString text = label.text();
+        // A label of a free text shows what its width holds.
+        const auto* pElided = qobject_cast<const ElidedLabel*>(&label);
+        const QString text = pElided != nullptr ? pElided->GetShownText() : label.text();
         if (text.isEmpty() || label.wordWrap() || !label.pixmap(Qt::ReturnByValue).isNull())
             return;
         const int margin = label.margin();

@@ -139,6 +139,7 @@ def run_driven(program, service, shots_dir, timeout):
         download_end = time.monotonic()
         window.screenshot("all-combined")
         window.open_panel("downloaded")
+        window.shown_rows(len(numbers), timeout=60)
         window.screenshot("downloaded-list")
         window.hold_button("stopped")
         window.close()

@@ -146,7 +146,14 @@ class MainWindow:
         target = current + (DRAWER_ENTRIES.index(which) - shown) * MENU_ENTRY_HEIGHT
         self.display.click(x + 100, target)
         self._current_panel_index = DRAWER_ENTRIES.index(which)
-        time.sleep(0.6)  # the drawer slides out
+        # The drawer slides out, in its own time on a busy machine: the panel
+        # is read and clicked once no entry of it is on the screen any more.
+        gone = [False]
+
+        def slid_out():
+            was, gone[0] = gone[0], selected_entry() is None
+            return was and gone[0]
+        wait_until(slid_out, 30, interval=0.3, what="the drawer menu to slide out")
         self.display.move(self.frame[0] + 5, self.frame[1] + self.frame[3] - 5)
 
     _current_panel_index = 0
@@ -168,6 +175,23 @@ class MainWindow:
                     rows.append((run[0] + run[-1]) // 2)
                 run = []
         return rows
+
+    def shown_rows(self, count, timeout=120):
+        """thumbnail_rows() once the list shows count rows, or as many as it
+        has room for: a row shows its picture only once its shot's thumbnail
+        is on disk. The rows seen last when it does not within the time."""
+        seen = []
+        bottom = self.frame[1] + self.frame[3] - 20
+
+        def enough():
+            seen[:] = self.thumbnail_rows()
+            full = len(seen) >= 2 and seen[-1] + 1.5 * (seen[-1] - seen[-2]) > bottom
+            return len(seen) >= count or full
+        try:
+            wait_until(enough, timeout, interval=0.5, what="%d rows in the list" % count)
+        except TimeoutError:
+            pass
+        return list(seen)
 
     def edit_metadata(self, row_y, user_clip_name, location=None):
         """Selects the row, opens "Edit metadata" from its context menu,

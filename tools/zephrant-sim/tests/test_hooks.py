@@ -226,6 +226,30 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(self.server.get("rest/shots/1004/atom").body, self.server.get("rest/shots/1001/atom").body)
         self.assertEqual(self.server.journal()[-2]["path"], "rest/shots/1004/atom")
 
+    def test_large_feed_and_addresses_of_another_scheme(self):
+        self.fault("rest/shots/atom=entries:30")
+        dom = self.server.get("rest/shots/atom?page=1").xml()
+        shown = titles(dom)
+        self.assertEqual(shown[20:], [str(900001 + i) for i in range(30)])
+        self.assertEqual(child_text(dom.documentElement, "opensearch:totalResults"), "53")
+        first, copy = entries(dom)[0], entries(dom)[20]
+        self.assertEqual(child(copy, "icon").getAttribute("src"), child(first, "icon").getAttribute("src"))
+        self.assertEqual(titles(self.server.get("rest/shots/atom?page=2").xml()), ["1021", "1022", "1023"])
+        # Copies keep the dates of their shots and pass the same filters; a
+        # filter by global shot id finds none of them.
+        self.assertEqual(titles(self.server.get("rest/shots/atom?global_shot_id=nothing&page=1").xml()), [])
+        day = titles(self.server.get("rest/shots/atom?fromdate=20240301&todate=20240301&page=1").xml())
+        self.assertEqual(day, ["1001", "1002", "1003", "900001", "900002", "900003", "900024", "900025", "900026"])
+        self.assertEqual(self.server.get("rest/shots/900001/atom").status, 404)
+        self.server.admin("DELETE", "faults")
+        self.assertEqual(len(titles(self.server.get("rest/shots/atom?page=1").xml())), 20)
+
+        self.fault("rest/clips/*/atom=scheme:file")
+        feed = self.server.get("rest/clips/5001/atom").xml()
+        sources = [child(e, "content").getAttribute("src") for e in entries(feed)]
+        self.assertTrue(sources)
+        self.assertTrue(all(src.startswith("file://127.0.0.1:") for src in sources), sources)
+
     def test_method_pattern_and_first_match(self):
         self.fault("PUT rest/clips_metadata/*=status:500")
         self.fault("rest/clips_metadata/5001=status:418")
@@ -239,7 +263,7 @@ class FaultTest(unittest.TestCase):
         self.server.get("rest/services")
         self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
         for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0", "x=total:many",
-                    "x=retitle:1", "x=alias:/"):
+                    "x=retitle:1", "x=alias:/", "x=entries:-1", "x=scheme:", "x=scheme:1x"):
             with self.subTest(bad):
                 r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
                 self.assertEqual(r.status, 400)

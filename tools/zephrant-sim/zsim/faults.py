@@ -29,6 +29,14 @@ Hostile feeds (the answer is made as usual, then changed):
   nextloop       every feed page has a next link, and it leads back to page 1
   retitle:F:T    entries titled F are titled T; an empty T removes the title
   alias:PATH     answer as a request for PATH (below the base) is answered
+  scheme:S       the feed's "src" addresses begin "S://" instead of "http://"
+
+A large feed:
+  entries:N      the first page of the shot feed (unless narrowed to one
+                 global shot id) carries N synthetic entries after its own,
+                 numbered from 900001: copies of the data set's shots in turn,
+                 so that entries share icons and clip documents; the service
+                 knows none of them (their clip feeds answer 404)
 """
 
 import fnmatch
@@ -40,7 +48,8 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "drop": (0, 0),
           "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
-_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "status": (0,), "fail": (0, 1)}
+_ARITY.update({"entries": (1, 1), "scheme": (1, 1)})
+_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "status": (0,), "fail": (0, 1), "entries": (0,)}
 
 
 class FaultError(ValueError):
@@ -102,6 +111,8 @@ def parse_rule(text, rule_id=0):
         raise FaultError("total needs a whole number: %r" % text)
     if action == "alias" and not args[0].strip("/"):
         raise FaultError("alias needs a path: %r" % text)
+    if action == "scheme" and not re.fullmatch(r"[A-Za-z][A-Za-z0-9+.-]*", args[0]):
+        raise FaultError("scheme needs a URL scheme: %r" % text)
     if action == "fail":
         if int(args[0]) < 1:
             raise FaultError("fail needs N of 1 or more: %r" % text)
@@ -183,6 +194,8 @@ def rewrite(rule, answer):
         old = b"<title>%s</title>" % xml_text(rule.args[0])
         new = b"<title>%s</title>" % xml_text(rule.args[1]) if rule.args[1] else b""
         body = body.replace(old, new)
+    elif rule.action == "scheme":
+        body = body.replace(b'src="http://', b'src="%s://' % rule.args[0].encode("ascii"))
     else:
         return answer
     answer.body = body

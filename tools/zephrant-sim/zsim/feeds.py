@@ -122,10 +122,11 @@ def file_entry(urls, shot, clip, title):
     ])
 
 
-def shot_feed(store, urls, shots, params, page, size, total, has_next):
+def shot_feed(store, urls, shots, params, page, size, total, has_next, extra=()):
+    """extra: entries made beforehand, placed after those of the shots."""
     return _feed(urls, "Shots", "urn:zephrant:shots", "rest/shots/atom", params, page, size,
                  total, has_next, _newest(store),
-                 [shot_entry(store, urls, s) for s in shots])
+                 [shot_entry(store, urls, s) for s in shots] + list(extra))
 
 
 def clip_feed(store, urls, shot, clips, params, page, size, has_next):

@@ -68,13 +68,32 @@ def _with_global_id(store, gsid):
     return store.derived("by_global_shot_id", index).get(gsid, [])
 
 
-def select_shots(store, params):
-    """The shots of the shot feed for these parameters, in feed order."""
-    gsid = last(params, "global_shot_id")
+def narrow(shots, params):
+    """The shots that the date, user and media filters let through, in order."""
     fromdate = _date(params, "fromdate")
     todate = _date(params, "todate")
     user = last(params, "user")
     media = last(params, "media")
+    if not (fromdate or todate or user or media):
+        return list(shots)
+    chosen = []
+    for shot in shots:
+        day = upload_date(shot)
+        if fromdate and day < fromdate:
+            continue
+        if todate and day > todate:
+            continue
+        if user and shot["author"] != user:
+            continue
+        if media and shot.get("media") != media:
+            continue
+        chosen.append(shot)
+    return chosen
+
+
+def select_shots(store, params):
+    """The shots of the shot feed for these parameters, in feed order."""
+    gsid = last(params, "global_shot_id")
     item = last(params, "item")
     order = last(params, "order")
     if item not in (None, "") and item not in SORT_ITEMS:
@@ -89,21 +108,7 @@ def select_shots(store, params):
         candidates = sorted(_with_global_id(store, gsid), key=lambda s: (key(s), s["number"]))
     else:
         candidates = _in_order(store, item)
-    if fromdate or todate or user or media:
-        chosen = []
-        for shot in candidates:
-            day = upload_date(shot)
-            if fromdate and day < fromdate:
-                continue
-            if todate and day > todate:
-                continue
-            if user and shot["author"] != user:
-                continue
-            if media and shot.get("media") != media:
-                continue
-            chosen.append(shot)
-    else:
-        chosen = list(candidates)
+    chosen = narrow(candidates, params)
     # Keys tie only with themselves ((key, number) is unique): descending
     # order is the ascending one reversed.
     if order == "desc":

@@ -5,7 +5,7 @@ import os
 import re
 from urllib.parse import parse_qsl
 
-from . import clipdoc, feeds, metadata, multipart, query, reply, uploads
+from . import clipdoc, feeds, metadata, multipart, query, reply, synthetic, uploads
 from .ranges import UNSATISFIABLE, changed_bytes, if_range_holds, parse_range, validators
 
 SERVICE_DOCUMENT = '<?xml version="1.0" encoding="UTF-8"?><service version="2.0"/>'
@@ -94,11 +94,21 @@ def shot_feed(req):
             shots = query.select_shots(store, req.params)
             size = store.page_size
             items, has_next = query.page_slice(shots, page, size)
+            extra = _synthetic_entries(req, page)
             text = feeds.shot_feed(store, req.app.urls, items, req.params, page, size,
-                                   len(shots), has_next)
+                                   len(shots) + len(extra), has_next, extra)
     except query.QueryError as exc:
         return reply.text(400, str(exc))
     return reply.atom(text)
+
+
+def _synthetic_entries(req, page):
+    """The synthetic shots that the fault rule entries:N adds to the first
+    page of a shot feed not narrowed to one global shot id."""
+    rule = req.fault
+    if rule is None or rule.action != "entries" or page != 1 or query.last(req.params, "global_shot_id"):
+        return []
+    return synthetic.entries(req.app.store, req.app.urls, rule.number(0), req.params)
 
 
 def clip_feed(req, number):

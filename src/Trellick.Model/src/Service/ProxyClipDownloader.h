@@ -143,6 +143,7 @@ private:
     HRESULT DownloadFiles(Trellick::Model::Repository::IProxyClipData* pClip,
                           Trellick::Model::Repository::IProxyShotData* pShot,
                           const std::vector<DownloadFileInfo>& files, bool& shotDescribed);
+    // (ProxyClipDownloaderFiles.cpp)
     // Gives the clip's files a name of their own when another clip row owns
     // the video path already, and records the video path as the clip's.
     HRESULT ClaimVideoPath(Trellick::Model::Repository::IProxyClipData* pClip, std::vector<DownloadFileInfo>& files);

@@ -144,7 +144,8 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
         LOG_WARN(m_log, "File ended short, download again : Storage=%lld, FileName=%s, URL=%s", onDisk,
                  file.filePath.c_str(), file.url.c_str());
         furthest = onDisk;
-        start = IsVideoFile(file.type) ? std::max(onDisk, 0LL) : 0;
+        // The video resumes only when the version of its bytes is known.
+        start = IsVideoFile(file.type) && !m_videoValidator.empty() ? std::max(onDisk, 0LL) : 0;
     }
 }
 
@@ -153,6 +154,14 @@ long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const Do
     const long long downloaded = pClip->DownloadSize();
     if (!IsVideoFile(file.type) || downloaded <= 0 || downloaded >= pClip->ContentSize())
         return 0;
+    // Only bytes whose version is recorded are resumed: their size alone does
+    // not tell whether the service's file is still the one they came from.
+    if (ResumeRecord(m_settings.resumeDirectory, pClip->Id()).Load(file.filePath).empty())
+    {
+        LOG_WARN(m_log, "No version recorded for the bytes on disk, download again : DB=%lld, FileName=%s",
+                 downloaded, file.filePath.c_str());
+        return 0;
+    }
     // The transfer appends to the file: it resumes where the file really ends,
     // whatever the row says, so that no byte is written twice.
     const long long onDisk = GetFileSize(file.filePath);

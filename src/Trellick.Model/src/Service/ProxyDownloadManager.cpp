@@ -11,6 +11,7 @@
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IDataElementList.h"
+#include "appfw/ErrorInfoHelper.h"
 #include "util/String.h"
 
 namespace Trellick::Model::Service {
@@ -176,6 +177,21 @@ void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber
              ToDownloadStatusString(status));
 }
 
+void ProxyDownloadManager::LogFailureReason(appfw::IErrorInfo* pError)
+{
+    std::string reason;
+    try
+    {
+        reason = pError != nullptr ? appfw::ErrorInfoHelper::GetError(pError) : std::string();
+    }
+    catch (const std::exception&)
+    {
+        // the failure's own line stands alone then
+    }
+    if (!reason.empty())
+        LOG_ERROR(m_log, "%s", reason.c_str());
+}
+
 void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumber,
                                                   const ProxyDownloadProgress& progress)
 {
@@ -234,43 +250,51 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
     const int shotNumber = ShotNumberOf(pShot);
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
 
-    if (!resume)
-        SetForcedRequestPending(shotId, true);
-    pShot->SetStatus(ShotStatus::Requested);
-    pShot->SetSuspendFlag(false);
-    const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status, ProxyShotDataProperty::SuspendFlag};
-    HRESULT hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
+    HRESULT hr = S_OK;
+    {
+        // The shot and its clips are written as one step for the completion,
+        // which decides on them under the same lock.
+        std::lock_guard<std::mutex> lock(m_shotRowsMutex);
+        if (!resume)
+            SetForcedRequestPending(shotId, true);
+        pShot->SetStatus(ShotStatus::Requested);
+        pShot->SetSuspendFlag(false);
+        const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status,
+                                                    ProxyShotDataProperty::SuspendFlag};
+        hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
+        if (FAILED(hr) && !resume)
+            SetForcedRequestPending(shotId, false);
+        if (SUCCEEDED(hr) && !resume)
+            ResetClipRows(shotId);
+    }
     if (FAILED(hr))
     {
-        if (!resume)
-            SetForcedRequestPending(shotId, false);
         LOG_ERROR(m_log, "Failed to add shot download request.(Failed to update shot status.(0x%08X)) : ShotID=%lld",
                   static_cast<unsigned>(hr), shotId);
         return MODEL_E_NOT_FOUND;
     }
 
-    if (!resume)
-    {
-        ComPtr<IRepositoryDataList> clips;
-        if (SUCCEEDED(pRepository->GetClips(shotId, &clips)) && clips)
-        {
-            const ProxyClipDataProperty clipProperties[] = {ProxyClipDataProperty::Status,
-                                                            ProxyClipDataProperty::AssetPath};
-            for (int i = 0; i < clips->GetCount(); ++i)
-            {
-                ComPtr<IProxyClipData> clip;
-                if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
-                    continue;
-                clip->SetStatus(ClipStatus::None);
-                clip->SetAssetPath("");
-                pRepository->UpdateClip(clip->Id(), clip, clipProperties, 2);
-            }
-        }
-    }
-
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
     m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
+}
+
+void ProxyDownloadManager::ResetClipRows(long long shotId)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IRepositoryDataList> clips;
+    if (FAILED(pRepository->GetClips(shotId, &clips)) || !clips)
+        return;
+    const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::Status, ProxyClipDataProperty::AssetPath};
+    for (int i = 0; i < clips->GetCount(); ++i)
+    {
+        ComPtr<IProxyClipData> clip;
+        if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
+            continue;
+        clip->SetStatus(ClipStatus::None);
+        clip->SetAssetPath("");
+        pRepository->UpdateClip(clip->Id(), clip, properties, 2);
+    }
 }
 
 HRESULT ProxyDownloadManager::AddShotDownloadRequest(long long shotId, bool resume, bool priority)
@@ -461,11 +485,13 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
         if (pieces.empty() || shotNumber < 0)
             continue;
         ComPtr<Trellick::SDK::IDataElementList> clipEntries;
-        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, nullptr);
+        ComPtr<appfw::IErrorInfo> pError;
+        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, &pError);
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                       shot->Id(), pieces.back().c_str());
+            LogFailureReason(pError);
             continue;
         }
         hr = AddShotDownloadRequest(shot, true, false);

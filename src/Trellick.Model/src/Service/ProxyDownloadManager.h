@@ -22,6 +22,7 @@
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+#include "appfw/IErrorInfo.h"
 #include "comptr.h"
 
 namespace Trellick::SDK {
@@ -112,6 +113,10 @@ protected:
     HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
     HRESULT ProcessImcompleteShotDownload();
 
+    // Logs the text of a failed request's error object (nothing without one),
+    // after the line that says what failed: why the service refused it.
+    void LogFailureReason(appfw::IErrorInfo* pError);
+
     // Events with their log lines.
     void NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
     void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
@@ -124,6 +129,9 @@ protected:
     // Acts on the result of a clip download that has finished, in a cycle or
     // when the service thread stops.
     void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
+    // Asks for the shot's clips that are not on disk again after the check
+    // interval of the waiting-for-clips queue.
+    void RetryLater(long long shotId);
 
     // Completion, on the service thread.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
@@ -149,6 +157,9 @@ protected:
     // How long a request for a shot that the service does not list waits for
     // it before it is given up (it is looked for in at least three walks).
     void SetRegistrationWaitLimit(std::chrono::milliseconds limit) { m_registrationWaitLimit = limit; }
+    // The pause between a shot's completion and its Downloaded event; the
+    // dispatch waits with it.
+    void SetDownloadedEventDelay(std::chrono::milliseconds delay) { m_downloadedEventDelay = delay; }
 
     // The progress map; service thread only.
     std::map<long long, std::tuple<int, ClipProgressMap>>& ProgressMap() { return m_progress; }
@@ -180,6 +191,9 @@ private:
     void ExpandShotRequests(const ClipDownloaderPool& pool);
     void StartClipRequests(ClipDownloaderPool& pool);
     void CollectFinishedClips(ClipDownloaderPool& pool);
+
+    // A forced request's reset of the shot's clips; failures are passed over.
+    void ResetClipRows(long long shotId);
 
     // The shots whose forced (not resuming) request waits to be expanded: a
     // clip of theirs that finishes meanwhile does not complete them.
@@ -223,6 +237,14 @@ private:
     bool PauseForFolder(long long shotId, HRESULT result);
     bool IsPausedForFolder() const { return m_folderProblem != S_OK; }
 
+    // Reads a shot's Shot and Clip rows: S_OK when every clip is downloaded
+    // and the shot, published and not suspended, is not yet marked
+    // downloaded; S_FALSE when it is not to be completed; a failure (logged).
+    HRESULT ReadCompleteShot(long long shotId, ComPtr<Trellick::Model::Repository::IProxyShotData>& shot,
+                             ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
+    // Creates or rewrites the shot's DownloadShot row from its Shot row, as
+    // a shot not yet combined nor transcoded; a failure is logged.
+    HRESULT WriteDownloadShotRow(Trellick::Model::Repository::IProxyShotData* pShot, const std::string& uploadDate);
     // The upload date of a shot for its DownloadShot row: the clip file's date
     // for a one-clip shot, the shot entry's for more; "" when unknown.
     std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot,
@@ -235,6 +257,12 @@ private:
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
     std::map<long long, std::tuple<int, ClipProgressMap>> m_progress;
+    // Held by a request while it writes its shot's rows, and by the
+    // completion from its last look at the rows to its write: a request made
+    // while its shot is being completed is either seen by the completion or
+    // made after it. Taken after the service mutex, before m_forcedMutex; no
+    // listener is called while it is held.
+    std::mutex m_shotRowsMutex;
     std::mutex m_forcedMutex; // guards m_forcedShots only
     std::set<long long> m_forcedShots;
     // Time of the last look at the waiting-for-clips queue; service thread only.
@@ -254,6 +282,7 @@ private:
     };
     std::map<int, RegistrationMisses> m_registrationMisses;
     std::chrono::milliseconds m_registrationWaitLimit{60000};
+    std::chrono::milliseconds m_downloadedEventDelay{1000};
 };
 
 } // namespace Trellick::Model::Service

@@ -24,9 +24,6 @@ using namespace Trellick::Model::Repository;
 
 namespace {
 
-// The pause before a shot is reported downloaded; the dispatch waits with it.
-constexpr int kDownloadedEventDelayMs = 1000;
-
 DateTimeOffset ToModelDate(const Trellick::SDK::DateTimeOffset& value)
 {
     return DateTimeOffset{value.year, value.month, value.day, value.hour, value.minute, value.second, value.offset};
@@ -89,10 +86,12 @@ std::string ProxyDownloadManager::FindUploadDate(IProxyShotData* pShot, IReposit
     return ModelUtil::ToDateTimeOffsetString(ToModelDate(*entry->GetUpdated()), true);
 }
 
-HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploadDate, bool resume)
+HRESULT ProxyDownloadManager::ReadCompleteShot(long long shotId, ComPtr<IProxyShotData>& shot,
+                                               ComPtr<IRepositoryDataList>& clips)
 {
     IProxyRepository* pRepository = m_repository.Get();
-    ComPtr<IProxyShotData> shot;
+    shot.Reset();
+    clips.Reset();
     HRESULT hr = pRepository->GetShot(shotId, &shot);
     if (FAILED(hr))
     {
@@ -104,7 +103,6 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         LOG_ERROR(m_log, "Not found shot. : ShotID=%lld", shotId);
         return MODEL_E_NOT_FOUND;
     }
-    ComPtr<IRepositoryDataList> clips;
     hr = pRepository->GetClips(shotId, &clips);
     if (FAILED(hr))
     {
@@ -127,13 +125,15 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         if (!clip || clip->Status() != ClipStatus::Downloaded)
             return S_FALSE;
     }
-    if (shot->Status() == ShotStatus::Downloaded)
-        return S_FALSE;
+    return shot->Status() == ShotStatus::Downloaded ? S_FALSE : S_OK;
+}
 
-    // The DownloadShot row is written before the shot is marked downloaded:
-    // a shot marked downloaded is never missing from the download list.
+HRESULT ProxyDownloadManager::WriteDownloadShotRow(IProxyShotData* pShot, const std::string& uploadDate)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    const long long shotId = pShot->Id();
     ComPtr<IProxyDownloadShotData> row;
-    hr = pRepository->GetDownloadShot(shotId, &row);
+    HRESULT hr = pRepository->GetDownloadShot(shotId, &row);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "[0x%08X] Failed to query download shot data. : ShotID=%lld", static_cast<unsigned>(hr),
@@ -152,9 +152,7 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         }
     }
 
-    if (uploadDate.empty())
-        uploadDate = FindUploadDate(shot, clips);
-    DateTimeOffset created = shot->CreateDateAndTime();
+    DateTimeOffset created = pShot->CreateDateAndTime();
     ComPtr<IProxyMetadata> metadata;
     DateTimeOffset parsed{};
     if (pRepository->GetMetadata(shotId, &metadata) == S_OK && metadata &&
@@ -162,33 +160,33 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         created = parsed;
 
     row->SetShotID(shotId);
-    row->SetName(shot->Name());
+    row->SetName(pShot->Name());
     row->SetUploadDate(uploadDate.c_str());
     row->SetCreateDateAndTime(created);
-    row->SetDuration(shot->Duration());
-    row->SetEditUnitVal(shot->EditUnitVal());
-    row->SetEditUnitScale(shot->EditUnitScale());
-    row->SetGlobalClipID(shot->GlobalClipID());
-    row->SetGlobalShotID(shot->GlobalShotID());
-    row->SetCategory(shot->Category());
-    row->SetFormat(shot->Format());
-    row->SetVideoCodec(shot->VideoCodec());
-    row->SetVideoBitrate(shot->VideoBitrate());
-    row->SetFrameRateVal(shot->FrameRateVal());
-    row->SetFrameRateScale(shot->FrameRateScale());
-    row->SetFrameRatePerFrame(shot->FrameRatePerFrame());
-    row->SetDropFrameFlag(shot->DropFrameFlag());
-    row->SetWidth(shot->Width());
-    row->SetHeight(shot->Height());
-    row->SetAspectRatio(shot->AspectRatio());
-    row->SetOnScreenTimecode(shot->OnScreenTimecode());
-    row->SetAudioCodec(shot->AudioCodec());
-    row->SetAudioBitrate(shot->AudioBitrate());
-    row->SetSamplingRate(shot->SamplingRate());
-    row->SetChannels(shot->Channels());
+    row->SetDuration(pShot->Duration());
+    row->SetEditUnitVal(pShot->EditUnitVal());
+    row->SetEditUnitScale(pShot->EditUnitScale());
+    row->SetGlobalClipID(pShot->GlobalClipID());
+    row->SetGlobalShotID(pShot->GlobalShotID());
+    row->SetCategory(pShot->Category());
+    row->SetFormat(pShot->Format());
+    row->SetVideoCodec(pShot->VideoCodec());
+    row->SetVideoBitrate(pShot->VideoBitrate());
+    row->SetFrameRateVal(pShot->FrameRateVal());
+    row->SetFrameRateScale(pShot->FrameRateScale());
+    row->SetFrameRatePerFrame(pShot->FrameRatePerFrame());
+    row->SetDropFrameFlag(pShot->DropFrameFlag());
+    row->SetWidth(pShot->Width());
+    row->SetHeight(pShot->Height());
+    row->SetAspectRatio(pShot->AspectRatio());
+    row->SetOnScreenTimecode(pShot->OnScreenTimecode());
+    row->SetAudioCodec(pShot->AudioCodec());
+    row->SetAudioBitrate(pShot->AudioBitrate());
+    row->SetSamplingRate(pShot->SamplingRate());
+    row->SetChannels(pShot->Channels());
     row->SetStatus(ShotStatus::None);
-    row->SetAssetPath(shot->AssetPath());
-    row->SetSuspendFlag(shot->SuspendFlag());
+    row->SetAssetPath(pShot->AssetPath());
+    row->SetSuspendFlag(pShot->SuspendFlag());
     row->SetTranscodeFileName("");
     row->SetTranscodeType(0);
     row->SetTransStatus(TranscodeStatus::None);
@@ -197,38 +195,62 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
     {
         hr = pRepository->UpdateDownloadShot(shotId, row, nullptr, 0);
         if (FAILED(hr))
-        {
             LOG_ERROR(m_log, "[0x%08X] Failed to update download shot data. : ShotID=%lld", static_cast<unsigned>(hr),
                       shotId);
-            return hr;
-        }
     }
     else
     {
         hr = pRepository->SetDownloadShot(row);
         if (FAILED(hr))
-        {
             LOG_ERROR(m_log, "[0x%08X] Failed to set download shot data. : ShotID=%lld", static_cast<unsigned>(hr),
                       shotId);
-            return hr;
-        }
     }
+    return FAILED(hr) ? hr : S_OK;
+}
 
-    // Noted until the event below is sent: a run that ends in between leaves
-    // it to the next start.
+HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploadDate, bool resume)
+{
+    ComPtr<IProxyShotData> shot;
+    ComPtr<IRepositoryDataList> clips;
+    HRESULT hr = ReadCompleteShot(shotId, shot, clips);
+    if (hr != S_OK)
+        return hr;
+    // The service is asked before the shot's rows are held.
+    if (uploadDate.empty())
+        uploadDate = FindUploadDate(shot, clips);
+
     const DownloadedEventNotes notes(m_settings.resumeDirectory);
-    notes.Add(shotId, resume);
-    shot->SetStatus(ShotStatus::Downloaded);
-    hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
+    {
+        // A request of the shot may have come since the rows were read (a
+        // forced one resets the clips): the shot is looked at again and
+        // marked downloaded before another can come, so that a request is
+        // either seen here or made after the completion.
+        std::lock_guard<std::mutex> lock(m_shotRowsMutex);
+        hr = ReadCompleteShot(shotId, shot, clips);
+        if (hr != S_OK)
+            return hr;
+        // The DownloadShot row is written before the shot is marked
+        // downloaded: a shot marked downloaded is never missing from the
+        // download list.
+        hr = WriteDownloadShotRow(shot, uploadDate);
+        if (FAILED(hr))
+            return hr;
+        // Noted until the event below is sent: a run that ends in between
+        // leaves it to the next start.
+        notes.Add(shotId, resume);
+        shot->SetStatus(ShotStatus::Downloaded);
+        hr = m_repository.Get()->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
+        if (FAILED(hr))
+            notes.Remove(shotId);
+    }
     if (FAILED(hr))
     {
-        notes.Remove(shotId);
         LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
     m_progress.erase(shotId);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadedEventDelayMs));
+    std::this_thread::sleep_for(m_downloadedEventDelay);
     NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, resume);
     notes.Remove(shotId);
     return S_OK;
@@ -247,7 +269,7 @@ void ProxyDownloadManager::SendNotedDownloadedEvents()
             shot->Status() == ShotStatus::Downloaded)
         {
             LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
-            std::this_thread::sleep_for(std::chrono::milliseconds(kDownloadedEventDelayMs));
+            std::this_thread::sleep_for(m_downloadedEventDelay);
             NotifyDownloadStatus(note.shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, note.resume);
         }
         notes.Remove(note.shotId);

@@ -278,7 +278,21 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
             LOG_ERROR(m_log, "Err MAKE_AFW_NETWORK_E_HRESULT(0x%08X)", static_cast<unsigned>(result));
         NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
         NotifyDownloadError(result);
+        return;
     }
+    if (FAILED(result) && !atStop)
+        RetryLater(shotId);
+}
+
+void ProxyDownloadManager::RetryLater(long long shotId)
+{
+    // A clip that failed on its own (its file list named no file that is
+    // fetched, its document did not read) would leave its shot downloading
+    // for ever: the shot waits with those whose clips are not all there, and
+    // after the check interval its clips that are not on disk are asked for again.
+    ComPtr<IRepositoryDataList> clips;
+    const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
+    m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
 }
 
 void ProxyDownloadManager::NotifyDownloadError(int hr)

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Service/FeedElements.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipEntryElement.h"
-#include "Trellick/SDK/IClipMetadata.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 
@@ -30,76 +29,17 @@ namespace {
 
 constexpr int kMonitorPauseMs = 1000;
 constexpr int kPauseSliceMs = 100;
-// Every this many entries of a walk, waiting requests and the automatic range are served.
+// Every this many entries of a walk, waiting requests and the automatic range
+// are served, at most once per pause of the monitor: each reads the shot list
+// again, and on a page of thousands of entries that would cost more than the walk.
 constexpr int kServeEveryEntries = 20;
-// One shot's clip list that cannot be read passes that shot over; this many in
-// a row mean that the service fails, and the walk ends.
+constexpr auto kServeAtMostEvery = std::chrono::milliseconds(kMonitorPauseMs);
+// One shot's clip list that cannot be read (also one that the service no
+// longer has) passes that shot over; this many in a row mean that the
+// service fails, and the walk ends.
 constexpr int kClipListFailuresEndingWalk = 3;
 constexpr int kMinimumRegistrationMisses = 3;
 
-template <class T>
-ComPtr<T> ElementAt(IDataElementList* pList, int index, const GUID& iid)
-{
-    ComPtr<T> element;
-    Trellick::SDK::IDataElement* pElement = pList != nullptr ? pList->GetElement(index) : nullptr;
-    if (pElement == nullptr || FAILED(pElement->QueryInterface(iid, reinterpret_cast<void**>(&element))))
-        element.Reset();
-    return element;
-}
-
-// Year, month, day and time in range; the offset is not looked at.
-bool IsValidDate(const Trellick::SDK::DateTimeOffset& value)
-{
-    return value.year >= 1 && value.month >= 1 && value.month <= 12 && value.day >= 1 && value.day <= 31 &&
-           value.hour >= 0 && value.hour <= 23 && value.minute >= 0 && value.minute <= 59 && value.second >= 0 &&
-           value.second <= 59;
-}
-
-// Whether two records hold the same value of property id.
-bool SameProperty(IRepositoryData* pA, IRepositoryData* pB, int id)
-{
-    int sizeA = 0;
-    int sizeB = 0;
-    pA->GetPropertyValue(id, nullptr, 0, &sizeA);
-    pB->GetPropertyValue(id, nullptr, 0, &sizeB);
-    if (sizeA != sizeB || sizeA <= 0)
-        return false;
-    std::vector<unsigned char> a(static_cast<size_t>(sizeA));
-    std::vector<unsigned char> b(static_cast<size_t>(sizeB));
-    return SUCCEEDED(pA->GetPropertyValue(id, a.data(), sizeA, nullptr)) &&
-           SUCCEEDED(pB->GetPropertyValue(id, b.data(), sizeB, nullptr)) && a == b;
-}
-
-// Whether two records hold the same values of the properties first..last.
-bool SameProperties(IRepositoryData* pA, IRepositoryData* pB, int first, int last)
-{
-    for (int id = first; id <= last; ++id)
-    {
-        if (!SameProperty(pA, pB, id))
-            return false;
-    }
-    return true;
-}
-
-// The columns of a Shot row that a refill from the service's entry writes:
-// all but the Id, the Name it was found by, and the download's own Status,
-// AssetPath and SuspendFlag, which other threads write meanwhile.
-constexpr ProxyShotDataProperty kRefilledShotColumns[] = {
-    ProxyShotDataProperty::CreateDateAndTime, ProxyShotDataProperty::Duration,
-    ProxyShotDataProperty::Published,         ProxyShotDataProperty::EditUnitVal,
-    ProxyShotDataProperty::EditUnitScale,     ProxyShotDataProperty::GlobalClipID,
-    ProxyShotDataProperty::GlobalShotID,      ProxyShotDataProperty::Category,
-    ProxyShotDataProperty::Format,            ProxyShotDataProperty::VideoCodec,
-    ProxyShotDataProperty::VideoBitrate,      ProxyShotDataProperty::FrameRateVal,
-    ProxyShotDataProperty::FrameRateScale,    ProxyShotDataProperty::FrameRatePerFrame,
-    ProxyShotDataProperty::DropFrameFlag,     ProxyShotDataProperty::Width,
-    ProxyShotDataProperty::Height,            ProxyShotDataProperty::AspectRatio,
-    ProxyShotDataProperty::OnScreenTimecode,  ProxyShotDataProperty::AudioCodec,
-    ProxyShotDataProperty::AudioBitrate,      ProxyShotDataProperty::SamplingRate,
-    ProxyShotDataProperty::Channels,
-};
-
-// The shot number of a service entry's title: a positive decimal number in
 // its plain form (digits only: no sign, blank or leading zero) that fits an
 // int, as the row names and the requests by number write it; false otherwise.
 bool ReadEntryNumber(const char* title, int& number)
@@ -136,27 +76,12 @@ bool BringsNewShots(IDataElementList* pShots, std::set<std::string>& seen)
     bool news = false;
     for (int i = 0; pShots != nullptr && i < pShots->GetElementCount(); ++i)
     {
-        ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(pShots, i, Trellick::SDK::IID_IShotEntryElement);
+        ComPtr<IShotEntryElement> entry =
+            FeedElements::ElementAt<IShotEntryElement>(pShots, i, Trellick::SDK::IID_IShotEntryElement);
         if (entry && seen.insert(entry->GetTitle()).second)
             news = true;
     }
     return news;
-}
-
-// A number text of the service (a title) as an int; false when it is none.
-bool ReadNumber(const char* text, int& number)
-{
-    try
-    {
-        size_t used = 0;
-        const std::string value = text != nullptr ? text : "";
-        number = std::stoi(value, &used, 10);
-        return used > 0;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
 }
 
 // Whether the walk reads the page after page: hasNext, unless the page brings
@@ -171,44 +96,6 @@ bool LeadsOn(appfw::logging::LoggerHelper& log, int page, IDataElementList* pSho
         return hasNext;
     LOG_WARN(log, "Shot list page brings nothing new; the pages that it says follow are not read. : Page=%d", page);
     return false;
-}
-
-// Fills a found Shot row again from the service's entry (a row registered
-// before a creation date was known). The record becomes the refilled one; S_OK
-// when the row was written, S_FALSE when nothing changed.
-HRESULT RefillShot(IProxyRepository* pRepository, const std::string& url, IShotEntryElement* pEntry,
-                   ComPtr<IProxyShotData>& shot)
-{
-    ComPtr<IProxyShotData> fresh;
-    HRESULT hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData, IID_IProxyShotData,
-                                                   reinterpret_cast<void**>(&fresh));
-    if (FAILED(hr))
-        return hr;
-    RepositoryUtil::SetShotData(fresh, url.c_str(), pEntry);
-    fresh->SetId(shot->Id());
-    fresh->SetStatus(shot->Status());
-    fresh->SetAssetPath(shot->AssetPath());
-    fresh->SetSuspendFlag(shot->SuspendFlag());
-    // As at every walk, a shot once published stays so and its duration only grows.
-    if (shot->Published())
-        fresh->SetPublished(true);
-    if (shot->Duration() > fresh->Duration())
-        fresh->SetDuration(shot->Duration());
-
-    // Only the columns whose value changes are written: the row's download
-    // columns, which the dispatch and a suspension write meanwhile, never.
-    ProxyShotDataProperty changed[std::size(kRefilledShotColumns)];
-    int count = 0;
-    for (ProxyShotDataProperty property : kRefilledShotColumns)
-    {
-        if (!SameProperty(shot, fresh, static_cast<int>(property)))
-            changed[count++] = property;
-    }
-    shot = fresh;
-    if (count == 0)
-        return S_FALSE;
-    hr = pRepository->UpdateShot(shot->Id(), shot, changed, count);
-    return FAILED(hr) ? hr : S_OK;
 }
 
 } // namespace
@@ -263,12 +150,14 @@ HRESULT ProxyDownloadManager::ReadShotListPage(int page, bool& hasNext, ComPtr<I
     if (IsStopRequested())
         return S_FALSE;
     // One page at a time, so that the memory used does not grow with the list.
+    ComPtr<appfw::IErrorInfo> pError;
     const HRESULT hr = m_webService.Get()->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                        Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                                       &hasNext, nullptr, &shots, nullptr);
+                                                       &hasNext, nullptr, &shots, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        LogFailureReason(pError);
         return hr;
     }
     return S_OK;
@@ -279,6 +168,8 @@ HRESULT ProxyDownloadManager::UpdateShotList()
     int entriesSeen = 0;
     int clipListFailures = 0;
     std::set<std::string> seen;
+    // The monitor's cycle has just served them.
+    auto lastServed = std::chrono::steady_clock::now();
     for (int page = 1;; ++page)
     {
         bool hasNext = false;
@@ -292,15 +183,18 @@ HRESULT ProxyDownloadManager::UpdateShotList()
         {
             if (IsStopRequested())
                 return S_FALSE;
-            if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0)
+            if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
+                std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
             {
                 if (m_waitingRegistrationRequests.GetCount() > 0)
                     ProcessWaitingShotDownload();
                 if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
                     LOG_WARN(m_log, "Failed to request auto download shot.");
+                lastServed = std::chrono::steady_clock::now();
             }
 
-            ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
+            ComPtr<IShotEntryElement> entry =
+                FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
             if (!entry)
                 continue;
             int number = 0;
@@ -348,13 +242,15 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
         LOG_DEBUG(m_log, "Register shot metadata. : Shot=%lld(%s)", shot->Id(), text);
 
     int shotNumber = 0;
-    ReadNumber(text, shotNumber);
+    FeedElements::ReadNumber(text, shotNumber);
     ComPtr<IDataElementList> clips;
-    hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clips, nullptr);
+    ComPtr<appfw::IErrorInfo> pError;
+    hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clips, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
                   text);
+        LogFailureReason(pError);
         return EntryOutcome::ClipListFailed;
     }
     const int clipCount = clips ? clips->GetElementCount() : 0;
@@ -363,7 +259,8 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     {
         if (IsStopRequested())
             return EntryOutcome::Stopped;
-        ComPtr<IClipEntryElement> clipEntry = ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
+        ComPtr<IClipEntryElement> clipEntry =
+            FeedElements::ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
         if (!clipEntry)
             continue;
         ComPtr<IProxyClipData> clip;
@@ -390,259 +287,6 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     return EntryOutcome::Registered;
 }
 
-HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const std::string& name, bool force,
-                                                IProxyShotData** ppShot)
-{
-    IProxyRepository* pRepository = m_repository.Get();
-    ComPtr<IProxyShotData> shot;
-    HRESULT hr = pRepository->GetShot(name.c_str(), &shot);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query shot.(0x%08X) : ShotNumber=%s, ShotName=%s", static_cast<unsigned>(hr),
-                  pEntry->GetTitle(), name.c_str());
-        return hr;
-    }
-
-    if (!shot)
-    {
-        hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData, IID_IProxyShotData,
-                                               reinterpret_cast<void**>(&shot));
-        if (FAILED(hr))
-            return hr;
-        RepositoryUtil::SetShotData(shot, m_settings.url.c_str(), pEntry);
-        hr = pRepository->SetShot(shot);
-    }
-    else if (!force && shot->CreateDateAndTime().year != 0)
-    {
-        hr = S_FALSE;
-    }
-    else
-    {
-        hr = RefillShot(pRepository, m_settings.url, pEntry, shot);
-    }
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to register shot to database.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr),
-                  pEntry->GetTitle());
-        return hr;
-    }
-    if (ppShot != nullptr)
-        *ppShot = shot.Detach();
-    return hr;
-}
-
-HRESULT ProxyDownloadManager::RegisterMetadata(IShotEntryElement* pEntry, long long shotId, bool force,
-                                               IProxyMetadata** ppMetadata)
-{
-    IProxyRepository* pRepository = m_repository.Get();
-    ComPtr<IProxyMetadata> metadata;
-    HRESULT hr = pRepository->GetMetadata(shotId, &metadata);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shotId,
-                  pEntry->GetTitle());
-        return hr;
-    }
-    if (metadata && !force)
-    {
-        if (ppMetadata != nullptr)
-            *ppMetadata = metadata.Detach();
-        return S_FALSE;
-    }
-    ComPtr<IProxyMetadata> fresh;
-    hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyMetadata, IID_IProxyMetadata,
-                                           reinterpret_cast<void**>(&fresh));
-    if (FAILED(hr))
-        return hr;
-    RepositoryUtil::SetMetadata(fresh, shotId, pEntry);
-
-    // The location the user may have edited on the service, from its first clip.
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
-    int shotNumber = 0;
-    ComPtr<IDataElementList> clips;
-    if (ReadNumber(pEntry->GetTitle(), shotNumber) &&
-        SUCCEEDED(pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr)) && clips &&
-        clips->GetElementCount() > 0)
-    {
-        ComPtr<IClipEntryElement> first = ElementAt<IClipEntryElement>(clips, 0, Trellick::SDK::IID_IClipEntryElement);
-        int clipNumber = 0;
-        ComPtr<Trellick::SDK::IClipMetadata> editable;
-        if (first && ReadNumber(first->GetTitle(), clipNumber) &&
-            SUCCEEDED(pWebService->GetClipMetadata(clipNumber, &editable)) && editable)
-        {
-            if (const char* pText = editable->GetPlaceName())
-                fresh->SetPlaceName(pText);
-            if (const char* pText = editable->GetLatitude())
-                fresh->SetLocationLatitude(pText);
-            if (const char* pText = editable->GetLongitude())
-                fresh->SetLocationLongitude(pText);
-            if (const char* pText = editable->GetAltitude())
-                fresh->SetLocationAltitude(pText);
-        }
-    }
-
-    // A row that would not change is not written again on every walk.
-    if (metadata && SameProperties(metadata, fresh, static_cast<int>(ProxyMetadataProperty::ShotID),
-                                   static_cast<int>(ProxyMetadataProperty::Memo)))
-    {
-        if (ppMetadata != nullptr)
-            *ppMetadata = metadata.Detach();
-        return S_FALSE;
-    }
-    if (metadata)
-        fresh->SetId(metadata->Id());
-    metadata = fresh;
-    hr = pRepository->SetMetadata(shotId, metadata);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to register shot metadata to database.(0x%08X) : Shot=%lld(%s)",
-                  static_cast<unsigned>(hr), shotId, pEntry->GetTitle());
-        return hr;
-    }
-    if (ppMetadata != nullptr)
-        *ppMetadata = metadata.Detach();
-    return S_OK;
-}
-
-HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long long shotId, int index, bool /*force*/,
-                                                IProxyClipData** ppClip)
-{
-    IProxyRepository* pRepository = m_repository.Get();
-    const char* number = pEntry->GetTitle();
-    const std::string name = RepositoryUtil::MakeProxyClipName(m_settings.url.c_str(), number);
-    ComPtr<IProxyClipData> clip;
-    HRESULT hr = pRepository->GetClip(name.c_str(), &clip);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to get clip from database.(0x%08X) : ShotID=%lld, ClipKeyName=%s",
-                  static_cast<unsigned>(hr), shotId, name.c_str());
-        return hr;
-    }
-    // A Clip row is written once; the download owns it from then on.
-    if (clip)
-    {
-        if (ppClip != nullptr)
-            *ppClip = clip.Detach();
-        return S_FALSE;
-    }
-
-    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
-    if (pContent == nullptr)
-    {
-        LOG_ERROR(m_log, "Clip entry has no clip content. : ShotID=%lld, ClipNumber=%s", shotId, number);
-        return E_FAIL;
-    }
-    Trellick::SDK::IClipElement* pClip = pContent->GetClip();
-    if (pClip == nullptr)
-    {
-        LOG_ERROR(m_log, "Clip content has no clip. : ShotID=%lld, ClipNumber=%s", shotId, number);
-        return E_FAIL;
-    }
-
-    hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyClipData, IID_IProxyClipData,
-                                           reinterpret_cast<void**>(&clip));
-    if (FAILED(hr))
-        return hr;
-
-    Trellick::SDK::IRelationElement* pRelation = pClip->GetRelation();
-    Trellick::SDK::IConnectionElement* pNext = pRelation != nullptr ? pRelation->GetNext() : nullptr;
-    const char* clipName = pClip->GetClipName();
-    const char* globalClipId = pClip->GetGlobalClipID();
-    const long long offset = pRelation != nullptr ? pRelation->GetOffsetInShot() : 0;
-    const long long duration = pClip->GetDuration();
-
-    if (FAILED(hr = clip->SetShotID(shotId)))
-        LOG_ERROR(m_log, "Failed to set shot ID.(0x%08X) : ShotID=%lld, ClipNumber=%s", static_cast<unsigned>(hr),
-                  shotId, number);
-    else if (FAILED(hr = clip->SetName(name.c_str())))
-        LOG_ERROR(m_log, "Failed to set name.(0x%08X) : ShotID=%lld, ClipNumber=%s, KeyName=%s",
-                  static_cast<unsigned>(hr), shotId, number, name.c_str());
-    else if (FAILED(hr = clip->SetIndex(index)))
-        LOG_ERROR(m_log, "Failed to set index.(0x%08X) : ShotID=%lld, ClipNumber=%s, index=%d",
-                  static_cast<unsigned>(hr), shotId, number, index);
-    else if (FAILED(hr = clip->SetClipName(clipName)))
-        LOG_ERROR(m_log, "Failed to set clip name.(0x%08X) : ShotID=%lld, ClipNumber=%s, ClipName=%s",
-                  static_cast<unsigned>(hr), shotId, number, clipName);
-    else if (FAILED(hr = clip->SetGlobalClipID(globalClipId)))
-        LOG_ERROR(m_log, "Failed to set global clip id.(0x%08X) : ShotID=%lld, ClipNumber=%s, GlobalClipID=%s",
-                  static_cast<unsigned>(hr), shotId, number, globalClipId);
-    else if (pNext != nullptr && FAILED(hr = clip->SetNextGlobalClipID(pNext->GetGlobalClipID())))
-        LOG_ERROR(m_log,
-                  "Failed to set next global clip id.(0x%08X) : ShotID=%lld, ClipNumber=%s, NextGlobalClipID=%s",
-                  static_cast<unsigned>(hr), shotId, number, pNext->GetGlobalClipID());
-    else if (FAILED(hr = clip->SetOffsetInShot(offset)))
-        LOG_ERROR(m_log, "Failed to set offset shot.(0x%08X) : ShotID=%lld, ClipNumber=%s, OffsetInShot=%lld",
-                  static_cast<unsigned>(hr), shotId, number, offset);
-    else if (FAILED(hr = clip->SetDuration(duration)))
-        LOG_ERROR(m_log, "Failed to set duration.(0x%08X) : ShotID=%lld, ClipNumber=%s, Duration=%lld",
-                  static_cast<unsigned>(hr), shotId, number, duration);
-    else if (FAILED(hr = clip->SetStatus(ClipStatus::None)))
-        LOG_ERROR(m_log, "Failed to set status.(0x%08X) : ShotID=%lld, ClipNumber=%s, Status=%d",
-                  static_cast<unsigned>(hr), shotId, number, static_cast<int>(ClipStatus::None));
-    if (FAILED(hr))
-        return hr;
-
-    hr = pRepository->SetClip(clip);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to register clip to database.(0x%08X) : ShotID=%lld, ClipNumber=%s",
-                  static_cast<unsigned>(hr), shotId, number);
-        return hr;
-    }
-    if (ppClip != nullptr)
-        *ppClip = clip.Detach();
-    return S_OK;
-}
-
-HRESULT ProxyDownloadManager::UpdateShotPublishedState(IProxyShotData* pShot)
-{
-    const int number = ShotNumberOf(pShot);
-    const std::string globalShotId = pShot->GlobalShotID();
-    ComPtr<IShotEntryElement> entry;
-    if (!globalShotId.empty())
-    {
-        ComPtr<IDataElementList> shots;
-        const HRESULT hr = m_webService.Get()->GetShotList(
-            1, -1, globalShotId.c_str(), nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
-            Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots, nullptr);
-        if (FAILED(hr))
-        {
-            LOG_WARN(m_log, "Failed to get shot list.(0x%08X) : Shot=%lld(%d), GlobalShotID=%s",
-                     static_cast<unsigned>(hr), pShot->Id(), number, globalShotId.c_str());
-            return S_OK;
-        }
-        entry = ElementAt<IShotEntryElement>(shots, 0, Trellick::SDK::IID_IShotEntryElement);
-        if (!entry || entry->GetPublished() == nullptr || !IsValidDate(*entry->GetPublished()))
-            return S_OK;
-    }
-
-    // Published is written only when it changes, not on every walk.
-    ProxyShotDataProperty changed[2];
-    int count = 0;
-    if (!pShot->SuspendFlag() && !pShot->Published())
-    {
-        pShot->SetPublished(true);
-        changed[count++] = ProxyShotDataProperty::Published;
-    }
-    Trellick::SDK::IClipContentElement* pContent = entry ? entry->GetContent() : nullptr;
-    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
-    if (pClip != nullptr && pClip->GetDuration() > pShot->Duration())
-    {
-        pShot->SetDuration(pClip->GetDuration());
-        changed[count++] = ProxyShotDataProperty::Duration;
-    }
-    if (count == 0)
-        return S_OK;
-    const HRESULT hr = m_repository.Get()->UpdateShot(pShot->Id(), pShot, changed, count);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to update shot.(0x%08X) : Shot=%lld(%d)", static_cast<unsigned>(hr), pShot->Id(),
-                  number);
-        return hr;
-    }
-    return S_OK;
-}
-
 HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
 {
     IProxyRepository* pRepository = m_repository.Get();
@@ -653,6 +297,9 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
         std::vector<ShotDownloadRequest> kept;
         for (const ShotDownloadRequest& request : m_waitingRegistrationRequests.GetRequests())
         {
+            // Thousands of requests may wait: a stop does not wait for all of them.
+            if (IsStopRequested())
+                return S_OK;
             const int shotNumber = static_cast<int>(request.key);
             const std::string name =
                 RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
@@ -714,6 +361,7 @@ void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
+    int clipListFailures = 0;
     std::set<std::string> seen;
     for (int page = 1;; ++page)
     {
@@ -729,7 +377,8 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
                 return S_FALSE;
             if (requests.empty())
                 return S_OK;
-            ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
+            ComPtr<IShotEntryElement> entry =
+                FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
             if (!entry)
                 continue;
             const std::string title = entry->GetTitle();
@@ -740,12 +389,16 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
                                             [&](const ShotDownloadRequest& r) { return r.key == number; });
             if (found == requests.end())
                 continue;
-            // One shot's clip list that cannot be read passes only that shot over.
+            // One shot's clip list that cannot be read passes that shot over;
+            // as in the walk of the whole list, a few in a row end the walk.
             const EntryOutcome outcome = RegisterEntry(entry, std::to_string(found->key), true, hr);
             if (outcome == EntryOutcome::Stopped || outcome == EntryOutcome::ClipFailed)
                 return S_FALSE;
+            if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
+                return hr;
             if (outcome != EntryOutcome::Registered)
                 continue;
+            clipListFailures = 0;
             requests.erase(found);
         }
         if (!hasNext)
@@ -756,7 +409,7 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
 HRESULT ProxyDownloadManager::ProcessAutoDownload()
 {
     auto isValidBound = [](const Trellick::SDK::DateTimeOffset& value) {
-        return IsValidDate(value) && value.offset >= 0;
+        return FeedElements::IsValidDate(value) && value.offset >= 0;
     };
     const Trellick::SDK::DateTimeOffset* pFrom = isValidBound(m_settings.autoDownloadFrom) ? &m_settings.autoDownloadFrom
                                                                                            : nullptr;
@@ -767,12 +420,14 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     const Trellick::SDK::DateTimeOffset* pTo = isValidBound(m_settings.autoDownloadTo) ? &to : nullptr;
 
     ComPtr<IDataElementList> shots;
+    ComPtr<appfw::IErrorInfo> pError;
     const HRESULT hr = m_webService.Get()->GetShotList(1, -1, nullptr, pFrom, pTo, nullptr, nullptr,
                                                        Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                                       nullptr, nullptr, &shots, nullptr);
+                                                       nullptr, nullptr, &shots, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+        LogFailureReason(pError);
         return hr;
     }
     if (!shots || shots->GetElementCount() < 1)
@@ -781,7 +436,11 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     IProxyRepository* pRepository = m_repository.Get();
     for (int i = 0; i < shots->GetElementCount(); ++i)
     {
-        ComPtr<IShotEntryElement> entry = ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
+        // A range of thousands of shots: a stop does not wait for all of them.
+        if (IsStopRequested())
+            return S_FALSE;
+        ComPtr<IShotEntryElement> entry =
+            FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
         int shotNumber = 0;
         if (!entry || !ReadEntryNumber(entry->GetTitle(), shotNumber))
             continue;

@@ -1,10 +1,16 @@
 #include "ThumbnailDownloadManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
+#include <set>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "Service/Path.h"
 #include "Service/ThumbnailDownloader.h"
@@ -19,6 +25,11 @@ namespace {
 
 constexpr int kIdleWaitMs = 100;
 
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::u8path(path), error);
+}
 
 } // namespace
 
@@ -132,7 +143,7 @@ HRESULT ThumbnailDownloadManager::OnRun()
 {
     const int count = m_settings.parallelDownloads > 1 ? m_settings.parallelDownloads : 1;
     std::deque<std::unique_ptr<ThumbnailDownloader>> idle;
-    std::deque<std::unique_ptr<ThumbnailDownloader>> running;
+    std::deque<RunningDownload> running;
     for (int i = 1; i <= count; ++i)
     {
         char name[64];
@@ -142,6 +153,11 @@ HRESULT ThumbnailDownloadManager::OnRun()
         idle.push_back(std::move(pWorker));
     }
 
+    // Shots share a thumbnail when their entries show the same clip: its file
+    // is written by one download at a time, and once it is whole the other
+    // shots are told of it without fetching it again.
+    std::map<std::string, std::vector<ThumbnailDownloadRequest>> waitingForFile;
+    std::set<std::string> fetched;
     while (!IsStopRequested())
     {
         ThumbnailDownloadRequest request;
@@ -151,12 +167,25 @@ HRESULT ThumbnailDownloadManager::OnRun()
             target.shotNumber = request.shotNumber;
             target.url = request.url;
             target.filePath = util::Path::combine(m_settings.thumbnailDirectory, request.fileName);
+            if (fetched.count(target.filePath) != 0 && IsRegularFile(target.filePath))
+            {
+                NotifyCompleted(target.shotNumber, target.filePath);
+                continue;
+            }
+            const bool written = std::any_of(running.begin(), running.end(), [&](const RunningDownload& download) {
+                return download.filePath == target.filePath;
+            });
+            if (written)
+            {
+                waitingForFile[target.filePath].push_back(request);
+                continue;
+            }
             ThumbnailDownloader& worker = *idle.front();
             worker.SetTarget(target);
             const HRESULT hr = worker.Start();
             if (SUCCEEDED(hr) && hr != S_FALSE)
             {
-                running.push_back(std::move(idle.front()));
+                running.push_back(RunningDownload{std::move(idle.front()), target.filePath});
                 idle.pop_front();
             }
             else
@@ -170,17 +199,34 @@ HRESULT ThumbnailDownloadManager::OnRun()
 
         for (auto it = running.begin(); it != running.end();)
         {
-            ThumbnailDownloader& worker = **it;
+            ThumbnailDownloader& worker = *it->pWorker;
             if (!worker.IsFinished())
             {
                 ++it;
                 continue;
             }
             const ThumbnailDownloader::DownloadResult& result = worker.GetDownloadResult();
-            if (result.result == S_OK && m_pListener != nullptr)
-                m_pListener->OnThumbnailDownloadCompleted(result.shotNumber, result.filePath.c_str());
+            const bool whole = result.result == S_OK;
+            if (whole)
+            {
+                fetched.insert(it->filePath);
+                NotifyCompleted(result.shotNumber, result.filePath);
+            }
+            const auto waiting = waitingForFile.find(it->filePath);
+            if (waiting != waitingForFile.end())
+            {
+                // The shots that waited for a download that failed try on their own.
+                for (const ThumbnailDownloadRequest& other : waiting->second)
+                {
+                    if (whole)
+                        NotifyCompleted(other.shotNumber, result.filePath);
+                    else
+                        m_requests.AddRequest(other, true);
+                }
+                waitingForFile.erase(waiting);
+            }
             worker.Stop(-1);
-            idle.push_back(std::move(*it));
+            idle.push_back(std::move(it->pWorker));
             it = running.erase(it);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
@@ -188,7 +234,19 @@ HRESULT ThumbnailDownloadManager::OnRun()
 
     running.clear();
     idle.clear();
+    // Requests still waiting for a file stay for the next start, as queued ones do.
+    for (const auto& file : waitingForFile)
+    {
+        for (const ThumbnailDownloadRequest& other : file.second)
+            m_requests.AddRequest(other, false);
+    }
     return S_OK;
+}
+
+void ThumbnailDownloadManager::NotifyCompleted(int shotNumber, const std::string& filePath)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnThumbnailDownloadCompleted(shotNumber, filePath.c_str());
 }
 
 } // namespace Trellick::Model::Service

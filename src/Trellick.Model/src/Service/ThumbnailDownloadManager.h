@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Service/NetworkServiceBase.h"
@@ -10,6 +11,8 @@
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 
 namespace Trellick::Model::Service {
+
+class ThumbnailDownloader;
 
 // The network service that fetches shot thumbnails with a pool of
 // ThumbnailDownloader workers into one thumbnail directory.
@@ -53,6 +56,16 @@ protected:
     HRESULT OnRun() override;
 
 private:
+    // A worker while it downloads, with the file it writes.
+    struct RunningDownload
+    {
+        std::unique_ptr<ThumbnailDownloader> pWorker;
+        std::string filePath;
+    };
+
+    // The listener's call for a thumbnail on disk, when a listener is set.
+    void NotifyCompleted(int shotNumber, const std::string& filePath);
+
     ThumbnailDownloadSettings m_settings;
     IThumbnailDownloadEventListener* m_pListener = nullptr;
     ZephrantWebServiceHolder m_webService;

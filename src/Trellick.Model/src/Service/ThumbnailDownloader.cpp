@@ -93,7 +93,22 @@ HRESULT ThumbnailDownloader::OnStop() { return S_OK; }
 HRESULT ThumbnailDownloader::OnRun()
 {
     LOG_INFO(m_log, "Start thumbnail download. : ShotNumber=%d", m_target.shotNumber);
-    const HRESULT hr = DownloadFile(m_target.url, m_target.filePath);
+    // The file comes under a name of its own and takes the thumbnail's name
+    // only when it is whole: whoever looks at the thumbnail (the application
+    // removes an empty one and asks for it again) never meets it half written.
+    const std::string partPath = m_target.filePath + ".part";
+    HRESULT hr = DownloadFile(m_target.url, partPath);
+    if (hr == S_OK)
+    {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::u8path(partPath), std::filesystem::u8path(m_target.filePath), error);
+        if (error)
+        {
+            hr = E_FAIL;
+            LOG_ERROR(m_log, "Failed to name the downloaded thumbnail.(%s) : FileName=%s", error.message().c_str(),
+                      m_target.filePath.c_str());
+        }
+    }
     m_result.result = hr;
     if (FAILED(hr))
         LOG_ERROR(m_log, "[0x%08X] Failed to download thumbnail. : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -103,7 +118,7 @@ HRESULT ThumbnailDownloader::OnRun()
     else
         LOG_INFO(m_log, "Finish to thumbnail download : ShotNumber=%d", m_target.shotNumber);
     if (hr != S_OK)
-        RemoveFile(m_target.filePath);
+        RemoveFile(partPath);
     return hr;
 }
 

@@ -23,33 +23,47 @@ HRESULT XmlClipSerializer::OnSerialize(IClipElement* /*pClip*/, std::string& /*t
     return E_NOTIMPL;
 }
 
-// The document's root is "ClipContent" itself or a "QuorMain" or "ClipMain"
-// wrapper around it; the root's namespace names the schema variant.
-HRESULT XmlClipSerializer::OnDeserialize(const char* text, IClipElement** ppOut, IDataElement* pParent)
-{
-    ComPtr<IClipElement> clip(new ClipElement(pParent));
+namespace {
 
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+// The "ClipContent" element of a clip-metadata document, parsed into
+// document: the root itself or its child below a "QuorMain" or "ClipMain"
+// root. Null when the text is no such document.
+const tinyxml2::XMLElement* ContentOf(tinyxml2::XMLDocument& document, const char* text)
+{
     if (!Util::XmlBodyCheck::IsAcceptable(text, std::strlen(text), Util::XmlBodyCheck::Kind::ClipDocument) ||
         document.Parse(text) != tinyxml2::XML_SUCCESS)
-        return E_FAIL;
+        return nullptr;
     const tinyxml2::XMLElement* pRoot = document.RootElement();
     if (pRoot == nullptr)
-        return E_FAIL;
-
-    const tinyxml2::XMLElement* pContent = nullptr;
+        return nullptr;
     if (std::strcmp(pRoot->Name(), "ClipContent") == 0)
-        pContent = pRoot;
-    else if (std::strcmp(pRoot->Name(), "QuorMain") == 0 || std::strcmp(pRoot->Name(), "ClipMain") == 0)
-        pContent = pRoot->FirstChildElement("ClipContent");
-    else
-        return E_FAIL;
+        return pRoot;
+    if (std::strcmp(pRoot->Name(), "QuorMain") == 0 || std::strcmp(pRoot->Name(), "ClipMain") == 0)
+        return pRoot->FirstChildElement("ClipContent");
+    return nullptr;
+}
 
-    if (const char* urn = pRoot->Attribute("xmlns"))
-        clip->GetSpecVer()->SetURN(urn);
+} // namespace
+
+HRESULT XmlClipSerializer::Check(const char* text)
+{
+    if (text == nullptr)
+        return E_POINTER;
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    return ContentOf(document, text) != nullptr ? S_OK : E_FAIL;
+}
+
+// The root's namespace names the schema variant.
+HRESULT XmlClipSerializer::OnDeserialize(const char* text, IClipElement** ppOut, IDataElement* pParent)
+{
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLElement* pContent = ContentOf(document, text);
     if (pContent == nullptr)
         return E_FAIL;
 
+    ComPtr<IClipElement> clip(new ClipElement(pParent));
+    if (const char* urn = document.RootElement()->Attribute("xmlns"))
+        clip->GetSpecVer()->SetURN(urn);
     const HRESULT hr = ClipDocumentReader::Read(pContent, clip.Get());
     if (FAILED(hr))
         return hr;

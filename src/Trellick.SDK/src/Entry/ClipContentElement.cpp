@@ -14,22 +14,36 @@ const char* ClipContentElement::GetContentXml()
     return m_contentXml.Get();
 }
 
-// Reads the document into a new tree below this element. The previous tree is
-// dropped first; the text is kept only when the document reads.
+// Takes a clip-metadata document; its tree below this element is made when
+// it is first asked for. The previous tree is dropped first; the text is kept
+// only when it is such a document.
 HRESULT ClipContentElement::SetContentXml(const char* xml)
 {
     if (xml == nullptr)
         return E_POINTER;
     m_clip.Reset();
-    XmlClipSerializer serializer;
-    const HRESULT hr = serializer.Deserialize(false, xml, &m_clip, AsElement());
+    m_clipPending = false;
+    // As the serializer answers an empty text.
+    if (*xml == '\0')
+        return E_INVALIDARG;
+    HRESULT hr = XmlClipSerializer::Check(xml);
     if (FAILED(hr))
         return hr;
-    return m_contentXml.Set(xml);
+    hr = m_contentXml.Set(xml);
+    m_clipPending = SUCCEEDED(hr);
+    return hr;
 }
 
+// A page of a feed holds thousands of entries, most of which are only looked
+// at for their titles: each tree is made when its clip is first wanted.
 IClipElement* ClipContentElement::GetClip()
 {
+    if (m_clipPending)
+    {
+        m_clipPending = false;
+        XmlClipSerializer serializer;
+        serializer.Deserialize(false, m_contentXml.Get(), &m_clip, AsElement());
+    }
     return m_clip.Get();
 }
 

@@ -8,7 +8,7 @@
 namespace Trellick::SDK {
 
 // The content of a feed entry: the clip-metadata document as received and,
-// once it has been read, its clip element tree.
+// once it is asked for, its clip element tree.
 class ClipContentElement : public DataElementImpl<IClipContentElement, IID_IClipContentElement>
 {
 public:
@@ -21,6 +21,8 @@ public:
 private:
     TextValue m_contentXml;
     ComPtr<IClipElement> m_clip;
+    // The text is a clip-metadata document whose tree is not made yet.
+    bool m_clipPending = false;
 };
 
 } // namespace Trellick::SDK

@@ -15,7 +15,8 @@ bool ClipContent::Parse(const tinyxml2::XMLElement* pElement)
         pDocument = pElement->FirstChildElement("QuorMain");
     if (pDocument == nullptr)
         return false;
-    tinyxml2::XMLPrinter printer;
+    // Compact: the indentation of the page is not kept with every entry.
+    tinyxml2::XMLPrinter printer(nullptr, true);
     pDocument->Accept(&printer);
     xml = printer.CStr();
     return true;

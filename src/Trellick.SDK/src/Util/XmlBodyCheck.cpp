@@ -35,7 +35,18 @@ size_t XmlBodyCheck::MaxBytes(Kind kind)
 
 bool XmlBodyCheck::IsAcceptable(const char* text, size_t length, Kind kind)
 {
-    return text != nullptr && length <= MaxBytes(kind) && MostAttributes(text, length) <= kMaxAttributes;
+    return text != nullptr && Refusal(text, length, kind).empty();
+}
+
+std::string XmlBodyCheck::Refusal(const char* text, size_t length, Kind kind)
+{
+    if (text == nullptr)
+        return "no text";
+    if (length > MaxBytes(kind))
+        return std::to_string(length) + " bytes, more than the " + std::to_string(MaxBytes(kind)) + " read at most";
+    if (MostAttributes(text, length) > kMaxAttributes)
+        return "an element with more than " + std::to_string(kMaxAttributes) + " attributes";
+    return std::string();
 }
 
 // Comments, character data, processing instructions and declarations are

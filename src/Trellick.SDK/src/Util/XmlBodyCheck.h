@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace Trellick::SDK::Util {
 
@@ -26,6 +27,8 @@ public:
     static size_t MaxBytes(Kind kind);
     // True when text (length bytes, not necessarily terminated) may be parsed.
     static bool IsAcceptable(const char* text, size_t length, Kind kind);
+    // Why text may not be parsed; empty when it may.
+    static std::string Refusal(const char* text, size_t length, Kind kind);
 
 private:
     // The largest number of attributes on one element, counted in one pass;

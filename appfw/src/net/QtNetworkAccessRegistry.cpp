@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <QNetworkReply>
+
+#include "appfw/net/NetworkErrors.h"
+#include "net/QtNetworkAccessTask.h"
+#include "net/QtNetworkReplySignalAdapter.h"
+
+// The registry of running requests: registration by the worker, waits and
+// aborts by the callers.
+
+namespace appfw::net {
+
+namespace {
+
+const char* const RequestIdProperty = "RequestID";
+
+} // namespace
+
+uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdapter, IHttpResponse* pResponse,
+                                              IHttpDownloadEventListener* pDownloadListener,
+                                              IHttpUploadEventListener* pUploadListener)
+{
+    RegistryLock lock(&m_mutex);
+    const uint64_t requestId = m_nextRequestId;
+    RequestData& data = m_requests[requestId];
+    data.pAdapter = pAdapter;
+    data.pResponse = pResponse;
+    data.pDownloadListener = pDownloadListener;
+    data.pUploadListener = pUploadListener;
+    data.pManager = pAdapter->Reply()->manager();
+    pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
+    ++m_nextRequestId;
+    return requestId;
+}
+
+QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(GetRequestId(pReply));
+    return (entry == m_requests.end()) ? nullptr : &entry->second;
+}
+
+uint64_t QtNetworkAccessTask::GetRequestId(QNetworkReply* pReply)
+{
+    RegistryLock lock(&m_mutex);
+    return pReply->property(RequestIdProperty).toULongLong();
+}
+
+HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    if (!entry->second.completed)
+        return S_FALSE;
+    TakeResult(entry, result);
+    return S_OK;
+}
+
+HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs)
+{
+    {
+        RegistryLock lock(&m_mutex);
+        const auto entry = m_requests.find(requestId);
+        if (entry == m_requests.end())
+            return AFW_E_NOT_FOUND;
+        if (entry->second.completed)
+        {
+            TakeResult(entry, result);
+            return S_OK;
+        }
+        if (entry->second.stopWatch.ElapsedMilliseconds() <= limitMs)
+            return S_FALSE;
+        RequestAbort(entry->second.pAdapter);
+    }
+
+    // Give the aborted reply a moment to finish; the lock is not held while sleeping
+    // so that its finished callback can record it.
+    const util::StopWatch grace;
+    for (;;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RegistryLock lock(&m_mutex);
+        const auto entry = m_requests.find(requestId);
+        if (entry == m_requests.end() || entry->second.completed || grace.ElapsedMilliseconds() > limitMs)
+            break;
+    }
+
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry != m_requests.end())
+        Erase(entry);
+    m_rebuild = true;
+    std::get<0>(result) = AFW_NETWORK_E_REQUEST_TIMEOUT;
+    return AFW_NETWORK_E_REQUEST_TIMEOUT;
+}
+
+void QtNetworkAccessTask::Forget(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return;
+    Erase(entry);
+    m_rebuild = true;
+}
+
+HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    RequestAbort(entry->second.pAdapter);
+    return S_OK;
+}
+
+HRESULT QtNetworkAccessTask::Stop(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    if (!entry->second.completed && entry->second.outcome == S_OK)
+        entry->second.outcome = S_FALSE;
+    RequestAbort(entry->second.pAdapter);
+    return S_OK;
+}
+
+void QtNetworkAccessTask::TakeResult(Entry entry, Result& result)
+{
+    std::get<0>(result) = entry->second.outcome;
+    std::get<1>(result) = entry->second.pResponse;
+    Erase(entry);
+}
+
+void QtNetworkAccessTask::Erase(Entry entry)
+{
+    entry->second.pAdapter->deleteLater();
+    m_requests.erase(entry);
+    ReleaseRetiredManagers();
+}
+
+void QtNetworkAccessTask::RetireManager(QNetworkAccessManager* pManager)
+{
+    RegistryLock lock(&m_mutex);
+    m_retiredManagers.push_back(pManager);
+    ReleaseRetiredManagers();
+}
+
+void QtNetworkAccessTask::ReleaseRetiredManagers()
+{
+    RegistryLock lock(&m_mutex);
+    const auto running = [this](QNetworkAccessManager* pManager) {
+        return std::any_of(m_requests.begin(), m_requests.end(), [pManager](const auto& entry) {
+            return !entry.second.completed && entry.second.pManager == pManager;
+        });
+    };
+    const auto end = std::partition(m_retiredManagers.begin(), m_retiredManagers.end(), running);
+    for (auto it = end; it != m_retiredManagers.end(); ++it)
+        (*it)->deleteLater();
+    m_retiredManagers.erase(end, m_retiredManagers.end());
+}
+
+// The reply lives on the worker thread: the abort is queued to it, and dropped when
+// the adapter is gone by then.
+void QtNetworkAccessTask::RequestAbort(QtNetworkReplySignalAdapter* pAdapter)
+{
+    QMetaObject::invokeMethod(pAdapter, "AbortReply", Qt::QueuedConnection);
+}
+} // namespace appfw::net

@@ -1,0 +1,331 @@
+#include <algorithm>
+
+#include "FileDownloader.h"
+#include "FileDownloaderLog.h"
+#include "HttpResponseHelper.h"
+#include "appfw/AppFrameworkException.h"
+#include "appfw/net/NetworkErrors.h"
+#include "appfw/net/NetworkException.h"
+
+// The download thread of the resumable download: one request per attempt,
+// retried until the file is complete or the download is stopped.
+
+namespace Trellick::SDK {
+
+using appfw::AppFrameworkException;
+using appfw::net::HttpResponseHelper;
+using appfw::net::IHttpClient;
+using appfw::net::IHttpRequest;
+using appfw::net::IHttpResponse;
+using appfw::net::NetworkException;
+
+namespace {
+
+constexpr int kRetryPauseMs = 1000;        // between failed attempts
+constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
+constexpr int kPollMs = 10;                // while suspended
+
+bool IsSuccessStatus(int statusCode)
+{
+    return statusCode >= 200 && statusCode <= 299;
+}
+
+// The status code of a response, 0 without one; throws when it cannot be read.
+int ReadStatusCode(IHttpResponse* pResponse)
+{
+    if (pResponse == nullptr)
+        return 0;
+    int statusCode = 0;
+    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
+    if (FAILED(hr))
+        throw NetworkException("Failed to get status code.", hr);
+    return statusCode;
+}
+
+std::string ReadReasonPhrase(IHttpResponse* pResponse)
+{
+    return pResponse != nullptr ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
+}
+
+} // namespace
+
+void FileDownloader::DownloadThread(Job job)
+{
+    const std::string url = LoggableUrl(job.url);
+    FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
+                            url.c_str(), job.filePath.c_str());
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_deliveredBytes = 0;
+        m_carriedBytes = 0;
+    }
+    ClearQueue();
+
+    HRESULT lastResult = S_OK;
+    try
+    {
+        lastResult = RunAttempts(job);
+    }
+    catch (const AppFrameworkException& failure)
+    {
+        lastResult = failure.GetCode();
+        FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
+                                 failure.what());
+        Fail(lastResult, failure.what());
+    }
+    catch (const std::exception& failure)
+    {
+        lastResult = E_FAIL;
+        FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
+                                 failure.what());
+        Fail(lastResult, failure.what());
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (m_status != FileDownloadStatus::Failed)
+        {
+            if (FAILED(lastResult))
+                m_status = FileDownloadStatus::Failed;
+            else if (lastResult == S_FALSE || m_stop)
+                m_status = FileDownloadStatus::Stopped;
+            else
+                m_status = FileDownloadStatus::Received;
+        }
+    }
+    m_downloadEnded = true;
+    FILEDOWNLOADER_LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
+                            url.c_str(), job.filePath.c_str());
+    --m_runningThreads;
+}
+
+// Each pass sends one request for the rest of the file. The loop ends when the
+// file holds every byte the answers announced, or on a stop or a failed write.
+// Failed attempts are retried without end, a second apart; when the download
+// is stopped while they fail, it ends failed with the latest reason as its error.
+HRESULT FileDownloader::RunAttempts(const Job& job)
+{
+    long long resumePos;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        resumePos = m_resumePos;
+    }
+    FILE* pFile = std::fopen(job.filePath.c_str(), resumePos > 0 ? "ab" : "wb");
+    if (pFile == nullptr)
+    {
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to open file.");
+        throw NetworkException(AppFrameworkException::FormatMessage("Failed to open file : FileName=%s",
+                                                                     job.filePath.c_str()),
+                               AFW_E_FILE_ACCESS);
+    }
+    m_pFile = pFile;
+
+    int attemptTimeout = job.timeoutMs;
+    HRESULT lastResult = S_OK;
+    Failure failure;
+    for (;;)
+    {
+        if (m_stop || HasWriteFailed())
+            break;
+        if (GetDownloadStatus() == FileDownloadStatus::Suspended)
+        {
+            if (!m_memoryLimit.IsLowerLimit(job.filePath))
+            {
+                SleepUnlessStopped(kPollMs);
+                continue;
+            }
+            FILEDOWNLOADER_LOG_INFO(m_log, "Resume download :  FileName=%s", job.filePath.c_str());
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            if (m_status == FileDownloadStatus::Suspended)
+                m_status = FileDownloadStatus::Downloading;
+        }
+
+        long long rangeStart;
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            rangeStart = m_resumePos;
+        }
+        int statusCode = 0;
+        Failure attemptFailure;
+        lastResult = RunAttempt(job, attemptTimeout, rangeStart, statusCode, attemptFailure);
+
+        // What this attempt queued: the bytes set aside by a suspension and those
+        // delivered since; they follow the attempt's own start in the file.
+        long long attemptBytes;
+        bool suspended;
+        long long position;
+        long long knownTotal;
+        {
+            std::lock_guard<std::mutex> lock(m_carryMutex);
+            suspended = m_carriedBytes != 0;
+            attemptBytes = m_carriedBytes + m_deliveredBytes;
+            m_carriedBytes = 0;
+            m_deliveredBytes = 0;
+            position = m_attempt.writeStart + attemptBytes;
+            knownTotal = m_knownTotal;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_resumePos = position;
+        }
+        if (attemptBytes > 0)
+            failure = Failure();
+        if (attemptFailure.code != S_OK)
+            failure = attemptFailure;
+
+        if (rangeStart > 0 && statusCode == 416)
+        {
+            // The file on disk already reaches the end of the remote file: asking
+            // again would be refused again.
+            throw NetworkException(AppFrameworkException::FormatMessage(
+                                       "Requested range not satisfiable : StartPos=%lld, FileName=%s", rangeStart,
+                                       job.filePath.c_str()),
+                                   FILEDOWNLOAD_E_RANGE_NOT_SATISFIABLE);
+        }
+        if (FAILED(lastResult))
+        {
+            // After a wait time-out the next attempt goes at once, with a short
+            // limit; after any other failure a second later.
+            if (lastResult == appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT)
+            {
+                attemptTimeout = kAfterTimeoutLimitMs;
+            }
+            else
+            {
+                if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
+                    attemptTimeout = job.timeoutMs;
+                SleepUnlessStopped(kRetryPauseMs);
+            }
+            continue;
+        }
+        if (lastResult == S_FALSE || suspended)
+            continue;
+        if (knownTotal < 0)
+        {
+            // An answer of unknown length ended as complete: its end is the file's.
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_progress.totalBytes = position;
+            break;
+        }
+        if (position >= knownTotal)
+            break;
+        // A complete answer that still leaves the file short (a server may answer
+        // a range with less than was asked): the rest is asked for at once, unless
+        // the answer brought nothing.
+        FILEDOWNLOADER_LOG_WARN(m_log,
+                                "Answer ended before the end of the file : Position=%lld, Total=%lld, FileName=%s",
+                                position, knownTotal, job.filePath.c_str());
+        if (attemptBytes == 0)
+            SleepUnlessStopped(kRetryPauseMs);
+    }
+
+    // Stopped while the attempts failed: the download did not stop on its own
+    // account, and the caller learns why it was not finishing.
+    if (failure.code != S_OK && m_stop)
+    {
+        Fail(failure.code, failure.message);
+        return failure.code;
+    }
+    return lastResult;
+}
+
+HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode,
+                                   Failure& failure)
+{
+    ComPtr<IHttpRequest> pRequest;
+    const HRESULT created = CreateRequest(job, appfw::net::HttpRequestType::GET, pRequest);
+    if (FAILED(created))
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Failed to create HTTP Request.(0x%08X)", static_cast<unsigned int>(created));
+        throw NetworkException("Failed to create HTTP request.", created);
+    }
+    bool rangeUsable;
+    bool partStale;
+    std::string validator;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        rangeUsable = m_rangeUsable;
+        partStale = m_partStale;
+        validator = m_validator;
+    }
+    // Only bytes tied to a strong validator are resumed: the range holds only
+    // for the version that If-Range names, and a changed file comes whole.
+    // Without one the size on disk proves nothing and the whole file is asked
+    // for again. So is it from a server that has answered a range with
+    // something else (the bytes already in the file are then dropped from its
+    // answer), and from one whose file is no longer the one the bytes on disk
+    // came from.
+    const bool sendRange = rangeStart > 0 && rangeUsable && !partStale && !validator.empty();
+    const bool sendIfRange = sendRange;
+    if (sendRange)
+        pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
+    if (sendIfRange)
+        pRequest->AddHeader("If-Range", validator.c_str());
+    if (job.ignoreTraffic)
+        pRequest->AddHeader("ignoreTraffic", "true");
+    BeginAttempt(rangeStart, sendRange, sendIfRange);
+    FILEDOWNLOADER_LOG_INFO(m_log, "Start download : Range=%lld, FileName=%s", rangeStart, job.filePath.c_str());
+
+    ComPtr<IHttpClient> pClient = GetHttpClient();
+    ComPtr<IHttpResponse> pResponse;
+    m_pAttemptClient = pClient.Get();
+    HRESULT result = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
+                                       &pResponse, timeoutMs);
+    m_pAttemptClient = nullptr;
+
+    std::string refusal;
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        refusal = m_attempt.refusal;
+    }
+    statusCode = ReadStatusCode(pResponse);
+    if (!refusal.empty())
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Answer refused : %s, FileName=%s", refusal.c_str(), job.filePath.c_str());
+        failure = {E_FAIL, refusal};
+        return E_FAIL;
+    }
+    if (FAILED(result))
+    {
+        const std::string reason = ReadReasonPhrase(pResponse);
+        FILEDOWNLOADER_LOG_WARN(m_log,
+                                "Failed to send HTTP Request.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
+                                static_cast<unsigned int>(result), statusCode, reason.c_str());
+        failure = {result, AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s", statusCode,
+                                                                 reason.c_str())};
+        return result;
+    }
+    // A stopped request may end before its answer's head arrived.
+    if (result == S_FALSE)
+        return result;
+    if (!IsSuccessStatus(statusCode))
+    {
+        statusCode = ReadStatusCode(pResponse);
+        const std::string reason = ReadReasonPhrase(pResponse);
+        FILEDOWNLOADER_LOG_WARN(m_log, "Failed to HTTP Response.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
+                                static_cast<unsigned int>(result), statusCode, reason.c_str());
+        result = appfw::net::AFW_NETWORK_E_HTTP_STATUS;
+        failure = {result, AppFrameworkException::FormatMessage("HTTP Response : %d %s", statusCode, reason.c_str())};
+    }
+    return result;
+}
+
+void FileDownloader::BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_attempt = Attempt();
+        m_attempt.rangeStart = rangeStart;
+        m_attempt.rangeSent = rangeSent;
+        m_attempt.ifRangeSent = ifRangeSent;
+        m_attempt.bodyStart = rangeStart;
+        m_attempt.writeStart = rangeStart;
+        m_deliveredBytes = 0;
+        m_carriedBytes = 0;
+    }
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_requestStart = Clock::now();
+    m_progress.receivedBytes = rangeStart;
+}
+
+} // namespace Trellick::SDK
