@@ -11,7 +11,6 @@
 // between transfers (the fixed pauses of the download, the registration of
 // the shots) shows apart.
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 
 #include <QCoreApplication>
 
+#include "MemoryAllocator.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
@@ -152,10 +152,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s URL USER PASSWORD WORK_DIR PARALLEL SHOT...\n", argv[0]);
         return 2;
     }
-    // As the program does (its main()): every clip transfer runs on threads of
-    // its own, and without a bound the C library gives each of them a memory
-    // pool that keeps what it freed.
-    mallopt(M_ARENA_MAX, 2);
+    MemoryAllocator::Configure();   // as the program does
 
     QCoreApplication application(argc, argv);
     const std::string work = argv[4];

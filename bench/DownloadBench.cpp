@@ -6,7 +6,6 @@
 // Each PATH is relative to BASE_URL and is written to OUT_DIR under its last
 // path piece. USER may be "-" for a server without authentication.
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -17,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "MemoryAllocator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/TrellickSDK.h"
@@ -60,8 +60,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s BASE_URL USER PASSWORD OUT_DIR PATH...\n", argv[0]);
         return 2;
     }
-    // As the program does: two malloc arenas for all threads.
-    mallopt(M_ARENA_MAX, 2);
+    MemoryAllocator::Configure();   // as the program does
     QCoreApplication application(argc, argv);
     const std::string user = std::string(argv[2]) == "-" ? std::string() : argv[2];
     const std::string outDir = argv[4];

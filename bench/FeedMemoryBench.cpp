@@ -10,7 +10,6 @@
 // seconds of each read, the resident memory and the heap in use while the
 // lists are held and after they are let go, and the peak of the process.
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "MemoryAllocator.h"
 #include "ProcessMemory.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IDataElementList.h"
@@ -87,9 +87,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s BASE_URL USER PASSWORD [READERS] [ROUNDS] [clips|titles]\n", argv[0]);
         return 2;
     }
-    // As the program does.
-    mallopt(M_ARENA_MAX, 2);
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    MemoryAllocator::Configure();   // as the program does
     QCoreApplication application(argc, argv);
     const int readers = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;

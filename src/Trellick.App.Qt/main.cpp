@@ -3,10 +3,10 @@
 #include <QSGRendererInterface>
 #include <cstdio>
 #include <exception>
-#include <malloc.h>
 
 #include "Application.h"
 #include "HighDpiScaling.h"
+#include "MemoryAllocator.h"
 #include "QuitSignalHandler.h"
 
 namespace {
@@ -30,14 +30,7 @@ void StartBearerManagement()
 
 int main(int argc, char** argv)
 {
-    // Every clip transfer runs on threads of its own; without a bound the C
-    // library gives each of them a memory pool that keeps what it freed, and
-    // eight parallel downloads hold twice the memory they use.
-    mallopt(M_ARENA_MAX, 2);
-    // A large feed page is read into buffers of many megabytes: they are
-    // mapped on their own and given back when freed, instead of raising the
-    // threshold so that the next ones stay in the pools after use.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    MemoryAllocator::Configure();
 
     HighDpiScaling::Apply();
 

@@ -9,7 +9,6 @@
 #include <queue>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "FileDownloaderMemoryLimit.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
@@ -182,7 +181,7 @@ private:
     void ChangeQueuedBytes(long long delta);
     // The front chunk, taken off the queue; false when the queue is empty.
     bool TakeChunk(ReceivedData& chunk);
-    // An array for a piece of size bytes: one the writer has given back, or a new one.
+    // An array for a piece of size bytes: one a writer has given back, or a new one.
     bool NewPiece(ReceivedData& chunk, int size);
     // Gives a written piece's array back for the next piece.
     void RecyclePiece(ReceivedData& chunk);
@@ -267,10 +266,6 @@ private:
 
     std::queue<ReceivedData> m_queue;
     long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
-    // With m_queueMutex: arrays of written pieces kept for the next pieces, so
-    // that the memory of each piece is not handed back to the system and
-    // faulted in again page by page.
-    std::vector<std::unique_ptr<char[]>> m_freePieces;
     bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
     // The download thread has set its end state and queues nothing more.
     std::atomic<bool> m_downloadEnded{false};

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "FileDownloader.h"
+#include "ReceivedPiecePool.h"
 
 // The queue of received data between the HTTP client's thread and the
 // write-file thread, and its bounds.
@@ -21,29 +22,14 @@ constexpr long long kAllQueuesUpperBytes = 24LL * 1024 * 1024;
 
 std::atomic<long long> g_allQueuedBytes{0};
 
-// The size of a kept piece array: a delivery is at most about the HTTP
-// client's read buffer. A few are kept: while the writer keeps up, pieces go
-// round between the two threads.
-constexpr size_t kPieceBytes = 256 * 1024;
-constexpr size_t kKeptPieces = 3;
-
 } // namespace
 
 bool FileDownloader::NewPiece(ReceivedData& chunk, int size)
 {
-    if (static_cast<size_t>(size) <= kPieceBytes)
+    if (static_cast<size_t>(size) <= ReceivedPiecePool::kPieceBytes)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_queueMutex);
-            if (!m_freePieces.empty())
-            {
-                chunk.data = std::move(m_freePieces.back());
-                m_freePieces.pop_back();
-            }
-        }
-        if (!chunk.data)
-            chunk.data.reset(new (std::nothrow) char[kPieceBytes]);
-        chunk.capacity = kPieceBytes;
+        chunk.data = ReceivedPiecePool::Shared().Take();
+        chunk.capacity = ReceivedPiecePool::kPieceBytes;
     }
     else
     {
@@ -55,11 +41,8 @@ bool FileDownloader::NewPiece(ReceivedData& chunk, int size)
 
 void FileDownloader::RecyclePiece(ReceivedData& chunk)
 {
-    if (chunk.data == nullptr || chunk.capacity != kPieceBytes)
-        return;
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    if (m_freePieces.size() < kKeptPieces)
-        m_freePieces.push_back(std::move(chunk.data));
+    if (chunk.capacity == ReceivedPiecePool::kPieceBytes)
+        ReceivedPiecePool::Shared().Give(std::move(chunk.data));
 }
 
 void FileDownloader::Enqueue(ReceivedData data)

@@ -1,0 +1,45 @@
+#include "ReceivedPiecePool.h"
+
+#include <new>
+
+namespace Trellick::SDK {
+
+namespace {
+
+// 8 MB kept at most: about what one fast stream receives while its writer
+// sleeps between two looks at the queue, and a third of what all the
+// downloads together may leave waiting for their writers.
+constexpr size_t kKeptPieces = 32;
+
+} // namespace
+
+ReceivedPiecePool& ReceivedPiecePool::Shared()
+{
+    static ReceivedPiecePool pool;
+    return pool;
+}
+
+std::unique_ptr<char[]> ReceivedPiecePool::Take()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_pieces.empty())
+        {
+            std::unique_ptr<char[]> piece = std::move(m_pieces.back());
+            m_pieces.pop_back();
+            return piece;
+        }
+    }
+    return std::unique_ptr<char[]>(new (std::nothrow) char[kPieceBytes]);
+}
+
+void ReceivedPiecePool::Give(std::unique_ptr<char[]> piece)
+{
+    if (!piece)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pieces.size() < kKeptPieces)
+        m_pieces.push_back(std::move(piece));
+}
+
+} // namespace Trellick::SDK
