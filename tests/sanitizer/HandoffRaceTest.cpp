@@ -1,8 +1,9 @@
 #include <string>
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+
+#include "ProbeRun.h"
 
 // The test runs of a ThreadSanitizer build (tsan-run with tsan-suppressions.txt)
 // must report a race of the project's across a hand-over inside Qt, and the
@@ -13,31 +14,11 @@
 
 namespace {
 
-struct ProbeRun
-{
-    int exitCode = -1;
-    std::string output;
-};
-
 ProbeRun RunProbe(const char* caseName)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TSAN_OPTIONS", environment.value("TSAN_OPTIONS") + ":io_sync=0");
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(PYTHON_PATH, {TSAN_RUN_PATH, TSAN_SUPPRESSIONS_PATH, HANDOFF_PROBE_PATH, caseName});
-    ProbeRun run;
-    if (!probe.waitForFinished(600000))
-    {
-        probe.kill();
-        probe.waitForFinished();
-        run.output = "the probe did not end";
-        return run;
-    }
-    run.output = probe.readAll().toStdString();
-    run.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
-    return run;
+    return ProbeRun::Of(PYTHON_PATH, {TSAN_RUN_PATH, TSAN_SUPPRESSIONS_PATH, HANDOFF_PROBE_PATH, caseName}, environment);
 }
 
 } // namespace

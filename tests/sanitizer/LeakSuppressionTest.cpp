@@ -1,10 +1,11 @@
 #include <string>
 
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "ProbeRun.h"
 
 // The list of Qt's own leaks (lsan-suppressions.txt, which the test run passes
 // to every program in LSAN_OPTIONS) must let every leak of the project's own
@@ -17,12 +18,6 @@
 // under which a wider line hides the most.
 
 namespace {
-
-struct ProbeRun
-{
-    int exitCode = -1;
-    std::string output;
-};
 
 const struct Unwinding
 {
@@ -41,21 +36,7 @@ ProbeRun RunProbe(const char* caseName, const Unwinding& unwinding, const QStrin
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":" + unwinding.asanOptions);
     if (!listFile.isEmpty())
         environment.insert("LSAN_OPTIONS", environment.value("LSAN_OPTIONS") + ":suppressions=" + listFile);
-    QProcess probe;
-    probe.setProcessEnvironment(environment);
-    probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(LEAK_PROBE_PATH, {caseName});
-    ProbeRun run;
-    if (!probe.waitForFinished(600000))
-    {
-        probe.kill();
-        probe.waitForFinished();
-        run.output = "the probe did not end";
-        return run;
-    }
-    run.output = probe.readAll().toStdString();
-    run.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
-    return run;
+    return ProbeRun::Of(LEAK_PROBE_PATH, {caseName}, environment);
 }
 
 const struct LeakCase
