@@ -15,8 +15,10 @@ constexpr size_t kKeptPieces = 32;
 
 ReceivedPiecePool& ReceivedPiecePool::Shared()
 {
-    static ReceivedPiecePool pool;
-    return pool;
+    // Never destroyed: a worker thread that an HTTP client left to finish
+    // alone may still hand an array back while the process exits.
+    static auto* pPool = new ReceivedPiecePool;
+    return *pPool;
 }
 
 std::unique_ptr<char[]> ReceivedPiecePool::Take()
