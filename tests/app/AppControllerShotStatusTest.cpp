@@ -363,7 +363,9 @@ TEST_F(AppControllerShotStatusTest, DownloadedListRowsFollowTheStatusRules)
     filter.IsStartDateEnabled = true;
     filter.StartDate = {2030, 1, 1, 0, 0, 0, 0};
     Controller().UpdateDownloadShotList(filter);
-    ASSERT_TRUE(WaitUntil([&] { return m_view.DownloadLists().size() == 2; }));
+    // The update ends after its list is shown: wait for its end.
+    ASSERT_TRUE(WaitUntil([&] { return m_view.DownloadUpdateResults().size() == 2; }));
+    ASSERT_EQ(m_view.DownloadLists().size(), 2u);
     EXPECT_EQ(m_view.DownloadUpdateResults(), (std::vector<int>{S_OK, S_OK}));
     const auto list = m_view.DownloadLists().back();
     ASSERT_EQ(list.size(), rows.size() + 4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 
 #include <QHostAddress>
 #include <QProcess>
@@ -77,10 +78,21 @@ protected:
 
         m_pServer = new TlsServer(m_certificate, key);
         m_pServer->moveToThread(&m_thread);
+        // The server listens on its own thread as soon as that starts: the call
+        // is handed over before the thread exists, where ThreadSanitizer sees
+        // it (a queued call would hand it over inside Qt).
+        std::promise<quint16> port;
+        std::future<quint16> listening = port.get_future();
+        const QMetaObject::Connection started = QObject::connect(
+            &m_thread, &QThread::started, m_pServer,
+            [this, &port]() {
+                m_pServer->listen(QHostAddress::LocalHost, 0);
+                port.set_value(m_pServer->serverPort());
+            },
+            Qt::DirectConnection);
         m_thread.start();
-        QMetaObject::invokeMethod(
-            m_pServer, [this]() { m_pServer->listen(QHostAddress::LocalHost, 0); }, Qt::BlockingQueuedConnection);
-        m_url = "https://127.0.0.1:" + std::to_string(m_pServer->serverPort()) + "/rest/services";
+        m_url = "https://127.0.0.1:" + std::to_string(listening.get()) + "/rest/services";
+        QObject::disconnect(started);
     }
 
     void TearDown() override

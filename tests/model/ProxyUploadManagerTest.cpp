@@ -19,6 +19,7 @@
 #include "Service/ProxyUploadManager.h"
 #include "ServiceContainer.h"
 #include "SimulatedService.h"
+#include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/TrellickSDK.h"
 #include "comptr.h"
@@ -40,8 +41,15 @@ class EventRecorder : public IProxyUploadEventListener
 public:
     void OnUploadStatusChanged(long long fileId, UploadStatus status) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back({fileId, false, status, 0.0f});
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_events.push_back({fileId, false, status, 0.0f});
+        }
+        if (m_holds && fileId == m_heldFileId && status == m_heldStatus)
+        {
+            m_held.Open();
+            m_release.Wait();
+        }
     }
     void OnUploadProgressUpdated(long long fileId, float progress) override
     {
@@ -84,9 +92,25 @@ public:
         }
     }
 
+    // The thread that announces this status of fileId stops there until
+    // Release. Set before the manager starts.
+    void Hold(long long fileId, UploadStatus status)
+    {
+        m_holds = true;
+        m_heldFileId = fileId;
+        m_heldStatus = status;
+    }
+    bool WaitUntilHeld() { return m_held.WaitFor(std::chrono::seconds(60)); }
+    void Release() { m_release.Open(); }
+
 private:
     std::mutex m_mutex;
     std::vector<UploadEvent> m_events;
+    bool m_holds = false;
+    long long m_heldFileId = 0;
+    UploadStatus m_heldStatus = UploadStatus::Requested;
+    TestGate m_held;
+    TestGate m_release;
 };
 
 // A request to the simulated service's admin endpoint; the answer's body.
@@ -161,6 +185,7 @@ protected:
 
     void TearDown() override
     {
+        m_listener.Release();
         if (m_pManager)
             m_pManager->Stop(-1);
     }
@@ -315,11 +340,16 @@ TEST_F(ProxyUploadManagerTest, IdsArgumentsAndStates)
     ASSERT_EQ(S_OK, pSetter->SetZephrantWebService(pWebService));
     ASSERT_EQ(S_OK, m_pManager->SetUploadEventListener(&m_listener));
 
+    // The service thread stops at its first announcement, before it queues the
+    // files added while stopped, so it takes nothing until released.
+    m_listener.Hold(0, UploadStatus::Requested);
     ASSERT_EQ(S_OK, m_pManager->Start());
+    ASSERT_TRUE(m_listener.WaitUntilHeld());
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_pManager->SetUploadEventListener(nullptr));
     EXPECT_EQ(S_OK, m_pManager->AddUploadFile(20, "/d.mp4", nullptr));
     EXPECT_EQ(E_INVALIDARG, m_pManager->AddUploadFile(20, "/e.mp4", &id)) << "id 20 is still waiting";
     EXPECT_EQ(1, id);
+    m_listener.Release();
     for (const long long fileId : {0LL, 10LL, 1LL, 20LL})
     {
         ASSERT_TRUE(m_listener.WaitForStatus(fileId, UploadStatus::Error, 60)) << fileId;

@@ -107,7 +107,9 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
             NameVersion(pDownloader, SimulatedService::ETagOf(SimulatedService::DataDir() + "/" + path));
         ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, c.startPos,
                                                    c.timeoutMs));
-        EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
+        // Bytes of an unknown version may already be cut back by the download's thread.
+        if (c.ranges.front() != "-" || c.startPos == 0)
+            EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
         ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
 
         EXPECT_TRUE(ReadFile(local) == source) << "the file differs from the served bytes";

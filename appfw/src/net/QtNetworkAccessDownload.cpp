@@ -1,11 +1,10 @@
-#include <vector>
-
 #include <QNetworkReply>
 #include <QTimer>
 
 #include "net/QtNetworkAccessTask.h"
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
+#include "net/ReplyHeaders.h"
 
 // The callbacks of a streamed download: the answer's head, its data (held
 // back while the listener is not ready), its progress and its end.
@@ -89,13 +88,8 @@ bool QtNetworkAccessTask::StartDownloadResponse(QNetworkReply* pReply, RequestDa
     if (status == 0)
         return true;
     data.headSeen = true;
-    const QList<QNetworkReply::RawHeaderPair> pairs = pReply->rawHeaderPairs();
-    std::vector<HttpHeader> headers;
-    headers.reserve(static_cast<size_t>(pairs.size()));
-    for (const auto& pair : pairs)
-        headers.push_back({pair.first.constData(), pair.second.constData()});
-    const HRESULT answer =
-        data.pDownloadControl->OnResponseStarted(status, headers.data(), static_cast<int>(headers.size()));
+    const ReplyHeaders headers(*pReply);
+    const HRESULT answer = data.pDownloadControl->OnResponseStarted(status, headers.Data(), headers.Count());
     if (answer == S_OK)
         return true;
     data.outcome = answer;

@@ -23,6 +23,7 @@
 #include "View/DrawerMenu.h"
 #include "View/LogPanel.h"
 #include "View/NetworkSettingPanel.h"
+#include "View/QuickWidgetScene.h"
 #include "View/StatusMonitorPanel.h"
 #include "View/SupportInfoPanel.h"
 #include "View/ViewContext.h"
@@ -106,6 +107,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
 
 MainWindow::~MainWindow()
 {
+    QuickWidgetScene::Release(*ui.downloadButtonWidget);
     delete m_pDrawerMenu;
     for (PanelBase* pPanel : m_panels)
         delete pPanel;

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "View/DownloadMonitorPanel.h"
+#include "View/GuiThreadCall.h"
 #include "View/LogPanel.h"
 #include "View/MainWindow.h"
 #include "View/StatusMonitorPanel.h"
@@ -82,7 +83,7 @@ void ViewController::Invoke(QObject& target, const char* method, QGenericArgumen
     // Qt matches the method by name and normalised type names only: a name that
     // differs from the declaration makes the call do nothing, which is a fault
     // of this class, so it is reported.
-    if (!QMetaObject::invokeMethod(&target, method, Qt::BlockingQueuedConnection, a0, a1, a2, a3, a4, a5))
+    if (!GuiThreadCall::Run(target, method, a0, a1, a2, a3, a4, a5))
     {
         LOG_ERROR(ViewContext::GetLogger(), "Failed to call the view update. : Target=%s, Method=%s",
                   target.metaObject()->className(), method);
