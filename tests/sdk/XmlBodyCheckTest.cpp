@@ -13,6 +13,17 @@ using Util::XmlBodyCheck;
 
 namespace {
 
+// A service whose requests the fake client answers.
+ComPtr<WebService> ServiceAnsweredBy(const ComPtr<FakeHttpClient>& pClient)
+{
+    ComPtr<WebService> pService(new WebService());
+    NetworkSettings settings;
+    settings.url = "http://127.0.0.1:9/";
+    pService->SetNetworkSettings(settings);
+    pService->SetHttpClient(pClient);
+    return pService;
+}
+
 // An element named name with count attributes a0="0" a1="1" ...
 std::string ManyAttributes(const std::string& name, int count)
 {
@@ -54,12 +65,8 @@ TEST(XmlBodyCheck, RefusesAbsurdBodiesBeforeParsing)
 
 TEST(XmlBodyCheck, ReadersTreatARefusedBodyAsUnreadable)
 {
-    ComPtr<WebService> pService(new WebService());
-    NetworkSettings settings;
-    settings.url = "http://127.0.0.1:9/";
-    pService->SetNetworkSettings(settings);
     ComPtr<FakeHttpClient> pClient(new FakeHttpClient());
-    pService->SetHttpClient(pClient);
+    ComPtr<WebService> pService = ServiceAnsweredBy(pClient);
 
     pClient->Reply(200, "OK", "<?xml version='1.0'?>" + ManyAttributes("service", 40000));
     ComPtr<appfw::IErrorInfo> pError;
@@ -88,12 +95,8 @@ TEST(XmlBodyCheck, ReadersTreatARefusedBodyAsUnreadable)
 // its size and the limit.
 TEST(XmlBodyCheck, AFeedPageTooLargeToReadSaysWhy)
 {
-    ComPtr<WebService> pService(new WebService());
-    NetworkSettings settings;
-    settings.url = "http://127.0.0.1:9/";
-    pService->SetNetworkSettings(settings);
     ComPtr<FakeHttpClient> pClient(new FakeHttpClient());
-    pService->SetHttpClient(pClient);
+    ComPtr<WebService> pService = ServiceAnsweredBy(pClient);
 
     const size_t limit = XmlBodyCheck::MaxBytes(XmlBodyCheck::Kind::Feed);
     const std::string start = "<feed xmlns='http://www.w3.org/2005/Atom'>";
