@@ -9,6 +9,7 @@
 
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
+#include "LateWake.h"
 #include "View/StatusMonitorPanel.h"
 #include "Watchdog.h"
 
@@ -158,6 +159,47 @@ TEST_F(MainWindowTest, UpdatesSentWhileStoppingRunAsTheyCome)
     service.join();
     EXPECT_EQ(delivered.load(), kUpdates);
     EXPECT_LT(Controller().m_stopCalls, kUpdates / 10) << "tries of the stop";
+}
+
+// A start, a stop and a close of the window, round after round, with no
+// other input and nothing else that sends the window an event: every wait
+// between two tries of a stop ends by itself, the stop's and the close's.
+TEST_F(MainWindowTest, StopsAndTheCloseEndWithoutAnyOtherEvent)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // Each step takes a few tries of 200 ms; the bound is generous for a busy machine.
+    constexpr std::chrono::seconds kBound(15);
+    for (int round = 1; round <= 4; ++round)
+    {
+        Window().show();
+        ASSERT_TRUE(ProcessEventsUntil([this]() { return Window().isVisible(); }));
+        Controller().m_isDownloadRunning = false;
+        Window().UpdateDownloadButtonState();
+        Activate();
+        ASSERT_TRUE(ProcessEventsUntil([&]() { return Controller().m_startCalls == round; }));
+        Controller().m_isDownloadRunning = true;
+        Window().UpdateDownloadButtonState();
+
+        Controller().m_stopCalls = 0;
+        Controller().m_stopAnswers = {MODEL_E_TIMEOUT, MODEL_E_TIMEOUT, S_OK};
+        {
+            LateWake wake(Window(), kBound);
+            Activate();
+            EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 3; }));
+            EXPECT_FALSE(wake.Woke()) << "round " << round << ": the stop waited for an event";
+        }
+        Controller().m_isDownloadRunning = false;
+        Window().UpdateDownloadButtonState();
+
+        Controller().m_combineStopCalls = Controller().m_transcodeStopCalls = 0;
+        Controller().m_combineStopAnswers = {MODEL_E_TIMEOUT, MODEL_E_TIMEOUT, S_OK};
+        Controller().m_transcodeStopAnswers = {MODEL_E_TIMEOUT, S_OK};
+        LateWake wake(Window(), kBound);
+        EXPECT_TRUE(Window().close());
+        EXPECT_FALSE(wake.Woke()) << "round " << round << ": the close waited for an event";
+        EXPECT_EQ(Controller().m_combineStopCalls, 3);
+        EXPECT_EQ(Controller().m_transcodeStopCalls, 2);
+    }
 }
 
 TEST_F(MainWindowTest, CloseIsRefusedWhileDownloadingAndConfirmedDuringCombineOrTranscode)

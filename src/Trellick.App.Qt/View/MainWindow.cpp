@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QScreen>
 #include <QScrollArea>
@@ -377,12 +376,13 @@ void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController
         // thousands of shots on its way out is not held a try for each. The
         // steps run from the window's event queue: calls that services queued
         // before the step started are delivered explicitly, since the nested
-        // event loop counts them as already seen.
-        const QDeadlineTimer nextTry(kStopTryEveryMs);
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.start(kStopTryEveryMs);
-        while (!nextTry.hasExpired())
+        // event loop counts them as already seen. The wait ends with the
+        // timer's own event, whatever else comes or not.
+        QTimer nextTry;
+        nextTry.setSingleShot(true);
+        nextTry.setTimerType(Qt::PreciseTimer);
+        nextTry.start(kStopTryEveryMs);
+        while (nextTry.isActive())
         {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
