@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 
 namespace {
 
@@ -29,6 +30,11 @@ std::deque<WaitingCall*> g_waiting;
 bool GuiThreadCall::Run(QObject& target, const char* method, QGenericArgument a0, QGenericArgument a1,
                         QGenericArgument a2, QGenericArgument a3, QGenericArgument a4, QGenericArgument a5)
 {
+    // On the GUI thread the call would wait for the thread that waits for it;
+    // Qt only warns of a blocking call to its own thread and waits for ever.
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    if (pApplication == nullptr || QThread::currentThread() == pApplication->thread())
+        return false;
     WaitingCall call{&target, method, {a0, a1, a2, a3, a4, a5}};
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -43,7 +49,7 @@ bool GuiThreadCall::Run(QObject& target, const char* method, QGenericArgument a0
     std::unique_lock<std::mutex> lock(g_mutex);
     if (!posted)
     {
-        // No application, or called on the GUI thread itself: nothing runs it.
+        // The application went meanwhile: nothing runs it.
         const auto waiting = std::find(g_waiting.begin(), g_waiting.end(), &call);
         if (waiting != g_waiting.end())
         {
