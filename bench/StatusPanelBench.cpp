@@ -1,9 +1,11 @@
 // Responsiveness of the status monitor panel under live download updates.
 //
-//   status-panel-bench [--data DATASET_DIR] [--seconds S] [--rate N] [--rows R]
+//   status-panel-bench [--data DATASET_DIR] [--seconds S] [--rate N] [--rows R] [--one-by-one 1]
 //
 // Shows the panel with a page of R shots (default 100; from a data set of the
-// simulated service when --data is given, else made up), then a worker thread
+// simulated service when --data is given, else made up; with --one-by-one, a
+// call per shot as the controller's refresh delivers them, else all in one
+// call) and prints how long the page took to load, then a worker thread
 // sends N status and progress updates per second (default 50; 0 measures the
 // idle panel) for S seconds (default 30) the way the view controller does:
 // blocking queued calls of the panel's invokable methods by name. Meanwhile a
@@ -99,6 +101,7 @@ int main(int argc, char** argv)
     int seconds = 30;
     int rate = 50;
     int rows = 100;
+    bool oneByOne = false;
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const QString option = argv[i];
@@ -110,6 +113,8 @@ int main(int argc, char** argv)
             rate = std::atoi(argv[i + 1]);
         else if (option == "--rows")
             rows = std::atoi(argv[i + 1]);
+        else if (option == "--one-by-one")
+            oneByOne = std::atoi(argv[i + 1]) != 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -159,6 +164,7 @@ int main(int argc, char** argv)
     std::atomic<long> updates{0};
     double cpuAtStart = 0.0;
     double cpuAtEnd = 0.0;
+    double loadMs = 0.0;
     std::vector<double> callMs;
     std::thread worker([&]() {
         using Clock = std::chrono::steady_clock;
@@ -167,8 +173,20 @@ int main(int argc, char** argv)
         Call(pPanel, "SetUpdateEnable", Q_ARG(bool, false));
         Call(pPanel, "ClearShotList");
         Call(pPanel, "SetTotalShotCount", Q_ARG(int, static_cast<int>(shots.size())));
-        Call(pPanel, "AddShot", QGenericArgument("const std::vector<ShotInfo>&", &shots));
+        const auto loadStart = Clock::now();
+        if (oneByOne)
+        {
+            for (const ShotInfo& shot : shots)
+                Call(pPanel, "AddShot", QGenericArgument("const ShotInfo&", &shot));
+        }
+        else
+        {
+            Call(pPanel, "AddShot", QGenericArgument("const std::vector<ShotInfo>&", &shots));
+        }
         Call(pPanel, "SetUpdateEnable", Q_ARG(bool, true));
+        // Once the GUI thread has laid out and drawn the page.
+        QMetaObject::invokeMethod(pPanel, [&]() { panel.repaint(); }, Qt::BlockingQueuedConnection);
+        loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
         QMetaObject::invokeMethod(pPanel, [&]() {
             measuring = true;
             cpuAtStart = CpuSeconds();
@@ -220,6 +238,8 @@ int main(int argc, char** argv)
     const long peakKB = memory.empty() ? 0 : *std::max_element(memory.begin(), memory.end());
     std::printf("platform %s, %zu rows, %d s at %d updates/s: %ld updates sent\n",
                 QGuiApplication::platformName().toUtf8().constData(), shots.size(), seconds, rate, updates.load());
+    std::printf("page of %zu rows loaded (%s) and drawn in %.0f ms\n", shots.size(),
+                oneByOne ? "a call per shot" : "one call", loadMs);
     const auto over50 = std::count_if(lateness.begin(), lateness.end(), [](double ms) { return ms >= 50.0; });
     std::printf("GUI timer lateness over %zu ticks: median %.2f ms, p99 %.2f ms, max %.2f ms, %ld ticks 50 ms late or more\n",
                 lateness.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.99), maxLate, static_cast<long>(over50));

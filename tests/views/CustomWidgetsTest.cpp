@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItem>
 #include <QStandardItemModel>
 
 #include "EventLoop.h"
@@ -137,6 +138,35 @@ TEST_F(CustomTableViewTest, VerticalScrollBarReportsShowAndHide)
     ASSERT_EQ(shown.count(), 2);
     EXPECT_FALSE(shown[1][0].toBool());
     EXPECT_FALSE(m_view.m_isVerticalScrollBarShown);
+}
+
+// Rows that come one after another, the GUI thread idle between them (a page
+// delivered shot by shot), are drawn together rather than each with a redraw
+// of the whole list; once they stop, the list is drawn with all of them.
+TEST_F(CustomTableViewTest, RowsComingOneByOneAreDrawnTogether)
+{
+    ASSERT_TRUE(ProcessEventsUntil([this]() { return m_view.isVisible(); }));
+    int paints = 0;
+    struct PaintCounter : QObject
+    {
+        int& count;
+        explicit PaintCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            count += pEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    m_view.viewport()->installEventFilter(&counter);
+    constexpr int kRows = 60;
+    for (int i = 0; i < kRows; ++i)
+    {
+        m_model.insertRow(0, new QStandardItem(QString::number(i)));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LT(paints, kRows / 2);
+    EXPECT_TRUE(ProcessEventsUntil([this]() { return m_view.updatesEnabled(); }));
+    m_view.viewport()->removeEventFilter(&counter);
 }
 
 } // namespace

@@ -167,6 +167,20 @@ TEST_F(StatusMonitorPanelTest, AuthorList)
     EXPECT_EQ(Combo("cbUsr")->currentIndex(), 0);
     Find<QPushButton>("btRefresh")->click();
     EXPECT_EQ(Requests().back().User, "x");
+
+    // Shots added one at a time, as a refresh delivers them; a shot whose
+    // author changed counts with its new one once the next shot comes.
+    m_panel.AddShot(Shot(7, ShotStatus::None, "c", "MEDIA-B"));
+    m_panel.AddShot(Shot(8, ShotStatus::None, "a"));
+    m_panel.AddShot(Shot(9));
+    EXPECT_EQ(Items("cbUsr"), (QStringList{"All", "a", "c"}));
+    EXPECT_EQ(Items("cbMedia"), (QStringList{"All", "MEDIA-B"}));
+    Trellick::ShotMetadata metadata{};
+    metadata.Author = "b";
+    m_panel.UpdateShotMetadata(7, metadata);
+    m_panel.AddShot(Shot(10, ShotStatus::None, "a"));
+    EXPECT_EQ(Items("cbUsr"), (QStringList{"All", "a", "b"}));
+    EXPECT_EQ(Items("cbMedia"), QStringList{"All"});
 }
 
 TEST_F(StatusMonitorPanelTest, StorageGauge)

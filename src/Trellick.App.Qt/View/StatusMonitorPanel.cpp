@@ -218,8 +218,8 @@ void StatusMonitorPanel::AddShot(const ShotInfo& shotInfo)
 {
     m_shotList.push_back(shotInfo);
     ShowAddedShot(shotInfo, GetStatusFilter());
-    UpdateUserList();
-    UpdateMediaList();
+    m_userChoices.Added(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
+    m_mediaChoices.Added(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
 }
 
 void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
@@ -294,6 +294,8 @@ bool StatusMonitorPanel::SetShotDownloadProgress(int shotNum, int totalClips, in
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadata& metadata)
 {
     ChangeShot(shotNum, [&metadata](ShotInfo& shot) { shot.Metadata = metadata; });
+    m_userChoices.Invalidate();
+    m_mediaChoices.Invalidate();
 }
 
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadataUpdateInfo& updateInfo)
@@ -456,30 +458,12 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 
 void StatusMonitorPanel::UpdateUserList()
 {
-    UpdateChoiceList(*ui.cbUsr, &ShotMetadata::Author, m_filterSettings.User);
+    m_userChoices.Rebuild(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
 }
 
 void StatusMonitorPanel::UpdateMediaList()
 {
-    UpdateChoiceList(*ui.cbMedia, &ShotMetadata::Media, m_filterSettings.Media);
-}
-
-void StatusMonitorPanel::UpdateChoiceList(QComboBox& combo, std::string ShotMetadata::*field,
-                                          const std::string& chosen)
-{
-    QStringList texts;
-    for (const ShotInfo& shot : m_shotList)
-    {
-        const QString text = QString::fromStdString(shot.Metadata.*field);
-        if (!text.isEmpty() && !texts.contains(text))
-            texts.append(text);
-    }
-    if (texts.isEmpty() && !chosen.empty())
-        texts.append(QString::fromStdString(chosen));
-    texts.sort(Qt::CaseSensitive);
-    texts.prepend(tr("All"));
-    WidgetUtil::SetItems(combo, texts, true);
-    combo.setCurrentIndex(ShotFilterForm::FindEntry(combo, chosen));
+    m_mediaChoices.Rebuild(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
 }
 
 void StatusMonitorPanel::SetGroupBoxToolTip()

@@ -11,6 +11,7 @@
 #include "Record/ShotMetadataUpdateInfo.h"
 #include "Record/ShotStatus.h"
 #include "View/PanelBase.h"
+#include "View/ShotChoiceList.h"
 #include "View/ShotListModel.h"
 #include "ui_StatusMonitorPanel.h"
 
@@ -110,7 +111,6 @@ private:
     // shots, sorted; the filter's choice alone when no shot has one.
     void UpdateUserList();
     void UpdateMediaList();
-    void UpdateChoiceList(QComboBox& combo, std::string ShotMetadata::*field, const std::string& chosen);
     void SetGroupBoxToolTip();
     void SetEnableGroupBoxToolTip();
 
@@ -144,6 +144,8 @@ private:
     std::string m_groupBoxToolTip;
     int32_t m_totalShotCount = 0;
     std::vector<ShotInfo> m_shotList;
+    ShotChoiceList m_userChoices{&ShotMetadata::Author};
+    ShotChoiceList m_mediaChoices{&ShotMetadata::Media};
     std::map<int32_t, int32_t> m_shotRowMap;
     Trellick::ShotFilterSettings m_filterSettings;
     std::set<int32_t> m_forceRequestedShots;
