@@ -1,8 +1,16 @@
+#include <map>
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include "MainWindowFixture.h"
 #include "ProgramFont.h"
@@ -20,6 +28,34 @@ QString ToolTipOf(QWidget& widget)
     QHelpEvent event(QEvent::ToolTip, centre, widget.mapToGlobal(centre));
     QCoreApplication::sendEvent(&widget, &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The settings under the widget that a wheel could change, by name, with
+// their values as text.
+std::map<QString, QString> SettingValues(QWidget& root)
+{
+    std::map<QString, QString> values;
+    for (QWidget* pWidget : root.findChildren<QWidget*>())
+    {
+        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+            values[pCombo->objectName()] = QString::number(pCombo->currentIndex()) + " " + pCombo->currentText();
+        else if (auto* pSpin = qobject_cast<QAbstractSpinBox*>(pWidget))
+            values[pSpin->objectName()] = pSpin->text();
+        else if (auto* pSlider = qobject_cast<QAbstractSlider*>(pWidget); pSlider && !qobject_cast<QScrollBar*>(pSlider))
+            values[pSlider->objectName()] = QString::number(pSlider->value());
+    }
+    return values;
+}
+
+// One notch of the wheel, downwards, over the widget; whether the widget took it.
+bool WheelDownOn(QWidget& widget)
+{
+    const QPoint centre = widget.rect().center();
+    QWheelEvent event(centre, widget.mapToGlobal(centre), QPoint(0, -15), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setAccepted(false);
+    QApplication::sendEvent(&widget, &event);
+    return event.isAccepted();
 }
 
 // Both start/stop documents load and offer the hold-to-activate button.
@@ -253,4 +289,54 @@ TEST_F(MainWindowTest, EveryPanelStaysWholeInTheSmallestWindow)
     }
 }
 
+// The wheel over a panel that the window is too small for scrolls the panel,
+// whatever control passes under the pointer: a control that was not clicked
+// or tabbed into leaves the wheel to what holds it, and no setting changes. A
+// control clicked into takes the wheel.
+TEST_F(MainWindowTest, TheWheelScrollsEveryPanelPastItsSettings)
+{
+    Window().resize(Window().minimumSizeHint().width(), 400);
+    QCoreApplication::processEvents();
+    for (PanelBase* pPanel : Window().GetPanels())
+    {
+        Window().SelectPanel(pPanel->GetPanelType());
+        QCoreApplication::processEvents();
+        const std::string name = pPanel->objectName().toStdString();
+        const auto before = SettingValues(*pPanel);
+        for (QWidget* pWidget : pPanel->findChildren<QWidget*>())
+        {
+            if (before.count(pWidget->objectName()) == 0 || !pWidget->isEnabled())
+                continue;
+            EXPECT_EQ(pWidget->focusPolicy(), Qt::StrongFocus) << name << ": " << pWidget->objectName().toStdString();
+            EXPECT_FALSE(WheelDownOn(*pWidget)) << name << ": " << pWidget->objectName().toStdString();
+        }
+        EXPECT_EQ(SettingValues(*pPanel), before) << name;
+
+        auto* pArea = qobject_cast<QScrollArea*>(pPanel->parentWidget()->parentWidget());
+        ASSERT_NE(pArea, nullptr) << name;
+        if (pArea->verticalScrollBar()->maximum() > 0)
+        {
+            pArea->verticalScrollBar()->setValue(0);
+            WheelDownOn(*pArea->viewport());
+            EXPECT_GT(pArea->verticalScrollBar()->value(), 0) << name << ": the wheel did not scroll the panel";
+        }
+    }
+
+    Window().SelectPanel(PanelType::ApplicationSetting);
+    QCoreApplication::processEvents();
+    QComboBox* pCombo = nullptr;
+    for (QComboBox* pFound : Window().GetCurrentPanel()->findChildren<QComboBox*>())
+    {
+        if (pCombo == nullptr && pFound->isEnabled() && pFound->isVisible() && pFound->count() > 1)
+            pCombo = pFound;
+    }
+    ASSERT_NE(pCombo, nullptr);
+    QApplication::setActiveWindow(&Window());
+    QCoreApplication::processEvents();
+    pCombo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(pCombo->hasFocus());
+    pCombo->setCurrentIndex(0);
+    EXPECT_TRUE(WheelDownOn(*pCombo));
+    EXPECT_EQ(pCombo->currentIndex(), 1) << pCombo->objectName().toStdString();
+}
 } // namespace

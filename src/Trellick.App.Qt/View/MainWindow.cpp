@@ -27,6 +27,7 @@
 #include "View/SupportInfoPanel.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
+#include "View/WheelGuard.h"
 #include "View/WidgetUtil.h"
 
 namespace {
@@ -57,7 +58,7 @@ const char kPanelScrollBarStyle[] =
 
 // The panel in an area of the stack that scrolls while the window is smaller
 // than the panel's layout needs, so that no panel is ever squeezed below its
-// minimum size and cut.
+// minimum size and cut; the wheel scrolls it past its settings.
 QScrollArea* NewPanelArea(PanelBase& panel, QWidget& stack)
 {
     auto* pArea = new QScrollArea(&stack);
@@ -70,6 +71,7 @@ QScrollArea* NewPanelArea(PanelBase& panel, QWidget& stack)
     // The window's black shows through, as it did around the panel alone.
     pArea->viewport()->setAutoFillBackground(false);
     panel.setAutoFillBackground(false);
+    WheelGuard::Install(panel);
     return pArea;
 }
 
