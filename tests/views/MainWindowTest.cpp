@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <QAbstractSlider>
@@ -56,6 +58,50 @@ bool WheelDownOn(QWidget& widget)
     event.setAccepted(false);
     QApplication::sendEvent(&widget, &event);
     return event.isAccepted();
+}
+
+// The tool tip on the screen, drawn; a null image when none is shown.
+QImage ShownToolTip()
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+    {
+        if (pWidget->inherits("QTipLabel") && pWidget->isVisible())
+            return pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    return QImage();
+}
+
+double Luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+// The contrast of a text on its background in a picture of the text within a
+// frame: the frame's few pixels left out, the most common colour is the
+// background and the text's colour the one that differs most from it.
+double TextContrast(const QImage& image)
+{
+    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    if (counts.empty())
+        return 0.0;
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double contrast = 1.0;
+    for (const auto& count : counts)
+    {
+        const double a = Luminance(count.first);
+        const double b = Luminance(background);
+        contrast = std::max(contrast, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+    }
+    return contrast;
 }
 
 // Both start/stop documents load and offer the hold-to-activate button.
@@ -249,6 +295,10 @@ TEST_F(MainWindowTest, LongHeaderTextsNeitherWidenTheWindowNorHoldItWide)
         EXPECT_TRUE(label.second.startsWith(shown.left(shown.indexOf(QChar(0x2026))))) << shown.toStdString();
         EXPECT_TRUE(label.second.endsWith(shown.mid(shown.indexOf(QChar(0x2026)) + 1))) << shown.toStdString();
         EXPECT_EQ(ToolTipOf(*pLabel), label.second) << label.first;
+        // Read as easily as the window's own texts.
+        const QImage tip = ShownToolTip();
+        ASSERT_FALSE(tip.isNull()) << label.first;
+        EXPECT_GE(TextContrast(tip), 4.5) << label.first;
     }
 
     // A short folder again: shown whole, without a tool tip.
@@ -339,4 +389,28 @@ TEST_F(MainWindowTest, TheWheelScrollsEveryPanelPastItsSettings)
     EXPECT_TRUE(WheelDownOn(*pCombo));
     EXPECT_EQ(pCombo->currentIndex(), 1) << pCombo->objectName().toStdString();
 }
+// The tool tips of the panels' controls (the collapsed filter's summary, the
+// combo boxes' whole texts) in the window's colours too.
+TEST_F(MainWindowTest, EveryToolTipIsReadable)
+{
+    int shown = 0;
+    for (PanelBase* pPanel : Window().GetPanels())
+    {
+        Window().SelectPanel(pPanel->GetPanelType());
+        QCoreApplication::processEvents();
+        for (QWidget* pWidget : pPanel->findChildren<QWidget*>())
+        {
+            if (pWidget->toolTip().isEmpty() || !pWidget->isVisible())
+                continue;
+            const std::string name = pWidget->objectName().toStdString();
+            ASSERT_EQ(ToolTipOf(*pWidget), pWidget->toolTip()) << name;
+            const QImage tip = ShownToolTip();
+            ASSERT_FALSE(tip.isNull()) << name;
+            EXPECT_GE(TextContrast(tip), 4.5) << name;
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 2);
+}
+
 } // namespace
