@@ -413,4 +413,23 @@ TEST_F(MainWindowTest, EveryToolTipIsReadable)
     EXPECT_GT(shown, 2);
 }
 
+// The smallest screen the window is made for, 1366 x 768 pixels at 144 dpi,
+// leaves it 910 x 512 logical pixels: every panel fits its width (only the
+// height scrolls), so that nothing of a panel hides behind a second scroll bar.
+TEST_F(MainWindowTest, EveryPanelFitsTheWidthOfTheSmallestScreen)
+{
+    Window().resize(910, 512);
+    ASSERT_TRUE(ProcessEventsUntil([this]() { return Window().width() == 910; })) << Window().width();
+    for (PanelBase* pPanel : Window().GetPanels())
+    {
+        Window().SelectPanel(pPanel->GetPanelType());
+        QCoreApplication::processEvents();
+        auto* pArea = qobject_cast<QScrollArea*>(pPanel->parentWidget()->parentWidget());
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_EQ(pArea->horizontalScrollBar()->maximum(), 0)
+            << pPanel->objectName().toStdString() << " needs " << pPanel->minimumSizeHint().width() << " of "
+            << pArea->viewport()->width() << " pixels";
+    }
+}
+
 } // namespace
