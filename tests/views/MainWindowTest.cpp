@@ -432,4 +432,23 @@ TEST_F(MainWindowTest, EveryPanelFitsTheWidthOfTheSmallestScreen)
     }
 }
 
+// The support page's title, version and links are in the window's face like
+// every other text; the shot lists' count is as large as its label.
+TEST_F(MainWindowTest, SupportPageAndShotCountsUseTheWindowsFont)
+{
+    const QString family = Window().font().family();
+    for (const char* name : {"appTitleLabel", "appVersionLabel", "supportSiteUrlLabel_en", "supportSiteUrlLabel_jp",
+                             "supportSiteUrlLinkLabel_en", "supportSiteUrlLinkLabel_jp"})
+        EXPECT_EQ(Find<QLabel>(name)->font().family(), family) << name;
+    for (PanelType type : {PanelType::StatusMonitor, PanelType::DownloadedList})
+    {
+        Window().SelectPanel(type);
+        QWidget* pPanel = Window().GetCurrentPanel();
+        const QFont label = pPanel->findChild<QLabel*>("lblTotalShots")->font();
+        const QFont count = pPanel->findChild<QLabel*>("lblShotCount")->font();
+        EXPECT_GE(QFontInfo(count).pixelSize(), QFontInfo(label).pixelSize()) << pPanel->objectName().toStdString();
+        EXPECT_EQ(count.family(), label.family()) << pPanel->objectName().toStdString();
+    }
+}
+
 } // namespace
