@@ -2,7 +2,10 @@
 a desktop's application menu takes from it: the desktop entry, valid for
 desktop-file-validate, starting the installed program by its full path; the
 icon it names in every size of the hicolor theme; and the window's icon
-(Trellick.ico) made of the same images."""
+(Trellick.ico) made of the same images, up to 256 pixels. With --read-only
+the build tree is mounted read-only for the installation (in a mount
+namespace of its own): the installation writes nothing into it; where no such
+namespace can be made the test is skipped."""
 
 import argparse
 import os
@@ -13,7 +16,32 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+WINDOW_ICON_SIZES = SIZES[:-1]
+SKIPPED = 77
+
+# Installs from the build tree made read-only for this command alone.
+READ_ONLY_INSTALL = r'''
+mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" || exit 90
+if test -w "$1"; then exit 91; fi
+exec cmake --install "$1" --prefix "$2"
+'''
+
+
+def install(build, prefix, read_only):
+    """Runs cmake --install; None when done, else the reason it was not."""
+    command = ["cmake", "--install", build, "--prefix", prefix]
+    if read_only:
+        namespace = ["unshare", "--mount", "--propagation", "private"]
+        if os.geteuid() != 0:
+            namespace.insert(1, "--map-root-user")
+        command = namespace + ["sh", "-c", READ_ONLY_INSTALL, "sh", build, prefix]
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode in (90, 91) or (read_only and result.returncode != 0 and "unshare" in result.stdout):
+        return "skipped"
+    if result.returncode != 0:
+        return "cmake --install failed (%d):\n%s" % (result.returncode, result.stdout)
+    return None
 
 
 def entry_values(path):
@@ -53,6 +81,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--window-icon", required=True)
+    parser.add_argument("--read-only", action="store_true")
     args = parser.parse_args()
     if shutil.which("desktop-file-validate") is None:
         print("FAILED: desktop-file-validate (desktop-file-utils) is missing")
@@ -61,8 +90,13 @@ def main():
     root = tempfile.mkdtemp(prefix="trellick-install-")
     try:
         prefix = os.path.join(root, "Trellick Lite")
-        subprocess.run(["cmake", "--install", args.build, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
+        failure = install(os.path.abspath(args.build), prefix, args.read_only)
+        if failure == "skipped":
+            print("SKIPPED: no mount namespace with a read-only build tree can be made here")
+            return SKIPPED
+        if failure:
+            print("FAILED: %s" % failure)
+            return 1
         entry = os.path.join(prefix, "share", "applications", "trellick-lite.desktop")
         if not os.path.isfile(entry):
             print("FAILED: no desktop entry at %s" % entry)
@@ -97,9 +131,9 @@ def main():
                 image = f.read()
             if png_size(image) != (size, size):
                 problems.append("%s is %r, not %d x %d" % (path, png_size(image), size, size))
-            if window_icons.get((size, size)) != image:
+            if size in WINDOW_ICON_SIZES and window_icons.get((size, size)) != image:
                 problems.append("the window's icon has no image of %d pixels equal to the menu's" % size)
-        if sorted(window_icons) != [(s, s) for s in SIZES]:
+        if sorted(window_icons) != [(s, s) for s in WINDOW_ICON_SIZES]:
             problems.append("the window's icon holds the sizes %r" % sorted(window_icons))
     finally:
         shutil.rmtree(root, ignore_errors=True)

@@ -1,9 +1,9 @@
 # Run by `cmake --install`: writes the desktop entry of the program installed
 # under CMAKE_INSTALL_PREFIX (the prefix of this installation, --prefix
-# included) into share/applications. The entry starts the program by its full
-# path, quoted as desktop entries quote arguments where the path needs it.
-# Given: TRELLICK_DESKTOP_IN (the entry's template) and TRELLICK_DESKTOP_OUT
-# (where the entry is made before it is installed).
+# included; under DESTDIR when set) into share/applications. The entry starts
+# the program by its full path, quoted as desktop entries quote arguments
+# where the path needs it. Nothing is written into the build tree, which may
+# be read-only. Given: TRELLICK_DESKTOP_IN (the entry's template).
 set(program "${CMAKE_INSTALL_PREFIX}/bin/trellick-lite")
 
 # A value of a desktop entry escapes the backslash (and line breaks, which a
@@ -17,5 +17,9 @@ else()
     string(REPLACE "\\" "\\\\" TRELLICK_EXEC "\"${quoted}\"")
 endif()
 
-configure_file("${TRELLICK_DESKTOP_IN}" "${TRELLICK_DESKTOP_OUT}" @ONLY)
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${TRELLICK_DESKTOP_OUT}")
+file(READ "${TRELLICK_DESKTOP_IN}" template)
+string(CONFIGURE "${template}" entry @ONLY)
+set(entry_file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/trellick-lite.desktop")
+message(STATUS "Installing: ${entry_file}")
+file(WRITE "${entry_file}" "${entry}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry_file}")
