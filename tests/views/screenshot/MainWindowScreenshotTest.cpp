@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QQuickWidget>
+#include <QTableView>
 #include <QWindow>
 
 #include "EventLoop.h"
@@ -11,6 +12,7 @@
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
 #include "View/MainWindow.h"
+#include "View/PanelBase.h"
 #include "View/ViewController.h"
 
 namespace {
@@ -49,6 +51,9 @@ TEST(MainWindowScreenshotTest, MainWindowWithTheStatusMonitorFilled)
     viewController.AddLog(appfw::logging::LogLevel::INFO, {2026, 5, 1, 9, 0, 0, 0}, "AppController",
                           "Success to login server.");
     ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    // Rows that come together are drawn together, a moment later.
+    const QTableView* pList = window.GetPanels().front()->findChild<QTableView*>("tblShot");
+    ASSERT_TRUE(ProcessEventsUntil([pList]() { return pList->updatesEnabled(); }));
     QCoreApplication::processEvents();
 
     auto* pControl = window.findChild<QQuickWidget*>("downloadButtonWidget");
