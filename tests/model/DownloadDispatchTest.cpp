@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DownloadManagerFixture.h"
+#include "ThreadWakeups.h"
 
 using namespace DownloadManagerTesting;
 
@@ -518,6 +519,27 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     ComPtr<IProxyDownloadShotData> row;
     ASSERT_EQ(S_OK, m_repository->GetDownloadShot(shotId, &row));
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
+}
+
+// With nothing requested the service thread sleeps (cycles of 100 ms would
+// wake it twenty times in two seconds); a request wakes it.
+TEST_F(DownloadDispatchTest, WithNothingToDoTheLoopSleepsUntilARequestComes)
+{
+    m_pManager->SetScript([](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.MarkDownloaded(1000);
+        return S_OK;
+    });
+    Configure(m_url, 1);
+    AddShotRow(90030, 1);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const long long wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
+    EXPECT_GE(wakeups, 0) << "no service thread of that name";
+    EXPECT_LE(wakeups, 6);
+
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90030, true, false));
+    ASSERT_TRUE(m_listener.WaitForStatus(90030, DownloadStatus::Downloaded));
 }
 
 } // namespace

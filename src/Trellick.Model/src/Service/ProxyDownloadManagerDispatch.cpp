@@ -20,6 +20,8 @@ using namespace Trellick::Model::Repository;
 namespace {
 
 constexpr int kCycleMs = 100;
+// With nothing to do the loop waits for a request, looking round at least this often.
+constexpr auto kIdleWait = std::chrono::seconds(1);
 
 bool IsNetworkFailure(HRESULT hr)
 {
@@ -78,7 +80,7 @@ HRESULT ProxyDownloadManager::OnRun()
         if (!pool.busy.empty())
             NotifyDownloadProgress(pool.busy);
         CollectFinishedClips(pool);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCycleMs));
+        WaitForNextCycle(pool);
     }
     monitor.join();
 
@@ -109,6 +111,18 @@ HRESULT ProxyDownloadManager::OnRun()
     {
     }
     return S_OK;
+}
+
+// A cycle every 100 ms while clips download or requests wait; with nothing to
+// do, no cycle until a shot or clip request comes (its queue wakes the loop).
+void ProxyDownloadManager::WaitForNextCycle(const ClipDownloaderPool& pool)
+{
+    const bool idle = pool.busy.empty() && m_shotRequests.GetCount() == 0 && m_clipRequests.GetCount() == 0 &&
+                      m_waitingClipsRequests.GetCount() == 0 && !IsPausedForFolder();
+    if (idle)
+        WaitForWork(kIdleWait);
+    else
+        WaitForStop(std::chrono::milliseconds(kCycleMs));
 }
 
 void ProxyDownloadManager::CheckWaitingForClips()

@@ -56,7 +56,10 @@ IProxyDownloadShotData* RowAt(IRepositoryDataList* pList, int index)
 
 } // namespace
 
-ProxyTranscodeManager::ProxyTranscodeManager() : NetworkServiceBase("ProxyTranscodeManager") {}
+ProxyTranscodeManager::ProxyTranscodeManager() : NetworkServiceBase("ProxyTranscodeManager")
+{
+    m_transcodeQueue.NotifyOnAdd(&WorkArrived());
+}
 
 ProxyTranscodeManager::~ProxyTranscodeManager()
 {

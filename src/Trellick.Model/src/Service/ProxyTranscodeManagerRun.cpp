@@ -1,5 +1,6 @@
 #include "ProxyTranscodeManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <list>
@@ -9,6 +10,7 @@
 
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/ProxyShotTranscode.h"
+#include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
 
@@ -18,6 +20,20 @@
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
+
+namespace {
+
+constexpr auto kCycle = std::chrono::milliseconds(100);
+constexpr auto kNoWorkWait = std::chrono::seconds(1);
+constexpr auto kMonitorStep = std::chrono::seconds(1);
+
+} // namespace
+
+bool ProxyTranscodeManager::HasUnrecorded()
+{
+    std::lock_guard<std::mutex> lock(m_rowMutex);
+    return !m_unrecorded.empty();
+}
 
 HRESULT ProxyTranscodeManager::OnRun()
 {
@@ -78,7 +94,12 @@ HRESULT ProxyTranscodeManager::OnRun()
             idle.push_back(*it);
             it = running.erase(it);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // With no transcode running, waiting nor to be recorded the loop waits
+        // for a request (the queue wakes it).
+        if (running.empty() && m_transcodeQueue.GetCount() == 0 && !HasUnrecorded())
+            WaitForWork(kNoWorkWait);
+        else
+            WaitForStop(kCycle);
     }
 
     for (ProxyShotTranscode* pWorker : running)
@@ -105,6 +126,7 @@ HRESULT ProxyTranscodeManager::OnRun()
 
 void ProxyTranscodeManager::WaitingTranscodeMonitorThread()
 {
+    ThreadName::SetCurrent("TranscodeWaits");
     const int periodSec = std::max(1, CopySettings().monitoringIntervalSec);
     // The machine's running time: setting the wall clock back or forward does
     // not hold the waiting requests back nor hurry them.
@@ -112,15 +134,19 @@ void ProxyTranscodeManager::WaitingTranscodeMonitorThread()
     bool first = true;
     while (!IsStopRequested())
     {
-        const auto elapsed =
+        auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - reference);
         if (first || elapsed.count() > periodSec * 1000LL)
         {
             first = false;
             RunWaitingPass();
             reference = std::chrono::steady_clock::now();
+            elapsed = std::chrono::milliseconds(0);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The one-second steps up to the next pass, slept in one wait.
+        const long long dueInMs = periodSec * 1000LL - elapsed.count();
+        if (WaitForStop(kMonitorStep * std::max(1LL, (dueInMs + 999) / 1000)))
+            return;
     }
 }
 
