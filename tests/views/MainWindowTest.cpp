@@ -369,6 +369,23 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileDownloadingAndConfirmedDuringCombineOr
     }
 }
 
+// A stop that needs many tries ends when nothing but its own timer wakes the
+// window's thread: each try's wait ends with its timer, also one that fires a
+// little before its time.
+TEST_F(MainWindowTest, CloseWithASlowStopEndsWithoutOtherEvents)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    Window().show();
+    QCoreApplication::processEvents();
+    Controller().m_isDownloadRunning = Controller().m_isCombineRunning = Controller().m_isTranscodeRunning = false;
+    Controller().m_combineStopAnswers = std::deque<HRESULT>(10, MODEL_E_TIMEOUT);
+    Controller().m_transcodeStopAnswers = {};
+    Controller().m_combineStopCalls = 0;
+    Watchdog watchdog("close with a slow stop", std::chrono::seconds(60));
+    EXPECT_TRUE(Window().close());
+    EXPECT_EQ(Controller().m_combineStopCalls, 11);
+}
+
 // The message of each code the services report, while no download runs.
 TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
 {

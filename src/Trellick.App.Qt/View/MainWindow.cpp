@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QQuickItem>
 #include <QScreen>
 #include <QScrollArea>
@@ -378,11 +377,13 @@ void MainWindow::RepeatStop(const std::function<HRESULT(Trellick::IAppController
         // steps run from the window's event queue: calls that services queued
         // before the step started are delivered explicitly, since the nested
         // event loop counts them as already seen.
-        const QDeadlineTimer nextTry(kStopTryEveryMs);
+        // The wait ends when the timer has fired: a deadline checked after it
+        // may not have passed yet (a timer may fire a little early), and the
+        // wait for more events would then wait for whatever comes next.
         QTimer wake;
         wake.setSingleShot(true);
         wake.start(kStopTryEveryMs);
-        while (!nextTry.hasExpired())
+        while (wake.isActive())
         {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
