@@ -521,9 +521,10 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
 }
 
-// With nothing requested the service thread sleeps (cycles of 100 ms would
-// wake it twenty times in two seconds); a request wakes it.
-TEST_F(DownloadDispatchTest, WithNothingToDoTheLoopSleepsUntilARequestComes)
+// With nothing to start the service thread sleeps (cycles of 100 ms would
+// wake it twenty times in two seconds), also while a shot waits for its
+// clips (looked at once per check interval, a second here); a request wakes it.
+TEST_F(DownloadDispatchTest, WithNothingToStartTheLoopSleepsUntilARequestComes)
 {
     m_pManager->SetScript([](ScriptedClipDownloader& downloader) {
         if (!downloader.Identify())
@@ -532,13 +533,22 @@ TEST_F(DownloadDispatchTest, WithNothingToDoTheLoopSleepsUntilARequestComes)
         return S_OK;
     });
     Configure(m_url, 1);
-    AddShotRow(90030, 1);
+    const long long shotId = AddShotRow(90030, 1, false);
     ASSERT_EQ(S_OK, m_manager->Start());
-    const long long wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
+    long long wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
     EXPECT_GE(wakeups, 0) << "no service thread of that name";
-    EXPECT_LE(wakeups, 6);
+    EXPECT_LE(wakeups, 6) << "nothing requested";
 
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90030, true, false));
+    ASSERT_TRUE(WaitFor([&] {
+        return Clips(shotId)[0]->Status() == ClipStatus::Downloaded && m_pManager->GetWaitingClipsCount() == 1;
+    }));
+    wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
+    EXPECT_LE(wakeups, 6) << "a shot waiting for clips";
+
+    auto shot = Shot(shotId);
+    shot->SetPublished(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Published));
     ASSERT_TRUE(m_listener.WaitForStatus(90030, DownloadStatus::Downloaded));
 }
 
