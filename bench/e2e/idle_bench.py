@@ -28,6 +28,7 @@ Run it pinned away from other work, e.g. taskset -c 6,7."""
 import argparse
 import os
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -41,6 +42,10 @@ from trellick_e2e.program import CLIP_DOWNLOADED, Program, Service, make_dataset
 from trellick_e2e.xwindow import Display  # noqa: E402
 from e2e_bench import thread_name  # noqa: E402
 from file_check_bench import grow_database  # noqa: E402
+
+# The build before could leave its window's close waiting for an unrelated
+# event once the program had gone quiet; such a run is ended after this long.
+CLOSE_LIMIT = 60
 
 
 def prepare(display, service, work, build, shots, interval):
@@ -69,13 +74,16 @@ def prepare(display, service, work, build, shots, interval):
         if program.running():
             program.kill()
     grow_database(program, shots)
-    open(done, "w").close()
+    with open(done, "w") as f:
+        f.write(service.url)
     return root
 
 
-def run_copy(prepared, work, name, build):
+def run_copy(prepared, work, name, build, url):
     """A program of `build` on a copy of the prepared data directory (the
-    downloaded files stay where they are, shared)."""
+    downloaded files stay where they are, shared), its rows named after the
+    service's URL (its port may be another than the prepared one's: rows of
+    another URL would be registered and downloaded anew)."""
     root = os.path.join(work, "run-" + name)
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
@@ -86,6 +94,13 @@ def run_copy(prepared, work, name, build):
     shutil.copy2(exe, os.path.join(root, "program", "trellick-lite"))
     program = Program(root, build)
     program.downloads = os.path.join(prepared, "downloads")
+    with open(os.path.join(prepared, "done")) as f:
+        prepared_url = f.read().strip()
+    db = sqlite3.connect(program.database)
+    for table in ("Shot", "Clip"):
+        db.execute("UPDATE %s SET Name = replace(Name, ?, ?)" % table, (prepared_url.rstrip("/"), url.rstrip("/")))
+    db.commit()
+    db.close()
     return program
 
 
@@ -179,12 +194,24 @@ def one_run(display, program, settle, seconds):
         window.hold_button("stopped")
         time.sleep(settle)
         result["off"] = watch(program, seconds)
+        closed = time.monotonic()
         window.close()
-        program.wait(120)
+        try:
+            program.wait(CLOSE_LIMIT)
+            result["close"] = time.monotonic() - closed
+        except subprocess.TimeoutExpired:
+            result["close"] = None
         return result
     finally:
         if program.running():
             program.kill()
+
+
+def thread_lines(result, state):
+    """The run's threads by wake-ups, most first."""
+    rows = sorted(result[state]["threads"].items(), key=lambda item: -item[1][0])
+    return ["    %-18s %6.1f wake-ups/s (+%.1f involuntary), %5.2f %% CPU%s" %
+            (name, v, i, c, " (%d threads)" % n if n > 1 else "") for name, (v, i, c, n) in rows if v + i + c > 0]
 
 
 def load_average():
@@ -220,7 +247,7 @@ def main():
             for round_ in range(args.rounds):
                 order = builds if round_ % 2 == 0 else builds[::-1]
                 for name, build in order:
-                    program = run_copy(prepared, work, name, build)
+                    program = run_copy(prepared, work, name, build, service.url)
                     # The service's port may differ from the prepared one's.
                     program.configure_for(service, dataset_dates(service), auto_combine=False,
                                           interval=args.interval)
@@ -233,6 +260,10 @@ def main():
                           (name, round_ + 1, result["load"], result["first_page"], result["first_page_cpu"],
                            result["on"]["cpu"], result["on"]["wakeups"], result["off"]["cpu"],
                            result["off"]["wakeups"]), flush=True)
+                    for state in ("on", "off"):
+                        print("  downloading %s:\n%s" % (state, "\n".join(thread_lines(result, state))))
+                    print("  close: %s" % ("%.1f s" % result["close"] if result["close"] is not None else
+                                           "not ended after %d s, killed" % CLOSE_LIMIT), flush=True)
         finally:
             service.stop()
 
