@@ -38,10 +38,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "e2e"))
 from trellick_e2e.demo import dataset_dates  # noqa: E402
 from trellick_e2e.mainwindow import MainWindow  # noqa: E402
-from trellick_e2e.program import CLIP_DOWNLOADED, Program, Service, make_dataset, wait_until  # noqa: E402
+from trellick_e2e.program import Program, Service, make_dataset, wait_until  # noqa: E402
 from trellick_e2e.xwindow import Display  # noqa: E402
-from e2e_bench import thread_name  # noqa: E402
-from file_check_bench import grow_database  # noqa: E402
+from file_check_bench import download_and_grow  # noqa: E402
 
 # The build before could leave its window's close waiting for an unrelated
 # event once the program had gone quiet; such a run is ended after this long.
@@ -57,23 +56,11 @@ def prepare(display, service, work, build, shots, interval):
         return root
     shutil.rmtree(root, ignore_errors=True)
     program = Program(root, build)
-    clips = sum(len(s["clips"]) for s in service.dataset()["shots"])
-    program.configure_for(service, dataset_dates(service), auto_combine=False, interval=interval)
-    program.start(display)
     try:
-        window = MainWindow(display, program)
-        window.wait_shown()
-        window.hold_button("downloading")
-        wait_until(lambda: program.query("SELECT COUNT(*) FROM Clip WHERE Status = ?",
-                                         (CLIP_DOWNLOADED,)) == [(clips,)], 600, interval=0.2,
-                   what="every clip downloaded")
-        window.hold_button("stopped")
-        window.close()
-        program.wait(120)
+        download_and_grow(display, service, program, shots, interval)
     finally:
         if program.running():
             program.kill()
-    grow_database(program, shots)
     with open(done, "w") as f:
         f.write(service.url)
     return root
