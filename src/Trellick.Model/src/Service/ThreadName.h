@@ -5,8 +5,8 @@
 namespace Trellick::Model::Service {
 
 // Names the calling thread for the system's tools (top, perf, /proc): the
-// system keeps 15 characters, so a longer name loses the middle of its first
-// part, not its number ("ProxyClipDownloader(12)" -> "ClipDownloa(12)").
+// system keeps 15 characters, so a longer name is cut short before its
+// number ("ProxyClipDownloader(12)" -> "ClipDownloa(12)").
 class ThreadName
 {
 public:
