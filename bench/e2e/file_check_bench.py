@@ -78,6 +78,25 @@ def grow_database(program, total):
     db.close()
 
 
+def download_and_grow(display, service, program, shots, interval):
+    """The program downloads the service's data set (automatic download of
+    its dates, no combining), is closed, and its database is grown to
+    `shots` downloaded shots."""
+    clips = sum(len(s["clips"]) for s in service.dataset()["shots"])
+    program.configure_for(service, dataset_dates(service), auto_combine=False, interval=interval)
+    program.start(display)
+    window = MainWindow(display, program, os.path.join(program.root, "screenshots"))
+    window.wait_shown()
+    window.hold_button("downloading")
+    wait_until(lambda: program.query("SELECT COUNT(*) FROM Clip WHERE Status = ?",
+                                     (CLIP_DOWNLOADED,)) == [(clips,)], 600, interval=0.2,
+               what="every clip downloaded")
+    window.hold_button("stopped")
+    window.close()
+    program.wait(120)
+    grow_database(program, shots)
+
+
 def thread_times(pid):
     """{thread id: CPU nanoseconds} of the process's threads."""
     times = {}
@@ -143,20 +162,7 @@ def main():
         service = Service(dataset).start()
         program = Program(root, build)
         try:
-            clips = sum(len(s["clips"]) for s in service.dataset()["shots"])
-            program.configure_for(service, dataset_dates(service), auto_combine=False, interval=args.interval)
-            program.start(display)
-            window = MainWindow(display, program, os.path.join(root, "screenshots"))
-            window.wait_shown()
-            window.hold_button("downloading")
-            wait_until(lambda: program.query("SELECT COUNT(*) FROM Clip WHERE Status = ?",
-                                             (CLIP_DOWNLOADED,)) == [(clips,)], 600, interval=0.2,
-                       what="every clip downloaded")
-            window.hold_button("stopped")
-            window.close()
-            program.wait(120)
-
-            grow_database(program, args.shots)
+            download_and_grow(display, service, program, args.shots, args.interval)
             program.start(display)
             window = MainWindow(display, program, os.path.join(root, "screenshots"))
             window.wait_shown()

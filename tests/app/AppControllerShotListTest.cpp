@@ -335,6 +335,11 @@ TEST_F(AppControllerShotListTest, ThumbnailsAreFetchedWhenMissingOrEmpty)
                                     .toStdString();
     Touch(outside);
     QFile(QString::fromStdString(outside)).resize(0);
+    // A thumbnail that is a link to a file outside the directory is not taken.
+    const std::string linked = directory + "/" + nameOf(4);
+    const std::string target = QFileInfo(QString::fromStdString(directory + "/../linked.jpg")).absoluteFilePath().toStdString();
+    Touch(target);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(target), QString::fromStdString(linked)));
 
     Serve();
     StartLoggedIn();
@@ -360,6 +365,8 @@ TEST_F(AppControllerShotListTest, ThumbnailsAreFetchedWhenMissingOrEmpty)
     EXPECT_NE(requests.front().url.find("JPG"), std::string::npos) << requests.front().url;
     EXPECT_EQ(shots[3].ThumbnailPath, "");
     EXPECT_TRUE(Exists(outside));
+    EXPECT_EQ(shots[4].ThumbnailPath, "");
+    EXPECT_EQ(requested(4), nameOf(4));
     EXPECT_EQ(requests.size(), 19u);
     ASSERT_TRUE(StopWithin(100));
 }

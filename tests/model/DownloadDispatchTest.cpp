@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DownloadManagerFixture.h"
+#include "ThreadWakeups.h"
 
 using namespace DownloadManagerTesting;
 
@@ -518,6 +519,37 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     ComPtr<IProxyDownloadShotData> row;
     ASSERT_EQ(S_OK, m_repository->GetDownloadShot(shotId, &row));
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
+}
+
+// With nothing to start the service thread sleeps (cycles of 100 ms would
+// wake it twenty times in two seconds), also while a shot waits for its
+// clips (looked at once per check interval, a second here); a request wakes it.
+TEST_F(DownloadDispatchTest, WithNothingToStartTheLoopSleepsUntilARequestComes)
+{
+    m_pManager->SetScript([](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.MarkDownloaded(1000);
+        return S_OK;
+    });
+    Configure(m_url, 1);
+    const long long shotId = AddShotRow(90030, 1, false);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    long long wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
+    EXPECT_GE(wakeups, 0) << "no service thread of that name";
+    EXPECT_LE(wakeups, 6) << "nothing requested";
+
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90030, true, false));
+    ASSERT_TRUE(WaitFor([&] {
+        return Clips(shotId)[0]->Status() == ClipStatus::Downloaded && m_pManager->GetWaitingClipsCount() == 1;
+    }));
+    wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
+    EXPECT_LE(wakeups, 6) << "a shot waiting for clips";
+
+    auto shot = Shot(shotId);
+    shot->SetPublished(true);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Published));
+    ASSERT_TRUE(m_listener.WaitForStatus(90030, DownloadStatus::Downloaded));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Repository/ProxyDownloadShotData.h"
 #include "Service/Path.h"
 #include "ShotCombinerTestFixture.h"
+#include "ThreadWakeups.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
 
@@ -459,6 +460,20 @@ TEST_F(ProxyCombineManagerTest, ListenerMayCallTheServiceBack)
     EXPECT_EQ((std::vector<int>{static_cast<int>(ServiceStatus::Running), static_cast<int>(ServiceStatus::Running)}),
               listener.statuses);
     EXPECT_EQ((std::vector<bool>{true, true}), listener.calledBack);
+}
+
+// With nothing to combine the service thread sleeps (a loop of 100 ms turns
+// would wake twenty times in two seconds); a request wakes it.
+TEST_F(ProxyCombineManagerTest, AnIdleManagerSleepsUntilARequestComes)
+{
+    const long long shotId = RealShot("1");
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const long long wakeups = ThreadWakeups::Over("CombineManager", std::chrono::seconds(2));
+    EXPECT_GE(wakeups, 0) << "no service thread of that name";
+    EXPECT_LE(wakeups, 6);
+
+    ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
+    ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined manual"));
 }
 
 } // namespace

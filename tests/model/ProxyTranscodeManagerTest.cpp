@@ -9,6 +9,7 @@
 #include "CallBack.h"
 #include "WaitFor.h"
 #include "ShotTranscoderFixture.h"
+#include "ThreadWakeups.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
 #include "WallClockShift.h"
@@ -429,6 +430,20 @@ TEST_F(ProxyTranscodeManagerTest, ListenerMayCallTheServiceBack)
     EXPECT_EQ((std::vector<std::string>{"state 1 1", "state 1 2", "state 1 3", "completed 1 0"}), listener.Take());
     const int running = static_cast<int>(ServiceStatus::Running);
     EXPECT_EQ((std::vector<int>{running, S_OK, true, running, S_OK, true}), listener.answers);
+}
+
+// With nothing to transcode the service thread sleeps (a loop of 100 ms
+// turns would wake twenty times in two seconds); a request wakes it.
+TEST_F(ProxyTranscodeManagerTest, AnIdleManagerSleepsUntilARequestComes)
+{
+    AddShot(1, "a", 1);
+    ASSERT_EQ(S_OK, m_manager->Start());
+    const long long wakeups = ThreadWakeups::Over("TranscodeManage", std::chrono::seconds(2));
+    EXPECT_GE(wakeups, 0) << "no service thread of that name";
+    EXPECT_LE(wakeups, 6);
+
+    ASSERT_EQ(S_OK, m_manager->TranscodeShot(1, false, TransType::MP4));
+    ASSERT_TRUE(m_listener.WaitFor("completed 1 0"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "../sdk/RecordingLogManager.h"
 #include "OwnSimulatedService.h"
+#include "ThreadWakeups.h"
 #include "Service/ProxyUpdateMonitor.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/TrellickSDK.h"
@@ -332,6 +333,20 @@ TEST_F(ProxyUpdateMonitorTest, WaitsTheIntervalFromTheEndOfOnePollAndStopsPrompt
     }
     EXPECT_EQ(0, CountLines(LogLevel::INFO, "Failed to login"));
     EXPECT_TRUE(m_server.Requests("rest/services").empty()) << "an injected web service is not logged in again";
+}
+
+// Between two polls the thread sleeps (slices of 100 ms would wake it
+// twenty times in two seconds), and a stop still ends the wait at once.
+TEST_F(ProxyUpdateMonitorTest, SleepsBetweenPollsAndStopsAtOnce)
+{
+    ASSERT_EQ(S_OK, m_pMonitor->SetUpdateMonitoringSettings({m_server.Url(), 3600}));
+    ASSERT_EQ(S_OK, m_pMonitor->Start());
+    ASSERT_TRUE(WaitFor([&] { return !m_server.Requests(kShotFeed).empty(); }));
+    const long long wakeups = ThreadWakeups::Over("UpdateMonitor", std::chrono::seconds(2));
+    EXPECT_GE(wakeups, 0) << "no service thread of that name";
+    EXPECT_LE(wakeups, 6);
+    EXPECT_EQ(S_OK, m_pMonitor->Stop(10000));
+    EXPECT_EQ(1u, m_server.Requests(kShotFeed).size());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "../sdk/RecordingLogManager.h"
 #include "OwnSimulatedService.h"
+#include "ThreadWakeups.h"
 #include "Service/ThumbnailDownloadManager.h"
 #include "Service/ZephrantUtil.h"
 #include "Trellick/Model/ModelResult.h"
@@ -414,6 +415,21 @@ TEST_F(ThumbnailDownloadManagerTest, ADirectoryThatCannotBeMadeDropsTheRequest)
                                              std::string(m_entries[0]->GetTitle())));
     EXPECT_TRUE(m_listener.Completions().empty());
     EXPECT_EQ(0, Manager().GetQueuedRequestCount());
+}
+
+// With nothing queued the service thread sleeps (a loop of 100 ms turns
+// would wake twenty times in two seconds); a request wakes it.
+TEST_F(ThumbnailDownloadManagerTest, AnIdleManagerSleepsUntilARequestComes)
+{
+    ASSERT_EQ(S_OK, Configure(m_temp.path().toStdString(), 1));
+    ASSERT_EQ(S_OK, m_pManager->Start());
+    const long long wakeups = ThreadWakeups::Over("ThumbnailDownlo", std::chrono::seconds(2));
+    EXPECT_GE(wakeups, 0) << "no service thread of that name";
+    EXPECT_LE(wakeups, 6);
+
+    ASSERT_EQ(S_OK, m_pManager->AddDownloadRequest(m_entries[0]));
+    ASSERT_TRUE(m_listener.WaitForCount(1));
+    EXPECT_EQ(S_OK, m_pManager->Stop(-1));
 }
 
 } // namespace

@@ -266,7 +266,7 @@ private:
     std::mutex m_networkSettingsMutex;
     Trellick::ShotListRequest m_shotListRequest;
     Trellick::ShotListRequest m_downloadShotListRequest;
-    util::WorkerThread m_updateThread;
+    util::WorkerThread m_updateThread{"ControlLoop"};
     std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
     Clock m_clock;

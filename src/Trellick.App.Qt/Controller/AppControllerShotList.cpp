@@ -116,7 +116,10 @@ void AppController::RequestThumbnail(SDK::IShotEntryElement* pEntry, const ShotI
 }
 
 // Names come from the service: made one plain file name and kept inside the
-// thumbnail directory, as the thumbnail download manager stores them.
+// thumbnail directory, as the thumbnail download manager stores them. A plain
+// name (no "/", no leading dot) lies inside the directory unless the file
+// there is a link that leads elsewhere; only a link has the paths resolved,
+// a walk of every folder of both that the downloaded list made three times a shot.
 std::string AppController::GetThumbnailFilePath(const std::string& name)
 {
     const std::string safeName = util::Path::toFolderName(name);
@@ -124,5 +127,7 @@ std::string AppController::GetThumbnailFilePath(const std::string& name)
         return std::string();
     const std::string& directory = m_controllerSettings.ThumbnailDirectory;
     const std::string path = util::Path::combine(directory, safeName);
+    if (!QFileInfo(QString::fromStdString(path)).isSymLink())
+        return path;
     return util::Path::isInside(directory, path) ? path : std::string();
 }

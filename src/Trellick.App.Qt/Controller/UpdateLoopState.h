@@ -19,7 +19,7 @@ struct UpdateLoopState
     bool firstFileCheck = true;
     // Runs each refresh of the service shot list; its destructor cancels and
     // joins a refresh still running.
-    util::WorkerThread refreshWorker;
+    util::WorkerThread refreshWorker{"ShotListUpdate"};
 };
 
 } // namespace Trellick

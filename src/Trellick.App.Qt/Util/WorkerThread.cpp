@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "ThreadName.h"
+
 namespace util {
 
 WorkerThread::~WorkerThread()
@@ -22,6 +24,8 @@ void WorkerThread::Start(std::function<void(StdCancellationToken&)> task)
 
 void WorkerThread::ThreadProc(std::function<void(StdCancellationToken&)> task)
 {
+    if (!m_name.empty())
+        Trellick::Model::Service::ThreadName::SetCurrent(m_name);
     task(m_token);
     task = nullptr;
     // Without m_mutex: Wait may hold it while it joins this thread.

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "Util/StdCancellationToken.h"
@@ -16,7 +17,8 @@ namespace util {
 class WorkerThread
 {
 public:
-    WorkerThread() = default;
+    // name: the thread's name for the system's tools; empty leaves it unnamed.
+    explicit WorkerThread(std::string name = std::string()) : m_name(std::move(name)) {}
     // Cancels and joins without a limit.
     virtual ~WorkerThread();
 
@@ -34,6 +36,7 @@ public:
 private:
     void ThreadProc(std::function<void(StdCancellationToken&)> task);
 
+    const std::string m_name;
     std::thread m_thread;
     std::condition_variable m_condition;
     std::atomic<bool> m_isFinished{false};

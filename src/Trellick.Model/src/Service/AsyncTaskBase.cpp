@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {
@@ -69,6 +70,7 @@ HRESULT AsyncTaskBase::Start()
 
 void AsyncTaskBase::Run()
 {
+    ThreadName::SetCurrent(m_name);
     m_result = OnRun();
     {
         std::lock_guard<std::mutex> lock(m_finishedMutex);
@@ -85,6 +87,7 @@ HRESULT AsyncTaskBase::Stop(int timeoutMs)
 
     LOG_INFO(m_log, "Stop task. : %s", m_name.c_str());
     m_stopRequested = true;
+    m_stopSignal.Notify();
     if (timeoutMs >= 0)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -107,14 +110,12 @@ bool AsyncTaskBase::Sleep(int ms)
 {
     if (ms < 1)
         return true;
-    const int slices = (ms + kSleepSliceMs - 1) / kSleepSliceMs;
-    for (int i = 0; i < slices; ++i)
-    {
-        if (m_stopRequested)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSleepSliceMs));
-    }
-    return true;
+    if (m_stopRequested)
+        return false;
+    // One wait, not one wake-up per slice; a stop ends it at once.
+    const long long slices = (static_cast<long long>(ms) + kSleepSliceMs - 1) / kSleepSliceMs;
+    const auto deadline = WorkSignal::Clock::now() + std::chrono::milliseconds(slices * kSleepSliceMs);
+    return !m_stopSignal.WaitForStop(deadline, [this] { return m_stopRequested.load(); });
 }
 
 void AsyncTaskBase::OnSetLogManager(appfw::logging::ILogManager*) {}

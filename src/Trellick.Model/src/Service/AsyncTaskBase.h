@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "Service/WorkSignal.h"
 #include "appfw/ComTypes.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -47,8 +48,8 @@ protected:
     // The task's work, on its own thread; must not take the task mutex.
     virtual HRESULT OnRun() = 0;
 
-    // Sleeps ms in slices of 100 ms: true when it slept through, false as
-    // soon as a stop has been requested.
+    // Sleeps ms rounded up to whole 100 ms: true when it slept through, false
+    // as soon as a stop has been requested.
     bool Sleep(int ms);
     bool IsStopRequested() const { return m_stopRequested.load(); }
 
@@ -60,6 +61,7 @@ private:
     const std::string m_name;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
+    WorkSignal m_stopSignal; // cuts Sleep short
     std::condition_variable m_stopCondition;
     std::mutex m_finishedMutex; // pairs with m_stopCondition; never held while joining
     std::atomic<bool> m_finished{false};

@@ -21,12 +21,16 @@ using namespace Trellick::Model::Repository;
 namespace {
 
 constexpr int kCycleMs = 100;
+constexpr auto kNoWorkWait = std::chrono::seconds(1);
 constexpr int kWorkerStopMs = 200;
 constexpr int kCombinedEventDelayMs = 1000;
 
 } // namespace
 
-ProxyCombineManager::ProxyCombineManager() : NetworkServiceBase("ProxyCombineManager") {}
+ProxyCombineManager::ProxyCombineManager() : NetworkServiceBase("ProxyCombineManager")
+{
+    m_requests.NotifyOnAdd(&WorkArrived());
+}
 
 ProxyCombineManager::~ProxyCombineManager()
 {
@@ -295,7 +299,11 @@ HRESULT ProxyCombineManager::OnRun()
             idle.push_back(*it);
             it = running.erase(it);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCycleMs));
+        // With no combine running nor waiting the loop waits for a request (the queue wakes it).
+        if (running.empty() && m_requests.GetCount() == 0)
+            WaitForWork(kNoWorkWait);
+        else
+            WaitForStop(std::chrono::milliseconds(kCycleMs));
     }
 
     for (ProxyShotCombiner* pWorker : running)

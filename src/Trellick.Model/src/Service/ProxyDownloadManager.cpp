@@ -27,7 +27,11 @@ std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
 
 } // namespace
 
-ProxyDownloadManager::ProxyDownloadManager() : NetworkServiceBase("ProxyDownloadManager") {}
+ProxyDownloadManager::ProxyDownloadManager() : NetworkServiceBase("ProxyDownloadManager")
+{
+    m_shotRequests.NotifyOnAdd(&WorkArrived());
+    m_clipRequests.NotifyOnAdd(&WorkArrived());
+}
 
 ProxyDownloadManager::~ProxyDownloadManager()
 {

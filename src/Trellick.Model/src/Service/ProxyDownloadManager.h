@@ -191,6 +191,7 @@ private:
     void ExpandShotRequests(const ClipDownloaderPool& pool);
     void StartClipRequests(ClipDownloaderPool& pool);
     void CollectFinishedClips(ClipDownloaderPool& pool);
+    void WaitForNextCycle(const ClipDownloaderPool& pool);
 
     // A forced request's reset of the shot's clips; failures are passed over.
     void ResetClipRows(long long shotId);

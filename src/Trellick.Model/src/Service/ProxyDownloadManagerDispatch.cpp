@@ -20,6 +20,8 @@ using namespace Trellick::Model::Repository;
 namespace {
 
 constexpr int kCycleMs = 100;
+// With nothing to do the loop waits for a request, looking round at least this often.
+constexpr auto kIdleWait = std::chrono::milliseconds(1000);
 
 bool IsNetworkFailure(HRESULT hr)
 {
@@ -78,7 +80,7 @@ HRESULT ProxyDownloadManager::OnRun()
         if (!pool.busy.empty())
             NotifyDownloadProgress(pool.busy);
         CollectFinishedClips(pool);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kCycleMs));
+        WaitForNextCycle(pool);
     }
     monitor.join();
 
@@ -109,6 +111,32 @@ HRESULT ProxyDownloadManager::OnRun()
     {
     }
     return S_OK;
+}
+
+// A cycle every 100 ms while clips download or requests wait to be started;
+// with nothing to start, no cycle until a shot or clip request comes (its
+// queue wakes the loop) or the look at the shots waiting for clips, or at the
+// paused download folder, is due.
+void ProxyDownloadManager::WaitForNextCycle(const ClipDownloaderPool& pool)
+{
+    if (!pool.busy.empty() || m_shotRequests.GetCount() > 0 || m_clipRequests.GetCount() > 0)
+    {
+        WaitForStop(std::chrono::milliseconds(kCycleMs));
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    // A check is due once more than the interval has passed.
+    auto until = [&](std::chrono::steady_clock::time_point last) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(last + interval - now) +
+               std::chrono::milliseconds(1);
+    };
+    std::chrono::milliseconds wait = kIdleWait;
+    if (m_waitingClipsRequests.GetCount() > 0)
+        wait = std::min(wait, until(m_lastClipsCheck));
+    if (IsPausedForFolder())
+        wait = std::min(wait, until(m_lastFolderCheck));
+    WaitForWork(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 void ProxyDownloadManager::CheckWaitingForClips()

@@ -5,10 +5,10 @@
 #include <climits>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Service/FeedElements.h"
+#include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipEntryElement.h"
@@ -28,7 +28,6 @@ using Trellick::SDK::IShotEntryElement;
 namespace {
 
 constexpr int kMonitorPauseMs = 1000;
-constexpr int kPauseSliceMs = 100;
 // Every this many entries of a walk, waiting requests and the automatic range
 // are served, at most once per pause of the monitor: each reads the shot list
 // again, and on a page of thousands of entries that would cost more than the walk.
@@ -102,6 +101,7 @@ bool LeadsOn(appfw::logging::LoggerHelper& log, int page, IDataElementList* pSho
 
 void ProxyDownloadManager::ShotMonitorThreadProc()
 {
+    ThreadName::SetCurrent("DownloadMonitor");
     const auto period = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
     auto lastUpdate = std::chrono::steady_clock::now();
     bool firstCycle = true;
@@ -137,10 +137,8 @@ void ProxyDownloadManager::ShotMonitorThreadProc()
         }
 
         // The one-second pause, cut short by a stop.
-        for (int slept = 0; slept < kMonitorPauseMs && !IsStopRequested(); slept += kPauseSliceMs)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPauseSliceMs));
         firstCycle = false;
-        if (IsStopRequested())
+        if (WaitForStop(std::chrono::milliseconds(kMonitorPauseMs)))
             return;
     }
 }

@@ -105,6 +105,7 @@ private:
     HRESULT RecordOutcomeLocked(RunOutcome& outcome, std::vector<Event>& events);
     // Writes the outcomes that could not be written before.
     void RetryUnrecorded();
+    bool HasUnrecorded();
     void Notify(const std::vector<Event>& events);
     void NotifyTranscodeError(long long shotId, int hr);
     void WaitingTranscodeMonitorThread();
@@ -119,7 +120,7 @@ private:
     ProxyTranscodeSettings m_settings;
     IProxyTranscodeEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
-    RequestQueue<ShotTranscodeRequest> m_transcodeQueue;
+    RequestQueue<ShotTranscodeRequest> m_transcodeQueue; // wakes the service thread
     RequestQueue<ShotTranscodeRequest> m_waitingQueue;
     // The service's own folder in the work directory, as of the last start.
     WorkFolder m_workFolder{"", kWorkFolderName};

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <ctime>
 #include <new>
-#include <thread>
 
 #include "Service/ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
@@ -14,8 +13,6 @@
 namespace Trellick::Model::Service {
 
 namespace {
-
-constexpr int kSleepSliceMs = 100;
 
 // The monotonic clock: the interval between two polls is not shortened or
 // lengthened when the wall clock is set.
@@ -128,14 +125,12 @@ HRESULT ProxyUpdateMonitor::OnRun()
     bool firstPoll = true;
     for (;;)
     {
-        if (!firstPoll)
+        // Until the next poll is due the thread sleeps, woken only by a stop.
+        for (long long waitMs = intervalMs; !firstPoll && waitMs > 0;)
         {
-            while ((NowMicroseconds() - lastPoll) / 1000 < intervalMs)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(kSleepSliceMs));
-                if (IsStopRequested())
-                    return S_OK;
-            }
+            waitMs = intervalMs - (NowMicroseconds() - lastPoll) / 1000;
+            if (waitMs > 0 && WaitForStop(std::chrono::milliseconds(waitMs)))
+                return S_OK;
         }
         Poll(firstPoll);
         firstPoll = false;

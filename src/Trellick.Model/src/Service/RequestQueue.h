@@ -4,6 +4,8 @@
 #include <deque>
 #include <mutex>
 
+#include "Service/WorkSignal.h"
+
 namespace Trellick::Model::Service {
 
 // A thread-safe FIFO of pending requests that refuses duplicates: two
@@ -14,31 +16,44 @@ class RequestQueue
 public:
     virtual ~RequestQueue() = default;
 
+    // Every request added from now on notifies pSignal (null: none), so
+    // that a loop waiting for work takes it at once.
+    void NotifyOnAdd(WorkSignal* pSignal)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pSignal = pSignal;
+    }
+
     // Appends request (toFront false) or puts it at the front (toFront true).
     // When an equal request is queued: toFront false leaves the queue as it
     // is and gives false; toFront true moves the queued one, with its own
     // fields, to the front. Otherwise true.
     bool AddRequest(T request, bool toFront)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = std::find(m_requests.begin(), m_requests.end(), request);
-        if (!toFront)
+        WorkSignal* pSignal = nullptr;
         {
-            if (found != m_requests.end())
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto found = std::find(m_requests.begin(), m_requests.end(), request);
+            if (!toFront && found != m_requests.end())
                 return false;
-            m_requests.push_back(std::move(request));
-            return true;
+            if (!toFront)
+            {
+                m_requests.push_back(std::move(request));
+            }
+            else if (found != m_requests.end())
+            {
+                T queued = std::move(*found);
+                m_requests.erase(found);
+                m_requests.push_front(std::move(queued));
+            }
+            else
+            {
+                m_requests.push_front(std::move(request));
+            }
+            pSignal = m_pSignal;
         }
-        if (found != m_requests.end())
-        {
-            T queued = std::move(*found);
-            m_requests.erase(found);
-            m_requests.push_front(std::move(queued));
-        }
-        else
-        {
-            m_requests.push_front(std::move(request));
-        }
+        if (pSignal != nullptr)
+            pSignal->Notify();
         return true;
     }
 
@@ -86,6 +101,7 @@ public:
 
 private:
     std::deque<T> m_requests;
+    WorkSignal* m_pSignal = nullptr;
     std::mutex m_mutex;
 };
 

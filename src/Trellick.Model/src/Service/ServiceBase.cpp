@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {
@@ -78,6 +79,7 @@ HRESULT ServiceBase::Start()
 
 void ServiceBase::Run()
 {
+    ThreadName::SetCurrent(m_name);
     OnRun();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -86,6 +88,16 @@ void ServiceBase::Run()
         m_finished = true;
     }
     m_stopCondition.notify_all();
+}
+
+bool ServiceBase::WaitForStop(std::chrono::milliseconds timeout)
+{
+    return m_workSignal.WaitForStop(WorkSignal::Clock::now() + timeout, [this] { return IsStopRequested(); });
+}
+
+void ServiceBase::WaitForWork(std::chrono::milliseconds timeout)
+{
+    m_workSignal.WaitForWork(WorkSignal::Clock::now() + timeout, [this] { return IsStopRequested(); });
 }
 
 bool ServiceBase::EnterOperationLocked()
@@ -114,6 +126,7 @@ HRESULT ServiceBase::Stop(int timeoutMs)
 
     LOG_INFO(m_log, "Stop service.");
     m_stopRequested = true;
+    m_workSignal.Notify();
     if (timeoutMs >= 0)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

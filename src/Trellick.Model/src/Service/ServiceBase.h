@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "Service/WorkSignal.h"
 #include "Trellick/Model/Service/IService.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
 #include "appfw/Unknown.h"
@@ -79,6 +81,13 @@ protected:
     };
 
     bool IsStopRequested() const { return m_stopRequested.load(); }
+    // Sleeps up to timeout, cut short by a stop: true when a stop was requested.
+    bool WaitForStop(std::chrono::milliseconds timeout);
+    // Sleeps up to timeout, cut short by a stop or by work: a Notify of
+    // WorkArrived() (the service's queues notify it when a request comes),
+    // also one made since the last such wait.
+    void WaitForWork(std::chrono::milliseconds timeout);
+    WorkSignal& WorkArrived() { return m_workSignal; }
     // The status without locking; the caller holds ServiceMutex().
     ServiceStatus StatusLocked() const { return m_status; }
     std::mutex& ServiceMutex() { return m_mutex; }
@@ -94,6 +103,7 @@ private:
     ServiceStatus m_status = ServiceStatus::Stopped;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
+    WorkSignal m_workSignal; // also notified by Stop
     std::condition_variable m_stopCondition; // signalled when the run is over and when an operation leaves
     bool m_finished = false; // guarded by m_mutex
     bool m_takesOperations = false; // guarded by m_mutex: the worker thread runs OnRun

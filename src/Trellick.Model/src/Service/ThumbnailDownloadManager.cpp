@@ -9,7 +9,6 @@
 #include <new>
 #include <set>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "Service/Path.h"
@@ -23,7 +22,8 @@ namespace Trellick::Model::Service {
 
 namespace {
 
-constexpr int kIdleWaitMs = 100;
+constexpr int kPollMs = 100;
+constexpr auto kNoWorkWait = std::chrono::seconds(1);
 
 bool IsRegularFile(const std::string& path)
 {
@@ -33,7 +33,10 @@ bool IsRegularFile(const std::string& path)
 
 } // namespace
 
-ThumbnailDownloadManager::ThumbnailDownloadManager() : NetworkServiceBase("ThumbnailDownloadManager") {}
+ThumbnailDownloadManager::ThumbnailDownloadManager() : NetworkServiceBase("ThumbnailDownloadManager")
+{
+    m_requests.NotifyOnAdd(&WorkArrived());
+}
 
 ThumbnailDownloadManager::~ThumbnailDownloadManager()
 {
@@ -229,7 +232,11 @@ HRESULT ThumbnailDownloadManager::OnRun()
             idle.push_back(std::move(it->pWorker));
             it = running.erase(it);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleWaitMs));
+        // With no download running the loop waits for a request (the queue wakes it).
+        if (running.empty())
+            WaitForWork(kNoWorkWait);
+        else
+            WaitForStop(std::chrono::milliseconds(kPollMs));
     }
 
     running.clear();
