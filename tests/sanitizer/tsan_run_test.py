@@ -117,7 +117,7 @@ QT_STARTS_A_THREAD = """\
 THE_PROJECT_STARTS_A_THREAD = """\
     #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5ad75)
     #1 std::thread::_M_start_thread(std::unique_ptr<std::thread::_State>, void (*)()) <null> (libstdc++.so.6+0xdc328)
-    #2 appfw::net::QtHttpClient::QtHttpClient() ../appfw/src/net/QtHttpClient.cpp:39 (libstratum-qt.so+0x6a0f1)
+    #2 Trellick::Model::Service::ServiceBase::Start() ../src/Trellick.Model/src/Service/ServiceBase.cpp:62 (libtrellick-model.so+0x6a0f1)
 """
 UNTOLD_START = """\
     [failed to restore the stack]
@@ -168,6 +168,11 @@ class LeftOut(unittest.TestCase):
             ("the main thread, and Qt's code on a thread of the project's",
              report(QT_APPEND_FOR_THE_PROJECT, QT_MID_FOR_THE_PROJECT.replace("by thread T2", "by main thread"),
                     starts=one_project_thread), True),
+            ("Qt's code on two HTTP workers",
+             report(QT_FREE, QT_ALLOCATION, starts={"T18": THE_PROJECT_STARTS_A_THREAD,
+                                                   "T4": THE_PROJECT_STARTS_A_THREAD.replace(
+                                                       "Trellick::Model::Service::ServiceBase::Start()", "appfw::net::QtHttpClient::CreateInstance()")}),
+             True),
             ("the C library's time zone, on two threads of the project's",
              report(C_LIBRARY_TIME_ZONE, C_LIBRARY_TIME_ZONE_FOR_THE_PROJECT, starts=project_threads), True),
             ("the project's QString, appended and copied inside Qt on two of its threads",
@@ -199,6 +204,7 @@ class LeftOut(unittest.TestCase):
     def test_a_line_that_would_name_the_project_or_is_no_rule_is_refused(self):
         lines = ["race:libQt5Core.so", "atomic-inline:*", "atomic-inline:../src/*", "atomic-inline:*.cpp",
                  "internal:*", "internal:QArrayData::*", "internal:Q*Data::*", "internal:QVariant::*",
+                 "qt-worker:*", "qt-worker:Trellick::*", "qt-worker:*::Start*",
                  "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
                  "code:trellick-lite", "code:*_tests", "code:sdk_tests", "code:trellick-user-config",
                  "code:*-probe"]
