@@ -15,7 +15,9 @@ function(add_component_library name)
         string(APPEND content "    ${symbol};\n")
     endforeach()
     string(APPEND content "    extern \"C++\" {\n      \"TraceLogSink_OnLoadLibrary()\";\n      \"TraceLogSink_OnUnloadLibrary()\";\n    };\n  local: *;\n};\n")
-    file(WRITE ${script} "${content}")
+    # Written only when its content changes: the libraries link against it, and
+    # a configure that changes nothing must leave them as they are.
+    file(CONFIGURE OUTPUT ${script} CONTENT "${content}" @ONLY)
 
     add_library(${name} SHARED)
     target_link_libraries(${name} PRIVATE ${name}-obj appfw-common ${ARG_LINK})

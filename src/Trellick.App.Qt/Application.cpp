@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "ApplicationViewContext.h"
+#include "LeftoverScreens.h"
 #include "Controller/IAppController.h"
 #include "Path.h"
 #include "QuitSignalHandler.h"
@@ -162,6 +163,7 @@ Application::Application(int& argc, char** argv)
     m_tempDirectory = util::Path::combine(m_dataDirectory, "temp");
     if (m_tempDirectory.empty() || m_tempDirectory.back() != '/')
         m_tempDirectory += '/';
+    LeftoverScreens::DisconnectAtExit();
     m_mainThreadId = QThread::currentThreadId();
 
     // The log manager's file sink takes the data directory chosen above.

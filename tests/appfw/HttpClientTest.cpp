@@ -302,7 +302,8 @@ TEST_F(HttpClientTest, LiveAnswersCompleteHoweverSlowAndASilentServerIsGivenUp)
         std::this_thread::sleep_for(1500ms);
         c.Respond(200, "OK", "late answer");
     });
-    m_server.Handle("/trickle", [&large](const HttpTestRequest&, HttpTestConnection& c) {
+    // A copy: the handler's thread is ordered before the server's end, not before this body's.
+    m_server.Handle("/trickle", [large](const HttpTestRequest&, HttpTestConnection& c) {
         c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(large.size()) + "\r\n\r\n");
         const size_t piece = large.size() / 16;
         for (size_t at = 0; at < large.size(); at += piece)

@@ -44,11 +44,16 @@ const struct LeakCase
     const char* caseName;
     // The function that makes the leak, as the report names it.
     const char* leakingFunction;
-    // A line that would hide the leak: the Qt library under whose frames it is made.
+    // A line that would hide the leak: the Qt library under whose frames it is
+    // made (none for a leak reached from Qt's own leak).
     const char* hidingLine;
 } kLeakCases[] = {
     {"qml-slot", "LeakProbe::onActivated", "leak:libQt5Quick.so"},
     {"paint-event", "LeakyWidget::paintEvent", "leak:libqoffscreen.so"},
+    // Connected to the screen, which Qt never frees and the list names: all
+    // that a listed block points to goes unreported with it.
+    {"screen-signal", "ForgetScreenListener", nullptr},
+    {"quick-window", "ForgetQuickWindow", nullptr},
 };
 
 } // namespace
@@ -89,6 +94,8 @@ TEST(LeakSuppressionTest, ALineNamingTheQtLibraryWouldHideThem)
     const QByteArray lines = list.readAll();
     for (const LeakCase& c : kLeakCases)
     {
+        if (c.hidingLine == nullptr)
+            continue;
         QFile widened(dir.filePath(c.caseName));
         ASSERT_TRUE(widened.open(QIODevice::WriteOnly));
         widened.write(lines + "\n" + c.hidingLine + "\n");

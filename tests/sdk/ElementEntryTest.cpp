@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "Entry/ClipContentElement.h"
@@ -154,6 +157,31 @@ TEST(ElementEntryTest, ContentReadsItsDocumentIntoATree)
     ASSERT_NE(nullptr, pClip);
     EXPECT_STREQ("A001C002", pClip->GetClipName());
     EXPECT_EQ(ElementPart(content.Get()), pClip->GetParentElement());
+}
+
+// Readers of one entry on two threads, each asking for the clip first: both
+// get the one tree, whole.
+TEST(ElementEntryTest, ContentBuildsOneTreeForTwoReadersAtOnce)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        ComPtr<IClipContentElement> content(new ClipContentElement(nullptr));
+        ASSERT_EQ(S_OK, content->SetContentXml(kClipDocument));
+        std::atomic<int> ready{0};
+        IClipElement* clips[2] = {};
+        auto read = [&](int reader) {
+            ready.fetch_add(1);
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            clips[reader] = content->GetClip();
+        };
+        std::thread other(read, 1);
+        read(0);
+        other.join();
+        ASSERT_NE(nullptr, clips[0]) << "round " << round;
+        ASSERT_EQ(clips[0], clips[1]) << "round " << round;
+        EXPECT_STREQ("A001C002", clips[0]->GetClipName());
+    }
 }
 
 TEST(ElementEntryTest, ContentThatDoesNotReadKeepsTheTextAndDropsTheTree)

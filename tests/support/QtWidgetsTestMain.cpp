@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "LeftoverScreens.h"
+
 #ifdef TRELLICK_TEST_SCALES_AS_PROGRAM
 #include "HighDpiScaling.h"
 #endif
@@ -22,5 +24,6 @@ int main(int argc, char** argv)
     HighDpiScaling::Apply();
 #endif
     QApplication application(argc, argv);
+    LeftoverScreens::DisconnectAtExit();
     return RUN_ALL_TESTS();
 }

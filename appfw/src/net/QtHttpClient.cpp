@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "net/LeftWorkers.h"
 #include "net/OpenSslThreadState.h"
 #include "appfw/net/NetworkErrors.h"
 #include "net/QtNetworkAccessTask.h"
@@ -47,14 +48,15 @@ QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 
 // A worker that Qt holds (the head of a hostile answer can keep it for
 // minutes) is not waited for beyond a moment: it ends on its own once Qt lets
-// go, touching nothing of this object by then (its requests are all gone).
+// go, touching nothing of this object by then (its requests are all gone),
+// and the process waits for it when it exits (LeftWorkers).
 QtHttpClient::~QtHttpClient()
 {
     QMetaObject::invokeMethod(m_pLoop, "quit", Qt::QueuedConnection);
     if (m_ended.wait_for(std::chrono::milliseconds(kWorkerEndLimitMs)) == std::future_status::ready)
         m_thread.join();
     else
-        m_thread.detach();
+        LeftWorkers::Hold(std::move(m_thread), std::move(m_ended));
 }
 
 void QtHttpClient::RunWorker(std::promise<void>& started)

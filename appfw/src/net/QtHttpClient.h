@@ -22,7 +22,8 @@ class QtNetworkAccessTask;
 // The worker is a thread of our own (not a QThread, whose wait() returns before
 // the thread has run its exit handlers): the destructor joins it, so that nothing
 // of it still runs when the process goes on to exit(); only a worker that Qt
-// holds inside its own processing is left to end by itself.
+// holds inside its own processing is left to end by itself, and the process
+// waits for it when it exits (LeftWorkers).
 class QtHttpClient : public HttpClient
 {
 public:

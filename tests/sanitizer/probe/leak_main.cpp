@@ -6,6 +6,11 @@
 //   clean        leaks nothing: every leak reported is Qt's own
 //   qml-slot     the slot leaks (it runs under Qt Quick's frames)
 //   paint-event  the widget's paintEvent leaks (under the platform plugin's)
+//   screen-signal  an object of its own, connected to a signal of the
+//                  screen, is forgotten (the screen, which Qt never frees,
+//                  still points to it)
+//   quick-window   a QQuickWindow with an item of its own under it is
+//                  forgotten (the window is connected to the screen)
 // Ends with 0 when it did all that, 2 on a wrong case, 1 when a step failed.
 #include <cstdio>
 #include <cstring>
@@ -16,11 +21,14 @@
 #include <QHBoxLayout>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 
 #include "LeakProbe.h"
 #include "LeakyWidget.h"
+#include "LeftoverScreens.h"
 #include "View/QuickWidgetScene.h"
 
 namespace {
@@ -37,6 +45,27 @@ bool ProcessEventsUntil(const std::function<bool()>& condition)
         QThread::msleep(1);
     }
     return true;
+}
+
+// Written through, so that the forgotten objects cannot be left out; cleared
+// after the run.
+QObject* volatile g_pForgotten = nullptr;
+
+void ForgetScreenListener()
+{
+    auto* pListener = new LeakProbe(false);
+    QObject::connect(QGuiApplication::primaryScreen(), SIGNAL(geometryChanged(QRect)), pListener,
+                     SLOT(onActivated()));
+    g_pForgotten = pListener;
+}
+
+void ForgetQuickWindow()
+{
+    auto* pWindow = new QQuickWindow();
+    auto* pItem = new QQuickItem();
+    pItem->setSize(QSizeF(20, 20));
+    pItem->setParentItem(pWindow->contentItem());
+    g_pForgotten = pWindow;
 }
 
 int Fail(const char* step)
@@ -88,11 +117,20 @@ int main(int argc, char** argv)
     const bool clean = std::strcmp(caseName, "clean") == 0;
     const bool leakInSlot = std::strcmp(caseName, "qml-slot") == 0;
     const bool leakInPaint = std::strcmp(caseName, "paint-event") == 0;
-    if (!clean && !leakInSlot && !leakInPaint)
+    const bool forgetListener = std::strcmp(caseName, "screen-signal") == 0;
+    const bool forgetWindow = std::strcmp(caseName, "quick-window") == 0;
+    if (!clean && !leakInSlot && !leakInPaint && !forgetListener && !forgetWindow)
     {
-        std::fprintf(stderr, "usage: leak-probe clean|qml-slot|paint-event\n");
+        std::fprintf(stderr, "usage: leak-probe clean|qml-slot|paint-event|screen-signal|quick-window\n");
         return 2;
     }
     QApplication application(argc, argv);
-    return Run(leakInSlot, leakInPaint);
+    LeftoverScreens::DisconnectAtExit();
+    if (forgetListener)
+        ForgetScreenListener();
+    if (forgetWindow)
+        ForgetQuickWindow();
+    const int result = Run(leakInSlot, leakInPaint);
+    g_pForgotten = nullptr;
+    return result;
 }

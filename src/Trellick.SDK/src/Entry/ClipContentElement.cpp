@@ -21,6 +21,7 @@ HRESULT ClipContentElement::SetContentXml(const char* xml)
 {
     if (xml == nullptr)
         return E_POINTER;
+    std::lock_guard<std::mutex> lock(m_clipMutex);
     m_clip.Reset();
     m_clipPending = false;
     // As the serializer answers an empty text.
@@ -35,14 +36,19 @@ HRESULT ClipContentElement::SetContentXml(const char* xml)
 }
 
 // A page of a feed holds thousands of entries, most of which are only looked
-// at for their titles: each tree is made when its clip is first wanted.
+// at for their titles: each tree is made when its clip is first wanted, by
+// the first reader that wants it.
 IClipElement* ClipContentElement::GetClip()
 {
-    if (m_clipPending)
+    if (m_clipPending.load(std::memory_order_acquire))
     {
-        m_clipPending = false;
-        XmlClipSerializer serializer;
-        serializer.Deserialize(false, m_contentXml.Get(), &m_clip, AsElement());
+        std::lock_guard<std::mutex> lock(m_clipMutex);
+        if (m_clipPending.load(std::memory_order_relaxed))
+        {
+            XmlClipSerializer serializer;
+            serializer.Deserialize(false, m_contentXml.Get(), &m_clip, AsElement());
+            m_clipPending.store(false, std::memory_order_release);
+        }
     }
     return m_clip.Get();
 }

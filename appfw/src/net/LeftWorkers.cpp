@@ -1,0 +1,60 @@
+#include "net/LeftWorkers.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace appfw::net {
+
+namespace {
+
+struct LeftWorker
+{
+    std::thread worker;
+    std::future<void> ended;
+};
+
+// Made on first use and never destroyed: the exit handler uses them after
+// static objects may have gone.
+struct Held
+{
+    std::mutex mutex;
+    std::vector<LeftWorker> workers;
+    bool joinAtExit = false;
+};
+
+Held& TheHeld()
+{
+    static Held* const pHeld = new Held();
+    return *pHeld;
+}
+
+} // namespace
+
+void LeftWorkers::Hold(std::thread worker, std::future<void> ended)
+{
+    Held& held = TheHeld();
+    std::lock_guard<std::mutex> lock(held.mutex);
+    // Registered while the process ends its work, after every static object
+    // that exists by then: the handler runs before their destruction.
+    if (!held.joinAtExit)
+        held.joinAtExit = std::atexit(&LeftWorkers::JoinAtExit) == 0;
+    held.workers.push_back({std::move(worker), std::move(ended)});
+}
+
+void LeftWorkers::JoinAtExit()
+{
+    Held& held = TheHeld();
+    std::lock_guard<std::mutex> lock(held.mutex);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitLimitMs);
+    for (LeftWorker& left : held.workers)
+    {
+        if (left.ended.wait_until(deadline) != std::future_status::ready)
+            std::_Exit(EXIT_FAILURE);
+        left.worker.join();
+    }
+    held.workers.clear();
+}
+
+} // namespace appfw::net
