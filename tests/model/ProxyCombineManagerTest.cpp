@@ -230,7 +230,7 @@ TEST_F(ProxyCombineManagerTest, CombinesRequestedShotsAndRecordsTheFile)
     // Combined before, without force: no new request mark, combined all the same.
     m_listener.Clear();
     ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, false));
-    EXPECT_EQ(ShotStatus::Combined, Row(shotId)->Status());
+    EXPECT_NE(ShotStatus::Requested, Row(shotId)->Status()) << "the idle manager may have begun at once";
     ASSERT_TRUE(WaitForEvent(Id(shotId) + " Combined"));
     EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Combining", Id(shotId) + " Combined"}), m_listener.Lines());
     EXPECT_STREQ("Clip1(1).MP4", Row(shotId)->FileName());
