@@ -11,9 +11,9 @@
 #include <regex>
 #include <thread>
 
-#include "DownloadAnswer.h"
+#include "FileDownloader/DownloadAnswer.h"
 #include "FaultyFileServer.h"
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "TransferTestSupport.h"

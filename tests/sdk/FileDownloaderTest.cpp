@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 #include "SimulatedService.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "RecordingLogManager.h"

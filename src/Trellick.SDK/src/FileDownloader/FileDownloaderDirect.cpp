@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 #include "HttpResponseHelper.h"
 #include "WebService.h"
 #include "appfw/AppFrameworkException.h"

@@ -1,8 +1,8 @@
 #include <atomic>
 #include <new>
 
-#include "FileDownloader.h"
-#include "ReceivedPiecePool.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/ReceivedPiecePool.h"
 
 // The queue of received data between the HTTP client's thread and the
 // write-file thread, and its bounds.

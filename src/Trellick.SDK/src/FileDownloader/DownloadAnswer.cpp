@@ -1,4 +1,4 @@
-#include "DownloadAnswer.h"
+#include "FileDownloader/DownloadAnswer.h"
 
 #include <strings.h>
 

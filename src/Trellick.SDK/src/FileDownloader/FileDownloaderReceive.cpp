@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
 // What the HTTP client's thread hands the downloader: the answer's head, the

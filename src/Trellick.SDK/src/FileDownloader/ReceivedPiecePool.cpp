@@ -1,4 +1,4 @@
-#include "ReceivedPiecePool.h"
+#include "FileDownloader/ReceivedPiecePool.h"
 
 #include <new>
 

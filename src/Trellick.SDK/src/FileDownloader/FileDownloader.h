@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "FileDownloaderMemoryLimit.h"
+#include "FileDownloader/FileDownloaderMemoryLimit.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "appfw/Unknown.h"

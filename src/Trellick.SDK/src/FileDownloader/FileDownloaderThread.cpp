@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "HttpResponseHelper.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkErrors.h"

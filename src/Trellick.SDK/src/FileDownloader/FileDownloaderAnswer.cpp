@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "DownloadAnswer.h"
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/DownloadAnswer.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
 // Judging the head of each answer of the resumable download before any of its

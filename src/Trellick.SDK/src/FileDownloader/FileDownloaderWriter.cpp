@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
 // The write-file thread of the resumable download: it writes the queued data

@@ -1,4 +1,4 @@
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 
 #include <strings.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "WebService.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkErrors.h"
