@@ -40,7 +40,10 @@ float FileDownloader::Percent(long long part, long long whole)
 }
 
 FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe)
-    : Unknown("FileDownloader", nullptr), m_pWebService(pWebService), m_memoryLimit(m_log, std::move(probe))
+    : Unknown("FileDownloader", nullptr),
+      m_pWebService(pWebService),
+      m_memoryLimit(m_log, std::move(probe)),
+      m_resume(m_log)
 {
     static_cast<IWebService*>(m_pWebService)->AddRef();
     m_pError = new appfw::ErrorInfo();
@@ -140,8 +143,8 @@ HRESULT FileDownloader::SetValidator(const char* validator)
     if (GetDownloadStatus() == FileDownloadStatus::Downloading)
         return S_FALSE;
     std::lock_guard<std::mutex> lock(m_carryMutex);
-    m_validator = validator != nullptr ? validator : "";
-    m_fileValidator = m_validator;
+    m_fileValidator = validator != nullptr ? validator : "";
+    m_resume.SetValidator(m_fileValidator);
     return S_OK;
 }
 
@@ -206,7 +209,7 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
     {
         // The file starts empty: no bytes of any version are in it.
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_validator.clear();
+        m_resume.SetValidator(std::string());
         m_fileValidator.clear();
     }
     {
@@ -276,10 +279,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
     }
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_attempt = Attempt();
-        m_knownTotal = -1;
-        m_rangeUsable = true;
-        m_partStale = false;
+        m_resume.Reset(job.filePath);
     }
     m_downloadEnded = false;
     try

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "FileDownloader/FileDownloaderMemoryLimit.h"
+#include "FileDownloader/ResumeDecision.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "appfw/Unknown.h"
@@ -23,7 +24,6 @@
 namespace Trellick::SDK {
 
 class WebService;
-struct DownloadAnswer;
 
 // Fetches one file of the service into a local file while the caller polls.
 //
@@ -35,18 +35,18 @@ struct DownloadAnswer;
 // writer is too far behind it holds the data back in the HTTP client, which
 // holds the server back. A download is complete only when the file holds as many
 // bytes as the answers announced, and each answer's head is checked against the
-// request before any of its body reaches the file (IHttpDownloadControl). A
-// resumed request names the version of the bytes on disk (If-Range with the
-// validator of the answer they came from, IFileDownloadValidator): a file that
-// has changed on the server is downloaded again from its first byte, never
-// spliced from two versions.
+// request before any of its body reaches the file (IHttpDownloadControl) by the
+// resume decision (ResumeDecision). A resumed request names the version of the
+// bytes on disk (If-Range with the validator of the answer they came from,
+// IFileDownloadValidator): a file that has changed on the server is downloaded
+// again from its first byte, never spliced from two versions.
 // StartRangeDownload and StartDownloadByPost send one request whose data is
 // written straight to the file on the HTTP client's thread (direct mode).
 //
 // Locks: the state lock guards status, progress, resume position and error
 // object; the queue lock the queue; the carry lock the running attempt (its
-// delivered and carried byte counts), what the answers told of the file and the
-// validators. No two are held at once (the memory limits take their own locks
+// delivered and carried byte counts), the resume decision and the validator of
+// the bytes in the file. No two are held at once (the memory limits take their own locks
 // inside the state lock only).
 class FileDownloader : public Unknown,
                        public IFileDownloader,
@@ -111,20 +111,6 @@ private:
         std::string validator;
     };
 
-    // One request of the resumable download, as far as its answer has shown.
-    struct Attempt
-    {
-        long long rangeStart = 0;  // the resume position when it was sent (direct
-                                   // mode: the first byte asked for, -1 unknown)
-        bool rangeSent = false;    // it carried a Range header
-        bool ifRangeSent = false;  // and an If-Range header
-        long long bodyStart = 0;   // file position of the answer's first body byte
-        long long writeStart = 0;  // file position of the first byte it queues
-        long long skip = 0;        // body bytes already in the file, dropped
-        bool chunked = false;      // its body is chunked: its length is what the chunks frame
-        std::string refusal;       // why its answer was refused; empty when taken
-    };
-
     // Why the attempts do not finish: the latest failure since the file last grew.
     struct Failure
     {
@@ -168,7 +154,8 @@ private:
     HRESULT RunAttempts(const Job& job);
     // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
     HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
-    void BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent);
+    // Begins the attempt's request: its Range and If-Range as the resume decision asks.
+    void BeginAttempt(long long rangeStart, appfw::net::IHttpRequest* pRequest);
     // The queue between the threads (FileDownloaderQueue.cpp).
     void Enqueue(ReceivedData data);
     void ClearQueue();
@@ -189,16 +176,7 @@ private:
     // Ends the running request so that no more data arrives until a memory
     // threshold is clear again; false when the request delivers its last data anyway.
     bool SuspendRequest(unsigned long long requestId);
-    // Judging an answer's head against its request (FileDownloaderAnswer.cpp):
-    // the reason to refuse it, or empty when its body may go to the file.
-    std::string JudgeAnswer(int statusCode, const appfw::net::HttpHeader* pHeaders, int count);
     void PublishKnownTotal();
-    std::string JudgePartialAnswer(const DownloadAnswer& answer);
-    std::string JudgeDirectPartialAnswer(const DownloadAnswer& answer);
-    static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
-    void TakeWholeAnswer(const DownloadAnswer& answer);
-    // Whether a whole-file answer is another version than the bytes on disk; carry lock held.
-    bool IsOtherVersion(const std::string& validator) const;
     // Queues the mark that the bytes written from now on are those of validator.
     void EnqueueValidator(long long truncateTo, const std::string& validator);
     // Only http and https URLs are fetched: a start with another absolute URL
@@ -251,18 +229,9 @@ private:
     long long m_deliveredBytes = 0;
     long long m_carriedBytes = 0;
     long long m_startPos = 0;
-    // With m_carryMutex: the running attempt; the size of the whole file as the
-    // answers announced it (-1 unknown); whether the server answers ranges as asked.
-    Attempt m_attempt;
-    long long m_knownTotal = -1;
-    bool m_rangeUsable = true;
-    // With m_carryMutex: the validator of the version being written (sent as
-    // If-Range); that of the bytes the writer has put into the file so far
-    // (what callers read); whether the bytes on disk are of another version
-    // than the server's, so that the next request asks for the whole file.
-    std::string m_validator;
+    // With m_carryMutex: the validator of the bytes the writer has put into
+    // the file so far (what callers read).
     std::string m_fileValidator;
-    bool m_partStale = false;
 
     std::queue<ReceivedData> m_queue;
     long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
@@ -275,6 +244,10 @@ private:
 
     appfw::logging::LoggerHelper m_log;
     FileDownloaderMemoryLimit m_memoryLimit;
+    // With m_carryMutex: what the running request asks for and what its answer
+    // showed, what the answers told of the file, the validator of the version
+    // being written.
+    ResumeDecision m_resume;
 };
 
 } // namespace Trellick::SDK

@@ -207,9 +207,8 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
 
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_attempt = Attempt();
-        m_attempt.rangeSent = !job.post && !job.range.empty();
-        m_attempt.rangeStart = m_attempt.rangeSent ? RangeStartOf(job.range) : -1;
+        const bool rangeSent = !job.post && !job.range.empty();
+        m_resume.BeginDirect(rangeSent ? RangeStartOf(job.range) : -1, rangeSent);
     }
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -226,7 +225,7 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
     std::string refusal;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        refusal = m_attempt.refusal;
+        refusal = m_resume.Current().refusal;
     }
     if (!refusal.empty())
         throw NetworkException(refusal, E_FAIL);

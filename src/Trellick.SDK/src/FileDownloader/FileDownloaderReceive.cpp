@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "FileDownloader/DownloadAnswer.h"
 #include "FileDownloader/FileDownloader.h"
 #include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
@@ -14,6 +15,24 @@ namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
 using appfw::net::IHttpClient;
+
+namespace {
+
+// The largest head taken: far more than any real service sends (common HTTP
+// clients and servers stop at a few hundred lines or some tens of kilobytes).
+constexpr int kMaxHeadLines = 1000;
+constexpr long long kMaxHeadBytes = 256 * 1024;
+
+long long HeadBytes(const appfw::net::HttpHeader* pHeaders, int count)
+{
+    long long bytes = 0;
+    for (int i = 0; i < count && pHeaders != nullptr; ++i)
+        bytes += static_cast<long long>(std::strlen(pHeaders[i].name != nullptr ? pHeaders[i].name : "") +
+                                        std::strlen(pHeaders[i].value != nullptr ? pHeaders[i].value : "") + 4);
+    return bytes;
+}
+
+} // namespace
 
 HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long long requestId)
 {
@@ -28,8 +47,9 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     const char* bytes = static_cast<const char*>(data);
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        const long long skipped = std::min<long long>(m_attempt.skip, std::max(size, 0));
-        m_attempt.skip -= skipped;
+        ResumeDecision::Attempt& attempt = m_resume.Current();
+        const long long skipped = std::min<long long>(attempt.skip, std::max(size, 0));
+        attempt.skip -= skipped;
         bytes += skipped;
         size -= static_cast<int>(skipped);
     }
@@ -40,11 +60,12 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         // Bytes beyond the end of the file show a body whose framing broke:
         // none of them reaches the file, and the answer is refused.
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        const long long end = m_attempt.writeStart + m_carriedBytes + m_deliveredBytes + size;
-        if (m_knownTotal >= 0 && end > m_knownTotal)
+        const long long end = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes + size;
+        const long long knownTotal = m_resume.KnownTotal();
+        if (knownTotal >= 0 && end > knownTotal)
         {
-            m_attempt.refusal = AppFrameworkException::FormatMessage(
-                "The answer holds more bytes than the file : Position=%lld, Total=%lld", end, m_knownTotal);
+            m_resume.Refuse(AppFrameworkException::FormatMessage(
+                "The answer holds more bytes than the file : Position=%lld, Total=%lld", end, knownTotal));
             return E_FAIL;
         }
     }
@@ -65,7 +86,7 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         m_deliveredBytes += size;
-        position = m_attempt.writeStart + m_carriedBytes + m_deliveredBytes;
+        position = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
     }
     {
         // Qt reports progress only while data flows into its buffer, so the
@@ -94,7 +115,8 @@ bool FileDownloader::SuspendRequest(unsigned long long requestId)
         std::lock_guard<std::mutex> lock(m_carryMutex);
         // The last piece of the file (or any piece of an answer of unknown
         // length) ends the request anyway.
-        if (m_knownTotal < 0 || m_attempt.writeStart + m_carriedBytes + m_deliveredBytes >= m_knownTotal)
+        const long long knownTotal = m_resume.KnownTotal();
+        if (knownTotal < 0 || m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes >= knownTotal)
             return false;
         delivered = m_deliveredBytes;
         m_carriedBytes += m_deliveredBytes;
@@ -120,11 +142,11 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     bool chunked = false;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        chunked = m_attempt.chunked;
+        chunked = m_resume.Current().chunked;
         if (m_queuedMode)
         {
-            bodyStart = m_attempt.bodyStart;
-            knownTotal = m_knownTotal;
+            bodyStart = m_resume.Current().bodyStart;
+            knownTotal = m_resume.KnownTotal();
         }
     }
     // Qt takes a chunked body's size from a Content-Length beside it: no size.
@@ -153,17 +175,36 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     return S_OK;
 }
 
+// The head of each answer is judged before any of its body reaches the file.
 HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count)
 {
-    const std::string refusal = JudgeAnswer(statusCode, pHeaders, count);
-    if (refusal.empty())
+    ResumeDecision::Verdict verdict;
+    const long long headBytes = HeadBytes(pHeaders, count);
     {
-        PublishKnownTotal();
-        return S_OK;
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        if (count > kMaxHeadLines || headBytes > kMaxHeadBytes)
+        {
+            verdict.refusal = AppFrameworkException::FormatMessage(
+                "The answer's head is too large : Lines=%d, Bytes=%lld", count, headBytes);
+            m_resume.Refuse(verdict.refusal);
+        }
+        else
+        {
+            verdict = m_resume.Judge(statusCode, DownloadAnswer::Read(pHeaders, count), m_queuedMode);
+        }
     }
-    std::lock_guard<std::mutex> lock(m_carryMutex);
-    m_attempt.refusal = refusal;
-    return E_FAIL;
+    if (!verdict.refusal.empty())
+        return E_FAIL;
+    if (verdict.restart)
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Download from the beginning : FileName=%s", m_filePath.c_str());
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_progress.receivedBytes = 0;
+    }
+    if (verdict.mark)
+        EnqueueValidator(verdict.truncateTo, verdict.validator);
+    PublishKnownTotal();
+    return S_OK;
 }
 
 // The file's size as the answer's head gives it. Qt reports progress at most
@@ -174,7 +215,7 @@ void FileDownloader::PublishKnownTotal()
     long long knownTotal = -1;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        knownTotal = m_knownTotal;
+        knownTotal = m_resume.KnownTotal();
     }
     if (knownTotal < 0)
         return;
@@ -185,6 +226,15 @@ void FileDownloader::PublishKnownTotal()
 HRESULT FileDownloader::IsStopRequested()
 {
     return m_stop ? S_OK : S_FALSE;
+}
+
+void FileDownloader::EnqueueValidator(long long truncateTo, const std::string& validator)
+{
+    ReceivedData mark;
+    mark.truncateTo = truncateTo;
+    mark.setsValidator = true;
+    mark.validator = validator;
+    Enqueue(std::move(mark));
 }
 
 } // namespace Trellick::SDK

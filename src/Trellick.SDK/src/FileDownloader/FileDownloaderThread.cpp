@@ -161,8 +161,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             attemptBytes = m_carriedBytes + m_deliveredBytes;
             m_carriedBytes = 0;
             m_deliveredBytes = 0;
-            position = m_attempt.writeStart + attemptBytes;
-            knownTotal = m_knownTotal;
+            position = m_resume.Current().writeStart + attemptBytes;
+            knownTotal = m_resume.KnownTotal();
         }
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -239,31 +239,9 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
         FILEDOWNLOADER_LOG_WARN(m_log, "Failed to create HTTP Request.(0x%08X)", static_cast<unsigned int>(created));
         throw NetworkException("Failed to create HTTP request.", created);
     }
-    bool rangeUsable;
-    bool partStale;
-    std::string validator;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        rangeUsable = m_rangeUsable;
-        partStale = m_partStale;
-        validator = m_validator;
-    }
-    // Only bytes tied to a strong validator are resumed: the range holds only
-    // for the version that If-Range names, and a changed file comes whole.
-    // Without one the size on disk proves nothing and the whole file is asked
-    // for again. So is it from a server that has answered a range with
-    // something else (the bytes already in the file are then dropped from its
-    // answer), and from one whose file is no longer the one the bytes on disk
-    // came from.
-    const bool sendRange = rangeStart > 0 && rangeUsable && !partStale && !validator.empty();
-    const bool sendIfRange = sendRange;
-    if (sendRange)
-        pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
-    if (sendIfRange)
-        pRequest->AddHeader("If-Range", validator.c_str());
+    BeginAttempt(rangeStart, pRequest);
     if (job.ignoreTraffic)
         pRequest->AddHeader("ignoreTraffic", "true");
-    BeginAttempt(rangeStart, sendRange, sendIfRange);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download : Range=%lld, FileName=%s", rangeStart, job.filePath.c_str());
 
     ComPtr<IHttpClient> pClient = GetHttpClient();
@@ -276,7 +254,7 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     std::string refusal;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        refusal = m_attempt.refusal;
+        refusal = m_resume.Current().refusal;
     }
     statusCode = ReadStatusCode(pResponse);
     if (!refusal.empty())
@@ -310,19 +288,19 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     return result;
 }
 
-void FileDownloader::BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent)
+void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
 {
+    ResumeDecision::Request request;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_attempt = Attempt();
-        m_attempt.rangeStart = rangeStart;
-        m_attempt.rangeSent = rangeSent;
-        m_attempt.ifRangeSent = ifRangeSent;
-        m_attempt.bodyStart = rangeStart;
-        m_attempt.writeStart = rangeStart;
+        request = m_resume.Begin(rangeStart);
         m_deliveredBytes = 0;
         m_carriedBytes = 0;
     }
+    if (request.sendRange)
+        pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
+    if (!request.ifRange.empty())
+        pRequest->AddHeader("If-Range", request.ifRange.c_str());
     std::lock_guard<std::mutex> lock(m_stateMutex);
     m_requestStart = Clock::now();
     m_progress.receivedBytes = rangeStart;
