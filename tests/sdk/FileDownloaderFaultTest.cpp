@@ -229,7 +229,7 @@ TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
     } cases[] = {
         {"chunk size of garbage after a cut", {{A::Cut, 150000}, {A::ChunkedGarbage, 200000}}, {"-", half, "-"}},
         {"chunk size too large after a cut", {{A::Cut, 150000}, {A::ChunkedOverflow, 200000}}, {"-", half, "-"}},
-        {"Content-Length beside the chunks", {{A::ChunkedWithLength, kSize / 2}}, {"-"}},
+        {"Content-Length beside the chunks", {{A::ChunkedWithLength, kSize / 2}}, {"-", "bytes=300000-"}},
         {"Content-Length beside the chunks after a cut", {{A::Cut, 150000}, {A::ChunkedWithLength, 1000}},
          {"-", half}},
     };
@@ -258,6 +258,68 @@ TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
         EXPECT_LE(maxPercent, 100.0f);
         EXPECT_EQ(progress.percent, 100.0f);
         EXPECT_EQ(file.AnsweredRanges(), c.ranges);
+        pDownloader->StopDownload();
+    }
+}
+
+// A body without a known size (chunked, its framing broken or ended early as
+// if whole) is the whole file only once the server confirms that nothing
+// follows it: a 416 naming that size. More bytes under a strong validator are
+// taken as the rest; without one the file is asked for whole again. Where the
+// server gives no way to tell, the download does not complete.
+TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
+{
+    using A = FileAnswer;
+    constexpr size_t kSize = 300000;
+    const std::string body = PatternBytes(kSize);
+    const std::string half = "bytes=150000-";
+    const std::string end = "bytes=300000-";
+    const std::string v1 = "\"v1\"";
+    const struct
+    {
+        const char* name;
+        std::vector<FileAnswer> answers;
+        std::string etag;                   // the file's ETag ("" none)
+        std::vector<std::string> ranges;    // Range and If-Range of each request, "-" for none
+        std::vector<std::string> ifRanges;
+        bool completes;
+    } cases[] = {
+        {"ended early as if whole", {{A::ChunkedEnd, 150000}}, v1, {"-", half}, {"-", v1}, true},
+        {"chunk size of garbage", {{A::ChunkedGarbage, 150000}}, v1, {"-", half}, {"-", v1}, true},
+        {"ended early, no validator", {{A::ChunkedEnd, 150000}}, "", {"-", half, "-"}, {"-", "-", "-"}, true},
+        {"whole", {{A::ChunkedEnd, kSize}}, v1, {"-", end}, {"-", v1}, true},
+        {"whole, no validator", {{A::ChunkedEnd, kSize}}, "", {"-", end}, {"-", "-"}, true},
+        {"no size in any answer", std::vector<FileAnswer>(8, {A::ChunkedGarbage, 150000}), v1, {"-", half},
+         {"-", v1}, false},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/sizeless" + std::to_string(++index) + ".MP4";
+        FaultyFileServer file(m_server, path, body, c.answers, 16 * 1024);
+        file.SetVersions({}, "ETag", {c.etag});
+        const std::string local = m_dir.Path(path.substr(1));
+
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, local.c_str(), false, 0, 10000));
+        const FileDownloadStatus status = WaitForDownload(pDownloader);
+        EXPECT_EQ(file.AnsweredRanges(), c.ranges);
+        EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
+        if (!c.completes)
+        {
+            EXPECT_EQ(FileDownloadStatus::Failed, status);
+            EXPECT_EQ(DownloadErrorText(pDownloader),
+                      "[0x80004005] The end of the file cannot be confirmed : Position=150000, the server sent the "
+                      "whole file without a length");
+            continue;
+        }
+        ASSERT_EQ(FileDownloadStatus::Completed, status) << DownloadErrorText(pDownloader);
+        EXPECT_TRUE(ReadFile(local) == body) << "the file differs from the served bytes: " << ReadFile(local).size();
+        const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
+        EXPECT_EQ(progress.writtenBytes, static_cast<int64_t>(kSize));
+        EXPECT_EQ(progress.totalBytes, static_cast<int64_t>(kSize));
+        EXPECT_EQ(progress.percent, 100.0f);
         pDownloader->StopDownload();
     }
 }
@@ -398,7 +460,7 @@ TEST(DownloadAnswerTest, NamesTheVersionByStrongETagElseByAnOldEnoughDate)
         std::string validator;
     } cases[] = {
         {"\"v1\"", date.c_str(), nullptr, "\"v1\""},
-        {"W/\"v1\"", date.c_str(), minuteLater.c_str(), date},     // a weak ETag may not go into If-Range
+        {"W/\"v1\"", date.c_str(), minuteLater.c_str(), ""},       // beside an ETag a date may not go into If-Range
         {"W/\"v1\"", date.c_str(), nullptr, ""},
         {"W/\"v1\"", nullptr, minuteLater.c_str(), ""},
         {nullptr, date.c_str(), minuteLater.c_str(), date},

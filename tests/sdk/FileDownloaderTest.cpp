@@ -87,6 +87,7 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
         {"500 with a body", {"status:500:Internal trouble, please retry@1"}, 0, 10000, {"-", "-"}},
         {"whole file for a ranged request", {"close:65536@1", "norange@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"stall longer than the inactivity limit", {"stall:65536:10000@1"}, 0, 3000, {"-", "bytes=65536-"}},
+        {"chunked answer ended early as if whole", {"chunked:65536@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"part of the file on disk", {}, 1000, 10000, {"bytes=1000-"}},
         // Bytes whose version is not named are not resumed: their size proves nothing.
         {"part of the file on disk, its version unknown", {}, 1000, 10000, {"-"}},

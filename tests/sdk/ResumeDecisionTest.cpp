@@ -132,6 +132,76 @@ TEST(ResumeDecisionTest, AsksForWhatTheDiskHoldsAndTakesOnlyAnswersThatFit)
     }
 }
 
+// A body without a known size ended at 150000: the next request asks for the
+// bytes after it, and its answer decides whether the file ends there.
+TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
+{
+    const std::string date = "Mon, 04 Mar 2024 08:00:00 GMT";
+    const Head chunked = {{"Transfer-Encoding", "chunked"}};
+    const auto named = [](Head head, const std::string& name, const std::string& value) {
+        head.push_back({name, value});
+        return head;
+    };
+    const Head weakAndOldDate = named(named(named(chunked, "ETag", "W/\"w1\""), "Last-Modified", date), "Date",
+                                      "Tue, 05 Mar 2024 08:00:00 GMT");
+    const std::string changed = "The file ends elsewhere on the server";
+    const std::string unknown = "The answer ended early and its version is unknown";
+    const std::string unconfirmable = "The end of the file cannot be confirmed";
+    const struct
+    {
+        const char* name;
+        Head first;               // the head of the sizeless answer
+        std::string ifRange;      // what the confirming request names
+        int status;
+        Head head;                // its answer
+        std::string refusal;      // the start of the expected refusal; empty: taken
+        bool confirmed;
+        bool unconfirmable;
+        long long knownTotal;
+        bool rangeNext;           // the request after it asks for a range
+    } cases[] = {
+        {"nothing follows", named(chunked, "ETag", kV1), kV1, 416, {{"Content-Range", "bytes */150000"}}, "", true,
+         false, 150000, true},
+        {"nothing follows, no validator", chunked, "", 416, {{"Content-Range", "bytes */150000"}}, "", true, false,
+         150000, false},
+        {"the file has another size", named(chunked, "ETag", kV1), kV1, 416, {{"Content-Range", "bytes */300000"}},
+         changed, false, false, -1, false},
+        {"no size named", named(chunked, "ETag", kV1), kV1, 416, {}, unconfirmable, false, true, -1, true},
+        {"the rest of the version", named(chunked, "ETag", kV1), kV1, 206, Part(150000, 299999, 300000, kV1), "",
+         false, false, 300000, true},
+        {"more bytes of an unknown version", chunked, "", 206, Part(150000, 299999, 300000, ""), unknown, false,
+         false, -1, false},
+        {"a weak ETag beside an old date names no version", weakAndOldDate, "", 206,
+         Part(150000, 299999, 300000, ""), unknown, false, false, -1, false},
+        {"the whole file with its length", named(chunked, "ETag", kV1), kV1, 200, Whole(300000, kV1), "", false,
+         false, 300000, false},
+        {"the whole file without a length", named(chunked, "ETag", kV1), kV1, 200, named(chunked, "ETag", kV1),
+         unconfirmable, false, true, -1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        appfw::logging::LoggerHelper log;
+        ResumeDecision decision(log);
+        decision.Reset("clip.MP4");
+        decision.Begin(0);
+        ASSERT_TRUE(decision.Judge(200, Read(c.first), true).refusal.empty());
+        ASSERT_EQ(decision.KnownTotal(), -1);
+        decision.ConfirmEnd(150000);
+
+        const ResumeDecision::Request request = decision.Begin(150000);
+        EXPECT_TRUE(request.sendRange);
+        EXPECT_EQ(request.ifRange, c.ifRange);
+        const ResumeDecision::Verdict verdict = decision.Judge(c.status, Read(c.head), true);
+        EXPECT_EQ(verdict.refusal.substr(0, c.refusal.size()), c.refusal) << verdict.refusal;
+        EXPECT_EQ(verdict.refusal.empty(), c.refusal.empty()) << verdict.refusal;
+        EXPECT_EQ(decision.Current().endConfirmed, c.confirmed);
+        EXPECT_EQ(decision.Current().unconfirmable, c.unconfirmable);
+        EXPECT_EQ(decision.KnownTotal(), c.knownTotal);
+        EXPECT_EQ(decision.Begin(150000).sendRange, c.rangeNext);
+    }
+}
+
 // A one-request download for a range takes only a part that starts where the
 // range does; without a range any answer is taken.
 TEST(ResumeDecisionTest, DirectRangeTakesOnlyThePartItAskedFor)

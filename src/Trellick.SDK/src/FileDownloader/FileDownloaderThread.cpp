@@ -155,13 +155,15 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         bool suspended;
         long long position;
         long long knownTotal;
+        ResumeDecision::Attempt attempt;
         {
             std::lock_guard<std::mutex> lock(m_carryMutex);
             suspended = m_carriedBytes != 0;
             attemptBytes = m_carriedBytes + m_deliveredBytes;
             m_carriedBytes = 0;
             m_deliveredBytes = 0;
-            position = m_resume.Current().writeStart + attemptBytes;
+            attempt = m_resume.Current();
+            position = attempt.writeStart + attemptBytes;
             knownTotal = m_resume.KnownTotal();
         }
         {
@@ -173,7 +175,16 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         if (attemptFailure.code != S_OK)
             failure = attemptFailure;
 
-        if (rangeStart > 0 && statusCode == 416)
+        if (attempt.endConfirmed)
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_progress.totalBytes = position;
+            break;
+        }
+        // A file whose end the server gives no way to confirm is not taken on a guess.
+        if (attempt.unconfirmable)
+            throw NetworkException(attempt.refusal, E_FAIL);
+        if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
         {
             // The file on disk already reaches the end of the remote file: asking
             // again would be refused again.
@@ -202,10 +213,11 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             continue;
         if (knownTotal < 0)
         {
-            // An answer of unknown length ended as complete: its end is the file's.
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_progress.totalBytes = position;
-            break;
+            // An answer of unknown length ended as complete, as a broken one
+            // may: the next request asks whether the file ends there.
+            std::lock_guard<std::mutex> lock(m_carryMutex);
+            m_resume.ConfirmEnd(position);
+            continue;
         }
         if (position >= knownTotal)
             break;
@@ -252,11 +264,19 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     m_pAttemptClient = nullptr;
 
     std::string refusal;
+    bool endConfirmed;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         refusal = m_resume.Current().refusal;
+        endConfirmed = m_resume.Current().endConfirmed;
     }
     statusCode = ReadStatusCode(pResponse);
+    if (endConfirmed)
+    {
+        FILEDOWNLOADER_LOG_INFO(m_log, "End of the file confirmed : Size=%lld, FileName=%s", rangeStart,
+                                job.filePath.c_str());
+        return S_OK;
+    }
     if (!refusal.empty())
     {
         FILEDOWNLOADER_LOG_WARN(m_log, "Answer refused : %s, FileName=%s", refusal.c_str(), job.filePath.c_str());

@@ -16,6 +16,7 @@ void ResumeDecision::Reset(const std::string& filePath)
     m_knownTotal = -1;
     m_rangeUsable = true;
     m_partStale = false;
+    m_confirmAt = -1;
 }
 
 void ResumeDecision::SetValidator(const std::string& validator)
@@ -28,21 +29,33 @@ void ResumeDecision::SetValidator(const std::string& validator)
 // the size on disk proves nothing and the whole file is asked for again. So is
 // it from a server that has answered a range with something else (the bytes
 // already in the file are then dropped from its answer), and from one whose
-// file is no longer the one the bytes on disk came from.
+// file is no longer the one the bytes on disk came from. The bytes after an
+// unconfirmed end are asked for in any case, under If-Range where there is a
+// strong validator.
 ResumeDecision::Request ResumeDecision::Begin(long long rangeStart)
 {
-    const bool sendRange = rangeStart > 0 && m_rangeUsable && !m_partStale && !m_validator.empty();
+    const bool confirming = m_confirmAt >= 0;
+    const bool sendRange =
+        confirming || (rangeStart > 0 && m_rangeUsable && !m_partStale && !m_validator.empty());
     m_attempt = Attempt();
     m_attempt.rangeStart = rangeStart;
     m_attempt.rangeSent = sendRange;
-    m_attempt.ifRangeSent = sendRange;
+    m_attempt.ifRangeSent = sendRange && !m_validator.empty();
     m_attempt.bodyStart = rangeStart;
     m_attempt.writeStart = rangeStart;
+    m_attempt.confirming = confirming;
     Request request;
     request.sendRange = sendRange;
-    if (sendRange)
+    if (m_attempt.ifRangeSent)
         request.ifRange = m_validator;
     return request;
+}
+
+void ResumeDecision::ConfirmEnd(long long position)
+{
+    m_confirmAt = position;
+    FILEDOWNLOADER_LOG_INFO(m_log, "Confirm the end of the file : Position=%lld, FileName=%s", position,
+                            m_filePath.c_str());
 }
 
 void ResumeDecision::BeginDirect(long long rangeStart, bool rangeSent)
@@ -54,6 +67,8 @@ void ResumeDecision::BeginDirect(long long rangeStart, bool rangeSent)
 
 ResumeDecision::Verdict ResumeDecision::Judge(int statusCode, const DownloadAnswer& answer, bool queued)
 {
+    if (m_attempt.confirming)
+        return JudgeEnd(statusCode, answer);
     if (statusCode < 200 || statusCode > 299)
         return Verdict();
     if (!answer.IsUnencoded())
@@ -83,6 +98,67 @@ std::string ResumeDecision::Misfit(long long rangeStart, const DownloadAnswer& a
 {
     return AppFrameworkException::FormatMessage("The answer does not fit the request : StartPos=%lld, Content-Range=%s",
                                                 rangeStart, answer.range.c_str());
+}
+
+// The answer to a request for the bytes after an unconfirmed end.
+ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadAnswer& answer)
+{
+    const long long end = m_attempt.rangeStart;
+    if (statusCode == 416)
+    {
+        // No byte there: the file ends there when the answer names that size.
+        if (!answer.hasRange && answer.total == end)
+        {
+            m_attempt.endConfirmed = true;
+            m_knownTotal = end;
+            m_confirmAt = -1;
+            return Verdict();
+        }
+        if (!answer.hasRange && answer.total >= 0)
+        {
+            // The server's file has another size: the bytes on disk are not it.
+            m_partStale = true;
+            m_confirmAt = -1;
+            return Refused(AppFrameworkException::FormatMessage(
+                "The file ends elsewhere on the server : Position=%lld, Content-Range=%s", end, answer.range.c_str()));
+        }
+        m_attempt.unconfirmable = true;
+        return Refused(AppFrameworkException::FormatMessage(
+            "The end of the file cannot be confirmed : Position=%lld, Content-Range=%s", end, answer.range.c_str()));
+    }
+    if (statusCode < 200 || statusCode > 299)
+        return Verdict();
+    if (!answer.IsUnencoded())
+        return Refused("The server sent an encoded body : Content-Encoding=" + answer.encoding);
+    m_attempt.chunked = answer.chunked;
+    if (statusCode == 206)
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Answer ended before the end of the file : Position=%lld, FileName=%s", end,
+                                m_filePath.c_str());
+        // More bytes: the earlier answer was cut short. They are its rest only
+        // when If-Range tied them to its version.
+        if (!m_attempt.ifRangeSent)
+        {
+            m_partStale = true;
+            m_confirmAt = -1;
+            return Refused(AppFrameworkException::FormatMessage(
+                "The answer ended early and its version is unknown : Position=%lld", end));
+        }
+        Verdict verdict = JudgePart(answer);
+        if (verdict.refusal.empty())
+            m_confirmAt = -1;
+        return verdict;
+    }
+    // The whole file again: its length tells the size; without one nothing can.
+    if (answer.length < 0)
+    {
+        m_attempt.unconfirmable = true;
+        return Refused(AppFrameworkException::FormatMessage(
+            "The end of the file cannot be confirmed : Position=%lld, the server sent the whole file without a length",
+            end));
+    }
+    m_confirmAt = -1;
+    return TakeWhole(answer);
 }
 
 // A one-request download for a range that starts at a given byte takes only a

@@ -16,7 +16,15 @@ namespace Trellick::SDK {
 // - an answer's body is taken when it is the file's own bytes, unencoded, of
 //   the version of the bytes on disk and starting where the file on disk ends;
 //   a whole-file answer of that version is taken after the part on disk, one
-//   of another version replaces it; anything else is refused with nothing written.
+//   of another version replaces it; anything else is refused with nothing written;
+// - an answer that ends where no answer said the file ends (a chunked body, or
+//   one without a length: a broken one looks complete) is the whole file only
+//   once the next request, for the bytes after it, shows that there are none
+//   (416 naming that size). More bytes of the same version (206 under If-Range)
+//   are taken as the rest; without a strong validator, or when the server's
+//   file has another size, the whole file is asked for again. When the server
+//   gives no way to tell (a 416 without the size, a whole file without a
+//   length again), the download cannot end as complete.
 //
 // Not thread-safe: the downloader keeps it under a lock of its own.
 class ResumeDecision
@@ -34,6 +42,9 @@ public:
         long long skip = 0;        // body bytes already in the file, dropped
         bool chunked = false;      // its body is chunked: its length is what the chunks frame
         std::string refusal;       // why its answer was refused; empty when taken
+        bool confirming = false;   // it asks for the bytes after an unconfirmed end
+        bool endConfirmed = false; // its answer showed that the file ends there
+        bool unconfirmable = false; // its answer gave no way to tell where the file ends
     };
 
     // What the next request of the resumable download asks for.
@@ -66,6 +77,9 @@ public:
     // Begins a request of the resumable download for the rest of the file,
     // whose first rangeStart bytes are on disk.
     Request Begin(long long rangeStart);
+    // The running request's answer ended at position of a file whose size no
+    // answer gave: the next request asks for the bytes after it.
+    void ConfirmEnd(long long position);
     // Begins the one request of a direct download; rangeStart is the first
     // byte its range asks for (-1 unknown), rangeSent whether it has one.
     void BeginDirect(long long rangeStart, bool rangeSent);
@@ -82,6 +96,7 @@ public:
     long long KnownTotal() const { return m_knownTotal; }
 
 private:
+    Verdict JudgeEnd(int statusCode, const DownloadAnswer& answer);
     Verdict JudgePart(const DownloadAnswer& answer);
     Verdict JudgeDirectPart(const DownloadAnswer& answer);
     Verdict TakeWhole(const DownloadAnswer& answer);
@@ -101,6 +116,8 @@ private:
     // The bytes on disk are of another version than the server's: the next
     // request asks for the whole file.
     bool m_partStale = false;
+    // Where an answer ended that no answer has confirmed as the file's end; -1 none.
+    long long m_confirmAt = -1;
 };
 
 } // namespace Trellick::SDK
