@@ -452,6 +452,66 @@ TEST_F(HttpClientTest, BasicChallengeIsAnsweredOnlyForTheServiceOrigin)
     EXPECT_EQ(1, answered);
 }
 
+// A request with a body keeps its method and body through a 307 or 308 within
+// its origin and becomes a GET without a body through the other redirects; it
+// never takes its body to another origin. A chain of redirects goes on up to
+// the request's limit.
+TEST_F(HttpClientTest, RedirectsKeepTheMethodWhereHttpSaysAndBodiesStayWithTheirOrigin)
+{
+    HttpTestServer other;
+    m_server.Handle("/target", [](const HttpTestRequest& r, HttpTestConnection& c) {
+        c.Respond(200, "OK", r.method + " " + r.body);
+    });
+    other.Handle("/target", [](const HttpTestRequest& r, HttpTestConnection& c) {
+        c.Respond(200, "OK", "elsewhere " + r.method);
+    });
+    const struct
+    {
+        int status;
+        bool elsewhere;
+        HRESULT expected;
+        std::string content;
+    } cases[] = {
+        {307, false, S_OK, "POST form=1"},
+        {308, false, S_OK, "POST form=1"},
+        {302, false, S_OK, "GET "},
+        {303, false, S_OK, "GET "},
+        {302, true, S_OK, "elsewhere GET"},
+        {307, true, AFW_NETWORK_E_INSECURE_REDIRECT, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.status) + (c.elsewhere ? " to another origin" : ""));
+        const std::string target = (c.elsewhere ? other : m_server).Url("/target");
+        m_server.Handle("/form", [&c, target](const HttpTestRequest&, HttpTestConnection& connection) {
+            connection.Respond(c.status, "Redirect", "", "Location: " + target + "\r\n");
+        });
+        ComPtr<IHttpRequest> request = Request(HttpRequestType::POST, m_server.Url("/form"));
+        const std::string form = "form=1";
+        request->SetContent(reinterpret_cast<const unsigned char*>(form.data()), static_cast<int>(form.size()));
+        ComPtr<IHttpResponse> response;
+        EXPECT_EQ(c.expected, Send(request.Get(), response));
+        EXPECT_EQ(c.content, Content(response.Get()));
+    }
+    ASSERT_EQ(1u, other.Requests().size());
+    EXPECT_EQ("", other.Requests().front().body) << "a body went to another origin";
+
+    // A GET may go elsewhere; a chain goes on up to the limit, a loop ends there.
+    for (int i = 0; i < 12; ++i)
+        m_server.Handle("/hop" + std::to_string(i), [i](const HttpTestRequest&, HttpTestConnection& c) {
+            c.Respond(302, "Found", "", "Location: /hop" + std::to_string(i + 1) + "\r\n");
+        });
+    m_server.Handle("/hop12", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "arrived"); });
+    m_server.Handle("/loop", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(302, "Found", "", "Location: /loop\r\n");
+    });
+    ComPtr<IHttpResponse> response;
+    ASSERT_EQ(S_OK, Get(m_server.Url("/hop0"), response));
+    EXPECT_EQ("arrived", Content(response.Get()));
+    EXPECT_EQ(AFW_NETWORK_E_TOO_MANY_REDIRECTS, Get(m_server.Url("/loop"), response));
+    EXPECT_EQ(302, Status(response.Get()));
+}
+
 TEST_F(HttpClientTest, ConfiguredProxyCarriesTheRequests)
 {
     HttpTestServer proxy;

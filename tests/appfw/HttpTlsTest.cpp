@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 
 #include <QHostAddress>
 #include <QProcess>
@@ -27,6 +28,13 @@ public:
 
     std::atomic<int> requests{0};
 
+    // What every request is answered with from now on.
+    void SetAnswer(const QByteArray& answer)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answer = answer;
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override
     {
@@ -40,7 +48,8 @@ protected:
                 return;
             m_received.clear();
             ++requests;
-            pSocket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure");
+            std::lock_guard<std::mutex> lock(m_mutex);
+            pSocket->write(m_answer);
             pSocket->disconnectFromHost();
         });
         pSocket->startServerEncryption();
@@ -50,6 +59,8 @@ private:
     QSslCertificate m_certificate;
     QSslKey m_key;
     QByteArray m_received;
+    std::mutex m_mutex;   // guards m_answer
+    QByteArray m_answer = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecure";
 };
 
 class HttpTlsTest : public HttpClientFixture
@@ -103,6 +114,13 @@ protected:
         m_thread.wait();
     }
 
+    void TrustTheServer()
+    {
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.setCaCertificates(trusting.caCertificates() << m_certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+
     QTemporaryDir m_directory;
     QSslCertificate m_certificate;
     TlsServer* m_pServer = nullptr;
@@ -120,14 +138,24 @@ TEST_F(HttpTlsTest, CertificateOfAnUntrustedIssuerIsRefused)
 
 TEST_F(HttpTlsTest, CertificateOfATrustedIssuerIsAccepted)
 {
-    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-    trusting.setCaCertificates(trusting.caCertificates() << m_certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-
+    TrustTheServer();
     ComPtr<IHttpResponse> response;
     ASSERT_EQ(S_OK, Get(m_url, response));
     EXPECT_EQ("secure", Content(response.Get()));
     EXPECT_EQ(1, m_pServer->requests.load());
+}
+
+// A request sent over https is never sent on in the clear.
+TEST_F(HttpTlsTest, HttpsIsNeverRedirectedToHttp)
+{
+    TrustTheServer();
+    m_server.Handle("/plain", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "clear"); });
+    m_pServer->SetAnswer(QByteArray::fromStdString("HTTP/1.1 302 Found\r\nLocation: " + m_server.Url("/plain") +
+                                                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    ComPtr<IHttpResponse> response;
+    EXPECT_EQ(AFW_NETWORK_E_INSECURE_REDIRECT, Get(m_url, response));
+    EXPECT_EQ(302, Status(response.Get()));
+    EXPECT_TRUE(m_server.Requests().empty());
 }
 
 } // namespace

@@ -31,9 +31,24 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
     data.pDownloadListener = pDownloadListener;
     data.pUploadListener = pUploadListener;
     data.pManager = pAdapter->Reply()->manager();
+    data.origin = pAdapter->Reply()->url();
+    data.redirectsLeft = pAdapter->Reply()->request().maximumRedirectsAllowed();
     pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
     ++m_nextRequestId;
     return requestId;
+}
+
+void QtNetworkAccessTask::ReplaceReply(RequestData& data, QtNetworkReplySignalAdapter* pAdapter)
+{
+    RegistryLock lock(&m_mutex);
+    QtNetworkReplySignalAdapter* pOld = data.pAdapter;
+    const QVariant requestId = pOld->Reply()->property(RequestIdProperty);
+    pOld->Disconnect();
+    pOld->Reply()->setProperty(RequestIdProperty, QVariant());
+    pOld->deleteLater();
+    pAdapter->Reply()->setProperty(RequestIdProperty, requestId);
+    data.pAdapter = pAdapter;
+    data.stopWatch.Restart();
 }
 
 QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)

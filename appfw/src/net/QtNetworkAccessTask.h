@@ -14,6 +14,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QUrl>
 
 #include "appfw/net/IHttpDownloadControl.h"
 #include "appfw/net/IHttpDownloadEventListener.h"
@@ -61,6 +62,15 @@ public:
         bool headSeen = false;
         bool deliveryScheduled = false;
         bool finishPending = false;
+        // Redirects: the origin the request was sent to; whether a redirect has
+        // left it (the request then goes on without anything of the account);
+        // how many more may be followed; a redirect refused, which is then the
+        // request's outcome.
+        QUrl origin;
+        bool leftOrigin = false;
+        int redirectsLeft = 0;
+        QByteArray body;    // of a POST or PUT, sent again on 307 and 308
+        HRESULT refusedRedirect = S_OK;
     };
 
     typedef std::tuple<HRESULT, IHttpResponse*> Result;
@@ -93,6 +103,9 @@ public:
     uint64_t RegisterRequest(QtNetworkReplySignalAdapter* pAdapter, IHttpResponse* pResponse,
                              IHttpDownloadEventListener* pDownloadListener, IHttpUploadEventListener* pUploadListener);
     RequestData* GetRequestData(QNetworkReply* pReply);
+    // The request goes on with the reply of pAdapter; the reply before is
+    // ended and forgotten.
+    void ReplaceReply(RequestData& data, QtNetworkReplySignalAdapter* pAdapter);
     uint64_t GetRequestId(QNetworkReply* pReply);
     // 0 done (result filled, entry erased), 1 still running, AFW_E_NOT_FOUND for an
     // unknown id, AFW_NETWORK_E_REQUEST_TIMEOUT when the limit passed.
@@ -159,6 +172,19 @@ private:
     void CompleteDownload(QNetworkReply* pReply, RequestData& data);
     void OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total);
     void OnUploadFinished(QNetworkReply* pReply);
+    // Redirects (QtNetworkAccessRedirect.cpp).
+    // Whether a finished reply is a redirect with a target.
+    static bool IsRedirect(QNetworkReply* pReply);
+    // Sends the request on to the target of a finished redirect; true when a
+    // new reply has taken the request over, false when the reply is the
+    // request's answer (a refused redirect is then its outcome).
+    bool FollowRedirect(QNetworkReply* pReply, RequestData& data);
+    // The request to send to target after the redirect pReply; false when
+    // none may go there.
+    bool RedirectRequest(QNetworkReply* pReply, const RequestData& data, const QUrl& target,
+                         QNetworkRequest& request, QNetworkAccessManager::Operation& operation);
+    // The outcome of a finished reply: its error, or the redirect refused.
+    static HRESULT OutcomeOf(QNetworkReply* pReply, const RequestData& data);
 
     HttpClient* m_pClient;
     QNetworkAccessManager* m_pManager = nullptr;

@@ -1,5 +1,7 @@
 #include "net/QtNetworkUtil.h"
 
+#include <QUrl>
+
 #include "appfw/net/NetworkErrors.h"
 
 namespace appfw::net {
@@ -44,6 +46,14 @@ HRESULT QtNetworkUtil::ConvertToHResult(QNetworkReply::NetworkError error)
     case QNetworkReply::UnknownServerError: return AFW_NETWORK_E_UNKNOWN_SERVER;
     default: return E_FAIL;
     }
+}
+
+bool QtNetworkUtil::IsSameOrigin(const QUrl& a, const QUrl& b)
+{
+    if (!a.isValid() || !b.isValid() || a.scheme().isEmpty() || a.host().isEmpty())
+        return false;
+    const int defaultPort = (a.scheme() == QLatin1String("https")) ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
 
 } // namespace appfw::net

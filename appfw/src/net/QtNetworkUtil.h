@@ -12,6 +12,9 @@ public:
     // The framework's network code for a Qt network error; S_OK for no error and
     // E_FAIL for an error the table does not know.
     static HRESULT ConvertToHResult(QNetworkReply::NetworkError error);
+    // Whether two URLs have one origin: scheme, host and port (ports default by
+    // scheme, names compared as URLs compare them).
+    static bool IsSameOrigin(const QUrl& a, const QUrl& b);
 };
 
 } // namespace appfw::net
