@@ -7,6 +7,7 @@
 #include "appfw/net/NetworkErrors.h"
 #include "net/QtNetworkAccessTask.h"
 #include "net/QtNetworkReplySignalAdapter.h"
+#include "net/QtNetworkUtil.h"
 
 // The registry of running requests: registration by the worker, waits and
 // aborts by the callers.
@@ -34,6 +35,7 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
     data.origin = pAdapter->Reply()->url();
     data.redirectsLeft = pAdapter->Reply()->request().maximumRedirectsAllowed();
     pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
+    QtNetworkUtil::WatchCertificate(pAdapter->Reply());
     ++m_nextRequestId;
     return requestId;
 }
@@ -47,6 +49,7 @@ void QtNetworkAccessTask::ReplaceReply(RequestData& data, QtNetworkReplySignalAd
     pOld->Reply()->setProperty(RequestIdProperty, QVariant());
     pOld->deleteLater();
     pAdapter->Reply()->setProperty(RequestIdProperty, requestId);
+    QtNetworkUtil::WatchCertificate(pAdapter->Reply());
     data.pAdapter = pAdapter;
     data.stopWatch.Restart();
 }

@@ -365,8 +365,7 @@ bool QtNetworkAccessTask::IsSuccessStatus(QNetworkReply* pReply)
 void QtNetworkAccessTask::SetStatus(IHttpResponse* pResponse, QNetworkReply* pReply)
 {
     pResponse->SetStatusCode(pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
-    pResponse->SetReasonPhrase(
-        pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray().toStdString().c_str());
+    pResponse->SetReasonPhrase(QtNetworkUtil::ReasonPhraseOf(pReply).toStdString().c_str());
 }
 
 // The answer is read when it is complete; its arrival only shows that the

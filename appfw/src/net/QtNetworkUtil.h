@@ -15,6 +15,12 @@ public:
     // Whether two URLs have one origin: scheme, host and port (ports default by
     // scheme, names compared as URLs compare them).
     static bool IsSameOrigin(const QUrl& a, const QUrl& b);
+    // Keeps, on the reply, why the server's certificate was not trusted, should
+    // it not be.
+    static void WatchCertificate(QNetworkReply* pReply);
+    // The reason phrase of a finished reply; for a secure connection refused
+    // for the server's certificate, that reason and the host.
+    static QByteArray ReasonPhraseOf(QNetworkReply* pReply);
 };
 
 } // namespace appfw::net
