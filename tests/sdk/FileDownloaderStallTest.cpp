@@ -10,6 +10,7 @@
 #include <regex>
 #include <thread>
 
+#include "BusyThread.h"
 #include "FaultyFileServer.h"
 #include "FaultyServerTest.h"
 #include "TransferTestSupport.h"
@@ -80,8 +81,10 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
     ASSERT_EQ(S_OK, pDownloader->StartDownload("/slowhead.MP4", false, m_dir.Path("slowhead.MP4").c_str(), false, 0,
                                                 60000));
     ASSERT_TRUE(WaitFor([&] { return sent.load(); }));
-    // Time for Qt's network thread to read the head and hand it to the worker.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Qt's network thread has read the head and handed it to the worker once
+    // that works on it for a while.
+    ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
+        << "no worker of an HTTP client took the head up";
 
     auto start = Clock::now();
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
@@ -95,6 +98,47 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
     // Nothing of the abandoned worker may run while the test program exits.
     EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
+}
+
+// While Qt holds the worker with the head of one download, the download is
+// not given up for its server's silence (the worker cannot deliver what comes):
+// once Qt lets go, its head is refused, and the refusal logged. Another
+// download of the same web service meanwhile goes to another worker.
+TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsRefusedOnceQtLetsGoAndOthersGoOn)
+{
+    m_server.Handle("/held.MP4",
+                    [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 30000); });
+    const std::string body = PatternBytes(300000);
+    FaultyFileServer file(m_server, "/other.MP4", body, {});
+    ComPtr<IFileDownloader> pHeld = NewDownloader();
+    // The limit leaves Qt's network thread time to read the head; Qt's worker
+    // then takes longer than the limit.
+    ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
+    ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
+        << "no worker of an HTTP client took the head up";
+
+    const std::string refused = "Answer refused : The answer's head is too large : Lines=30002";
+    const auto isRefused = [&]() {
+        const auto lines = m_pLog->Lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
+            return line.message.rfind(refused, 0) == 0;
+        });
+    };
+    ComPtr<IFileDownloader> pOther = NewDownloader();
+    ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
+        << DownloadErrorText(pOther);
+    EXPECT_FALSE(isRefused()) << "the other download waited for Qt to let go";
+    EXPECT_EQ(1u, RequestsFor("/held.MP4").size()) << "the held request was given up and asked again";
+    EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
+
+    ASSERT_TRUE(WaitFor(isRefused, std::chrono::seconds(600)));
+    const auto start = Clock::now();
+    EXPECT_EQ(S_OK, pHeld->StopDownload());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(DownloadErrorText(pHeld).rfind("[0x80004005] The answer's head is too large : Lines=30002, Bytes=", 0),
+              0u)
+        << DownloadErrorText(pHeld);
 }
 
 TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)

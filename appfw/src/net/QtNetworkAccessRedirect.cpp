@@ -133,6 +133,8 @@ bool QtNetworkAccessTask::RedirectRequest(QNetworkReply* pReply, const RequestDa
 
 HRESULT QtNetworkAccessTask::OutcomeOf(QNetworkReply* pReply, const RequestData& data)
 {
+    if (data.timedOut)
+        return AFW_NETWORK_E_REQUEST_TIMEOUT;
     return FAILED(data.refusedRedirect) ? data.refusedRedirect : QtNetworkUtil::ConvertToHResult(pReply->error());
 }
 

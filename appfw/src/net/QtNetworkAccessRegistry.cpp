@@ -25,7 +25,7 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
                                               IHttpUploadEventListener* pUploadListener)
 {
     RegistryLock lock(&m_mutex);
-    const uint64_t requestId = m_nextRequestId;
+    const uint64_t requestId = m_nextRequestId++;
     RequestData& data = m_requests[requestId];
     data.pAdapter = pAdapter;
     data.pResponse = pResponse;
@@ -36,7 +36,6 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
     data.redirectsLeft = pAdapter->Reply()->request().maximumRedirectsAllowed();
     pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
     QtNetworkUtil::WatchCertificate(pAdapter->Reply());
-    ++m_nextRequestId;
     return requestId;
 }
 
@@ -79,42 +78,30 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
     return S_OK;
 }
 
-HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs)
+HRESULT QtNetworkAccessTask::TimeOut(uint64_t requestId)
 {
-    {
-        RegistryLock lock(&m_mutex);
-        const auto entry = m_requests.find(requestId);
-        if (entry == m_requests.end())
-            return AFW_E_NOT_FOUND;
-        if (entry->second.completed)
-        {
-            TakeResult(entry, result);
-            return S_OK;
-        }
-        if (entry->second.stopWatch.ElapsedMilliseconds() <= limitMs)
-            return S_FALSE;
-        RequestAbort(entry->second.pAdapter);
-    }
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    entry->second.timedOut = true;
+    RequestAbort(entry->second.pAdapter);
+    return S_OK;
+}
 
-    // Give the aborted reply a moment to finish; the lock is not held while sleeping
-    // so that its finished callback can record it.
-    const util::StopWatch grace;
-    for (;;)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        RegistryLock lock(&m_mutex);
-        const auto entry = m_requests.find(requestId);
-        if (entry == m_requests.end() || entry->second.completed || grace.ElapsedMilliseconds() > limitMs)
-            break;
-    }
+int64_t QtNetworkAccessTask::SilenceMs(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    return entry == m_requests.end() ? -1 : entry->second.stopWatch.ElapsedMilliseconds();
+}
 
+void QtNetworkAccessTask::RestartSilence(uint64_t requestId)
+{
     RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry != m_requests.end())
-        Erase(entry);
-    m_rebuild = true;
-    std::get<0>(result) = AFW_NETWORK_E_REQUEST_TIMEOUT;
-    return AFW_NETWORK_E_REQUEST_TIMEOUT;
+        entry->second.stopWatch.Restart();
 }
 
 void QtNetworkAccessTask::Forget(uint64_t requestId)

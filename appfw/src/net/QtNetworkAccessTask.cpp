@@ -54,7 +54,10 @@ QByteArray ToByteArray(const std::vector<unsigned char>& bytes)
 
 } // namespace
 
-QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient) : m_pClient(pClient) {}
+QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
+    : m_pClient(pClient), m_nextRequestId(nextRequestId)
+{
+}
 
 QtNetworkAccessTask::~QtNetworkAccessTask()
 {
@@ -91,6 +94,15 @@ HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call, c
         }
     }
     return pending.result;
+}
+
+std::shared_ptr<std::atomic<int64_t>> QtNetworkAccessTask::Ping()
+{
+    auto pAnswerMs = std::make_shared<std::atomic<int64_t>>(-1);
+    const util::StopWatch posted;
+    QMetaObject::invokeMethod(
+        this, [pAnswerMs, posted]() { *pAnswerMs = posted.ElapsedMilliseconds(); }, Qt::QueuedConnection);
+    return pAnswerMs;
 }
 
 void QtNetworkAccessTask::RunPendingCalls()
