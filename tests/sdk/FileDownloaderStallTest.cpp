@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "BusyThread.h"
 #include "FaultyFileServer.h"
@@ -141,44 +143,71 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsRefusedOnceQtLetsGoAndOthers
         << DownloadErrorText(pHeld);
 }
 
+// The memory of this process's data segments (heap and private mappings), in bytes.
+long long DataSegmentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmData:", 0) == 0)
+            return std::stoll(line.substr(7)) * 1024;
+    return 0;
+}
+
 TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
 {
     // A named pipe read slowly stands for a disk slower than the network; the
-    // server sends as fast as it can, whether or not it honours ranges.
-    const std::string body = PatternBytes(64 * 1024 * 1024);
+    // server sends as fast as it can, whether or not it honours ranges, in
+    // large pieces or in small ones that each reach the downloader alone. What
+    // waits for the writer stays within its bound, and so does the memory
+    // that holds it.
     const struct
     {
         const char* name;
         FileAnswer::Kind kind;
-    } cases[] = {{"honours ranges", FileAnswer::Honest}, {"ignores ranges", FileAnswer::IgnoreRange}};
+        size_t megabytes;
+        size_t piece;
+        int gapMs;
+        int readPauseMs;   // after each 256 KB the pipe's reader takes
+    } cases[] = {{"honours ranges", FileAnswer::Honest, 64, 256 * 1024, 0, 5},
+                 {"ignores ranges", FileAnswer::IgnoreRange, 64, 256 * 1024, 0, 5},
+                 {"small deliveries", FileAnswer::Honest, 24, 16 * 1024, 1, 50}};
     int index = 0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const std::string body = PatternBytes(c.megabytes * 1024 * 1024);
         const std::string path = "/big" + std::to_string(++index) + ".MP4";
-        FaultyFileServer file(m_server, path, body, std::vector<FileAnswer>(64, FileAnswer{c.kind}), 256 * 1024);
+        FaultyFileServer file(m_server, path, body, std::vector<FileAnswer>(64, FileAnswer{c.kind}), c.piece,
+                              c.gapMs);
         const std::string pipe = m_dir.Path("pipe" + std::to_string(index));
         ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
         std::string received;
+        received.reserve(body.size());
         std::thread reader([&] {
             FILE* pFile = std::fopen(pipe.c_str(), "rb");
-            char buffer[256 * 1024];
+            std::vector<char> buffer(256 * 1024);
             size_t count;
-            while ((count = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
+            while ((count = std::fread(buffer.data(), 1, buffer.size(), pFile)) > 0)
             {
-                received.append(buffer, count);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                received.append(buffer.data(), count);
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.readPauseMs));
             }
             std::fclose(pFile);
         });
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
         ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 10000));
+        // From the first data on: the server's copies of the file are made by then.
+        ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().receivedBytes > 0; }));
+        const long long dataBefore = DataSegmentBytes();
         long long maxQueued = 0;
+        long long maxData = dataBefore;
         while (pDownloader->GetDownloadStatus() == FileDownloadStatus::Downloading)
         {
             const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
             maxQueued = std::max(maxQueued, static_cast<long long>(progress.receivedBytes - progress.writtenBytes));
+            maxData = std::max(maxData, DataSegmentBytes());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader, std::chrono::seconds(120)))
@@ -187,6 +216,7 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
 
         EXPECT_TRUE(received == body) << "the data differs from the served bytes";
         EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
+        EXPECT_LT(maxData - dataBefore, 64LL * 1024 * 1024) << "the memory held exceeds the bound";
         EXPECT_EQ(file.RequestCount(), 1);
         EXPECT_EQ(file.SentBytes(), static_cast<long long>(body.size()));
     }

@@ -110,7 +110,9 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
                                                    c.timeoutMs));
         // Bytes of an unknown version may already be cut back by the download's thread.
         if (c.ranges.front() != "-" || c.startPos == 0)
+        {
             EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
+        }
         ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
 
         EXPECT_TRUE(ReadFile(local) == source) << "the file differs from the served bytes";

@@ -52,7 +52,7 @@ FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimi
 FileDownloader::~FileDownloader()
 {
     StopDownload();
-    ClearQueue();
+    m_queue.Clear();
     static_cast<IWebService*>(m_pWebService)->Release();
     m_log.SetLogger(nullptr);
     if (m_pLogManager != nullptr)
@@ -251,10 +251,11 @@ HRESULT FileDownloader::StopDownload()
         m_stop = true;
     }
     m_stopSignal.notify_all();
+    m_queue.Wake();
     m_downloadThread.join();
     if (m_writeThread.joinable())
         m_writeThread.join();
-    ClearQueue();
+    m_queue.Clear();
     return S_OK;
 }
 
@@ -271,12 +272,7 @@ bool FileDownloader::JoinFinishedThreads()
 
 HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        std::queue<ReceivedData>().swap(m_queue);
-        ChangeQueuedBytes(-m_queuedBytes);
-        m_writeFailed = false;
-    }
+    m_queue.Reset();
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         m_resume.Reset(job.filePath);
@@ -306,7 +302,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
         --m_runningThreads;
         // Without a writer nothing may be queued: stop the download thread.
         Fail(E_FAIL, std::string("Failed to start the write file thread. : ") + error.what());
-        StopQueue();
+        m_queue.Stop();
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);
             m_stop = true;

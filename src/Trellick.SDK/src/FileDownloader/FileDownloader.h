@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <string>
 #include <thread>
 
 #include "FileDownloader/FileDownloaderMemoryLimit.h"
+#include "FileDownloader/ReceivedDataQueue.h"
 #include "FileDownloader/ResumeDecision.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
@@ -44,7 +44,7 @@ class WebService;
 // written straight to the file on the HTTP client's thread (direct mode).
 //
 // Locks: the state lock guards status, progress, resume position and error
-// object; the queue lock the queue; the carry lock the running attempt (its
+// object; the carry lock the running attempt (its
 // delivered and carried byte counts), the resume decision and the validator of
 // the bytes in the file. No two are held at once (the memory limits take their own locks
 // inside the state lock only).
@@ -97,20 +97,6 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // One queued piece of received data, or (data null) a mark that the writer
-    // acts on before the pieces that follow: cut the file back to truncateTo
-    // bytes (when not -1), then, when setsValidator, record validator as that of
-    // the bytes in the file.
-    struct ReceivedData
-    {
-        std::unique_ptr<char[]> data;
-        int size = 0;
-        size_t capacity = 0;       // of data
-        long long truncateTo = -1;
-        bool setsValidator = false;
-        std::string validator;
-    };
-
     // Why the attempts do not finish: the latest failure since the file last grew.
     struct Failure
     {
@@ -156,29 +142,11 @@ private:
     HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
     // Begins the attempt's request: its Range and If-Range as the resume decision asks.
     void BeginAttempt(long long rangeStart, appfw::net::IHttpRequest* pRequest);
-    // The queue between the threads (FileDownloaderQueue.cpp).
-    void Enqueue(ReceivedData data);
-    void ClearQueue();
-    // Marks the writer as stopped and drops what is queued: nothing more is queued.
-    void StopQueue();
-    bool HasWriteFailed();
-    long long QueuedBytes();
-    // With m_queueMutex: counts bytes into or out of the queue, also in the
-    // process's total.
-    void ChangeQueuedBytes(long long delta);
-    // The front chunk, taken off the queue; false when the queue is empty.
-    bool TakeChunk(ReceivedData& chunk);
-    // An array for a piece of size bytes: one a writer has given back, or a new one.
-    bool NewPiece(ReceivedData& chunk, int size);
-    // Gives a written piece's array back for the next piece.
-    void RecyclePiece(ReceivedData& chunk);
     // Receiving (FileDownloaderReceive.cpp).
     // Ends the running request so that no more data arrives until a memory
     // threshold is clear again; false when the request delivers its last data anyway.
     bool SuspendRequest(unsigned long long requestId);
     void PublishKnownTotal();
-    // Queues the mark that the bytes written from now on are those of validator.
-    void EnqueueValidator(long long truncateTo, const std::string& validator);
     // Only http and https URLs are fetched: a start with another absolute URL
     // (a local file, ...) fails with status 7 and the reason as its error text.
     static bool IsFetchableUrl(const char* url, bool absoluteUrl);
@@ -186,7 +154,7 @@ private:
     HRESULT RefuseUrl(const char* url, const char* source);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
-    bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
+    bool WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chunk, const std::string& filePath,
                     Clock::time_point writerStart, long long speedBase);
     bool TruncateFile(FILE* pFile, long long length, const std::string& filePath);
     void FinishFile(const std::string& filePath);
@@ -217,7 +185,6 @@ private:
 
     std::mutex m_controlMutex;   // serialises the starts and StopDownload
     std::mutex m_stateMutex;
-    std::mutex m_queueMutex;
     std::mutex m_carryMutex;
     std::condition_variable m_stopSignal;   // with m_stateMutex
 
@@ -233,9 +200,9 @@ private:
     // the file so far (what callers read).
     std::string m_fileValidator;
 
-    std::queue<ReceivedData> m_queue;
-    long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
-    bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
+    // The received data on its way to the writer; stopped once the file
+    // cannot be written (nothing more is queued then).
+    ReceivedDataQueue m_queue;
     // The download thread has set its end state and queues nothing more.
     std::atomic<bool> m_downloadEnded{false};
     std::atomic<bool> m_queuedMode{false};

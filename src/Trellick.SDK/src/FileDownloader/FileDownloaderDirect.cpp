@@ -218,7 +218,7 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
     ComPtr<IHttpResponse> pResponse;
     const HRESULT hr = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
                                          &pResponse, kDirectTimeoutMs);
-    if (HasWriteFailed())
+    if (m_queue.IsStopped())
         throw NetworkException(AppFrameworkException::FormatMessage("Failed to write file : FileName=%s",
                                                                      job.filePath.c_str()),
                                AFW_E_FILE_ACCESS);
@@ -263,7 +263,7 @@ HRESULT FileDownloader::WriteDirect(const void* data, int size)
         FILE* pFile = m_pFile;
         if (std::fwrite(data, 1, static_cast<size_t>(size), pFile) != static_cast<size_t>(size))
         {
-            StopQueue();
+            m_queue.Stop();
             return E_FAIL;
         }
     }

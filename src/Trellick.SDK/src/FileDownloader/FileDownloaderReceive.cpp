@@ -70,17 +70,11 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         }
     }
 
-    ReceivedData chunk;
-    if (!NewPiece(chunk, size))
-        return E_OUTOFMEMORY;
-    std::memcpy(chunk.data.get(), bytes, static_cast<size_t>(size));
-    chunk.size = size;
+    switch (m_queue.Push(bytes, static_cast<size_t>(size)))
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_writeFailed)
-            return S_FALSE;   // the writer has stopped: nothing more is queued
-        ChangeQueuedBytes(size);
-        m_queue.push(std::move(chunk));
+    case ReceivedDataQueue::PushResult::Stopped: return S_FALSE;   // the writer has stopped
+    case ReceivedDataQueue::PushResult::NoMemory: return E_OUTOFMEMORY;
+    case ReceivedDataQueue::PushResult::Queued: break;
     }
     long long position;
     {
@@ -202,7 +196,7 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
         m_progress.receivedBytes = 0;
     }
     if (verdict.mark)
-        EnqueueValidator(verdict.truncateTo, verdict.validator);
+        m_queue.PushMark(verdict.truncateTo, verdict.validator);
     PublishKnownTotal();
     return S_OK;
 }
@@ -228,13 +222,11 @@ HRESULT FileDownloader::IsStopRequested()
     return m_stop ? S_OK : S_FALSE;
 }
 
-void FileDownloader::EnqueueValidator(long long truncateTo, const std::string& validator)
+HRESULT FileDownloader::IsReadyForData()
 {
-    ReceivedData mark;
-    mark.truncateTo = truncateTo;
-    mark.setsValidator = true;
-    mark.validator = validator;
-    Enqueue(std::move(mark));
+    if (!m_queuedMode || m_stop)
+        return S_OK;
+    return m_queue.IsReady() ? S_OK : S_FALSE;
 }
 
 } // namespace Trellick::SDK

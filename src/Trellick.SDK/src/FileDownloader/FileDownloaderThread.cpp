@@ -59,7 +59,7 @@ void FileDownloader::DownloadThread(Job job)
         m_deliveredBytes = 0;
         m_carriedBytes = 0;
     }
-    ClearQueue();
+    m_queue.Clear();
 
     HRESULT lastResult = S_OK;
     try
@@ -94,6 +94,7 @@ void FileDownloader::DownloadThread(Job job)
         }
     }
     m_downloadEnded = true;
+    m_queue.Wake();
     FILEDOWNLOADER_LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
     --m_runningThreads;
@@ -125,7 +126,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     Failure failure;
     for (;;)
     {
-        if (m_stop || HasWriteFailed())
+        if (m_stop || m_queue.IsStopped())
             break;
         if (GetDownloadStatus() == FileDownloadStatus::Suspended)
         {
