@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <tinyxml2.h>
 
 #include <cctype>
@@ -129,6 +130,7 @@ HRESULT FileDownloader::StartDirect(const Job& job, const char* source, bool res
 
 void FileDownloader::DirectDownloadThread(Job job)
 {
+    ::pthread_setname_np(::pthread_self(), "FileDownload");
     HRESULT lastResult = S_OK;
     std::string failure;
     try

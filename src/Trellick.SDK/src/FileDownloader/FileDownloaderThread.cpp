@@ -1,3 +1,5 @@
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "FileDownloader/FileDownloader.h"
@@ -51,6 +53,7 @@ std::string ReadReasonPhrase(IHttpResponse* pResponse)
 
 void FileDownloader::DownloadThread(Job job)
 {
+    ::pthread_setname_np(::pthread_self(), "FileDownload");
     const std::string url = LoggableUrl(job.url);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());

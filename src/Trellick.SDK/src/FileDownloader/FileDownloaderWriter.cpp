@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ constexpr auto kFileCheckPeriod = std::chrono::milliseconds(500);
 
 void FileDownloader::WriteFileThread(Job job)
 {
+    ::pthread_setname_np(::pthread_self(), "FileWriter");
     FILEDOWNLOADER_LOG_INFO(m_log, "Start write file thread : FileName=%s", job.filePath.c_str());
     Clock::time_point writerStart = Clock::now();
     Clock::time_point lastFileCheck = writerStart;
