@@ -47,6 +47,31 @@ inline std::map<std::string, long long> ThreadTicks(const std::string& name)
     return ticks;
 }
 
+// The voluntary context switches (the times it went to sleep) of the threads
+// of this process named name, together.
+inline long long ThreadSleeps(const std::string& name)
+{
+    long long sleeps = 0;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (dir == nullptr)
+        return 0;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::string comm;
+        std::getline(std::ifstream(task + "/comm"), comm);
+        if (entry->d_name[0] == '.' || comm != name)
+            continue;
+        std::ifstream status(task + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sleeps += std::stoll(line.substr(24));
+    }
+    ::closedir(dir);
+    return sleeps;
+}
+
 // Waits, up to bound, until one thread named name has spent cpu of CPU time
 // since the call: a thread held in work of its own, not waiting for anything.
 inline bool WaitForBusyThread(const std::string& name, std::chrono::milliseconds cpu, std::chrono::seconds bound)

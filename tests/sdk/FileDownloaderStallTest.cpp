@@ -309,6 +309,25 @@ TEST_F(FaultyServerTest, EndlessRetriesSayWhyTheyDoNotFinish)
     }
 }
 
+// A download that waits (here for a file that keeps answering 404) keeps its
+// writer asleep: nothing wakes it but data, a stop or the download's end.
+TEST_F(FaultyServerTest, AWriterWithNothingToWriteSleeps)
+{
+    m_server.Handle("/absent.MP4", [](const HttpTestRequest&, HttpTestConnection& connection) {
+        connection.Respond(404, "Not Found", "");
+    });
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/absent.MP4", false, m_dir.Path("absent.MP4").c_str(), false, 0,
+                                                10000));
+    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/absent.MP4").size() >= 2; }));
+    ASSERT_EQ(1u, ThreadTicks("FileWriter").size());
+    const long long before = ThreadSleeps("FileWriter");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(ThreadSleeps("FileWriter") - before, 10) << "the writer woke with nothing to write";
+    EXPECT_GT(RequestsFor("/absent.MP4").size(), 2u) << "the download went on meanwhile";
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+}
+
 TEST_F(FaultyServerTest, LogLinesNameTheDownloaderAndHideQueryAndAccount)
 {
     const std::string body = PatternBytes(200000);
