@@ -26,89 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string Basic(const std::string& user, const std::string& password)
-{
-    return "Basic " + QByteArray::fromStdString(user + ":" + password).toBase64().toStdString();
-}
-
-// Asks for Basic credentials until it gets these ones.
-HttpTestServer::Handler Protected(const std::string& user, const std::string& password)
-{
-    return [=](const HttpTestRequest& request, HttpTestConnection& c) {
-        if (request.Header("Authorization") == Basic(user, password))
-            c.Respond(200, "OK", "secret");
-        else
-            c.Respond(401, "Unauthorized", "who are you", "WWW-Authenticate: Basic realm=\"zephrant\"\r\n");
-    };
-}
-
-// Reads one answer (head and Content-Length body) from a socket.
-std::string ReadAnswer(int fd)
-{
-    std::string answer;
-    char chunk[8192];
-    size_t headEnd;
-    while ((headEnd = answer.find("\r\n\r\n")) == std::string::npos)
-    {
-        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
-        if (n <= 0)
-            return answer;
-        answer.append(chunk, static_cast<size_t>(n));
-    }
-    const size_t at = answer.find("Content-Length: ");
-    const size_t length = (at == std::string::npos || at > headEnd) ? 0 : std::stoul(answer.substr(at + 16));
-    while (answer.size() < headEnd + 4 + length)
-    {
-        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
-        if (n <= 0)
-            break;
-        answer.append(chunk, static_cast<size_t>(n));
-    }
-    return answer;
-}
-
-// Makes a test server a forward proxy for absolute-form http requests to loopback
-// that demands Basic proxy credentials.
-void ServeAsProxy(HttpTestServer& proxy, const std::string& user, const std::string& password)
-{
-    proxy.HandleOthers([=](const HttpTestRequest& request, HttpTestConnection& client) {
-        if (request.Header("Proxy-Authorization") != Basic(user, password))
-        {
-            client.Respond(407, "Proxy Authentication Required", "",
-                           "Proxy-Authenticate: Basic realm=\"proxy\"\r\n");
-            return;
-        }
-        const std::string prefix = "http://127.0.0.1:";
-        if (request.target.compare(0, prefix.size(), prefix) != 0)
-        {
-            client.Respond(502, "Bad Gateway", "");
-            return;
-        }
-        const int port = std::stoi(request.target.substr(prefix.size()));
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
-        {
-            ::close(fd);
-            client.Respond(502, "Bad Gateway", "");
-            return;
-        }
-        const size_t pathStart = request.target.find('/', prefix.size());
-        std::string forward = request.method + " " + request.target.substr(pathStart) + " HTTP/1.1\r\n";
-        for (const auto& header : request.headers)
-            if (header.first.compare(0, 6, "Proxy-") != 0)
-                forward += header.first + ": " + header.second + "\r\n";
-        forward += "\r\n" + request.body;
-        HttpTestConnection upstream(fd);
-        upstream.Send(forward);
-        client.Send(ReadAnswer(fd));
-        ::close(fd);
-    });
-}
-
 // Answers nothing until the client has given up (or a minute has passed), so
 // that a request to it times out however slow the machine is.
 void AnswerNever(const HttpTestRequest&, HttpTestConnection& c)
@@ -140,19 +57,6 @@ bool SendsWithoutDelay(int localPort)
         ::closedir(dir);
     }
     return noDelay;
-}
-
-int ThreadCount()
-{
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/task"))
-    {
-        while (const dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.')
-                ++count;
-        ::closedir(dir);
-    }
-    return count;
 }
 
 using HttpClientTest = HttpClientFixture;
@@ -410,91 +314,6 @@ TEST_F(HttpClientTest, RebuildWaitsWhileOtherRequestsAreRegistered)
     EXPECT_EQ("fine", Content(response.Get()));
 }
 
-TEST_F(HttpClientTest, BasicChallengeIsAnsweredOnlyForTheServiceOrigin)
-{
-    HttpTestServer other;
-    m_server.Handle("/secret", Protected("alice", "s3cret"));
-    other.Handle("/secret", Protected("alice", "s3cret"));
-    m_server.Handle("/away", [&other](const HttpTestRequest&, HttpTestConnection& c) {
-        c.Respond(302, "Found", "", "Location: " + other.Url("/secret") + "\r\n");
-    });
-
-    struct Case
-    {
-        const char* name;
-        std::string serviceUrl;
-        std::string password;
-        std::string url;
-        HRESULT expected;
-    } cases[] = {
-        {"service origin", m_server.Url("/api/"), "s3cret", m_server.Url("/secret"), S_OK},
-        {"service origin, wrong password", m_server.Origin(), "wrong", m_server.Url("/secret"),
-         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
-        {"another origin", m_server.Origin(), "s3cret", other.Url("/secret"), AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
-        {"redirected to another origin", m_server.Origin(), "s3cret", m_server.Url("/away"),
-         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
-        {"no service URL", "", "s3cret", m_server.Url("/secret"), AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
-        {"other scheme", "https://127.0.0.1:" + std::to_string(m_server.Port()), "s3cret", m_server.Url("/secret"),
-         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
-    };
-    for (const Case& c : cases)
-    {
-        SetCredential("alice", c.password.c_str(), c.serviceUrl);
-        ComPtr<IHttpResponse> response;
-        EXPECT_EQ(c.expected, Get(c.url, response)) << c.name;
-        EXPECT_EQ(c.expected == S_OK ? 200 : 401, Status(response.Get())) << c.name;
-    }
-
-    for (const HttpTestRequest& request : other.Requests())
-        EXPECT_FALSE(request.HasHeader("Authorization")) << "the password left for another origin";
-    int answered = 0;
-    for (const HttpTestRequest& request : m_server.Requests())
-        answered += request.Header("Authorization") == Basic("alice", "s3cret") ? 1 : 0;
-    EXPECT_EQ(1, answered);
-}
-
-TEST_F(HttpClientTest, ConfiguredProxyCarriesTheRequests)
-{
-    HttpTestServer proxy;
-    ServeAsProxy(proxy, "proxyuser", "proxypass");
-    m_server.Handle("/via", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "through"); });
-
-    ComPtr<INetworkProxySettings> settings;
-    ASSERT_EQ(S_OK, m_client->GetProxySettings(&settings));
-    settings->SetUseProxy(true);
-    settings->SetUseSystemProxy(false);
-    settings->SetHostName("127.0.0.1");
-    settings->SetPort(proxy.Port());
-    settings->SetUserID("proxyuser");
-    settings->SetPassword("proxypass");
-
-    ComPtr<IHttpResponse> response;
-    ASSERT_EQ(S_OK, Get(m_server.Url("/via"), response));
-    EXPECT_EQ("through", Content(response.Get()));
-    std::vector<HttpTestRequest> passed;
-    for (const HttpTestRequest& request : proxy.Requests())
-        if (request.Header("Proxy-Authorization") == Basic("proxyuser", "proxypass"))
-            passed.push_back(request);
-    ASSERT_EQ(1u, passed.size());
-    EXPECT_EQ(m_server.Url("/via"), passed[0].target);
-    ASSERT_EQ(1u, m_server.Requests().size());
-    EXPECT_FALSE(m_server.Requests()[0].HasHeader("Proxy-Authorization"));
-
-    // A wrong proxy password fails with the proxy's code.
-    settings->SetPassword("nope");
-    EXPECT_EQ(AFW_NETWORK_E_PROXY_AUTHENTICATION_REQUIRED, Get(m_server.Url("/via"), response));
-
-    // Without a proxy user the configured proxy is not used; without use-proxy neither.
-    const size_t proxied = proxy.Requests().size();
-    settings->SetPassword("proxypass");
-    settings->SetUserID("");
-    ASSERT_EQ(S_OK, Get(m_server.Url("/via"), response));
-    settings->SetUserID("proxyuser");
-    settings->SetUseProxy(false);
-    ASSERT_EQ(S_OK, Get(m_server.Url("/via"), response));
-    EXPECT_EQ(proxied, proxy.Requests().size());
-}
-
 TEST_F(HttpClientTest, RequestIdsCountAcrossRequestKinds)
 {
     m_server.Handle("/file", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "data"); });
@@ -599,73 +418,6 @@ TEST_F(HttpClientTest, ListenerThatStartsARequestIsRefusedInsteadOfBlockingTheWo
                                        &response, 5000));
     EXPECT_EQ(E_FAIL, nested);
     EXPECT_EQ("data", listener.Body());
-}
-
-// A client of its own, made through the class table, and a GET request for url.
-void NewClientAndRequest(const std::string& url, ComPtr<IHttpClient>& client, ComPtr<IHttpRequest>& request)
-{
-    ASSERT_EQ(S_OK,
-              AppFramework_CreateInstance(CLSID_QtHttpClient, IID_IHttpClient, reinterpret_cast<void**>(&client)));
-    ASSERT_EQ(S_OK, client->CreateRequest(HttpRequestType::GET, &request));
-    ASSERT_EQ(S_OK, request->SetURL(url.c_str()));
-}
-
-TEST(HttpClientLifetimeTest, ReleasingAClientEndsItsWorkerThread)
-{
-    HttpTestServer server;
-    server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
-    const int before = ThreadCount();
-    for (int i = 0; i < 10; ++i)
-    {
-        ComPtr<IHttpClient> client;
-        ComPtr<IHttpRequest> request;
-        ASSERT_NO_FATAL_FAILURE(NewClientAndRequest(server.Url("/ok"), client, request));
-        ComPtr<IHttpResponse> response;
-        EXPECT_EQ(S_OK, client->SendRequest(request.Get(), &response, 0));
-    }
-    // Qt keeps a few threads of its own (host lookup); the clients' threads are
-    // gone. The test server's connection threads end as it sees the closes, which
-    // a busy machine may take seconds to let them do.
-    for (int wait = 0; wait < 3000 && ThreadCount() > before + 3; ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_LE(ThreadCount(), before + 3);
-}
-
-// Marks, from a thread-exit handler of the thread that set it, that the
-// thread has run its exit handlers (slowly, as a loaded machine would).
-struct ThreadExitMark
-{
-    std::atomic<bool>* pExited = nullptr;
-    ~ThreadExitMark()
-    {
-        if (pExited == nullptr)
-            return;
-        std::this_thread::sleep_for(200ms);
-        *pExited = true;
-    }
-};
-thread_local ThreadExitMark t_exitMark;
-
-// Nothing of the worker may still run once the client is gone: a worker ending
-// during exit() frees its per-thread state while the process frees it too.
-TEST(HttpClientLifetimeTest, ReleasingAClientJoinsItsWorkerThread)
-{
-    HttpTestServer server;
-    server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "fine"); });
-    std::atomic<bool> exited{false};
-    {
-        ComPtr<IHttpClient> client;
-        ComPtr<IHttpRequest> request;
-        ASSERT_NO_FATAL_FAILURE(NewClientAndRequest(server.Url("/ok"), client, request));
-        TestDownloadListener listener;
-        listener.answer = [&](int, unsigned long long) {
-            t_exitMark.pExited = &exited;
-            return S_OK;
-        };
-        ComPtr<IHttpResponse> response;
-        ASSERT_EQ(S_OK, client->Download(request.Get(), &listener, &response, 5000));
-    }
-    EXPECT_TRUE(exited) << "the worker thread still ran after its client was released";
 }
 
 } // namespace

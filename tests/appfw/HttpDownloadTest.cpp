@@ -282,4 +282,71 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     EXPECT_EQ("first", stopping.Body());
 }
 
+// A redirect to another origin (another host, or another port of the same
+// host) takes nothing of the account along: no cookie the service set, no
+// credentials, none of the program's own headers. What names the bytes asked
+// for (Range, If-Range) goes on. Within the origin a redirect keeps them all.
+TEST_F(HttpDownloadTest, NothingOfTheAccountFollowsARedirectToAnotherOrigin)
+{
+    HttpTestServer otherHost("127.0.0.2");
+    HttpTestServer otherPort;
+    SetCredential("demo", "demo-password", m_server.Origin() + "/");
+    m_server.Handle("/login", [](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(200, "OK", "welcome", "Set-Cookie: session=s3cret; Path=/\r\n");
+    });
+    ComPtr<IHttpResponse> login;
+    ASSERT_EQ(S_OK, Get(m_server.Url("/login"), login));
+
+    // The other origins set a cookie of their own.
+    const auto file = [](bool sameOrigin) {
+        return [sameOrigin](const HttpTestRequest&, HttpTestConnection& c) {
+            c.Respond(200, "OK", "the file", sameOrigin ? "" : "Set-Cookie: foreign=1; Path=/\r\n");
+        };
+    };
+    const struct
+    {
+        const char* name;
+        HttpTestServer& target;
+        bool sameOrigin;
+    } cases[] = {{"another host", otherHost, false}, {"another port", otherPort, false},
+                 {"the same origin", m_server, true}};
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        for (const bool download : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.name) + (download ? ", download" : ", plain request"));
+            const std::string path = "/file" + std::to_string(++index);
+            c.target.Handle(path, file(c.sameOrigin));
+            m_server.Handle("/go" + path, [&c, path](const HttpTestRequest&, HttpTestConnection& connection) {
+                connection.Respond(302, "Found", "", "Location: " + c.target.Url(path) + "\r\n");
+            });
+            ComPtr<IHttpRequest> request = Request(HttpRequestType::GET, m_server.Url("/go" + path));
+            request->AddHeader("ignoreTraffic", "true");
+            request->AddHeader("Range", "bytes=0-");
+            request->AddHeader("If-Range", "\"v1\"");
+            TestDownloadListener listener;
+            m_response.Reset();
+            ASSERT_EQ(S_OK, download ? m_client->Download(request.Get(), &listener, &m_response, 5000)
+                                     : m_client->SendRequest(request.Get(), &m_response, 5000));
+            EXPECT_EQ(download ? "the file" : Content(m_response.Get()), "the file");
+
+            HttpTestRequest received;
+            for (const auto& r : c.target.Requests())
+                if (r.Path() == path)
+                    received = r;
+            ASSERT_EQ(received.Path(), path);
+            EXPECT_EQ(received.Header("Cookie"), c.sameOrigin ? "session=s3cret" : "");
+            EXPECT_EQ(received.Header("ignoreTraffic"), c.sameOrigin ? "true" : "");
+            EXPECT_FALSE(received.HasHeader("Authorization"));
+            EXPECT_EQ(received.Header("Range"), "bytes=0-");
+            EXPECT_EQ(received.Header("If-Range"), "\"v1\"");
+        }
+    }
+    // What another origin answered is not kept for the service either.
+    ComPtr<IHttpResponse> again;
+    ASSERT_EQ(S_OK, Get(m_server.Url("/login"), again));
+    EXPECT_EQ(m_server.Requests().back().Header("Cookie"), "session=s3cret");
+}
+
 } // namespace

@@ -73,14 +73,16 @@ bool HttpTestConnection::Respond(int status, const std::string& reason, const st
     return Send(head + "\r\n" + body);
 }
 
-HttpTestServer::HttpTestServer()
+HttpTestServer::HttpTestServer(const std::string& host) : m_address(host)
 {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
     int yes = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     sockaddr_in address = {};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, m_address.c_str(), &address.sin_addr) != 1 ||
+        (ntohl(address.sin_addr.s_addr) >> 24) != 127)
+        throw std::runtime_error("test server listens on loopback only");
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(m_listenFd, 64) != 0)
         throw std::runtime_error("test server cannot listen");
@@ -120,7 +122,7 @@ void HttpTestServer::HandleOthers(Handler handler)
 
 std::string HttpTestServer::Origin() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://" + m_address + ":" + std::to_string(m_port);
 }
 
 std::string HttpTestServer::Url(const std::string& path) const

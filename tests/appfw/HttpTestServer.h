@@ -45,14 +45,15 @@ private:
     bool m_close = false;
 };
 
-// A small threaded HTTP/1.1 server on 127.0.0.1 with keep-alive: one thread per
-// connection, handlers chosen by path, every request recorded.
+// A small threaded HTTP/1.1 server on a loopback address (127.0.0.1 unless
+// given) with keep-alive: one thread per connection, handlers chosen by path,
+// every request recorded.
 class HttpTestServer
 {
 public:
     typedef std::function<void(const HttpTestRequest&, HttpTestConnection&)> Handler;
 
-    HttpTestServer();
+    explicit HttpTestServer(const std::string& address = "127.0.0.1");
     ~HttpTestServer();
 
     void Handle(const std::string& path, Handler handler);
@@ -60,7 +61,7 @@ public:
     void HandleOthers(Handler handler);
 
     int Port() const { return m_port; }
-    std::string Origin() const;                     // http://127.0.0.1:port
+    std::string Origin() const;                     // http://address:port
     std::string Url(const std::string& path) const; // origin + path
     std::vector<HttpTestRequest> Requests() const;
     int ConnectionCount() const { return m_connections.load(); }
@@ -70,6 +71,7 @@ private:
     void Serve(int fd, int connection, int clientPort);
     bool ReadRequest(int fd, std::string& buffer, HttpTestRequest& request);
 
+    std::string m_address;
     int m_listenFd = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};

@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         NetworkFault{"ServerErrorWithABody", {"close:20000", "status:500:trouble on the server"},
                      {"", "bytes=20000-", "bytes=20000-"}},
         NetworkFault{"WholeFileForARangedRequest", {"close:20000", "norange"}, {"", "bytes=20000-"}},
-        NetworkFault{"StallPastTheInactivityLimit", {"stall:20000:30000"}, {"", "bytes=20000-"}}),
+        NetworkFault{"StallPastTheInactivityLimit", {"stall:20000:30000"}, {"", "bytes=20000-"}},
+        NetworkFault{"ChunkedAnswerEndedEarly", {"chunked:20000"}, {"", "bytes=20000-"}}),
     [](const ::testing::TestParamInfo<NetworkFault>& info) { return info.param.name; });
 
 // The service cuts the video at 20000 bytes and then serves a changed file of

@@ -113,12 +113,19 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     }
     const FileAnswer answer = number < answers.size() ? answers[number] : FileAnswer();
     const size_t size = current.size();
-    size_t start = 0;
-    if (range.rfind("bytes=", 0) == 0)
-        start = std::min(static_cast<size_t>(std::stoull(range.substr(6))), size);
+    const bool ranged = range.rfind("bytes=", 0) == 0;
+    const size_t asked = ranged ? static_cast<size_t>(std::stoull(range.substr(6))) : 0;
+    size_t start = std::min(asked, size);
     if (answer.kind == FileAnswer::IgnoreRange || answer.kind == FileAnswer::ChunkedGarbage ||
         answer.kind == FileAnswer::ChunkedOverflow || !rangeHolds)
         start = 0;
+    if (answer.kind == FileAnswer::Honest && ranged && rangeHolds && asked >= size)
+    {
+        connection.Close();
+        connection.Send("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size) +
+                        "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+    }
 
     std::string status = start > 0 ? "206 Partial Content" : "200 OK";
     std::string headers;
@@ -175,7 +182,7 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     if (!date.empty())
         headers += "Date: " + date + "\r\n";
     const bool chunked = answer.kind == FileAnswer::ChunkedGarbage || answer.kind == FileAnswer::ChunkedOverflow ||
-                         answer.kind == FileAnswer::ChunkedWithLength;
+                         answer.kind == FileAnswer::ChunkedWithLength || answer.kind == FileAnswer::ChunkedEnd;
     if (chunked)
     {
         headers += "Transfer-Encoding: chunked\r\nConnection: close\r\n";
@@ -185,9 +192,9 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
         const std::string sizeLine = answer.kind == FileAnswer::ChunkedGarbage    ? "zz"
                                      : answer.kind == FileAnswer::ChunkedOverflow ? "fffffffffffffffffffff"
                                                                                   : "";
+        const bool cut = !sizeLine.empty() || answer.kind == FileAnswer::ChunkedEnd;
         if (connection.Send("HTTP/1.1 " + status + "\r\n" + headers + "\r\n"))
-            SendChunks(connection, bytes, sizeLine.empty() ? bytes.size() : std::min(bytes.size(), answer.bytes),
-                       sizeLine);
+            SendChunks(connection, bytes, cut ? std::min(bytes.size(), answer.bytes) : bytes.size(), sizeLine);
         return;
     }
     headers += "Content-Length: " + std::to_string(bytes.size()) + "\r\nConnection: close\r\n";

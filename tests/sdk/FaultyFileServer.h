@@ -27,14 +27,16 @@ struct FileAnswer
         ChunkedGarbage,  // 200 with the whole file, whatever the range, chunked; after bytes a chunk-size line "zz"
         ChunkedOverflow, // likewise with a chunk size too large for any number
         ChunkedWithLength, // the whole body chunked, with a Content-Length of bytes beside it
+        ChunkedEnd,    // as Honest, chunked, the body ended as if whole (the last chunk) after bytes
     };
     Kind kind = Honest;
     size_t bytes = 0;
 };
 
 // Serves one file at a path of an HttpTestServer: the n-th request (from 0) is
-// answered as answers[n], later ones honestly. It counts what it sends. Every
-// answer closes its connection.
+// answered as answers[n], later ones honestly (a range that starts at or after
+// the end with 416 and "bytes */size"). It counts what it sends. Every answer
+// closes its connection.
 class FaultyFileServer
 {
 public:

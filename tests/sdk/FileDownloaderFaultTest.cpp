@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <regex>
 #include <thread>
 
-#include "DownloadAnswer.h"
+#include "FileDownloader/DownloadAnswer.h"
 #include "FaultyFileServer.h"
-#include "FileDownloader.h"
+#include "FaultyServerTest.h"
+#include "FileDownloader/FileDownloader.h"
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "TransferTestSupport.h"
@@ -25,36 +22,6 @@ using namespace TransferTestSupport;
 // Resumable downloads from servers that misbehave: every byte of the file
 // arrives in its place, or the download does not report completion.
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-class FaultyServerTest : public ::testing::Test
-{
-protected:
-    FaultyServerTest() : m_pService(CreateWebService(m_server.Origin())), m_pLog(new RecordingLogManager()) {}
-
-    ComPtr<IFileDownloader> NewDownloader()
-    {
-        ComPtr<IFileDownloader> pDownloader;
-        EXPECT_EQ(S_OK, m_pService->CreateFileDownloader(&pDownloader));
-        pDownloader->SetLogManager(m_pLog);
-        return pDownloader;
-    }
-
-    std::vector<HttpTestRequest> RequestsFor(const std::string& path)
-    {
-        std::vector<HttpTestRequest> requests;
-        for (const auto& request : m_server.Requests())
-            if (request.Path() == path)
-                requests.push_back(request);
-        return requests;
-    }
-
-    HttpTestServer m_server;
-    ComPtr<IWebService> m_pService;
-    ComPtr<RecordingLogManager> m_pLog;
-    TempDir m_dir;
-};
 
 TEST_F(FaultyServerTest, FileArrivesIntactWhateverTheAnswers)
 {
@@ -229,7 +196,7 @@ TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
     } cases[] = {
         {"chunk size of garbage after a cut", {{A::Cut, 150000}, {A::ChunkedGarbage, 200000}}, {"-", half, "-"}},
         {"chunk size too large after a cut", {{A::Cut, 150000}, {A::ChunkedOverflow, 200000}}, {"-", half, "-"}},
-        {"Content-Length beside the chunks", {{A::ChunkedWithLength, kSize / 2}}, {"-"}},
+        {"Content-Length beside the chunks", {{A::ChunkedWithLength, kSize / 2}}, {"-", "bytes=300000-"}},
         {"Content-Length beside the chunks after a cut", {{A::Cut, 150000}, {A::ChunkedWithLength, 1000}},
          {"-", half}},
     };
@@ -262,76 +229,66 @@ TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
     }
 }
 
-// An answer whose head holds a flood of lines: n of them, then (withBody) a
-// body of 1000 bytes.
-void AnswerWithLongHead(HttpTestConnection& connection, int lines, bool withBody = true)
+// A body without a known size (chunked, its framing broken or ended early as
+// if whole) is the whole file only once the server confirms that nothing
+// follows it: a 416 naming that size. More bytes under a strong validator are
+// taken as the rest; without one the file is asked for whole again. Where the
+// server gives no way to tell, the download does not complete.
+TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
 {
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n";
-    for (int i = 0; i < lines; ++i)
-        head += "X-Flood-" + std::to_string(i) + ": v\r\n";
-    connection.Close();
-    connection.Send(head + "\r\n" + (withBody ? std::string(1000, 'x') : std::string()));
-}
+    using A = FileAnswer;
+    constexpr size_t kSize = 300000;
+    const std::string body = PatternBytes(kSize);
+    const std::string half = "bytes=150000-";
+    const std::string end = "bytes=300000-";
+    const std::string v1 = "\"v1\"";
+    const struct
+    {
+        const char* name;
+        std::vector<FileAnswer> answers;
+        std::string etag;                   // the file's ETag ("" none)
+        std::vector<std::string> ranges;    // Range and If-Range of each request, "-" for none
+        std::vector<std::string> ifRanges;
+        bool completes;
+    } cases[] = {
+        {"ended early as if whole", {{A::ChunkedEnd, 150000}}, v1, {"-", half}, {"-", v1}, true},
+        {"chunk size of garbage", {{A::ChunkedGarbage, 150000}}, v1, {"-", half}, {"-", v1}, true},
+        {"ended early, no validator", {{A::ChunkedEnd, 150000}}, "", {"-", half, "-"}, {"-", "-", "-"}, true},
+        {"whole", {{A::ChunkedEnd, kSize}}, v1, {"-", end}, {"-", v1}, true},
+        {"whole, no validator", {{A::ChunkedEnd, kSize}}, "", {"-", end}, {"-", "-"}, true},
+        {"no size in any answer", std::vector<FileAnswer>(8, {A::ChunkedGarbage, 150000}), v1, {"-", half},
+         {"-", v1}, false},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/sizeless" + std::to_string(++index) + ".MP4";
+        FaultyFileServer file(m_server, path, body, c.answers, 16 * 1024);
+        file.SetVersions({}, "ETag", {c.etag});
+        const std::string local = m_dir.Path(path.substr(1));
 
-// A head larger than any real service sends is refused with a clear error,
-// not taken as the file's answer.
-TEST_F(FaultyServerTest, AnswerWithAHugeHeadIsRefusedWithAClearError)
-{
-    m_server.Handle("/flood.MP4",
-                    [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 2000); });
-    const std::string local = m_dir.Path("flood.MP4");
-    ComPtr<IFileDownloader> pDownloader = NewDownloader();
-    ASSERT_EQ(S_OK, pDownloader->StartDownload("/flood.MP4", false, local.c_str(), false, 0, 10000));
-    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/flood.MP4").size() >= 2; }, std::chrono::seconds(120)));
-    EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus());
-    EXPECT_EQ(S_OK, pDownloader->StopDownload());
-    EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
-    EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0x80004005] The answer's head is too large : Lines=2002, Bytes=", 0),
-              0u)
-        << DownloadErrorText(pDownloader);
-    EXPECT_EQ(0, pDownloader->GetDownloadProgress().writtenBytes);
-}
-
-// Qt's own processing of a head takes time that grows with the square of its
-// lines, on the HTTP client's worker thread, and cannot be cut short. While it
-// runs, a stop ends the download at once, and the client's end does not wait
-// for it.
-TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
-{
-    std::atomic<bool> sent{false};
-    std::atomic<bool> closed{false};
-    m_server.Handle("/slowhead.MP4", [&](const HttpTestRequest&, HttpTestConnection& connection) {
-        // No body: the connection stays open until the client's worker, once
-        // Qt is done with the head, ends the request.
-        AnswerWithLongHead(connection, 40000, false);
-        sent = true;
-        char c;
-        while (::recv(connection.Fd(), &c, 1, 0) > 0)
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, local.c_str(), false, 0, 10000));
+        const FileDownloadStatus status = WaitForDownload(pDownloader);
+        EXPECT_EQ(file.AnsweredRanges(), c.ranges);
+        EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
+        if (!c.completes)
         {
+            EXPECT_EQ(FileDownloadStatus::Failed, status);
+            EXPECT_EQ(DownloadErrorText(pDownloader),
+                      "[0x80004005] The end of the file cannot be confirmed : Position=150000, the server sent the "
+                      "whole file without a length");
+            continue;
         }
-        closed = true;
-    });
-    ComPtr<IWebService> pService(CreateWebService(m_server.Origin()));
-    ComPtr<IFileDownloader> pDownloader;
-    ASSERT_EQ(S_OK, pService->CreateFileDownloader(&pDownloader));
-    ASSERT_EQ(S_OK, pDownloader->StartDownload("/slowhead.MP4", false, m_dir.Path("slowhead.MP4").c_str(), false, 0,
-                                                60000));
-    ASSERT_TRUE(WaitFor([&] { return sent.load(); }));
-    // Time for Qt's network thread to read the head and hand it to the worker.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-
-    auto start = Clock::now();
-    EXPECT_EQ(S_OK, pDownloader->StopDownload());
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the stop waited for Qt";
-    EXPECT_NE(FileDownloadStatus::Completed, pDownloader->GetDownloadStatus());
-    EXPECT_FALSE(closed) << "Qt was done too soon for this test to show anything";
-
-    start = Clock::now();
-    pDownloader.Reset();
-    pService.Reset();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
-    // Nothing of the abandoned worker may run while the test program exits.
-    EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
+        ASSERT_EQ(FileDownloadStatus::Completed, status) << DownloadErrorText(pDownloader);
+        EXPECT_TRUE(ReadFile(local) == body) << "the file differs from the served bytes: " << ReadFile(local).size();
+        const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
+        EXPECT_EQ(progress.writtenBytes, static_cast<int64_t>(kSize));
+        EXPECT_EQ(progress.totalBytes, static_cast<int64_t>(kSize));
+        EXPECT_EQ(progress.percent, 100.0f);
+        pDownloader->StopDownload();
+    }
 }
 
 // Addresses of another kind than http and https (a file of this machine, ...)
@@ -398,7 +355,7 @@ TEST(DownloadAnswerTest, NamesTheVersionByStrongETagElseByAnOldEnoughDate)
         std::string validator;
     } cases[] = {
         {"\"v1\"", date.c_str(), nullptr, "\"v1\""},
-        {"W/\"v1\"", date.c_str(), minuteLater.c_str(), date},     // a weak ETag may not go into If-Range
+        {"W/\"v1\"", date.c_str(), minuteLater.c_str(), ""},       // beside an ETag a date may not go into If-Range
         {"W/\"v1\"", date.c_str(), nullptr, ""},
         {"W/\"v1\"", nullptr, minuteLater.c_str(), ""},
         {nullptr, date.c_str(), minuteLater.c_str(), date},
@@ -442,171 +399,6 @@ TEST_F(FaultyServerTest, RangeDownloadRefusesAPartThatStartsElsewhere)
               "[0x80004005] The answer does not fit the request : StartPos=1000, "
               "Content-Range=bytes 500-299999/300000");
     EXPECT_FALSE(FileExists(local));
-}
-
-TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
-{
-    // A named pipe read slowly stands for a disk slower than the network; the
-    // server sends as fast as it can, whether or not it honours ranges.
-    const std::string body = PatternBytes(64 * 1024 * 1024);
-    const struct
-    {
-        const char* name;
-        FileAnswer::Kind kind;
-    } cases[] = {{"honours ranges", FileAnswer::Honest}, {"ignores ranges", FileAnswer::IgnoreRange}};
-    int index = 0;
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const std::string path = "/big" + std::to_string(++index) + ".MP4";
-        FaultyFileServer file(m_server, path, body, std::vector<FileAnswer>(64, FileAnswer{c.kind}), 256 * 1024);
-        const std::string pipe = m_dir.Path("pipe" + std::to_string(index));
-        ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
-        std::string received;
-        std::thread reader([&] {
-            FILE* pFile = std::fopen(pipe.c_str(), "rb");
-            char buffer[256 * 1024];
-            size_t count;
-            while ((count = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0)
-            {
-                received.append(buffer, count);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            std::fclose(pFile);
-        });
-
-        ComPtr<IFileDownloader> pDownloader = NewDownloader();
-        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 10000));
-        long long maxQueued = 0;
-        while (pDownloader->GetDownloadStatus() == FileDownloadStatus::Downloading)
-        {
-            const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
-            maxQueued = std::max(maxQueued, static_cast<long long>(progress.receivedBytes - progress.writtenBytes));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader, std::chrono::seconds(120)))
-            << DownloadErrorText(pDownloader);
-        reader.join();
-
-        EXPECT_TRUE(received == body) << "the data differs from the served bytes";
-        EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
-        EXPECT_EQ(file.RequestCount(), 1);
-        EXPECT_EQ(file.SentBytes(), static_cast<long long>(body.size()));
-    }
-}
-
-TEST_F(FaultyServerTest, StopEndsAStalledRequestAtOnce)
-{
-    // The inactivity limit is a minute: a stop that waited for it would take that long.
-    const int timeoutMs = 60000;
-    const std::string body = PatternBytes(300000);
-    FaultyFileServer file(m_server, "/stalled.MP4", body, std::vector<FileAnswer>(4, {FileAnswer::Stall, 65536}));
-    for (const bool destroy : {false, true})
-    {
-        SCOPED_TRACE(destroy ? "destructor" : "StopDownload");
-        const std::string local = m_dir.Path(destroy ? "destroyed.MP4" : "stopped.MP4");
-        ComPtr<IFileDownloader> pDownloader = NewDownloader();
-        ASSERT_EQ(S_OK, pDownloader->StartDownload("/stalled.MP4", false, local.c_str(), false, 0, timeoutMs));
-        ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes == 65536; }));
-
-        const auto start = Clock::now();
-        if (destroy)
-        {
-            pDownloader.Reset();
-        }
-        else
-        {
-            EXPECT_EQ(S_OK, pDownloader->StopDownload());
-            EXPECT_EQ(FileDownloadStatus::Stopped, pDownloader->GetDownloadStatus());
-        }
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(timeoutMs / 3));
-        EXPECT_TRUE(ReadFile(local) == body.substr(0, 65536));
-    }
-}
-
-TEST_F(FaultyServerTest, AStalledTransferKnowsTheFileSize)
-{
-    // The first bytes come at once and then nothing: Qt's own progress report
-    // is not due yet, the size must come from the answer's head.
-    const std::string body = PatternBytes(300000);
-    FaultyFileServer file(m_server, "/stalled.MP4", body, std::vector<FileAnswer>(4, {FileAnswer::Stall, 65536}));
-    ComPtr<IFileDownloader> pDownloader = NewDownloader();
-    ASSERT_EQ(S_OK, pDownloader->StartDownload("/stalled.MP4", false, m_dir.Path("stalled.MP4").c_str(), false, 0, 60000));
-    ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes == 65536; }));
-    EXPECT_EQ(static_cast<long long>(body.size()), pDownloader->GetDownloadProgress().totalBytes);
-    EXPECT_EQ(S_OK, pDownloader->StopDownload());
-}
-
-TEST_F(FaultyServerTest, EndlessRetriesSayWhyTheyDoNotFinish)
-{
-    const struct
-    {
-        const char* name;
-        std::string path;
-        std::function<void(const HttpTestRequest&, HttpTestConnection&)> handler;
-        const char* error;
-    } cases[] = {
-        {"not found", "/missing.MP4",
-         [](const HttpTestRequest&, HttpTestConnection& connection) {
-             connection.Respond(404, "Not Found", "no such file");
-         },
-         "[0xA0050015] Failed to send HTTP request. : 404 Not Found"},
-        {"redirect loop", "/loop.MP4",
-         [](const HttpTestRequest&, HttpTestConnection& connection) {
-             connection.Respond(302, "Found", "", "Location: /loop.MP4\r\n");
-         },
-         "[0xA005000A] Failed to send HTTP request. : 302 Found"},
-        {"redirect without a target", "/nowhere.MP4",
-         [](const HttpTestRequest&, HttpTestConnection& connection) { connection.Respond(302, "Found", ""); },
-         "[0xA005001D] Failed to send HTTP request. : 302 Found"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        m_server.Handle(c.path, c.handler);
-        const std::string local = m_dir.Path("retried.MP4");
-        ComPtr<IFileDownloader> pDownloader = NewDownloader();
-        ASSERT_EQ(S_OK, pDownloader->StartDownload(c.path.c_str(), false, local.c_str(), false, 0, 10000));
-        ASSERT_TRUE(WaitFor([&] { return RequestsFor(c.path).size() >= 2; }));
-        const size_t seen = RequestsFor(c.path).size();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus()) << "retried without end";
-        const size_t later = RequestsFor(c.path).size();
-
-        EXPECT_EQ(S_OK, pDownloader->StopDownload());
-        EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
-        EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
-        // An attempt a second (parts of three fall into the time), each
-        // following at most a few redirects.
-        EXPECT_LE(later - seen, 3u * 6u) << "attempts are a second apart";
-    }
-}
-
-TEST_F(FaultyServerTest, LogLinesNameTheDownloaderAndHideQueryAndAccount)
-{
-    const std::string body = PatternBytes(200000);
-    FaultyFileServer file(m_server, "/clip.MP4", body, {});
-    const std::string url = "http://someone:secret@127.0.0.1:" + std::to_string(m_server.Port()) +
-                            "/clip.MP4?token=t0ps3cret#part";
-    const std::string local = m_dir.Path("clip.MP4");
-    ComPtr<IFileDownloader> pDownloader = NewDownloader();
-    ASSERT_EQ(S_OK, pDownloader->StartDownload(url.c_str(), true, local.c_str(), false, 0, 10000));
-    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
-    pDownloader->StopDownload();
-
-    const auto lines = m_pLog->Lines();
-    ASSERT_FALSE(lines.empty());
-    const std::regex source(R"(FileDownloader\(\d+\))");
-    bool urlLogged = false;
-    for (const auto& line : lines)
-    {
-        EXPECT_TRUE(std::regex_match(line.source, source)) << line.source;
-        EXPECT_EQ(line.message.find("secret"), std::string::npos) << line.message;
-        EXPECT_EQ(line.message.find("someone"), std::string::npos) << line.message;
-        urlLogged = urlLogged || line.message.find("URL=http://127.0.0.1:" + std::to_string(m_server.Port()) +
-                                                   "/clip.MP4,") != std::string::npos;
-    }
-    EXPECT_TRUE(urlLogged);
 }
 
 } // namespace

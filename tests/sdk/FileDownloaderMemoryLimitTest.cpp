@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "FileDownloaderMemoryLimit.h"
+#include "FileDownloader/FileDownloaderMemoryLimit.h"
 #include "RecordingLogManager.h"
 #include "comptr.h"
 

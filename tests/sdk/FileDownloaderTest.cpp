@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 #include "SimulatedService.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "RecordingLogManager.h"
@@ -87,6 +87,7 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
         {"500 with a body", {"status:500:Internal trouble, please retry@1"}, 0, 10000, {"-", "-"}},
         {"whole file for a ranged request", {"close:65536@1", "norange@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"stall longer than the inactivity limit", {"stall:65536:10000@1"}, 0, 3000, {"-", "bytes=65536-"}},
+        {"chunked answer ended early as if whole", {"chunked:65536@1"}, 0, 10000, {"-", "bytes=65536-"}},
         {"part of the file on disk", {}, 1000, 10000, {"bytes=1000-"}},
         // Bytes whose version is not named are not resumed: their size proves nothing.
         {"part of the file on disk, its version unknown", {}, 1000, 10000, {"-"}},
@@ -109,7 +110,9 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
                                                    c.timeoutMs));
         // Bytes of an unknown version may already be cut back by the download's thread.
         if (c.ranges.front() != "-" || c.startPos == 0)
+        {
             EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
+        }
         ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
 
         EXPECT_TRUE(ReadFile(local) == source) << "the file differs from the served bytes";

@@ -173,4 +173,18 @@ TEST_F(NetworkSettingPanelTest, RefusedLoginRestoresTheOldAccount)
     }
 }
 
+// A service whose certificate is not trusted: the box says so, for its host,
+// instead of blaming the account.
+TEST_F(NetworkSettingPanelTest, UntrustedCertificateIsNamedWithItsHost)
+{
+    StoreAccount("http://svc/", "demo", "old-pw");
+    Panel();
+    Edit("serverUrlTextEdit")->setText("https://secure.example:8443/zephrant/");
+    Controller().m_loginResult = static_cast<HRESULT>(0xA0050006u);
+    Apply();
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"Failed to login.\nThe certificate of the service secure.example is "
+                                               "not trusted."});
+    EXPECT_EQ(Stored<std::string>("Network.Zephrant.URL"), "http://svc/");
+}
+
 } // namespace

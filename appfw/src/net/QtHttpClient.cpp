@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <memory>
 #include <optional>
+#include <thread>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-
-#include "net/LeftWorkers.h"
-#include "net/OpenSslThreadState.h"
 #include "appfw/net/NetworkErrors.h"
+#include "net/HeldWorkerProbe.h"
+#include "net/QtHttpWorker.h"
 #include "net/QtNetworkAccessTask.h"
 #include "net/StopWatch.h"
 
@@ -21,58 +21,38 @@ namespace {
 // sets no time-out: long enough for a distant or busy service, short enough that
 // a connection that went dead does not hold its caller for long.
 constexpr int kDefaultSilenceLimitMs = 10000;
-// How long a request waits at least for the worker to take it up before it
-// gives up with the time-out code: a worker is held this long only inside Qt.
+// How long a worker may leave a request untaken before it counts as held (by
+// Qt, inside its own processing): the request then goes to another worker.
+constexpr int kWorkerHeldMs = 2000;
+// How long a request waits at least for the other worker to take it up before
+// it gives up with the time-out code.
 constexpr int kWorkerTakeUpLimitMs = 10000;
+// How long a request waits for a held worker at most, whatever holds it.
+constexpr int64_t kHeldWorkerWaitLimitMs = 15 * 60 * 1000;
 // How long a stopped download waits for its aborted reply to finish.
 constexpr int kStoppedReplyLimitMs = 1000;
-// How long the destructor waits for the worker to end.
-constexpr int kWorkerEndLimitMs = 5000;
+// How long the destructor waits for the workers to end.
+constexpr auto kWorkerEndLimit = std::chrono::milliseconds(5000);
 
 } // namespace
 
-// The thread starts with the creating thread's scheduling priority (threads
-// inherit it).
 QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 {
-    std::promise<void> started;
-    std::future<void> ready = started.get_future();
-    auto pEnded = std::make_shared<std::promise<void>>();
-    m_ended = pEnded->get_future();
-    m_thread = std::thread([this, &started, pEnded]() {
-        RunWorker(started);
-        pEnded->set_value();
-    });
-    ready.wait();
+    m_workers[0] = new QtHttpWorker(this, m_nextRequestId);
 }
 
-// A worker that Qt holds (the head of a hostile answer can keep it for
-// minutes) is not waited for beyond a moment: it ends on its own once Qt lets
-// go, touching nothing of this object by then (its requests are all gone),
-// and the process waits for it when it exits (LeftWorkers).
+// A worker that Qt holds is not waited for beyond a moment: it ends on its own
+// once Qt lets go.
 QtHttpClient::~QtHttpClient()
 {
-    QMetaObject::invokeMethod(m_pLoop, "quit", Qt::QueuedConnection);
-    if (m_ended.wait_for(std::chrono::milliseconds(kWorkerEndLimitMs)) == std::future_status::ready)
-        m_thread.join();
-    else
-        LeftWorkers::Hold(std::move(m_thread), std::move(m_ended));
-}
-
-void QtHttpClient::RunWorker(std::promise<void>& started)
-{
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerEndLimit;
+    for (auto& pWorker : m_workers)
     {
-        QEventLoop loop;
-        QtNetworkAccessTask task(this);
-        m_pLoop = &loop;
-        m_pTask = &task;
-        started.set_value();
-        loop.exec();
-        // Replies, adapters and managers go on this thread, before it ends.
-        task.Shutdown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (pWorker != nullptr)
+            pWorker.load()->Finish(deadline);
     }
-    OpenSslThreadState::Release();
+    for (auto& pWorker : m_workers)
+        delete pWorker.exchange(nullptr);
 }
 
 Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
@@ -87,13 +67,19 @@ Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
 // a request that runs out of it always ends with the time-out code.
 HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout)
 {
-    return StartAndWait([=](uint64_t& requestId) { return m_pTask->SendRequest(pRequest, pResponse, requestId); },
+    return StartAndWait([=](QtNetworkAccessTask& task,
+                            uint64_t& requestId) { return task.SendRequest(pRequest, pResponse, requestId); },
                         (timeout > 0) ? timeout : kDefaultSilenceLimitMs);
 }
 
 HRESULT QtHttpClient::OnAbortRequest(unsigned long long requestId)
 {
-    m_pTask->Abort(requestId);
+    for (auto& pWorker : m_workers)
+    {
+        QtHttpWorker* pCurrent = pWorker;
+        if (pCurrent != nullptr && SUCCEEDED(pCurrent->Task().Abort(requestId)))
+            break;
+    }
     return S_OK;
 }
 
@@ -101,71 +87,154 @@ HRESULT QtHttpClient::OnDownload(IHttpRequest* pRequest, IHttpResponse* pRespons
                                  IHttpDownloadEventListener* pListener, int timeout)
 {
     return StartAndWait(
-        [=](uint64_t& requestId) { return m_pTask->Download(pRequest, pResponse, pListener, requestId); }, timeout,
-        QtNetworkAccessTask::DownloadControlOf(pListener));
+        [=](QtNetworkAccessTask& task, uint64_t& requestId) {
+            return task.Download(pRequest, pResponse, pListener, requestId);
+        },
+        timeout, QtNetworkAccessTask::DownloadControlOf(pListener));
 }
 
 HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener)
 {
-    return StartAndWait(
-        [=](uint64_t& requestId) { return m_pTask->Upload(pRequest, pResponse, pListener, requestId); },
-        std::nullopt);
+    return StartAndWait([=](QtNetworkAccessTask& task,
+                            uint64_t& requestId) { return task.Upload(pRequest, pResponse, pListener, requestId); },
+                        std::nullopt);
 }
 
-// Runs start on the worker thread (the caller waits for it), then polls every
+// Runs start on a worker thread (the caller waits for it), then polls every
 // 10 ms until the request has completed or its wait limit has passed (no limit
 // without one). Every int is a limit, a negative one included: a download's
-// time-out is the caller's value.
-// A download whose listener asks for a stop is ended at the next poll.
+// time-out is the caller's value. A download whose listener asks for a stop is
+// ended at the next poll.
 template <class Start>
 HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl)
 {
-    // A blocking call from the worker thread to itself would never return.
+    // A blocking call from a worker thread to itself would never return.
     if (IsWorkerThread())
         return E_FAIL;
 
-    // While the worker is held (Qt may spend minutes on the head of a hostile
-    // answer of another request), a stop or the wait limit ends the wait.
+    // A stop, or the wait limit, ends the wait for a worker to take the request.
     uint64_t requestId = 0;
     const util::StopWatch waiting;
     bool stopBeforeStart = false;
-    HRESULT hr = m_pTask->RunOnWorker(
-        [&]() { return start(requestId); },
-        [&]() {
-            stopBeforeStart = pControl != nullptr && pControl->IsStopRequested() == S_OK;
-            return stopBeforeStart ||
-                   (limitMs && waiting.ElapsedMilliseconds() > std::max(*limitMs, kWorkerTakeUpLimitMs));
-        });
+    const auto run = [&](QtHttpWorker& worker, int64_t giveUpMs) {
+        return worker.Task().RunOnWorker([&]() { return start(worker.Task(), requestId); },
+                                         [&]() {
+                                             stopBeforeStart =
+                                                 pControl != nullptr && pControl->IsStopRequested() == S_OK;
+                                             return stopBeforeStart || waiting.ElapsedMilliseconds() > giveUpMs;
+                                         });
+    };
+    QtHttpWorker* pWorker = &CurrentWorker();
+    HRESULT hr = run(*pWorker, kWorkerHeldMs);
+    if (hr == S_FALSE && !stopBeforeStart)
+    {
+        pWorker = ReplaceHeldWorker(*pWorker);
+        hr = run(*pWorker, limitMs ? std::max(*limitMs, kWorkerTakeUpLimitMs) : INT64_MAX);
+    }
     if (hr == S_FALSE)
         return stopBeforeStart ? S_FALSE : AFW_NETWORK_E_REQUEST_TIMEOUT;
     if (FAILED(hr))
         return hr;
+    return WaitForRequest(*pWorker, requestId, limitMs, pControl);
+}
 
+// The limit counts the silence of the request's server, and after a time-out
+// the aborted reply's own time to finish. A held worker delivers nothing, so
+// the silence it causes is not the server's: when the limit passes, a ping
+// tells a silent server (the worker answers at once: the request is timed out)
+// from a held worker (no answer yet: the request waits; a late answer: the
+// silence counts from then). A time-out is reported once the reply has ended,
+// or when it does not end within another limit on a free worker.
+HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
+                                     IHttpDownloadControl* pControl)
+{
+    QtNetworkAccessTask& task = worker.Task();
     QtNetworkAccessTask::Result result(S_OK, nullptr);
     std::optional<util::StopWatch> stopped;
+    std::optional<util::StopWatch> timedOut;
+    HeldWorkerProbe probe(task);
+    HRESULT hr = S_FALSE;
     for (;;)
     {
-        if (pControl != nullptr && !stopped && pControl->IsStopRequested() == S_OK &&
-            SUCCEEDED(m_pTask->Stop(requestId)))
+        if (pControl != nullptr && !stopped && pControl->IsStopRequested() == S_OK && SUCCEEDED(task.Stop(requestId)))
             stopped.emplace();
-        hr = limitMs ? m_pTask->WaitForRequestCompletion(requestId, result, *limitMs)
-                     : m_pTask->WaitForRequestCompletion(requestId, result);
+        hr = task.WaitForRequestCompletion(requestId, result);
         if (hr != S_FALSE)
             break;
         if (stopped && stopped->ElapsedMilliseconds() > kStoppedReplyLimitMs)
         {
             // The aborted reply does not finish: its worker is held inside Qt.
-            m_pTask->Forget(requestId);
+            task.Forget(requestId);
             return S_FALSE;
+        }
+        if (limitMs && !stopped)
+        {
+            const int64_t waited = timedOut ? timedOut->ElapsedMilliseconds() : task.SilenceMs(requestId);
+            if (waited <= *limitMs)
+            {
+                probe.Reset();
+            }
+            else
+            {
+                switch (probe.Look())
+                {
+                case HeldWorkerProbe::Answer::Free:
+                    if (timedOut)
+                    {
+                        task.Forget(requestId);
+                        return AFW_NETWORK_E_REQUEST_TIMEOUT;
+                    }
+                    task.TimeOut(requestId);
+                    timedOut.emplace();
+                    break;
+                case HeldWorkerProbe::Answer::Freed:
+                    if (timedOut)
+                        timedOut->Restart();
+                    else
+                        task.RestartSilence(requestId);
+                    break;
+                case HeldWorkerProbe::Answer::Waiting:
+                    if (waited > kHeldWorkerWaitLimitMs)
+                    {
+                        task.Forget(requestId);
+                        return AFW_NETWORK_E_REQUEST_TIMEOUT;
+                    }
+                    break;
+                }
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return (hr == AFW_E_NOT_FOUND) ? hr : std::get<0>(result);
 }
 
+QtHttpWorker& QtHttpClient::CurrentWorker() const
+{
+    return *m_workers[m_current];
+}
+
+QtHttpWorker* QtHttpClient::ReplaceHeldWorker(QtHttpWorker& held)
+{
+    std::lock_guard<std::mutex> lock(m_workersMutex);
+    const int current = m_current;
+    if (m_workers[current] != &held)
+        return m_workers[current];
+    const int other = 1 - current;
+    if (m_workers[other] == nullptr)
+        m_workers[other] = new QtHttpWorker(this, m_nextRequestId);
+    m_current = other;
+    return m_workers[other];
+}
+
 bool QtHttpClient::IsWorkerThread() const
 {
-    return std::this_thread::get_id() == m_thread.get_id();
+    for (const auto& pWorker : m_workers)
+    {
+        const QtHttpWorker* pCurrent = pWorker;
+        if (pCurrent != nullptr && pCurrent->IsOwnThread())
+            return true;
+    }
+    return false;
 }
 
 } // namespace appfw::net

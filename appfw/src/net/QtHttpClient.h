@@ -1,29 +1,27 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <future>
+#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "appfw/net/IHttpDownloadControl.h"
 #include "net/HttpClient.h"
 
-class QEventLoop;
-
 namespace appfw::net {
 
-class QtNetworkAccessTask;
+class QtHttpWorker;
 
-// The HTTP transport on Qt Network. Every network object lives on the client's own
-// worker thread; callers hand their requests over with a blocking queued call and
-// poll for completion. The hooks must not be called on the worker thread itself,
-// and the client must not be destroyed there.
+// The HTTP transport on Qt Network. Every network object lives on a worker
+// thread of the client; callers hand their requests over with a blocking
+// queued call and poll for completion. The hooks must not be called on a
+// worker thread itself, and the client must not be destroyed there.
 //
-// The worker is a thread of our own (not a QThread, whose wait() returns before
-// the thread has run its exit handlers): the destructor joins it, so that nothing
-// of it still runs when the process goes on to exit(); only a worker that Qt
-// holds inside its own processing is left to end by itself, and the process
-// waits for it when it exits (LeftWorkers).
+// Qt may hold a worker for minutes inside its own processing (the head of a
+// hostile answer): a request that the worker does not take up then goes to a
+// second worker, which is made for it and from then on takes the new
+// requests, and a request waiting on the held worker is not timed out for the
+// silence of its server, since the worker cannot deliver what arrives.
 class QtHttpClient : public HttpClient
 {
 public:
@@ -40,17 +38,23 @@ protected:
     HRESULT OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener) override;
 
 private:
-    // Runs the worker's event loop until the destructor ends it, then clears up
-    // what the worker leaves on its thread.
-    void RunWorker(std::promise<void>& started);
     template <class Start>
     HRESULT StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl = nullptr);
+    // Polls the request until it has completed, its server has been silent
+    // beyond limitMs (no limit without one) or it is stopped.
+    HRESULT WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
+                           IHttpDownloadControl* pControl);
+    // The worker that takes new requests.
+    QtHttpWorker& CurrentWorker() const;
+    // The worker that takes new requests instead of held, made when there is
+    // none yet; null when held is not the one taking them.
+    QtHttpWorker* ReplaceHeldWorker(QtHttpWorker& held);
     bool IsWorkerThread() const;
 
-    std::thread m_thread;
-    std::future<void> m_ended;   // ready once the worker has cleared up
-    QtNetworkAccessTask* m_pTask = nullptr;
-    QEventLoop* m_pLoop = nullptr;
+    std::atomic<uint64_t> m_nextRequestId{1};
+    std::mutex m_workersMutex;   // serialises the making of the second worker
+    std::atomic<QtHttpWorker*> m_workers[2] = {nullptr, nullptr};
+    std::atomic<int> m_current{0};
 };
 
 } // namespace appfw::net

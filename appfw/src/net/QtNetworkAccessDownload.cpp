@@ -46,6 +46,8 @@ void QtNetworkAccessTask::OnDownloadFinished(QNetworkReply* pReply)
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
+    if (FollowRedirect(pReply, *pData))
+        return;
     pData->finishPending = true;
     if (DeliverDownloadData(pReply, *pData))
         CompleteDownload(pReply, *pData);
@@ -85,7 +87,8 @@ bool QtNetworkAccessTask::StartDownloadResponse(QNetworkReply* pReply, RequestDa
     if (data.headSeen || data.pDownloadControl == nullptr || data.outcome != S_OK)
         return true;
     const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0)
+    // The head of a redirect is not the answer's: the request goes on.
+    if (status == 0 || IsRedirect(pReply))
         return true;
     data.headSeen = true;
     const ReplyHeaders headers(*pReply);
@@ -130,7 +133,7 @@ void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& d
     SetStatus(data.pResponse, pReply);
     if (data.outcome != S_FALSE)
     {
-        data.outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
+        data.outcome = OutcomeOf(pReply, data);
         if (FAILED(data.outcome))
             m_rebuild = true;
     }

@@ -8,25 +8,12 @@
 #include "net/NetworkCredential.h"
 #include "net/NetworkProxySettings.h"
 #include "net/QtNetworkAccessTask.h"
+#include "net/QtNetworkUtil.h"
 
 // The access manager of the worker: built for the client's credential and
 // proxy settings, rebuilt when they change or after a failure.
 
 namespace appfw::net {
-
-namespace {
-
-// The origin (scheme, host, port) of a URL, compared case-insensitively where URLs
-// are; ports default by scheme.
-bool IsSameOrigin(const QUrl& a, const QUrl& b)
-{
-    if (!a.isValid() || !b.isValid() || a.scheme().isEmpty() || a.host().isEmpty())
-        return false;
-    const int defaultPort = (a.scheme() == QLatin1String("https")) ? 443 : 80;
-    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
-}
-
-} // namespace
 
 QNetworkAccessManager* QtNetworkAccessTask::GetManager()
 {
@@ -90,7 +77,7 @@ void QtNetworkAccessTask::Authenticate(const NetworkCredential& credential, QNet
     if (userId.empty())
         return;
     const QUrl serviceUrl(QString::fromStdString(credential.ServiceURL()), QUrl::TolerantMode);
-    if (!IsSameOrigin(serviceUrl, pReply->url()))
+    if (!QtNetworkUtil::IsSameOrigin(serviceUrl, pReply->url()))
         return;
     pAuthenticator->setUser(QString::fromStdString(userId));
     pAuthenticator->setPassword(QString::fromStdString(credential.Password()));

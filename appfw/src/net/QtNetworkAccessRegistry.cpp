@@ -7,6 +7,7 @@
 #include "appfw/net/NetworkErrors.h"
 #include "net/QtNetworkAccessTask.h"
 #include "net/QtNetworkReplySignalAdapter.h"
+#include "net/QtNetworkUtil.h"
 
 // The registry of running requests: registration by the worker, waits and
 // aborts by the callers.
@@ -24,16 +25,32 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
                                               IHttpUploadEventListener* pUploadListener)
 {
     RegistryLock lock(&m_mutex);
-    const uint64_t requestId = m_nextRequestId;
+    const uint64_t requestId = m_nextRequestId++;
     RequestData& data = m_requests[requestId];
     data.pAdapter = pAdapter;
     data.pResponse = pResponse;
     data.pDownloadListener = pDownloadListener;
     data.pUploadListener = pUploadListener;
     data.pManager = pAdapter->Reply()->manager();
+    data.origin = pAdapter->Reply()->url();
+    data.redirectsLeft = pAdapter->Reply()->request().maximumRedirectsAllowed();
     pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
-    ++m_nextRequestId;
+    QtNetworkUtil::WatchCertificate(pAdapter->Reply());
     return requestId;
+}
+
+void QtNetworkAccessTask::ReplaceReply(RequestData& data, QtNetworkReplySignalAdapter* pAdapter)
+{
+    RegistryLock lock(&m_mutex);
+    QtNetworkReplySignalAdapter* pOld = data.pAdapter;
+    const QVariant requestId = pOld->Reply()->property(RequestIdProperty);
+    pOld->Disconnect();
+    pOld->Reply()->setProperty(RequestIdProperty, QVariant());
+    pOld->deleteLater();
+    pAdapter->Reply()->setProperty(RequestIdProperty, requestId);
+    QtNetworkUtil::WatchCertificate(pAdapter->Reply());
+    data.pAdapter = pAdapter;
+    data.stopWatch.Restart();
 }
 
 QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)
@@ -61,42 +78,30 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
     return S_OK;
 }
 
-HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs)
+HRESULT QtNetworkAccessTask::TimeOut(uint64_t requestId)
 {
-    {
-        RegistryLock lock(&m_mutex);
-        const auto entry = m_requests.find(requestId);
-        if (entry == m_requests.end())
-            return AFW_E_NOT_FOUND;
-        if (entry->second.completed)
-        {
-            TakeResult(entry, result);
-            return S_OK;
-        }
-        if (entry->second.stopWatch.ElapsedMilliseconds() <= limitMs)
-            return S_FALSE;
-        RequestAbort(entry->second.pAdapter);
-    }
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    if (entry == m_requests.end())
+        return AFW_E_NOT_FOUND;
+    entry->second.timedOut = true;
+    RequestAbort(entry->second.pAdapter);
+    return S_OK;
+}
 
-    // Give the aborted reply a moment to finish; the lock is not held while sleeping
-    // so that its finished callback can record it.
-    const util::StopWatch grace;
-    for (;;)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        RegistryLock lock(&m_mutex);
-        const auto entry = m_requests.find(requestId);
-        if (entry == m_requests.end() || entry->second.completed || grace.ElapsedMilliseconds() > limitMs)
-            break;
-    }
+int64_t QtNetworkAccessTask::SilenceMs(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    return entry == m_requests.end() ? -1 : entry->second.stopWatch.ElapsedMilliseconds();
+}
 
+void QtNetworkAccessTask::RestartSilence(uint64_t requestId)
+{
     RegistryLock lock(&m_mutex);
     const auto entry = m_requests.find(requestId);
     if (entry != m_requests.end())
-        Erase(entry);
-    m_rebuild = true;
-    std::get<0>(result) = AFW_NETWORK_E_REQUEST_TIMEOUT;
-    return AFW_NETWORK_E_REQUEST_TIMEOUT;
+        entry->second.stopWatch.Restart();
 }
 
 void QtNetworkAccessTask::Forget(uint64_t requestId)

@@ -54,7 +54,10 @@ QByteArray ToByteArray(const std::vector<unsigned char>& bytes)
 
 } // namespace
 
-QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient) : m_pClient(pClient) {}
+QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
+    : m_pClient(pClient), m_nextRequestId(nextRequestId)
+{
+}
 
 QtNetworkAccessTask::~QtNetworkAccessTask()
 {
@@ -91,6 +94,15 @@ HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call, c
         }
     }
     return pending.result;
+}
+
+std::shared_ptr<std::atomic<int64_t>> QtNetworkAccessTask::Ping()
+{
+    auto pAnswerMs = std::make_shared<std::atomic<int64_t>>(-1);
+    const util::StopWatch posted;
+    QMetaObject::invokeMethod(
+        this, [pAnswerMs, posted]() { *pAnswerMs = posted.ElapsedMilliseconds(); }, Qt::QueuedConnection);
+    return pAnswerMs;
 }
 
 void QtNetworkAccessTask::RunPendingCalls()
@@ -130,16 +142,19 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         if (FAILED(hr))
             throw NetworkException("Failed to get request type.", hr);
         QNetworkReply* pReply = nullptr;
+        QByteArray body;
         switch (type)
         {
         case HttpRequestType::GET: pReply = pManager->get(request); break;
         case HttpRequestType::POST:
             PrepareBodyConnections(request, pManager);
-            pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
+            body = ToByteArray(HttpRequestHelper::GetContent(pIRequest));
+            pReply = pManager->post(request, body);
             break;
         case HttpRequestType::PUT:
             PrepareBodyConnections(request, pManager);
-            pReply = pManager->put(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
+            body = ToByteArray(HttpRequestHelper::GetContent(pIRequest));
+            pReply = pManager->put(request, body);
             break;
         case HttpRequestType::DELETE: pReply = pManager->deleteResource(request); break;
         default: return E_INVALIDARG;
@@ -149,6 +164,8 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
         pAdapter->SetReadyReadCallback([this](QNetworkReply* pR) { OnRequestReadyRead(pR); });
         pAdapter->SetFinishedCallback([this](QNetworkReply* pR) { OnRequestFinished(pR); });
         requestId = RegisterRequest(pAdapter, pIResponse, nullptr, nullptr);
+        RegistryLock lock(&m_mutex);
+        m_requests[requestId].body = body;
         return S_OK;
     }
     catch (const AppFrameworkException& e)
@@ -183,12 +200,14 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         if (FAILED(hr))
             throw NetworkException("Failed to get request type.", hr);
         QNetworkReply* pReply = nullptr;
+        QByteArray body;
         if (type == HttpRequestType::GET)
             pReply = pManager->get(request);
         else if (type == HttpRequestType::POST)
         {
             PrepareBodyConnections(request, pManager);
-            pReply = pManager->post(request, ToByteArray(HttpRequestHelper::GetContent(pIRequest)));
+            body = ToByteArray(HttpRequestHelper::GetContent(pIRequest));
+            pReply = pManager->post(request, body);
         }
         else
             return E_INVALIDARG;
@@ -206,6 +225,7 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
         requestId = RegisterRequest(pAdapter, pIResponse, pIListener, nullptr);
         RegistryLock lock(&m_mutex);
         m_requests[requestId].pDownloadControl = DownloadControlOf(pIListener);
+        m_requests[requestId].body = body;
         return S_OK;
     }
     catch (const AppFrameworkException& e)
@@ -326,7 +346,8 @@ QNetworkRequest QtNetworkAccessTask::BuildRequest(IHttpRequest* pIRequest)
         request.setRawHeader(QByteArray(header.name), QByteArray(header.value));
     }
 
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects are followed by the finished callbacks (FollowRedirect).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setPeerVerifyMode(QSslSocket::AutoVerifyPeer);
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
@@ -356,8 +377,7 @@ bool QtNetworkAccessTask::IsSuccessStatus(QNetworkReply* pReply)
 void QtNetworkAccessTask::SetStatus(IHttpResponse* pResponse, QNetworkReply* pReply)
 {
     pResponse->SetStatusCode(pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
-    pResponse->SetReasonPhrase(
-        pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray().toStdString().c_str());
+    pResponse->SetReasonPhrase(QtNetworkUtil::ReasonPhraseOf(pReply).toStdString().c_str());
 }
 
 // The answer is read when it is complete; its arrival only shows that the
@@ -376,13 +396,15 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
+    if (FollowRedirect(pReply, *pData))
+        return;
     SetStatus(pData->pResponse, pReply);
     if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
     {
         const QByteArray content = pReply->readAll();
         pData->pResponse->SetContent(reinterpret_cast<const unsigned char*>(content.constData()), content.size());
     }
-    pData->outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
+    pData->outcome = OutcomeOf(pReply, *pData);
     if (FAILED(pData->outcome))
         m_rebuild = true;
     pData->completed = true;
@@ -406,9 +428,11 @@ void QtNetworkAccessTask::OnUploadFinished(QNetworkReply* pReply)
     RequestData* pData = GetRequestData(pReply);
     if (pData == nullptr || pData->completed)
         return;
+    if (FollowRedirect(pReply, *pData))
+        return;
     SetStatus(pData->pResponse, pReply);
     if (pData->outcome != S_FALSE)
-        pData->outcome = QtNetworkUtil::ConvertToHResult(pReply->error());
+        pData->outcome = OutcomeOf(pReply, *pData);
     pData->completed = true;
     ReleaseRetiredManagers();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QUrl>
 
 #include "appfw/net/IHttpDownloadControl.h"
 #include "appfw/net/IHttpDownloadEventListener.h"
@@ -61,11 +63,23 @@ public:
         bool headSeen = false;
         bool deliveryScheduled = false;
         bool finishPending = false;
+        // Redirects: the origin the request was sent to; whether a redirect has
+        // left it (the request then goes on without anything of the account);
+        // how many more may be followed; a redirect refused, which is then the
+        // request's outcome.
+        QUrl origin;
+        bool leftOrigin = false;
+        int redirectsLeft = 0;
+        QByteArray body;    // of a POST or PUT, sent again on 307 and 308
+        HRESULT refusedRedirect = S_OK;
+        // Its wait limit has passed: it is aborted and ends timed out.
+        bool timedOut = false;
     };
 
     typedef std::tuple<HRESULT, IHttpResponse*> Result;
 
-    explicit QtNetworkAccessTask(HttpClient* pClient);
+    // Request ids come from nextRequestId, shared by the client's workers.
+    QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId);
     ~QtNetworkAccessTask() override;
 
     // Caller's thread (never the worker's): runs call on the worker thread and
@@ -76,6 +90,10 @@ public:
     // inside Qt, by the head of a hostile answer) giveUp is asked every 10 ms;
     // when it answers true the call is withdrawn unrun and S_FALSE returned.
     HRESULT RunOnWorker(const std::function<HRESULT()>& call, const std::function<bool()>& giveUp);
+    // Caller's thread: the milliseconds the worker took to run the events
+    // posted before this call (-1 until it has): a worker held inside Qt or a
+    // callback answers late.
+    std::shared_ptr<std::atomic<int64_t>> Ping();
 
     // Worker thread: start a request and register it.
     HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId);
@@ -93,11 +111,20 @@ public:
     uint64_t RegisterRequest(QtNetworkReplySignalAdapter* pAdapter, IHttpResponse* pResponse,
                              IHttpDownloadEventListener* pDownloadListener, IHttpUploadEventListener* pUploadListener);
     RequestData* GetRequestData(QNetworkReply* pReply);
+    // The request goes on with the reply of pAdapter; the reply before is
+    // ended and forgotten.
+    void ReplaceReply(RequestData& data, QtNetworkReplySignalAdapter* pAdapter);
     uint64_t GetRequestId(QNetworkReply* pReply);
     // 0 done (result filled, entry erased), 1 still running, AFW_E_NOT_FOUND for an
-    // unknown id, AFW_NETWORK_E_REQUEST_TIMEOUT when the limit passed.
+    // unknown id.
     HRESULT WaitForRequestCompletion(uint64_t requestId, Result& result);
-    HRESULT WaitForRequestCompletion(uint64_t requestId, Result& result, int limitMs);
+    // Aborts a request whose wait limit has passed: it completes with
+    // AFW_NETWORK_E_REQUEST_TIMEOUT, and the manager is rebuilt.
+    HRESULT TimeOut(uint64_t requestId);
+    // Milliseconds since the request last received anything; -1 for an unknown id.
+    int64_t SilenceMs(uint64_t requestId);
+    // Counts the request's silence from now: a held worker kept it from receiving.
+    void RestartSilence(uint64_t requestId);
     HRESULT Abort(uint64_t requestId);
     // Ends a running download as its listener's stop answer (1) would.
     HRESULT Stop(uint64_t requestId);
@@ -159,13 +186,26 @@ private:
     void CompleteDownload(QNetworkReply* pReply, RequestData& data);
     void OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total);
     void OnUploadFinished(QNetworkReply* pReply);
+    // Redirects (QtNetworkAccessRedirect.cpp).
+    // Whether a finished reply is a redirect with a target.
+    static bool IsRedirect(QNetworkReply* pReply);
+    // Sends the request on to the target of a finished redirect; true when a
+    // new reply has taken the request over, false when the reply is the
+    // request's answer (a refused redirect is then its outcome).
+    bool FollowRedirect(QNetworkReply* pReply, RequestData& data);
+    // The request to send to target after the redirect pReply; false when
+    // none may go there.
+    bool RedirectRequest(QNetworkReply* pReply, const RequestData& data, const QUrl& target,
+                         QNetworkRequest& request, QNetworkAccessManager::Operation& operation);
+    // The outcome of a finished reply: the time-out, the redirect refused, or its error.
+    static HRESULT OutcomeOf(QNetworkReply* pReply, const RequestData& data);
 
     HttpClient* m_pClient;
     QNetworkAccessManager* m_pManager = nullptr;
     std::shared_ptr<NetworkCredential> m_pCredential;
     std::unique_ptr<NetworkProxySettings> m_pProxySettings;
     std::map<uint64_t, RequestData> m_requests;
-    uint64_t m_nextRequestId = 1;
+    std::atomic<uint64_t>& m_nextRequestId;
     QRecursiveMutex m_mutex;
     bool m_rebuild = false;
     std::vector<QNetworkAccessManager*> m_retiredManagers;

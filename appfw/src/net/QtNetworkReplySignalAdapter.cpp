@@ -34,6 +34,26 @@ void QtNetworkReplySignalAdapter::SetUploadProgressCallback(ProgressCallback cal
     connect(m_pReply, &QNetworkReply::uploadProgress, this, &QtNetworkReplySignalAdapter::uploadProgress);
 }
 
+QtNetworkReplySignalAdapter* QtNetworkReplySignalAdapter::ForReply(QNetworkReply* pReply) const
+{
+    auto* pAdapter = new QtNetworkReplySignalAdapter(pReply);
+    if (m_finished)
+        pAdapter->SetFinishedCallback(m_finished);
+    if (m_readyRead)
+        pAdapter->SetReadyReadCallback(m_readyRead);
+    if (m_downloadProgress)
+        pAdapter->SetDownloadProgressCallback(m_downloadProgress);
+    if (m_uploadProgress)
+        pAdapter->SetUploadProgressCallback(m_uploadProgress);
+    return pAdapter;
+}
+
+void QtNetworkReplySignalAdapter::Disconnect()
+{
+    if (m_pReply != nullptr)
+        disconnect(m_pReply, nullptr, this, nullptr);
+}
+
 void QtNetworkReplySignalAdapter::AbortReply()
 {
     if (m_pReply != nullptr)

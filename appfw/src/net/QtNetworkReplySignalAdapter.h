@@ -28,6 +28,10 @@ public:
     void SetReadyReadCallback(ReplyCallback callback);
     void SetDownloadProgressCallback(ProgressCallback callback);
     void SetUploadProgressCallback(ProgressCallback callback);
+    // A new adapter that forwards the signals of pReply to the same callbacks.
+    QtNetworkReplySignalAdapter* ForReply(QNetworkReply* pReply) const;
+    // Forwards nothing more of this adapter's reply.
+    void Disconnect();
 
 public slots:
     // Aborts the reply unless it is gone (worker thread; other threads queue it

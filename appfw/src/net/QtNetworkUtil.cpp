@@ -1,8 +1,17 @@
 #include "net/QtNetworkUtil.h"
 
+#include <QSslError>
+#include <QUrl>
+
 #include "appfw/net/NetworkErrors.h"
 
 namespace appfw::net {
+
+namespace {
+
+const char* const kCertificateErrorProperty = "CertificateError";
+
+} // namespace
 
 HRESULT QtNetworkUtil::ConvertToHResult(QNetworkReply::NetworkError error)
 {
@@ -44,6 +53,32 @@ HRESULT QtNetworkUtil::ConvertToHResult(QNetworkReply::NetworkError error)
     case QNetworkReply::UnknownServerError: return AFW_NETWORK_E_UNKNOWN_SERVER;
     default: return E_FAIL;
     }
+}
+
+bool QtNetworkUtil::IsSameOrigin(const QUrl& a, const QUrl& b)
+{
+    if (!a.isValid() || !b.isValid() || a.scheme().isEmpty() || a.host().isEmpty())
+        return false;
+    const int defaultPort = (a.scheme() == QLatin1String("https")) ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
+}
+
+void QtNetworkUtil::WatchCertificate(QNetworkReply* pReply)
+{
+    QObject::connect(pReply, &QNetworkReply::sslErrors, pReply, [pReply](const QList<QSslError>& errors) {
+        if (!errors.isEmpty())
+            pReply->setProperty(kCertificateErrorProperty, errors.first().errorString());
+    });
+}
+
+QByteArray QtNetworkUtil::ReasonPhraseOf(QNetworkReply* pReply)
+{
+    const QVariant certificate = pReply->property(kCertificateErrorProperty);
+    if (pReply->error() == QNetworkReply::SslHandshakeFailedError && certificate.isValid())
+        return QStringLiteral("Certificate not trusted : Host=%1 (%2)")
+            .arg(pReply->url().host(), certificate.toString())
+            .toUtf8();
+    return pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
 }
 
 } // namespace appfw::net

@@ -12,6 +12,15 @@ public:
     // The framework's network code for a Qt network error; S_OK for no error and
     // E_FAIL for an error the table does not know.
     static HRESULT ConvertToHResult(QNetworkReply::NetworkError error);
+    // Whether two URLs have one origin: scheme, host and port (ports default by
+    // scheme, names compared as URLs compare them).
+    static bool IsSameOrigin(const QUrl& a, const QUrl& b);
+    // Keeps, on the reply, why the server's certificate was not trusted, should
+    // it not be.
+    static void WatchCertificate(QNetworkReply* pReply);
+    // The reason phrase of a finished reply; for a secure connection refused
+    // for the server's certificate, that reason and the host.
+    static QByteArray ReasonPhraseOf(QNetworkReply* pReply);
 };
 
 } // namespace appfw::net

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QUrl>
+
 #include "Controller/IAppController.h"
 #include "Settings/Config.h"
 #include "Settings/SettingsBuilder.h"
@@ -10,6 +12,7 @@
 #include "View/ViewContext.h"
 #include "View/WidgetUtil.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "appfw/net/NetworkErrors.h"
 
 namespace {
 
@@ -212,7 +215,12 @@ void NetworkSettingPanel::ApplySettings()
         SettingsPanelUtil::UpdateMainWindowHeader(*this);
         return;
     }
-    if (FAILED(hr))
+    // A secure connection refused for the service's certificate is no matter
+    // of the account: the box names the host whose certificate is not trusted.
+    if (hr == appfw::net::AFW_NETWORK_E_SSL_HANDSHAKE_FAILED)
+        SettingsPanelUtil::ShowError(
+            *this, tr("LoginCertificateErrorMsg").arg(QUrl(QString::fromStdString(applied.URL)).host()));
+    else if (FAILED(hr))
         SettingsPanelUtil::ShowError(*this, tr("LoginErrorMsg"));
     RestoreSettings(previous);
 }

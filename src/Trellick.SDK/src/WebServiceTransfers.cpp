@@ -1,7 +1,7 @@
 #include <chrono>
 #include <thread>
 
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 #include "FileUploader.h"
 #include "WebService.h"
 #include "appfw/ErrorInfoHelper.h"

@@ -145,6 +145,13 @@ class FaultTest(unittest.TestCase):
             self.server.get(PROXY)
         self.assertEqual(caught.exception.partial, self.bytes[:1000])
 
+    def test_chunked_ends_a_sizeless_body_early_as_if_whole(self):
+        self.fault("ftproot/*=chunked:100000")
+        r = self.server.get(PROXY)
+        self.assertEqual((r.status, r.header("Content-Length")), (200, None))
+        self.assertEqual(r.header("Transfer-Encoding"), "chunked")
+        self.assertEqual(r.body, self.bytes[:100000])
+
     def test_drop_closes_without_answer(self):
         self.fault("rest/services=drop")
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):

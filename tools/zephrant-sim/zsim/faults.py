@@ -12,6 +12,8 @@ Actions:
   delay:D        answer D ms late
   stall:K:D      send K bytes of the body, pause D ms, send the rest
   close:K        send the headers and K bytes of the body, then close
+  chunked:K      send the body chunked, without a length, and end it as if
+                 complete (the last chunk) after K bytes
   drop           close the connection without any answer
   status:S[:T]   answer status S with an empty body, or with the text T
   norange        ignore Range and answer 200 with the whole file
@@ -44,12 +46,12 @@ import re
 import threading
 
 METHODS = ("GET", "HEAD", "POST", "PUT", "DELETE")
-_ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "drop": (0, 0),
+_ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), "drop": (0, 0),
           "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1)})
-_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "status": (0,), "fail": (0, 1), "entries": (0,)}
+_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "status": (0,), "fail": (0, 1), "entries": (0,)}
 
 
 class FaultError(ValueError):

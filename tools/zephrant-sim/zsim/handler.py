@@ -1,6 +1,7 @@
 """HTTP transport: authentication, fault injection, sending replies, journal.
 
-Every reply carries Content-Length; bodies are never chunked or compressed.
+Every reply carries Content-Length; bodies are never chunked (unless a fault
+rule asks for it) or compressed.
 File bodies go out with socket.sendfile.
 """
 
@@ -142,15 +143,25 @@ class Handler(BaseHTTPRequestHandler):
         if answer is None:
             self._hang_up()
             return
+        chunked = rule is not None and rule.action == "chunked"
+        if chunked:
+            self.close_connection = True
         self.send_response(answer.status)
         for name, value in answer.headers:
             self.send_header(name, value)
-        self.send_header("Content-Length", str(answer.length))
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(answer.length))
         if self.close_connection:
             self.send_header("Connection", "close")
         try:
             self.end_headers()
             if self.command == "HEAD":
+                return
+            if chunked:
+                self._send_chunks(answer, min(answer.length, rule.number(0)))
+                self._hang_up()
                 return
             limit = answer.length
             pause_at = pause_ms = None
@@ -173,6 +184,16 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(pause_ms / 1000.0)
             if end > start:
                 self._write(answer, start, end - start)
+
+    def _send_chunks(self, answer, limit, piece=65536):
+        """The first limit bytes as chunks, then the last chunk: a body that
+        ends as if it were whole."""
+        for start in range(0, limit, piece):
+            count = min(piece, limit - start)
+            self.wfile.write(b"%x\r\n" % count)
+            self._write(answer, start, count)
+            self.wfile.write(b"\r\n")
+        self.wfile.write(b"0\r\n\r\n")
 
     def _write(self, answer, start, count):
         if answer.file is None:

@@ -1075,5 +1075,10 @@ Please Check Text Box.</translation>
         <translation>Failed to login.
 Check the URL, user ID and password.</translation>
     </message>
+    <message>
+        <source>LoginCertificateErrorMsg</source>
+        <translation>Failed to login.
+The certificate of the service %1 is not trusted.</translation>
+    </message>
 </context>
 </TS>

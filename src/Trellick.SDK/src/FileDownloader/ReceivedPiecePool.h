@@ -8,7 +8,7 @@
 namespace Trellick::SDK {
 
 // Arrays for the received pieces of the file downloads, shared by all the
-// downloads of the process. A written piece's array is kept for the next
+// downloads of the process (through their queues, ReceivedDataQueue). A written piece's array is kept for the next
 // piece of any download, so that the memory of each piece is not handed back
 // to the system and faulted in again page by page: while the writers keep up,
 // the same arrays go round between the HTTP clients' threads and the writers.

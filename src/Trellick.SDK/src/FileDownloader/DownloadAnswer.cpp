@@ -1,4 +1,4 @@
-#include "DownloadAnswer.h"
+#include "FileDownloader/DownloadAnswer.h"
 
 #include <strings.h>
 
@@ -111,6 +111,9 @@ DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int 
         answer.length = -1;
 
     const std::string unit = "bytes ";
+    const std::string unsatisfied = "bytes */";
+    if (answer.range.compare(0, unsatisfied.size(), unsatisfied) == 0)
+        answer.total = ReadNumber(answer.range.substr(unsatisfied.size()));
     const size_t dash = answer.range.find('-');
     const size_t slash = answer.range.find('/');
     if (answer.range.compare(0, unit.size(), unit) == 0 && dash != std::string::npos && slash != std::string::npos &&
@@ -132,8 +135,10 @@ bool DownloadAnswer::IsUnencoded() const
 
 std::string DownloadAnswer::Validator() const
 {
-    if (IsStrongETag(etag))
-        return etag;
+    // An entity tag, even a weak one, rules the date out: If-Range names a
+    // version by its date only when it has no entity tag.
+    if (!etag.empty())
+        return IsStrongETag(etag) ? etag : std::string();
     if (!IsSendable(lastModified, kMaxDateLength))
         return std::string();
     const long long modified = ReadHttpDate(lastModified);

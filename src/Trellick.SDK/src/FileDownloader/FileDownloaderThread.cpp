@@ -1,7 +1,9 @@
+#include <pthread.h>
+
 #include <algorithm>
 
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "HttpResponseHelper.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkErrors.h"
@@ -51,6 +53,7 @@ std::string ReadReasonPhrase(IHttpResponse* pResponse)
 
 void FileDownloader::DownloadThread(Job job)
 {
+    ::pthread_setname_np(::pthread_self(), "FileDownload");
     const std::string url = LoggableUrl(job.url);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
@@ -59,7 +62,7 @@ void FileDownloader::DownloadThread(Job job)
         m_deliveredBytes = 0;
         m_carriedBytes = 0;
     }
-    ClearQueue();
+    m_queue.Clear();
 
     HRESULT lastResult = S_OK;
     try
@@ -94,6 +97,7 @@ void FileDownloader::DownloadThread(Job job)
         }
     }
     m_downloadEnded = true;
+    m_queue.Wake();
     FILEDOWNLOADER_LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
     --m_runningThreads;
@@ -125,7 +129,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     Failure failure;
     for (;;)
     {
-        if (m_stop || HasWriteFailed())
+        if (m_stop || m_queue.IsStopped())
             break;
         if (GetDownloadStatus() == FileDownloadStatus::Suspended)
         {
@@ -155,14 +159,16 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         bool suspended;
         long long position;
         long long knownTotal;
+        ResumeDecision::Attempt attempt;
         {
             std::lock_guard<std::mutex> lock(m_carryMutex);
             suspended = m_carriedBytes != 0;
             attemptBytes = m_carriedBytes + m_deliveredBytes;
             m_carriedBytes = 0;
             m_deliveredBytes = 0;
-            position = m_attempt.writeStart + attemptBytes;
-            knownTotal = m_knownTotal;
+            attempt = m_resume.Current();
+            position = attempt.writeStart + attemptBytes;
+            knownTotal = m_resume.KnownTotal();
         }
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -173,7 +179,16 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
         if (attemptFailure.code != S_OK)
             failure = attemptFailure;
 
-        if (rangeStart > 0 && statusCode == 416)
+        if (attempt.endConfirmed)
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_progress.totalBytes = position;
+            break;
+        }
+        // A file whose end the server gives no way to confirm is not taken on a guess.
+        if (attempt.unconfirmable)
+            throw NetworkException(attempt.refusal, E_FAIL);
+        if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
         {
             // The file on disk already reaches the end of the remote file: asking
             // again would be refused again.
@@ -202,10 +217,11 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             continue;
         if (knownTotal < 0)
         {
-            // An answer of unknown length ended as complete: its end is the file's.
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_progress.totalBytes = position;
-            break;
+            // An answer of unknown length ended as complete, as a broken one
+            // may: the next request asks whether the file ends there.
+            std::lock_guard<std::mutex> lock(m_carryMutex);
+            m_resume.ConfirmEnd(position);
+            continue;
         }
         if (position >= knownTotal)
             break;
@@ -239,31 +255,9 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
         FILEDOWNLOADER_LOG_WARN(m_log, "Failed to create HTTP Request.(0x%08X)", static_cast<unsigned int>(created));
         throw NetworkException("Failed to create HTTP request.", created);
     }
-    bool rangeUsable;
-    bool partStale;
-    std::string validator;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        rangeUsable = m_rangeUsable;
-        partStale = m_partStale;
-        validator = m_validator;
-    }
-    // Only bytes tied to a strong validator are resumed: the range holds only
-    // for the version that If-Range names, and a changed file comes whole.
-    // Without one the size on disk proves nothing and the whole file is asked
-    // for again. So is it from a server that has answered a range with
-    // something else (the bytes already in the file are then dropped from its
-    // answer), and from one whose file is no longer the one the bytes on disk
-    // came from.
-    const bool sendRange = rangeStart > 0 && rangeUsable && !partStale && !validator.empty();
-    const bool sendIfRange = sendRange;
-    if (sendRange)
-        pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
-    if (sendIfRange)
-        pRequest->AddHeader("If-Range", validator.c_str());
+    BeginAttempt(rangeStart, pRequest);
     if (job.ignoreTraffic)
         pRequest->AddHeader("ignoreTraffic", "true");
-    BeginAttempt(rangeStart, sendRange, sendIfRange);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download : Range=%lld, FileName=%s", rangeStart, job.filePath.c_str());
 
     ComPtr<IHttpClient> pClient = GetHttpClient();
@@ -274,11 +268,19 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     m_pAttemptClient = nullptr;
 
     std::string refusal;
+    bool endConfirmed;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        refusal = m_attempt.refusal;
+        refusal = m_resume.Current().refusal;
+        endConfirmed = m_resume.Current().endConfirmed;
     }
     statusCode = ReadStatusCode(pResponse);
+    if (endConfirmed)
+    {
+        FILEDOWNLOADER_LOG_INFO(m_log, "End of the file confirmed : Size=%lld, FileName=%s", rangeStart,
+                                job.filePath.c_str());
+        return S_OK;
+    }
     if (!refusal.empty())
     {
         FILEDOWNLOADER_LOG_WARN(m_log, "Answer refused : %s, FileName=%s", refusal.c_str(), job.filePath.c_str());
@@ -310,19 +312,19 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     return result;
 }
 
-void FileDownloader::BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent)
+void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
 {
+    ResumeDecision::Request request;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_attempt = Attempt();
-        m_attempt.rangeStart = rangeStart;
-        m_attempt.rangeSent = rangeSent;
-        m_attempt.ifRangeSent = ifRangeSent;
-        m_attempt.bodyStart = rangeStart;
-        m_attempt.writeStart = rangeStart;
+        request = m_resume.Begin(rangeStart);
         m_deliveredBytes = 0;
         m_carriedBytes = 0;
     }
+    if (request.sendRange)
+        pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
+    if (!request.ifRange.empty())
+        pRequest->AddHeader("If-Range", request.ifRange.c_str());
     std::lock_guard<std::mutex> lock(m_stateMutex);
     m_requestStart = Clock::now();
     m_progress.receivedBytes = rangeStart;

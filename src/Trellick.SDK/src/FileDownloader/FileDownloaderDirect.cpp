@@ -1,9 +1,10 @@
+#include <pthread.h>
 #include <tinyxml2.h>
 
 #include <cctype>
 #include <cstdio>
 
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 #include "HttpResponseHelper.h"
 #include "WebService.h"
 #include "appfw/AppFrameworkException.h"
@@ -129,6 +130,7 @@ HRESULT FileDownloader::StartDirect(const Job& job, const char* source, bool res
 
 void FileDownloader::DirectDownloadThread(Job job)
 {
+    ::pthread_setname_np(::pthread_self(), "FileDownload");
     HRESULT lastResult = S_OK;
     std::string failure;
     try
@@ -207,9 +209,8 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
 
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_attempt = Attempt();
-        m_attempt.rangeSent = !job.post && !job.range.empty();
-        m_attempt.rangeStart = m_attempt.rangeSent ? RangeStartOf(job.range) : -1;
+        const bool rangeSent = !job.post && !job.range.empty();
+        m_resume.BeginDirect(rangeSent ? RangeStartOf(job.range) : -1, rangeSent);
     }
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -219,14 +220,14 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
     ComPtr<IHttpResponse> pResponse;
     const HRESULT hr = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
                                          &pResponse, kDirectTimeoutMs);
-    if (HasWriteFailed())
+    if (m_queue.IsStopped())
         throw NetworkException(AppFrameworkException::FormatMessage("Failed to write file : FileName=%s",
                                                                      job.filePath.c_str()),
                                AFW_E_FILE_ACCESS);
     std::string refusal;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        refusal = m_attempt.refusal;
+        refusal = m_resume.Current().refusal;
     }
     if (!refusal.empty())
         throw NetworkException(refusal, E_FAIL);
@@ -264,7 +265,7 @@ HRESULT FileDownloader::WriteDirect(const void* data, int size)
         FILE* pFile = m_pFile;
         if (std::fwrite(data, 1, static_cast<size_t>(size), pFile) != static_cast<size_t>(size))
         {
-            StopQueue();
+            m_queue.Stop();
             return E_FAIL;
         }
     }

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <string>
 #include <thread>
 
-#include "FileDownloaderMemoryLimit.h"
+#include "FileDownloader/FileDownloaderMemoryLimit.h"
+#include "FileDownloader/ReceivedDataQueue.h"
+#include "FileDownloader/ResumeDecision.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "appfw/Unknown.h"
@@ -23,7 +24,6 @@
 namespace Trellick::SDK {
 
 class WebService;
-struct DownloadAnswer;
 
 // Fetches one file of the service into a local file while the caller polls.
 //
@@ -35,18 +35,18 @@ struct DownloadAnswer;
 // writer is too far behind it holds the data back in the HTTP client, which
 // holds the server back. A download is complete only when the file holds as many
 // bytes as the answers announced, and each answer's head is checked against the
-// request before any of its body reaches the file (IHttpDownloadControl). A
-// resumed request names the version of the bytes on disk (If-Range with the
-// validator of the answer they came from, IFileDownloadValidator): a file that
-// has changed on the server is downloaded again from its first byte, never
-// spliced from two versions.
+// request before any of its body reaches the file (IHttpDownloadControl) by the
+// resume decision (ResumeDecision). A resumed request names the version of the
+// bytes on disk (If-Range with the validator of the answer they came from,
+// IFileDownloadValidator): a file that has changed on the server is downloaded
+// again from its first byte, never spliced from two versions.
 // StartRangeDownload and StartDownloadByPost send one request whose data is
 // written straight to the file on the HTTP client's thread (direct mode).
 //
 // Locks: the state lock guards status, progress, resume position and error
-// object; the queue lock the queue; the carry lock the running attempt (its
-// delivered and carried byte counts), what the answers told of the file and the
-// validators. No two are held at once (the memory limits take their own locks
+// object; the carry lock the running attempt (its
+// delivered and carried byte counts), the resume decision and the validator of
+// the bytes in the file. No two are held at once (the memory limits take their own locks
 // inside the state lock only).
 class FileDownloader : public Unknown,
                        public IFileDownloader,
@@ -97,34 +97,6 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // One queued piece of received data, or (data null) a mark that the writer
-    // acts on before the pieces that follow: cut the file back to truncateTo
-    // bytes (when not -1), then, when setsValidator, record validator as that of
-    // the bytes in the file.
-    struct ReceivedData
-    {
-        std::unique_ptr<char[]> data;
-        int size = 0;
-        size_t capacity = 0;       // of data
-        long long truncateTo = -1;
-        bool setsValidator = false;
-        std::string validator;
-    };
-
-    // One request of the resumable download, as far as its answer has shown.
-    struct Attempt
-    {
-        long long rangeStart = 0;  // the resume position when it was sent (direct
-                                   // mode: the first byte asked for, -1 unknown)
-        bool rangeSent = false;    // it carried a Range header
-        bool ifRangeSent = false;  // and an If-Range header
-        long long bodyStart = 0;   // file position of the answer's first body byte
-        long long writeStart = 0;  // file position of the first byte it queues
-        long long skip = 0;        // body bytes already in the file, dropped
-        bool chunked = false;      // its body is chunked: its length is what the chunks frame
-        std::string refusal;       // why its answer was refused; empty when taken
-    };
-
     // Why the attempts do not finish: the latest failure since the file last grew.
     struct Failure
     {
@@ -168,39 +140,13 @@ private:
     HRESULT RunAttempts(const Job& job);
     // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
     HRESULT RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
-    void BeginAttempt(long long rangeStart, bool rangeSent, bool ifRangeSent);
-    // The queue between the threads (FileDownloaderQueue.cpp).
-    void Enqueue(ReceivedData data);
-    void ClearQueue();
-    // Marks the writer as stopped and drops what is queued: nothing more is queued.
-    void StopQueue();
-    bool HasWriteFailed();
-    long long QueuedBytes();
-    // With m_queueMutex: counts bytes into or out of the queue, also in the
-    // process's total.
-    void ChangeQueuedBytes(long long delta);
-    // The front chunk, taken off the queue; false when the queue is empty.
-    bool TakeChunk(ReceivedData& chunk);
-    // An array for a piece of size bytes: one a writer has given back, or a new one.
-    bool NewPiece(ReceivedData& chunk, int size);
-    // Gives a written piece's array back for the next piece.
-    void RecyclePiece(ReceivedData& chunk);
+    // Begins the attempt's request: its Range and If-Range as the resume decision asks.
+    void BeginAttempt(long long rangeStart, appfw::net::IHttpRequest* pRequest);
     // Receiving (FileDownloaderReceive.cpp).
     // Ends the running request so that no more data arrives until a memory
     // threshold is clear again; false when the request delivers its last data anyway.
     bool SuspendRequest(unsigned long long requestId);
-    // Judging an answer's head against its request (FileDownloaderAnswer.cpp):
-    // the reason to refuse it, or empty when its body may go to the file.
-    std::string JudgeAnswer(int statusCode, const appfw::net::HttpHeader* pHeaders, int count);
     void PublishKnownTotal();
-    std::string JudgePartialAnswer(const DownloadAnswer& answer);
-    std::string JudgeDirectPartialAnswer(const DownloadAnswer& answer);
-    static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
-    void TakeWholeAnswer(const DownloadAnswer& answer);
-    // Whether a whole-file answer is another version than the bytes on disk; carry lock held.
-    bool IsOtherVersion(const std::string& validator) const;
-    // Queues the mark that the bytes written from now on are those of validator.
-    void EnqueueValidator(long long truncateTo, const std::string& validator);
     // Only http and https URLs are fetched: a start with another absolute URL
     // (a local file, ...) fails with status 7 and the reason as its error text.
     static bool IsFetchableUrl(const char* url, bool absoluteUrl);
@@ -208,7 +154,7 @@ private:
     HRESULT RefuseUrl(const char* url, const char* source);
     // Write-file thread (FileDownloaderWriter.cpp).
     void WriteFileThread(Job job);
-    bool WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
+    bool WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chunk, const std::string& filePath,
                     Clock::time_point writerStart, long long speedBase);
     bool TruncateFile(FILE* pFile, long long length, const std::string& filePath);
     void FinishFile(const std::string& filePath);
@@ -239,7 +185,6 @@ private:
 
     std::mutex m_controlMutex;   // serialises the starts and StopDownload
     std::mutex m_stateMutex;
-    std::mutex m_queueMutex;
     std::mutex m_carryMutex;
     std::condition_variable m_stopSignal;   // with m_stateMutex
 
@@ -251,22 +196,13 @@ private:
     long long m_deliveredBytes = 0;
     long long m_carriedBytes = 0;
     long long m_startPos = 0;
-    // With m_carryMutex: the running attempt; the size of the whole file as the
-    // answers announced it (-1 unknown); whether the server answers ranges as asked.
-    Attempt m_attempt;
-    long long m_knownTotal = -1;
-    bool m_rangeUsable = true;
-    // With m_carryMutex: the validator of the version being written (sent as
-    // If-Range); that of the bytes the writer has put into the file so far
-    // (what callers read); whether the bytes on disk are of another version
-    // than the server's, so that the next request asks for the whole file.
-    std::string m_validator;
+    // With m_carryMutex: the validator of the bytes the writer has put into
+    // the file so far (what callers read).
     std::string m_fileValidator;
-    bool m_partStale = false;
 
-    std::queue<ReceivedData> m_queue;
-    long long m_queuedBytes = 0;  // with m_queueMutex: bytes in m_queue
-    bool m_writeFailed = false;   // with m_queueMutex: nothing more is queued
+    // The received data on its way to the writer; stopped once the file
+    // cannot be written (nothing more is queued then).
+    ReceivedDataQueue m_queue;
     // The download thread has set its end state and queues nothing more.
     std::atomic<bool> m_downloadEnded{false};
     std::atomic<bool> m_queuedMode{false};
@@ -275,6 +211,10 @@ private:
 
     appfw::logging::LoggerHelper m_log;
     FileDownloaderMemoryLimit m_memoryLimit;
+    // With m_carryMutex: what the running request asks for and what its answer
+    // showed, what the answers told of the file, the validator of the version
+    // being written.
+    ResumeDecision m_resume;
 };
 
 } // namespace Trellick::SDK

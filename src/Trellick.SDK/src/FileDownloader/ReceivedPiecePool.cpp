@@ -1,4 +1,4 @@
-#include "ReceivedPiecePool.h"
+#include "FileDownloader/ReceivedPiecePool.h"
 
 #include <new>
 
@@ -6,9 +6,8 @@ namespace Trellick::SDK {
 
 namespace {
 
-// 8 MB kept at most: about what one fast stream receives while its writer
-// sleeps between two looks at the queue, and a third of what all the
-// downloads together may leave waiting for their writers.
+// 8 MB kept at most: a third of what all the downloads together may leave
+// waiting for their writers.
 constexpr size_t kKeptPieces = 32;
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "FileDownloaderMemoryLimit.h"
+#include "FileDownloader/FileDownloaderMemoryLimit.h"
 
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "util/PhysicalMemory.h"
 
 namespace Trellick::SDK {

@@ -1,4 +1,4 @@
-#include "FileDownloader.h"
+#include "FileDownloader/FileDownloader.h"
 
 #include <strings.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "WebService.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkErrors.h"
@@ -40,7 +40,10 @@ float FileDownloader::Percent(long long part, long long whole)
 }
 
 FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe)
-    : Unknown("FileDownloader", nullptr), m_pWebService(pWebService), m_memoryLimit(m_log, std::move(probe))
+    : Unknown("FileDownloader", nullptr),
+      m_pWebService(pWebService),
+      m_memoryLimit(m_log, std::move(probe)),
+      m_resume(m_log)
 {
     static_cast<IWebService*>(m_pWebService)->AddRef();
     m_pError = new appfw::ErrorInfo();
@@ -49,7 +52,7 @@ FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimi
 FileDownloader::~FileDownloader()
 {
     StopDownload();
-    ClearQueue();
+    m_queue.Clear();
     static_cast<IWebService*>(m_pWebService)->Release();
     m_log.SetLogger(nullptr);
     if (m_pLogManager != nullptr)
@@ -140,8 +143,8 @@ HRESULT FileDownloader::SetValidator(const char* validator)
     if (GetDownloadStatus() == FileDownloadStatus::Downloading)
         return S_FALSE;
     std::lock_guard<std::mutex> lock(m_carryMutex);
-    m_validator = validator != nullptr ? validator : "";
-    m_fileValidator = m_validator;
+    m_fileValidator = validator != nullptr ? validator : "";
+    m_resume.SetValidator(m_fileValidator);
     return S_OK;
 }
 
@@ -206,7 +209,7 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
     {
         // The file starts empty: no bytes of any version are in it.
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_validator.clear();
+        m_resume.SetValidator(std::string());
         m_fileValidator.clear();
     }
     {
@@ -248,10 +251,11 @@ HRESULT FileDownloader::StopDownload()
         m_stop = true;
     }
     m_stopSignal.notify_all();
+    m_queue.Wake();
     m_downloadThread.join();
     if (m_writeThread.joinable())
         m_writeThread.join();
-    ClearQueue();
+    m_queue.Clear();
     return S_OK;
 }
 
@@ -268,18 +272,10 @@ bool FileDownloader::JoinFinishedThreads()
 
 HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        std::queue<ReceivedData>().swap(m_queue);
-        ChangeQueuedBytes(-m_queuedBytes);
-        m_writeFailed = false;
-    }
+    m_queue.Reset();
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_attempt = Attempt();
-        m_knownTotal = -1;
-        m_rangeUsable = true;
-        m_partStale = false;
+        m_resume.Reset(job.filePath);
     }
     m_downloadEnded = false;
     try
@@ -306,7 +302,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
         --m_runningThreads;
         // Without a writer nothing may be queued: stop the download thread.
         Fail(E_FAIL, std::string("Failed to start the write file thread. : ") + error.what());
-        StopQueue();
+        m_queue.Stop();
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);
             m_stop = true;

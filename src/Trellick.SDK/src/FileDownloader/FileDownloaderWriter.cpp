@@ -1,14 +1,16 @@
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
 // The write-file thread of the resumable download: it writes the queued data
-// to the file, so that the HTTP client's thread never waits for the disk.
+// to the file, so that the HTTP client's thread never waits for the disk, and
+// sleeps while there is nothing to write.
 
 namespace Trellick::SDK {
 
@@ -16,7 +18,8 @@ using appfw::AppFrameworkException;
 
 namespace {
 
-constexpr int kIdleMs = 10;
+// How long an idle writer sleeps at most: whatever it waits for wakes it.
+constexpr auto kIdleWait = std::chrono::seconds(5);
 // How often the writer makes sure that the file it writes is still the one at its path.
 constexpr auto kFileCheckPeriod = std::chrono::milliseconds(500);
 
@@ -24,6 +27,7 @@ constexpr auto kFileCheckPeriod = std::chrono::milliseconds(500);
 
 void FileDownloader::WriteFileThread(Job job)
 {
+    ::pthread_setname_np(::pthread_self(), "FileWriter");
     FILEDOWNLOADER_LOG_INFO(m_log, "Start write file thread : FileName=%s", job.filePath.c_str());
     Clock::time_point writerStart = Clock::now();
     Clock::time_point lastFileCheck = writerStart;
@@ -42,16 +46,9 @@ void FileDownloader::WriteFileThread(Job job)
         // download thread, read before the status, proves that nothing more comes.
         const bool downloadEnded = m_downloadEnded;
         FileDownloadStatus status = GetDownloadStatus();
-        bool empty;
+        ReceivedDataQueue::Item chunk;
+        while (m_queue.Take(chunk))
         {
-            std::lock_guard<std::mutex> lock(m_queueMutex);
-            empty = m_queue.empty();
-        }
-        while (!empty)
-        {
-            ReceivedData chunk;
-            if (!TakeChunk(chunk))
-                break;
             const bool stop = m_stop;
             {
                 std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -87,11 +84,9 @@ void FileDownloader::WriteFileThread(Job job)
             else if (!stop && !failed)
             {
                 failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
-                RecyclePiece(chunk);
             }
+            m_queue.GiveBack(chunk);
             status = GetDownloadStatus();
-            std::lock_guard<std::mutex> lock(m_queueMutex);
-            empty = m_queue.empty();
         }
 
         if (status == FileDownloadStatus::Received)
@@ -114,19 +109,20 @@ void FileDownloader::WriteFileThread(Job job)
                 FailWrite(job.filePath);
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+        // Data, the end of the download thread and a stop wake the writer.
+        m_queue.WaitForItem(kIdleWait);
     }
 
     FILE* pFile = m_pFile.exchange(nullptr);
     if (pFile != nullptr)
         std::fclose(pFile);
-    if (HasWriteFailed())
+    if (m_queue.IsStopped())
         CountWrittenBytes(job.filePath);
     FILEDOWNLOADER_LOG_INFO(m_log, "End write file thread : FileName=%s", job.filePath.c_str());
     --m_runningThreads;
 }
 
-bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedData& chunk, const std::string& filePath,
+bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chunk, const std::string& filePath,
                                 Clock::time_point writerStart, long long speedBase)
 {
     const size_t written =
@@ -140,7 +136,7 @@ bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedData& chunk, const st
 
     std::lock_guard<std::mutex> lock(m_stateMutex);
     FileDownloadProgress& progress = m_progress;
-    progress.writtenBytes += chunk.size;
+    progress.writtenBytes += static_cast<long long>(chunk.size);
     if (progress.totalBytes > 0)
         progress.percent = Percent(progress.writtenBytes, progress.totalBytes);
     const long long elapsedMs =
@@ -209,7 +205,7 @@ void FileDownloader::CountWrittenBytes(const std::string& filePath)
 
 void FileDownloader::FailWrite(const std::string& filePath)
 {
-    StopQueue();
+    m_queue.Stop();
     Fail(AFW_E_FILE_ACCESS,
          AppFrameworkException::FormatMessage("Failed to write file : FileName=%s", filePath.c_str()));
 }

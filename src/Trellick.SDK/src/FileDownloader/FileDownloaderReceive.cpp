@@ -3,8 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "FileDownloader.h"
-#include "FileDownloaderLog.h"
+#include "FileDownloader/DownloadAnswer.h"
+#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
 // What the HTTP client's thread hands the downloader: the answer's head, the
@@ -14,6 +15,24 @@ namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
 using appfw::net::IHttpClient;
+
+namespace {
+
+// The largest head taken: far more than any real service sends (common HTTP
+// clients and servers stop at a few hundred lines or some tens of kilobytes).
+constexpr int kMaxHeadLines = 1000;
+constexpr long long kMaxHeadBytes = 256 * 1024;
+
+long long HeadBytes(const appfw::net::HttpHeader* pHeaders, int count)
+{
+    long long bytes = 0;
+    for (int i = 0; i < count && pHeaders != nullptr; ++i)
+        bytes += static_cast<long long>(std::strlen(pHeaders[i].name != nullptr ? pHeaders[i].name : "") +
+                                        std::strlen(pHeaders[i].value != nullptr ? pHeaders[i].value : "") + 4);
+    return bytes;
+}
+
+} // namespace
 
 HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long long requestId)
 {
@@ -28,8 +47,9 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     const char* bytes = static_cast<const char*>(data);
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        const long long skipped = std::min<long long>(m_attempt.skip, std::max(size, 0));
-        m_attempt.skip -= skipped;
+        ResumeDecision::Attempt& attempt = m_resume.Current();
+        const long long skipped = std::min<long long>(attempt.skip, std::max(size, 0));
+        attempt.skip -= skipped;
         bytes += skipped;
         size -= static_cast<int>(skipped);
     }
@@ -40,32 +60,27 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         // Bytes beyond the end of the file show a body whose framing broke:
         // none of them reaches the file, and the answer is refused.
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        const long long end = m_attempt.writeStart + m_carriedBytes + m_deliveredBytes + size;
-        if (m_knownTotal >= 0 && end > m_knownTotal)
+        const long long end = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes + size;
+        const long long knownTotal = m_resume.KnownTotal();
+        if (knownTotal >= 0 && end > knownTotal)
         {
-            m_attempt.refusal = AppFrameworkException::FormatMessage(
-                "The answer holds more bytes than the file : Position=%lld, Total=%lld", end, m_knownTotal);
+            m_resume.Refuse(AppFrameworkException::FormatMessage(
+                "The answer holds more bytes than the file : Position=%lld, Total=%lld", end, knownTotal));
             return E_FAIL;
         }
     }
 
-    ReceivedData chunk;
-    if (!NewPiece(chunk, size))
-        return E_OUTOFMEMORY;
-    std::memcpy(chunk.data.get(), bytes, static_cast<size_t>(size));
-    chunk.size = size;
+    switch (m_queue.Push(bytes, static_cast<size_t>(size)))
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        if (m_writeFailed)
-            return S_FALSE;   // the writer has stopped: nothing more is queued
-        ChangeQueuedBytes(size);
-        m_queue.push(std::move(chunk));
+    case ReceivedDataQueue::PushResult::Stopped: return S_FALSE;   // the writer has stopped
+    case ReceivedDataQueue::PushResult::NoMemory: return E_OUTOFMEMORY;
+    case ReceivedDataQueue::PushResult::Queued: break;
     }
     long long position;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         m_deliveredBytes += size;
-        position = m_attempt.writeStart + m_carriedBytes + m_deliveredBytes;
+        position = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
     }
     {
         // Qt reports progress only while data flows into its buffer, so the
@@ -94,7 +109,8 @@ bool FileDownloader::SuspendRequest(unsigned long long requestId)
         std::lock_guard<std::mutex> lock(m_carryMutex);
         // The last piece of the file (or any piece of an answer of unknown
         // length) ends the request anyway.
-        if (m_knownTotal < 0 || m_attempt.writeStart + m_carriedBytes + m_deliveredBytes >= m_knownTotal)
+        const long long knownTotal = m_resume.KnownTotal();
+        if (knownTotal < 0 || m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes >= knownTotal)
             return false;
         delivered = m_deliveredBytes;
         m_carriedBytes += m_deliveredBytes;
@@ -120,11 +136,11 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     bool chunked = false;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        chunked = m_attempt.chunked;
+        chunked = m_resume.Current().chunked;
         if (m_queuedMode)
         {
-            bodyStart = m_attempt.bodyStart;
-            knownTotal = m_knownTotal;
+            bodyStart = m_resume.Current().bodyStart;
+            knownTotal = m_resume.KnownTotal();
         }
     }
     // Qt takes a chunked body's size from a Content-Length beside it: no size.
@@ -153,17 +169,36 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     return S_OK;
 }
 
+// The head of each answer is judged before any of its body reaches the file.
 HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count)
 {
-    const std::string refusal = JudgeAnswer(statusCode, pHeaders, count);
-    if (refusal.empty())
+    ResumeDecision::Verdict verdict;
+    const long long headBytes = HeadBytes(pHeaders, count);
     {
-        PublishKnownTotal();
-        return S_OK;
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        if (count > kMaxHeadLines || headBytes > kMaxHeadBytes)
+        {
+            verdict.refusal = AppFrameworkException::FormatMessage(
+                "The answer's head is too large : Lines=%d, Bytes=%lld", count, headBytes);
+            m_resume.Refuse(verdict.refusal);
+        }
+        else
+        {
+            verdict = m_resume.Judge(statusCode, DownloadAnswer::Read(pHeaders, count), m_queuedMode);
+        }
     }
-    std::lock_guard<std::mutex> lock(m_carryMutex);
-    m_attempt.refusal = refusal;
-    return E_FAIL;
+    if (!verdict.refusal.empty())
+        return E_FAIL;
+    if (verdict.restart)
+    {
+        FILEDOWNLOADER_LOG_WARN(m_log, "Download from the beginning : FileName=%s", m_filePath.c_str());
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_progress.receivedBytes = 0;
+    }
+    if (verdict.mark)
+        m_queue.PushMark(verdict.truncateTo, verdict.validator);
+    PublishKnownTotal();
+    return S_OK;
 }
 
 // The file's size as the answer's head gives it. Qt reports progress at most
@@ -174,7 +209,7 @@ void FileDownloader::PublishKnownTotal()
     long long knownTotal = -1;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        knownTotal = m_knownTotal;
+        knownTotal = m_resume.KnownTotal();
     }
     if (knownTotal < 0)
         return;
@@ -185,6 +220,13 @@ void FileDownloader::PublishKnownTotal()
 HRESULT FileDownloader::IsStopRequested()
 {
     return m_stop ? S_OK : S_FALSE;
+}
+
+HRESULT FileDownloader::IsReadyForData()
+{
+    if (!m_queuedMode || m_stop)
+        return S_OK;
+    return m_queue.IsReady() ? S_OK : S_FALSE;
 }
 
 } // namespace Trellick::SDK

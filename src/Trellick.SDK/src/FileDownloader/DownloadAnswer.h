@@ -7,8 +7,9 @@
 namespace Trellick::SDK {
 
 // What a download needs of an answer's head: the length of its body, the part
-// of the file it holds ("Content-Range: bytes first-last/total"), its encoding
-// and what names the version of the file it comes from (ETag, Last-Modified).
+// of the file it holds ("Content-Range: bytes first-last/total", or for a range
+// that cannot be served "bytes */total"), its encoding and what names the
+// version of the file it comes from (ETag, Last-Modified).
 // Numbers that are absent or unreadable are -1. A chunked body's length is
 // unknown whatever Content-Length says: the chunks frame it.
 struct DownloadAnswer
@@ -18,7 +19,7 @@ struct DownloadAnswer
     bool hasRange = false;   // a readable "bytes first-last/total" (total may be "*")
     long long first = -1;
     long long last = -1;
-    long long total = -1;
+    long long total = -1;    // also that of "bytes */total"
     std::string range;       // the Content-Range text as sent
     std::string encoding;    // the Content-Encoding text as sent
     std::string etag;        // the ETag as sent
@@ -29,10 +30,11 @@ struct DownloadAnswer
     // Whether the body is sent as the file holds it (no or the identity encoding).
     bool IsUnencoded() const;
     // What names the answer's version of the file in an If-Range header: its
-    // strong ETag, else its Last-Modified date when that is a strong validator
-    // (the answer's Date is at least a minute later, so the file cannot have
-    // changed again within the same second); empty when it gives neither in a
-    // form fit to be sent back (a weak ETag names no exact bytes).
+    // strong ETag; without any ETag its Last-Modified date when that is a
+    // strong validator (the answer's Date is at least a minute later, so the
+    // file cannot have changed again within the same second); empty when it
+    // gives neither in a form fit to be sent back (a weak ETag names no exact
+    // bytes, and beside one a date may not be sent).
     std::string Validator() const;
     // Whether validator is a strong ETag, which names one exact sequence of bytes.
     static bool IsStrongETag(const std::string& validator);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace appfw::net {
+
+class QtNetworkAccessTask;
+
+// Tells a worker that Qt (or a callback) holds from a free one: a free worker
+// runs a ping at once, a held one late or, while it is held, not at all.
+class HeldWorkerProbe
+{
+public:
+    enum class Answer
+    {
+        Waiting,   // no answer yet to the ping out
+        Free,      // answered at once
+        Freed,     // answered late: held until then
+    };
+
+    explicit HeldWorkerProbe(QtNetworkAccessTask& task) : m_task(task) {}
+
+    // Pings the worker unless a ping is out; the answer to the ping out, which
+    // is then forgotten.
+    Answer Look();
+    // Forgets the ping out.
+    void Reset() { m_pAnswerMs.reset(); }
+
+private:
+    QtNetworkAccessTask& m_task;
+    std::shared_ptr<std::atomic<int64_t>> m_pAnswerMs;
+};
+
+} // namespace appfw::net

@@ -1,0 +1,64 @@
+#include "net/QtHttpWorker.h"
+
+#include <pthread.h>
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "net/LeftWorkers.h"
+#include "net/OpenSslThreadState.h"
+#include "net/QtNetworkAccessTask.h"
+
+namespace appfw::net {
+
+// The thread starts with the creating thread's scheduling priority (threads
+// inherit it).
+QtHttpWorker::QtHttpWorker(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
+{
+    std::promise<void> started;
+    std::future<void> ready = started.get_future();
+    auto pEnded = std::make_shared<std::promise<void>>();
+    m_ended = pEnded->get_future();
+    m_thread = std::thread([this, pClient, &nextRequestId, &started, pEnded]() {
+        Run(pClient, nextRequestId, started);
+        pEnded->set_value();
+    });
+    ready.wait();
+}
+
+QtHttpWorker::~QtHttpWorker()
+{
+    Finish(std::chrono::steady_clock::now());
+}
+
+void QtHttpWorker::Finish(std::chrono::steady_clock::time_point deadline)
+{
+    if (!m_thread.joinable())
+        return;
+    QMetaObject::invokeMethod(m_pLoop, "quit", Qt::QueuedConnection);
+    if (m_ended.wait_until(deadline) == std::future_status::ready)
+        m_thread.join();
+    else
+        LeftWorkers::Hold(std::move(m_thread), std::move(m_ended));
+}
+
+void QtHttpWorker::Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)
+{
+    ::pthread_setname_np(::pthread_self(), "HttpClient");
+    {
+        QEventLoop loop;
+        QtNetworkAccessTask task(pClient, nextRequestId);
+        m_pLoop = &loop;
+        m_pTask = &task;
+        started.set_value();
+        loop.exec();
+        // Replies, adapters and managers go on this thread, before it ends.
+        task.Shutdown();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    OpenSslThreadState::Release();
+}
+
+} // namespace appfw::net

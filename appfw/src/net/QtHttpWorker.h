@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <thread>
+
+class QEventLoop;
+
+namespace appfw::net {
+
+class HttpClient;
+class QtNetworkAccessTask;
+
+// One worker thread of a Qt HTTP client: its event loop and the task on which
+// the network replies it carries live. The thread is a thread of our own (not
+// a QThread, whose wait() returns before the thread has run its exit
+// handlers), so that the worker can be joined: nothing of it then runs when
+// the process goes on to exit(). Only a worker that Qt holds inside its own
+// processing is left to end by itself, and the process waits for it when it
+// exits (LeftWorkers).
+class QtHttpWorker
+{
+public:
+    // Starts the thread and returns once its task takes calls. Request ids
+    // come from nextRequestId, which all workers of a client share.
+    QtHttpWorker(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId);
+    ~QtHttpWorker();
+
+    QtHttpWorker(const QtHttpWorker&) = delete;
+    QtHttpWorker& operator=(const QtHttpWorker&) = delete;
+
+    QtNetworkAccessTask& Task() const { return *m_pTask; }
+    bool IsOwnThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // Asks the event loop to end, waits for the thread until deadline and
+    // joins it; a thread still held then (inside Qt) ends alone, touching
+    // nothing of its client by then (its requests are all gone).
+    void Finish(std::chrono::steady_clock::time_point deadline);
+
+private:
+    // Runs the event loop until Finish ends it, then clears up what the task
+    // leaves on the thread.
+    void Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started);
+
+    std::thread m_thread;
+    std::future<void> m_ended;   // ready once the thread has cleared up
+    QtNetworkAccessTask* m_pTask = nullptr;
+    QEventLoop* m_pLoop = nullptr;
+};
+
+} // namespace appfw::net

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+// The CPU time (user and system, in clock ticks) of each thread of this
+// process named name.
+inline std::map<std::string, long long> ThreadTicks(const std::string& name)
+{
+    std::map<std::string, long long> ticks;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (dir == nullptr)
+        return ticks;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::string comm;
+        std::getline(std::ifstream(task + "/comm"), comm);
+        if (entry->d_name[0] == '.' || comm != name)
+            continue;
+        std::ifstream stat(task + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command's closing parenthesis: state is the
+        // first, user and system time the 12th and 13th.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        long long user = 0;
+        long long system = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+        {
+            if (i == 12)
+                user = std::stoll(field);
+            if (i == 13)
+                system = std::stoll(field);
+        }
+        ticks[entry->d_name] = user + system;
+    }
+    ::closedir(dir);
+    return ticks;
+}
+
+// The voluntary context switches (the times it went to sleep) of the threads
+// of this process named name, together.
+inline long long ThreadSleeps(const std::string& name)
+{
+    long long sleeps = 0;
+    DIR* dir = ::opendir("/proc/self/task");
+    if (dir == nullptr)
+        return 0;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::string comm;
+        std::getline(std::ifstream(task + "/comm"), comm);
+        if (entry->d_name[0] == '.' || comm != name)
+            continue;
+        std::ifstream status(task + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sleeps += std::stoll(line.substr(24));
+    }
+    ::closedir(dir);
+    return sleeps;
+}
+
+// Waits, up to bound, until one thread named name has spent cpu of CPU time
+// since the call: a thread held in work of its own, not waiting for anything.
+inline bool WaitForBusyThread(const std::string& name, std::chrono::milliseconds cpu, std::chrono::seconds bound)
+{
+    const long long wanted = cpu.count() * ::sysconf(_SC_CLK_TCK) / 1000;
+    const auto before = ThreadTicks(name);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        for (const auto& thread : ThreadTicks(name))
+        {
+            const auto start = before.find(thread.first);
+            if (thread.second - (start == before.end() ? 0 : start->second) >= wanted)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}

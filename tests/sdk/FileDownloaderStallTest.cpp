@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "BusyThread.h"
+#include "FaultyFileServer.h"
+#include "FaultyServerTest.h"
+#include "TransferTestSupport.h"
+#include "WebService.h"
+
+using namespace Trellick::SDK;
+using namespace TransferTestSupport;
+
+// Servers that hold a download up (a flood of head lines, a stalled body, a
+// slow disk, endless failures): the download waits as long as it is alive,
+// says why it does not finish, and a stop ends it at once.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An answer whose head holds a flood of lines: n of them, then (withBody) a
+// body of 1000 bytes.
+void AnswerWithLongHead(HttpTestConnection& connection, int lines, bool withBody = true)
+{
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n";
+    for (int i = 0; i < lines; ++i)
+        head += "X-Flood-" + std::to_string(i) + ": v\r\n";
+    connection.Close();
+    connection.Send(head + "\r\n" + (withBody ? std::string(1000, 'x') : std::string()));
+}
+
+// A head larger than any real service sends is refused with a clear error,
+// not taken as the file's answer.
+TEST_F(FaultyServerTest, AnswerWithAHugeHeadIsRefusedWithAClearError)
+{
+    m_server.Handle("/flood.MP4",
+                    [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 2000); });
+    const std::string local = m_dir.Path("flood.MP4");
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/flood.MP4", false, local.c_str(), false, 0, 10000));
+    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/flood.MP4").size() >= 2; }, std::chrono::seconds(120)));
+    EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus());
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
+    EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0x80004005] The answer's head is too large : Lines=2002, Bytes=", 0),
+              0u)
+        << DownloadErrorText(pDownloader);
+    EXPECT_EQ(0, pDownloader->GetDownloadProgress().writtenBytes);
+}
+
+// Qt's own processing of a head takes time that grows with the square of its
+// lines, on the HTTP client's worker thread, and cannot be cut short. While it
+// runs, a stop ends the download at once, and the client's end does not wait
+// for it.
+TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
+{
+    std::atomic<bool> sent{false};
+    std::atomic<bool> closed{false};
+    m_server.Handle("/slowhead.MP4", [&](const HttpTestRequest&, HttpTestConnection& connection) {
+        // No body: the connection stays open until the client's worker, once
+        // Qt is done with the head, ends the request.
+        AnswerWithLongHead(connection, 40000, false);
+        sent = true;
+        char c;
+        while (::recv(connection.Fd(), &c, 1, 0) > 0)
+        {
+        }
+        closed = true;
+    });
+    ComPtr<IWebService> pService(CreateWebService(m_server.Origin()));
+    ComPtr<IFileDownloader> pDownloader;
+    ASSERT_EQ(S_OK, pService->CreateFileDownloader(&pDownloader));
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/slowhead.MP4", false, m_dir.Path("slowhead.MP4").c_str(), false, 0,
+                                                60000));
+    ASSERT_TRUE(WaitFor([&] { return sent.load(); }));
+    // Qt's network thread has read the head and handed it to the worker once
+    // that works on it for a while.
+    ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
+        << "no worker of an HTTP client took the head up";
+
+    auto start = Clock::now();
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the stop waited for Qt";
+    EXPECT_NE(FileDownloadStatus::Completed, pDownloader->GetDownloadStatus());
+    EXPECT_FALSE(closed) << "Qt was done too soon for this test to show anything";
+
+    start = Clock::now();
+    pDownloader.Reset();
+    pService.Reset();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
+    // Nothing of the abandoned worker may run while the test program exits.
+    EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
+}
+
+// While Qt holds the worker with the head of one download, the download is
+// not given up for its server's silence (the worker cannot deliver what comes):
+// once Qt lets go, its head is refused, and the refusal logged. Another
+// download of the same web service meanwhile goes to another worker.
+TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsRefusedOnceQtLetsGoAndOthersGoOn)
+{
+    m_server.Handle("/held.MP4",
+                    [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 30000); });
+    const std::string body = PatternBytes(300000);
+    FaultyFileServer file(m_server, "/other.MP4", body, {});
+    ComPtr<IFileDownloader> pHeld = NewDownloader();
+    // The limit leaves Qt's network thread time to read the head; Qt's worker
+    // then takes longer than the limit.
+    ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
+    ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
+        << "no worker of an HTTP client took the head up";
+
+    const std::string refused = "Answer refused : The answer's head is too large : Lines=30002";
+    const auto isRefused = [&]() {
+        const auto lines = m_pLog->Lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
+            return line.message.rfind(refused, 0) == 0;
+        });
+    };
+    ComPtr<IFileDownloader> pOther = NewDownloader();
+    ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
+        << DownloadErrorText(pOther);
+    EXPECT_FALSE(isRefused()) << "the other download waited for Qt to let go";
+    EXPECT_EQ(1u, RequestsFor("/held.MP4").size()) << "the held request was given up and asked again";
+    EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
+
+    ASSERT_TRUE(WaitFor(isRefused, std::chrono::seconds(600)));
+    const auto start = Clock::now();
+    EXPECT_EQ(S_OK, pHeld->StopDownload());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(DownloadErrorText(pHeld).rfind("[0x80004005] The answer's head is too large : Lines=30002, Bytes=", 0),
+              0u)
+        << DownloadErrorText(pHeld);
+}
+
+// The memory of this process's data segments (heap and private mappings), in bytes.
+long long DataSegmentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmData:", 0) == 0)
+            return std::stoll(line.substr(7)) * 1024;
+    return 0;
+}
+
+TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
+{
+    // A named pipe read slowly stands for a disk slower than the network; the
+    // server sends as fast as it can, whether or not it honours ranges, in
+    // large pieces or in small ones that each reach the downloader alone. What
+    // waits for the writer stays within its bound, and so does the memory
+    // that holds it.
+    const struct
+    {
+        const char* name;
+        FileAnswer::Kind kind;
+        size_t megabytes;
+        size_t piece;
+        int gapMs;
+        int readPauseMs;   // after each 256 KB the pipe's reader takes
+    } cases[] = {{"honours ranges", FileAnswer::Honest, 64, 256 * 1024, 0, 5},
+                 {"ignores ranges", FileAnswer::IgnoreRange, 64, 256 * 1024, 0, 5},
+                 {"small deliveries", FileAnswer::Honest, 24, 16 * 1024, 1, 50}};
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string body = PatternBytes(c.megabytes * 1024 * 1024);
+        const std::string path = "/big" + std::to_string(++index) + ".MP4";
+        FaultyFileServer file(m_server, path, body, std::vector<FileAnswer>(64, FileAnswer{c.kind}), c.piece,
+                              c.gapMs);
+        const std::string pipe = m_dir.Path("pipe" + std::to_string(index));
+        ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+        std::string received;
+        received.reserve(body.size());
+        std::thread reader([&] {
+            FILE* pFile = std::fopen(pipe.c_str(), "rb");
+            std::vector<char> buffer(256 * 1024);
+            size_t count;
+            while ((count = std::fread(buffer.data(), 1, buffer.size(), pFile)) > 0)
+            {
+                received.append(buffer.data(), count);
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.readPauseMs));
+            }
+            std::fclose(pFile);
+        });
+
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 10000));
+        // From the first data on: the server's copies of the file are made by then.
+        ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().receivedBytes > 0; }));
+        const long long dataBefore = DataSegmentBytes();
+        long long maxQueued = 0;
+        long long maxData = dataBefore;
+        while (pDownloader->GetDownloadStatus() == FileDownloadStatus::Downloading)
+        {
+            const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
+            maxQueued = std::max(maxQueued, static_cast<long long>(progress.receivedBytes - progress.writtenBytes));
+            maxData = std::max(maxData, DataSegmentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader, std::chrono::seconds(120)))
+            << DownloadErrorText(pDownloader);
+        reader.join();
+
+        EXPECT_TRUE(received == body) << "the data differs from the served bytes";
+        EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
+        EXPECT_LT(maxData - dataBefore, 64LL * 1024 * 1024) << "the memory held exceeds the bound";
+        EXPECT_EQ(file.RequestCount(), 1);
+        EXPECT_EQ(file.SentBytes(), static_cast<long long>(body.size()));
+    }
+}
+
+TEST_F(FaultyServerTest, StopEndsAStalledRequestAtOnce)
+{
+    // The inactivity limit is a minute: a stop that waited for it would take that long.
+    const int timeoutMs = 60000;
+    const std::string body = PatternBytes(300000);
+    FaultyFileServer file(m_server, "/stalled.MP4", body, std::vector<FileAnswer>(4, {FileAnswer::Stall, 65536}));
+    for (const bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destructor" : "StopDownload");
+        const std::string local = m_dir.Path(destroy ? "destroyed.MP4" : "stopped.MP4");
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload("/stalled.MP4", false, local.c_str(), false, 0, timeoutMs));
+        ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes == 65536; }));
+
+        const auto start = Clock::now();
+        if (destroy)
+        {
+            pDownloader.Reset();
+        }
+        else
+        {
+            EXPECT_EQ(S_OK, pDownloader->StopDownload());
+            EXPECT_EQ(FileDownloadStatus::Stopped, pDownloader->GetDownloadStatus());
+        }
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(timeoutMs / 3));
+        EXPECT_TRUE(ReadFile(local) == body.substr(0, 65536));
+    }
+}
+
+TEST_F(FaultyServerTest, AStalledTransferKnowsTheFileSize)
+{
+    // The first bytes come at once and then nothing: Qt's own progress report
+    // is not due yet, the size must come from the answer's head.
+    const std::string body = PatternBytes(300000);
+    FaultyFileServer file(m_server, "/stalled.MP4", body, std::vector<FileAnswer>(4, {FileAnswer::Stall, 65536}));
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/stalled.MP4", false, m_dir.Path("stalled.MP4").c_str(), false, 0, 60000));
+    ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes == 65536; }));
+    EXPECT_EQ(static_cast<long long>(body.size()), pDownloader->GetDownloadProgress().totalBytes);
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+}
+
+TEST_F(FaultyServerTest, EndlessRetriesSayWhyTheyDoNotFinish)
+{
+    const struct
+    {
+        const char* name;
+        std::string path;
+        std::function<void(const HttpTestRequest&, HttpTestConnection&)> handler;
+        const char* error;
+    } cases[] = {
+        {"not found", "/missing.MP4",
+         [](const HttpTestRequest&, HttpTestConnection& connection) {
+             connection.Respond(404, "Not Found", "no such file");
+         },
+         "[0xA0050015] Failed to send HTTP request. : 404 Not Found"},
+        {"redirect loop", "/loop.MP4",
+         [](const HttpTestRequest&, HttpTestConnection& connection) {
+             connection.Respond(302, "Found", "", "Location: /loop.MP4\r\n");
+         },
+         "[0xA005000A] Failed to send HTTP request. : 302 Found"},
+        {"redirect without a target", "/nowhere.MP4",
+         [](const HttpTestRequest&, HttpTestConnection& connection) { connection.Respond(302, "Found", ""); },
+         "[0xA005001D] Failed to send HTTP request. : 302 Found"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_server.Handle(c.path, c.handler);
+        const std::string local = m_dir.Path("retried.MP4");
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(c.path.c_str(), false, local.c_str(), false, 0, 10000));
+        ASSERT_TRUE(WaitFor([&] { return RequestsFor(c.path).size() >= 2; }));
+        const size_t seen = RequestsFor(c.path).size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus()) << "retried without end";
+        const size_t later = RequestsFor(c.path).size();
+
+        EXPECT_EQ(S_OK, pDownloader->StopDownload());
+        EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
+        EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
+        // An attempt a second (parts of three fall into the time), each
+        // following at most a few redirects.
+        EXPECT_LE(later - seen, 3u * 6u) << "attempts are a second apart";
+    }
+}
+
+// A download that waits (here for a file that keeps answering 404) keeps its
+// writer asleep: nothing wakes it but data, a stop or the download's end.
+TEST_F(FaultyServerTest, AWriterWithNothingToWriteSleeps)
+{
+    m_server.Handle("/absent.MP4", [](const HttpTestRequest&, HttpTestConnection& connection) {
+        connection.Respond(404, "Not Found", "");
+    });
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/absent.MP4", false, m_dir.Path("absent.MP4").c_str(), false, 0,
+                                                10000));
+    ASSERT_TRUE(WaitFor([&] { return RequestsFor("/absent.MP4").size() >= 2; }));
+    ASSERT_EQ(1u, ThreadTicks("FileWriter").size());
+    const long long before = ThreadSleeps("FileWriter");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(ThreadSleeps("FileWriter") - before, 10) << "the writer woke with nothing to write";
+    EXPECT_GT(RequestsFor("/absent.MP4").size(), 2u) << "the download went on meanwhile";
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+}
+
+TEST_F(FaultyServerTest, LogLinesNameTheDownloaderAndHideQueryAndAccount)
+{
+    const std::string body = PatternBytes(200000);
+    FaultyFileServer file(m_server, "/clip.MP4", body, {});
+    const std::string url = "http://someone:secret@127.0.0.1:" + std::to_string(m_server.Port()) +
+                            "/clip.MP4?token=t0ps3cret#part";
+    const std::string local = m_dir.Path("clip.MP4");
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload(url.c_str(), true, local.c_str(), false, 0, 10000));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+    pDownloader->StopDownload();
+
+    const auto lines = m_pLog->Lines();
+    ASSERT_FALSE(lines.empty());
+    const std::regex source(R"(FileDownloader\(\d+\))");
+    bool urlLogged = false;
+    for (const auto& line : lines)
+    {
+        EXPECT_TRUE(std::regex_match(line.source, source)) << line.source;
+        EXPECT_EQ(line.message.find("secret"), std::string::npos) << line.message;
+        EXPECT_EQ(line.message.find("someone"), std::string::npos) << line.message;
+        urlLogged = urlLogged || line.message.find("URL=http://127.0.0.1:" + std::to_string(m_server.Port()) +
+                                                   "/clip.MP4,") != std::string::npos;
+    }
+    EXPECT_TRUE(urlLogged);
+}
+
+} // namespace
