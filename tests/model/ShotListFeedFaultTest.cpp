@@ -76,6 +76,40 @@ TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
     EXPECT_EQ(0, CountRows("Clip"));
 }
 
+// A clip entry whose title is no clip number (a word, or ten million digits)
+// is passed over and logged; the shot keeps its other clips, and no row is
+// named after such a title.
+TEST_F(ShotListSyncTest, ClipEntryWithoutAClipNumberIsPassedOver)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    const QJsonArray clipsOf1002 = DatasetShot(1002).value("clips").toArray();
+    ASSERT_GE(clipsOf1002.size(), 2);
+    const std::string bad = std::to_string(clipsOf1002[0].toObject().value("number").toInt());
+
+    for (const std::string& rule : {"retitle:" + bad + ":abc", "longtitle:" + bad + ":10485760"})
+    {
+        SCOPED_TRACE(rule);
+        ForgetRows();
+        server.Admin(HttpRequestType::DELETE, "faults");
+        server.Admin(HttpRequestType::POST, "faults", "rest/shots/1002/atom=" + rule);
+        const int passedOver = CountLogs("passed over");
+
+        EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+        const auto shot = ShotByNumber(1002);
+        ASSERT_TRUE(shot);
+        const auto clips = Clips(shot->Id());
+        ASSERT_EQ(static_cast<size_t>(clipsOf1002.size() - 1), clips.size());
+        EXPECT_EQ(m_url + "Clips/" + std::to_string(clipsOf1002[1].toObject().value("number").toInt()),
+                  clips[0]->Name());
+        EXPECT_LT(passedOver, CountLogs("passed over"));
+        EXPECT_LT(QueryNumber("SELECT MAX(LENGTH(Name)) FROM Clip"), 100);
+        EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
+    }
+}
+
 // Shots that the service lists but no longer has (their clip feeds answer
 // 404): as for any failing clip feed, three in a row end a walk, the walk of
 // the waiting requests too, and the log says why.
