@@ -76,6 +76,39 @@ TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
     EXPECT_EQ(0, CountRows("Clip"));
 }
 
+// One shot entry that cannot be read (nested 100,000 deep, or of ten million
+// bytes) is passed over alone: every other shot of the page is registered. A
+// processing instruction inside an entry is read as XML allows.
+TEST_F(ShotListSyncTest, OneBadShotEntryCostsOnlyItself)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    const struct
+    {
+        const char* rule;
+        bool read; // whether the entry is read
+    } cases[] = {
+        {"rest/shots/atom=pi:1002", true},
+        {"rest/shots/atom=nest:1002:100000", false},
+        {"rest/shots/atom=longtitle:1002:10485760", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rule);
+        ForgetRows();
+        server.Admin(HttpRequestType::DELETE, "faults");
+        server.Admin(HttpRequestType::POST, "faults", c.rule);
+        const int passedOver = CountLogs("Feed entry passed over.");
+
+        EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+        EXPECT_EQ(c.read, static_cast<bool>(ShotByNumber(1002)));
+        EXPECT_EQ(DatasetShots().size() - (c.read ? 0 : 1), CountRows("Shot"));
+        EXPECT_EQ(c.read, passedOver == CountLogs("Feed entry passed over."));
+    }
+}
+
 // A clip entry whose title is no clip number (a word, or ten million digits)
 // is passed over and logged; the shot keeps its other clips, and no row is
 // named after such a title.
