@@ -143,6 +143,47 @@ TEST_F(ClipDownloadEndToEndTest, AuthorThatClimbsOutOfTheFolderStaysInsideTheDow
         EXPECT_FALSE(file.startsWith("..")) << file.toStdString();
 }
 
+// A clip whose file list answers 404 or 410 is its shot's outcome: that shot
+// is suspended (the row says Canceled), the other shots still download, and no
+// error event tells of a failure of the network, which would stop them all.
+TEST_F(ClipDownloadEndToEndTest, ClipTheServiceNoLongerHasSuspendsOnlyItsShot)
+{
+    std::vector<int> numbers;
+    for (int number = 1001; numbers.size() < 4 && number < 1100; ++number)
+    {
+        if (!m_data.Shot(number).isEmpty() && !m_data.Shot(number).value("published").isNull())
+            numbers.push_back(number);
+    }
+    ASSERT_EQ(4u, numbers.size());
+    const std::vector<std::pair<int, const char*>> goneClips = {{numbers[0], "404"}, {numbers[1], "410"}};
+    for (const auto& gone : goneClips)
+    {
+        const int clipNumber = m_data.Clips(gone.first).front().value("number").toInt();
+        ASSERT_FALSE(m_server
+                         .Admin(appfw::net::HttpRequestType::POST, "faults",
+                                "rest/clips/" + std::to_string(clipNumber) + "/atom=status:" + gone.second)
+                         .isEmpty());
+    }
+    Start(2);
+    for (int number : numbers)
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+
+    for (size_t i = goneClips.size(); i < numbers.size(); ++i)
+        EXPECT_TRUE(m_listener.WaitForStatus(numbers[i], DownloadStatus::Downloaded)) << numbers[i];
+    for (const auto& gone : goneClips)
+    {
+        EXPECT_TRUE(m_listener.WaitForStatus(gone.first, DownloadStatus::Canceled)) << gone.first;
+        const auto shot = ShotByNumber(gone.first);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(shot->SuspendFlag());
+        EXPECT_NE(ShotStatus::Downloaded, shot->Status());
+        const int clipNumber = m_data.Clips(gone.first).front().value("number").toInt();
+        EXPECT_TRUE(LogHas("(" + std::to_string(clipNumber) + ")")) << clipNumber;
+    }
+    EXPECT_TRUE(LogHas("Clip is no longer on Zephrant server; its shot is suspended."));
+    EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
+}
+
 // More parallel downloads than Qt opens connections to one host (six): each
 // transfer still starts at once, none waits for a connection until it times
 // out and is asked for again.

@@ -275,17 +275,33 @@ TEST_F(ClipTransferTest, FileListWithAnAddressOtherThanHttpIsRefusedWhole)
     }
 }
 
+// A clip that the service no longer has (404, 410) is its shot's outcome: the
+// shot is suspended and the log names the clip; the result names the missing
+// content, not a failure of the network that would stop every download.
 TEST_F(ClipTransferTest, ClipTheServiceNoLongerHasSuspendsTheShotAfterAFewAnswers)
 {
     QJsonObject source;
     const long long clipId = FirstClip(m_data, source);
-    const std::string feedPath = "rest/clips/" + std::to_string(source.value("number").toInt()) + "/atom";
-    AddFault("GET " + feedPath + "=status:404");
+    const int clipNumber = source.value("number").toInt();
+    const std::string feedPath = "rest/clips/" + std::to_string(clipNumber) + "/atom";
+    for (const char* status : {"404", "410"})
+    {
+        SCOPED_TRACE(status);
+        m_server->Admin(HttpRequestType::DELETE, "faults");
+        AddFault("GET " + feedPath + "=status:" + status);
+        SetClip(clipId, ClipStatus::None, 0, 0);
+        auto shot = Shot(m_shotId);
+        shot->SetSuspendFlag(false);
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(m_shotId, shot, nullptr, 0));
+        const size_t feedRequests = m_server->Requests(feedPath).size();
 
-    EXPECT_EQ(appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND, Run(clipId));
-    EXPECT_EQ(3u, m_server->Requests(feedPath).size());
-    EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
-    EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+        EXPECT_EQ(MODEL_E_NOT_FOUND, Run(clipId));
+        EXPECT_EQ(feedRequests + 3, m_server->Requests(feedPath).size());
+        EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
+        EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+        EXPECT_TRUE(LogHas("Clip is no longer on Zephrant server; its shot is suspended."));
+        EXPECT_TRUE(LogHas("Clip=" + std::to_string(clipId) + "(" + std::to_string(clipNumber) + ")"));
+    }
 }
 
 TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVideo)

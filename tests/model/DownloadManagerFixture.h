@@ -26,6 +26,7 @@
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/TrellickSDK.h"
+#include "appfw/logging/ISetLogManager.h"
 #include "comptr.h"
 
 namespace DownloadManagerTesting {
@@ -340,8 +341,16 @@ protected:
         return webService;
     }
 
-    // Such a web service handed to the manager.
-    void InjectWebService(const std::string& url) { m_pManager->SetZephrantWebService(LoggedInWebService(url)); }
+    // Such a web service handed to the manager, logging where the manager does.
+    void InjectWebService(const std::string& url)
+    {
+        ComPtr<Trellick::SDK::IWebService> webService = LoggedInWebService(url);
+        ComPtr<appfw::logging::ISetLogManager> setter;
+        if (SUCCEEDED(webService->QueryInterface(appfw::logging::IID_ISetLogManager,
+                                                 reinterpret_cast<void**>(&setter))))
+            setter->SetLogManager(m_pLog);
+        m_pManager->SetZephrantWebService(webService);
+    }
 
     // Waits until condition holds; false after a generous deadline.
     static bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = kGenerous)

@@ -239,6 +239,28 @@ TEST(RepositoryUtilTest, LongMemoIsCutWithoutSplittingALetter)
     EXPECT_EQ(std::string(259, 'm'), metadata->Memo());
 }
 
+// A name or id of the service longer than any real one is stored cut to the
+// bound, without splitting a letter; the shot's description too.
+TEST(RepositoryUtilTest, LongNamesAreStoredCutWithoutSplittingALetter)
+{
+    const std::string kept(RepositoryUtil::kMaxStoredTextBytes - 1, 'n');
+    const std::string name = kept + "é" + std::string(10000, 'x');
+    std::string document = ClipDocument;
+    for (const std::string& from : {std::string("C0001"), std::string("O'Brien's take"), std::string("060A2B34")})
+        document.replace(document.find(from), from.size(), name);
+    FakeShotEntry entry(ReadClip(document.c_str()));
+    ComPtr<IProxyMetadata> metadata(new ProxyMetadata());
+    RepositoryUtil::SetMetadata(metadata, 1, &entry);
+    ComPtr<IProxyShotData> shot(new ProxyShotData());
+    RepositoryUtil::SetShotData(shot, "http://zephrant.example", &entry);
+
+    EXPECT_EQ(kept, metadata->ClipName());
+    EXPECT_EQ(kept, metadata->UserClipName());
+    EXPECT_EQ(kept, shot->GlobalClipID());
+    EXPECT_EQ("", RepositoryUtil::StoredText(nullptr));
+    EXPECT_EQ("Tōkyō", RepositoryUtil::StoredText("Tōkyō"));
+}
+
 TEST(RepositoryUtilTest, EntryWithoutContentSetsOnlyTheShot)
 {
     FakeShotEntry entry(nullptr);

@@ -7,6 +7,7 @@
 #include "ErrorText.h"
 #include "FeedText.h"
 #include "PagedHttpClient.h"
+#include "RecordingLogManager.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IShotEntryElement.h"
@@ -272,6 +273,54 @@ TEST_F(ShotFeedTest, EntriesBecomeShotElements)
     ASSERT_NE(nullptr, bare->GetContent());
     EXPECT_STREQ("", bare->GetContent()->GetContentXml());
     EXPECT_EQ(nullptr, bare->GetContent()->GetClip());
+}
+
+// One entry that cannot be read costs only itself: the page's other entries
+// are read, and the log says which entry was passed over and why. A
+// processing instruction is read as XML allows, anywhere in an entry or
+// between entries; "<?" inside character data is text.
+TEST_F(ShotFeedTest, OneEntryThatCannotBeReadCostsOnlyItself)
+{
+    ComPtr<RecordingLogManager> log(new RecordingLogManager());
+    m_pService->SetLogManager(log);
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<n>";
+    for (int i = 0; i < 100000; ++i)
+        nested += "</n>";
+    std::string attributes = "<entry><title>5</title><link";
+    for (int i = 0; i < 65; ++i)
+        attributes += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    attributes += "/></entry>";
+    Serve({{200, FeedText::Page({FeedText::Entry("1"), "<entry><title>2</title>" + nested + "</entry>",
+                                 "<entry><title>10<?note inside the title?>03</title><?note?><id>urn:3</id></entry>",
+                                 "<?note between the entries?>",
+                                 "<entry><title>" + std::string(1024 * 1024, '9') + "</title></entry>", attributes,
+                                 FeedText::Entry("6"),
+                                 "<entry><title>7</title><id><![CDATA[<?not an instruction?>]]></id></entry>"},
+                                false)}});
+
+    ComPtr<IDataElementList> list;
+    ASSERT_EQ(S_FALSE, List(1, 0, list));
+    std::vector<std::string> titles;
+    for (int i = 0; i < list->GetElementCount(); ++i)
+        titles.push_back(Shot(list, i)->GetTitle());
+    EXPECT_EQ((std::vector<std::string>{"1", "1003", "6", "7"}), titles);
+    EXPECT_STREQ("urn:3", Shot(list, 1)->GetID());
+    EXPECT_STREQ("<?not an instruction?>", Shot(list, 3)->GetID());
+
+    std::vector<std::string> passedOver;
+    for (const auto& line : log->Lines())
+    {
+        if (line.message.find("Feed entry passed over.") != std::string::npos)
+            passedOver.push_back(line.message);
+    }
+    ASSERT_EQ(3u, passedOver.size());
+    EXPECT_NE(std::string::npos, passedOver[0].find("XML_ELEMENT_DEPTH_EXCEEDED")) << passedOver[0];
+    EXPECT_NE(std::string::npos, passedOver[0].find(": Path=/rest/shots/atom, Page=1, Entry=2")) << passedOver[0];
+    EXPECT_NE(std::string::npos, passedOver[1].find("bytes, more than the 1048576 read at most")) << passedOver[1];
+    EXPECT_NE(std::string::npos, passedOver[1].find("Entry=4")) << passedOver[1];
+    EXPECT_NE(std::string::npos, passedOver[2].find("more than 64 attributes")) << passedOver[2];
 }
 
 // A page of thousands of entries is mostly read for its titles: each

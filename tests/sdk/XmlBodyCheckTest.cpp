@@ -74,8 +74,10 @@ TEST(XmlBodyCheck, ReadersTreatARefusedBodyAsUnreadable)
     ASSERT_TRUE(pError);
     EXPECT_EQ(ErrorText::Error(pError), "[0x80004005] Failed to parse XML content.");
 
+    // An element of the page outside its entries refuses the page (one inside
+    // an entry costs only that entry).
     pClient->Reply(200, "OK",
-                   "<feed xmlns='http://www.w3.org/2005/Atom'>" + ManyAttributes("entry", 40000) + "</feed>");
+                   "<feed xmlns='http://www.w3.org/2005/Atom'>" + ManyAttributes("link", 40000) + "</feed>");
     ComPtr<IDataElementList> pList;
     pError.Reset();
     EXPECT_EQ(E_FAIL, pService->GetClipList(nullptr, 1, &pList, &pError));

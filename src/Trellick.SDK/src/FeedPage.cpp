@@ -1,9 +1,11 @@
 #include "FeedPage.h"
 
 #include <string>
+#include <string_view>
 
 #include "HttpResponseHelper.h"
 #include "Util/FeedSplitter.h"
+#include "Util/ProcessingInstructions.h"
 #include "Util/XmlBodyCheck.h"
 #include "WebService.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page)
 {
+    m_page = page;
     pRequest->AddQueryParam("page", std::to_string(page).c_str());
     ComPtr<appfw::net::IHttpResponse> pResponse = WebService::Send(pClient, pRequest, 0);
     const int statusCode = WebService::GetStatusCode(pResponse);
@@ -35,32 +38,52 @@ bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest*
 void FeedPage::Read(appfw::net::IHttpResponse* pResponse)
 {
     m_text = appfw::net::HttpResponseHelper::GetContent(pResponse);
-    const char* text = Text();
-    const std::string refusal = Util::XmlBodyCheck::Refusal(text, m_text.size(), Util::XmlBodyCheck::Kind::Feed);
-    if (!refusal.empty())
-        throw appfw::net::NetworkException(
-            appfw::AppFrameworkException::FormatMessage("Feed page refused unread.(%s)", refusal.c_str()), E_FAIL);
-    Util::FeedSplitter::Pieces pieces = Util::FeedSplitter::Split(text, m_text.size());
-    m_entries = std::move(pieces.entries);
-    if (m_feed.document.Parse(pieces.rest.data(), pieces.rest.size()) != tinyxml2::XML_SUCCESS)
-        ThrowNotXml(m_feed.document);
-    if (m_feed.document.RootElement() == nullptr)
-        throw appfw::net::NetworkException("Failed to parse XML content.(no root element)", E_FAIL);
-    m_feed.Parse(m_feed.document.RootElement());
+    std::string refusal = Util::XmlBodyCheck::SizeRefusal(m_text.size(), Util::XmlBodyCheck::Kind::Feed);
+    if (refusal.empty())
+    {
+        Util::FeedSplitter::Pieces pieces = Util::FeedSplitter::Split(Text(), m_text.size());
+        m_entries = std::move(pieces.entries);
+        std::string readable;
+        if (Util::ProcessingInstructions::Remove(pieces.rest, readable))
+            pieces.rest.swap(readable);
+        refusal = Util::XmlBodyCheck::Refusal(pieces.rest.data(), pieces.rest.size(), Util::XmlBodyCheck::Kind::Feed);
+        if (refusal.empty())
+        {
+            if (m_feed.document.Parse(pieces.rest.data(), pieces.rest.size()) != tinyxml2::XML_SUCCESS)
+                ThrowNotXml(m_feed.document);
+            if (m_feed.document.RootElement() == nullptr)
+                throw appfw::net::NetworkException("Failed to parse XML content.(no root element)", E_FAIL);
+            m_feed.Parse(m_feed.document.RootElement());
+            return;
+        }
+    }
+    throw appfw::net::NetworkException(
+        appfw::AppFrameworkException::FormatMessage("Feed page refused unread.(%s)", refusal.c_str()), E_FAIL);
 }
 
-void FeedPage::ReadEntries(const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const
+void FeedPage::ReadEntries(appfw::logging::LoggerHelper& log, const std::string& path,
+                           const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const
 {
-    // Entries after the last one read are parsed all the same: a page that is
-    // not well-formed fails however much of it is wanted.
-    bool reading = true;
-    for (const auto& entry : m_entries)
+    for (size_t i = 0; i < m_entries.size(); ++i)
     {
+        std::string_view text(Text() + m_entries[i].first, m_entries[i].second);
+        std::string why = Util::XmlBodyCheck::Refusal(text.data(), text.size(), Util::XmlBodyCheck::Kind::FeedEntry);
+        std::string readable;
+        if (why.empty() && Util::ProcessingInstructions::Remove(text, readable))
+            text = readable;
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-        if (document.Parse(Text() + entry.first, entry.second) != tinyxml2::XML_SUCCESS ||
-            document.RootElement() == nullptr)
-            ThrowNotXml(document);
-        reading = reading && read(document.RootElement());
+        if (why.empty() && document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
+            why = document.ErrorStr();
+        else if (why.empty() && document.RootElement() == nullptr)
+            why = "no element";
+        if (!why.empty())
+        {
+            LOG_WARN(log, "Feed entry passed over.(%s) : Path=%s, Page=%d, Entry=%zu", why.c_str(), path.c_str(),
+                     m_page, i + 1);
+            continue;
+        }
+        if (!read(document.RootElement()))
+            return;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ResponseEntity/Feed.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
+#include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/IHttpResponse.h"
 
 namespace Trellick::SDK {
@@ -23,22 +24,27 @@ public:
     bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page);
 
     // Takes the reply's body and reads the feed's own elements. A body that is
-    // refused unread (too large, an element of too many attributes) or is not
-    // well-formed XML throws NetworkException (E_FAIL) saying why: a page
-    // that does not read is a failure, not an empty page.
+    // refused unread (too large, an element of too many attributes outside the
+    // entries) or whose text outside the entries is not well-formed XML throws
+    // NetworkException (E_FAIL) saying why: a page that does not read is a
+    // failure, not an empty page.
     void Read(appfw::net::IHttpResponse* pResponse);
 
     // The feed's header and counts; its entries are read with ReadEntries.
     const ResponseEntity::Feed& Feed() const { return m_feed; }
 
     // Hands each entry element to read, in document order, until read answers
-    // false. Each element lives only during its call. An entry that is not
-    // well-formed XML throws as Read does, also one after the last read.
-    void ReadEntries(const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const;
+    // false. Each element lives only during its call. One entry that cannot be
+    // read (larger than an entry can be, an element of too many attributes,
+    // not well-formed XML) costs only itself: it is passed over, and log
+    // says which and why, with path, the address the page was asked for.
+    void ReadEntries(appfw::logging::LoggerHelper& log, const std::string& path,
+                     const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const;
 
 private:
     const char* Text() const { return m_text.empty() ? "" : reinterpret_cast<const char*>(m_text.data()); }
 
+    int m_page = 1;
     ResponseEntity::Feed m_feed;
     std::vector<unsigned char> m_text;
     std::vector<std::pair<size_t, size_t>> m_entries;

@@ -145,7 +145,7 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
         long long remaining = EntryLimit(pQuery);
 
         const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const FeedPage& feed) {
-            feed.ReadEntries([&](const tinyxml2::XMLElement* pElement) {
+            feed.ReadEntries(m_log, path, [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ClipEntry entry;
                 if (!entry.Parse(pElement))
                     return true;
@@ -184,7 +184,7 @@ HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipF
         long long remaining = EntryLimit(pQuery);
 
         const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const FeedPage& feed) {
-            feed.ReadEntries([&](const tinyxml2::XMLElement* pElement) {
+            feed.ReadEntries(m_log, path, [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::FileEntry entry;
                 ComPtr<IFileEntryElement> pFile;
                 if (!entry.Parse(pElement) || !CreateFileSlot(pFiles, entry.title, &pFile))

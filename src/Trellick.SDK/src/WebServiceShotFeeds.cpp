@@ -172,7 +172,7 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
                 break;
             ++pagesRead;
             totalResults = page.Feed().totalResults;
-            page.ReadEntries([&](const tinyxml2::XMLElement* pElement) {
+            page.ReadEntries(m_log, "/rest/shots/atom", [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ShotEntry entry;
                 if (entry.Parse(pElement))
                     AppendShot(pList, entry);

@@ -229,6 +229,20 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(child_text(shown[2], "title"), "1003")
         self.server.admin("DELETE", "faults")
 
+        self.fault("rest/shots/1002/atom=longtitle:5003:10")
+        self.assertEqual(titles(self.server.get("rest/shots/1002/atom").xml())[0], "5003500350")
+        self.server.admin("DELETE", "faults")
+        self.fault("rest/shots/atom=nest:1002:3")
+        nested = child(entries(self.server.get("rest/shots/atom?page=1").xml())[1], "n")
+        self.assertEqual(nested.firstChild.firstChild.tagName, "n")
+        self.server.admin("DELETE", "faults")
+        self.fault("rest/shots/atom=pi:1002")
+        shown = entries(self.server.get("rest/shots/atom?page=1").xml())
+        self.assertEqual([node.target for node in shown[1].childNodes if node.nodeType == node.PROCESSING_INSTRUCTION_NODE],
+                         ["note"])
+        self.assertEqual(titles(self.server.get("rest/shots/atom?page=1").xml())[:3], ["1001", "1002", "1003"])
+        self.server.admin("DELETE", "faults")
+
         self.fault("rest/shots/1004/atom=alias:rest/shots/1001/atom")
         self.assertEqual(self.server.get("rest/shots/1004/atom").body, self.server.get("rest/shots/1001/atom").body)
         self.assertEqual(self.server.journal()[-2]["path"], "rest/shots/1004/atom")
@@ -270,7 +284,8 @@ class FaultTest(unittest.TestCase):
         self.server.get("rest/services")
         self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
         for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0", "x=total:many",
-                    "x=retitle:1", "x=alias:/", "x=entries:-1", "x=scheme:", "x=scheme:1x"):
+                    "x=retitle:1", "x=alias:/", "x=entries:-1", "x=scheme:", "x=scheme:1x",
+                    "x=longtitle:1:big", "x=nest:1", "x=pi:"):
             with self.subTest(bad):
                 r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
                 self.assertEqual(r.status, 400)

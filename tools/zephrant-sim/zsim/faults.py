@@ -30,6 +30,11 @@ Hostile feeds (the answer is made as usual, then changed):
   total:N        every feed page reports N as opensearch:totalResults
   nextloop       every feed page has a next link, and it leads back to page 1
   retitle:F:T    entries titled F are titled T; an empty T removes the title
+  longtitle:F:N  entries titled F are titled F repeated to N bytes
+  nest:F:N       entries titled F hold N elements nested in each other after
+                 their title
+  pi:F           entries titled F hold a processing instruction after their
+                 title (legal XML)
   alias:PATH     answer as a request for PATH (below the base) is answered
   scheme:S       the feed's "src" addresses begin "S://" instead of "http://"
 
@@ -50,8 +55,9 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
           "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
-_ARITY.update({"entries": (1, 1), "scheme": (1, 1)})
-_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "status": (0,), "fail": (0, 1), "entries": (0,)}
+_ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
+_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "status": (0,), "fail": (0, 1),
+            "entries": (0,), "longtitle": (1,), "nest": (1,)}
 
 
 class FaultError(ValueError):
@@ -111,6 +117,8 @@ def parse_rule(text, rule_id=0):
         raise FaultError("status needs a code from 100 to 599: %r" % text)
     if action == "total" and not re.fullmatch(r"-?[0-9]{1,30}", args[0]):
         raise FaultError("total needs a whole number: %r" % text)
+    if action in ("longtitle", "nest", "pi") and not args[0]:
+        raise FaultError("%s needs a title: %r" % (action, text))
     if action == "alias" and not args[0].strip("/"):
         raise FaultError("alias needs a path: %r" % text)
     if action == "scheme" and not re.fullmatch(r"[A-Za-z][A-Za-z0-9+.-]*", args[0]):
@@ -196,12 +204,27 @@ def rewrite(rule, answer):
         old = b"<title>%s</title>" % xml_text(rule.args[0])
         new = b"<title>%s</title>" % xml_text(rule.args[1]) if rule.args[1] else b""
         body = body.replace(old, new)
+    elif rule.action in ("longtitle", "nest", "pi"):
+        old = b"<title>%s</title>" % xml_text(rule.args[0])
+        body = body.replace(old, _entry_inside(rule, old))
     elif rule.action == "scheme":
         body = body.replace(b'src="http://', b'src="%s://' % rule.args[0].encode("ascii"))
     else:
         return answer
     answer.body = body
     return answer
+
+
+def _entry_inside(rule, title):
+    """What a hostile-entry rule puts where an entry's title element stands."""
+    if rule.action == "longtitle":
+        text = xml_text(rule.args[0])
+        size = rule.number(1)
+        return b"<title>%s</title>" % (text * (size // len(text) + 1))[:size]
+    if rule.action == "nest":
+        depth = rule.number(1)
+        return title + b"<n>" * depth + b"</n>" * depth
+    return title + b"<?note a processing instruction inside the entry?>"
 
 
 def xml_text(text):

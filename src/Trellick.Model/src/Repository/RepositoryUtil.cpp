@@ -1,5 +1,6 @@
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 
+#include <string.h>
 #include <strings.h>
 #include <stdexcept>
 #include <vector>
@@ -41,7 +42,7 @@ int GetNumber(const char* name, const char* kind)
 
 std::string Text(const char* text)
 {
-    return text != nullptr ? text : "";
+    return RepositoryUtil::StoredText(text);
 }
 
 bool EqualsIgnoringCase(const char* text, const char* expected)
@@ -148,7 +149,7 @@ void SetFromVideo(IProxyMetadata* pMetadata, Trellick::SDK::IVideoElement* pVide
 {
     pMetadata->SetStartTimeCode(Text(pVideo->GetStartTimecode()).c_str());
     if (Trellick::SDK::ICodecElement* pCodec = pVideo->GetCodec())
-        pMetadata->SetVideoCodec((Text(pCodec->GetCodec()) + " " + Text(pCodec->GetAttrClass())).c_str());
+        pMetadata->SetVideoCodec(Text((Text(pCodec->GetCodec()) + " " + Text(pCodec->GetAttrClass())).c_str()).c_str());
     if (Trellick::SDK::IFrameRateElement* pFrameRate = pVideo->GetFrameRate())
     {
         const std::string rate = Text(pFrameRate->GetFrameRate());
@@ -208,6 +209,16 @@ void SetFromMemos(IProxyMetadata* pMetadata, Trellick::SDK::IDataElementList* pM
 }
 
 } // namespace
+
+std::string RepositoryUtil::StoredText(const char* text)
+{
+    std::string stored;
+    if (text == nullptr)
+        return stored;
+    stored.assign(text, strnlen(text, kMaxStoredTextBytes + 1));
+    CutText(stored, kMaxStoredTextBytes);
+    return stored;
+}
 
 std::string RepositoryUtil::MakeProxyShotName(const char* baseUrl, const char* shotNumber)
 {

@@ -27,7 +27,7 @@ namespace {
 
 std::string Text(const char* text)
 {
-    return text != nullptr ? text : "";
+    return RepositoryUtil::StoredText(text);
 }
 
 int ClampToInt(long long value)

@@ -1,7 +1,6 @@
 #include "FeedElements.h"
 
-#include <exception>
-#include <string>
+#include <climits>
 
 namespace Trellick::Model::Service {
 
@@ -14,17 +13,27 @@ bool FeedElements::IsValidDate(const Trellick::SDK::DateTimeOffset& value)
 
 bool FeedElements::ReadNumber(const char* text, int& number)
 {
-    try
-    {
-        size_t used = 0;
-        const std::string value = text != nullptr ? text : "";
-        number = std::stoi(value, &used, 10);
-        return used > 0;
-    }
-    catch (const std::exception&)
-    {
+    if (text == nullptr || *text < '1' || *text > '9')
         return false;
+    long long value = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+    {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX)
+            return false;
     }
+    number = static_cast<int>(value);
+    return true;
+}
+
+std::string FeedElements::ShownTitle(const char* title)
+{
+    std::string shown;
+    for (const char* p = title != nullptr ? title : ""; *p != '\0' && shown.size() < 32; ++p)
+        shown += *p >= 0x20 && *p < 0x7F ? *p : '?';
+    return shown;
 }
 
 } // namespace Trellick::Model::Service

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Trellick/SDK/DateTimeOffset.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "comptr.h"
@@ -26,8 +28,14 @@ public:
     // Year, month, day and time in range; the offset is not looked at.
     static bool IsValidDate(const Trellick::SDK::DateTimeOffset& value);
 
-    // A number text of the service (a title) as an int; false when it is none.
+    // A number text of the service (a title) as an int: its plain form
+    // (digits only: no sign, blank or leading zero) that fits an int, as the
+    // row names and the requests by number write it; false otherwise.
     static bool ReadNumber(const char* text, int& number);
+
+    // A title of the service for a log line: at most 32 characters, anything
+    // but printable ASCII shown as '?', so that no entry can write lines of its own.
+    static std::string ShownTitle(const char* title);
 };
 
 } // namespace Trellick::Model::Service

@@ -92,7 +92,9 @@ public:
     // folder relative to root. A shot directory that would leave root is refused.
     HRESULT CreateDownloadDirectory(const std::string& root, const std::string& shotDirectory,
                                     std::string& clipFolder);
-    // The clip's files with paths relative to the download directory; S_FALSE when asked to stop.
+    // The clip's files with paths relative to the download directory; S_FALSE
+    // when asked to stop; MODEL_E_NOT_FOUND, with the shot suspended, when the
+    // service answers again and again that it no longer has the clip.
     HRESULT GetDownloadFiles(const std::string& clipFolder, int clipNumber,
                              Trellick::Model::Repository::IProxyClipData* pClip, const std::string& format,
                              std::vector<DownloadFileInfo>& files);

@@ -17,7 +17,8 @@ void ProxyClipDownloader::UpdateClipData(IProxyClipData* pClip, Trellick::SDK::I
     if (pRelation == nullptr)
         return;
     if (Trellick::SDK::IConnectionElement* pNext = pRelation->GetNext())
-        pClip->SetNextGlobalClipID(pNext->GetGlobalClipID() != nullptr ? pNext->GetGlobalClipID() : "");
+        pClip->SetNextGlobalClipID(
+            Trellick::Model::Repository::RepositoryUtil::StoredText(pNext->GetGlobalClipID()).c_str());
     pClip->SetOffsetInShot(pRelation->GetOffsetInShot());
 }
 

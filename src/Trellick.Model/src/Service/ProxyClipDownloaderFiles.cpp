@@ -202,11 +202,18 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
         if (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE)
         {
             // The service no longer has the clip: after a few answers that
-            // say so, the shot is suspended instead of asking for ever.
+            // say so, the shot is suspended instead of asking for ever. That
+            // is the shot's outcome alone: the network works, so the result
+            // names the missing content, not the transfer's code.
             if (++goneAnswers >= kGoneClipAttempts)
             {
+                const State state = GetState();
+                LOG_ERROR(m_log,
+                          "Clip is no longer on Zephrant server; its shot is suspended.(0x%08X) : "
+                          "Shot=%lld(%d), Clip=%lld(%d)",
+                          static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
                 SuspendShot(pClip->ShotID());
-                return hr;
+                return MODEL_E_NOT_FOUND;
             }
         }
         if (hr != appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT && !Sleep(kFileListRetryMs))

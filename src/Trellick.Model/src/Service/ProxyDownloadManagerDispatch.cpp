@@ -308,7 +308,15 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
         NotifyDownloadError(result);
         return;
     }
-    if (FAILED(result) && !atStop)
+    if (!FAILED(result) || atStop)
+        return;
+    // A clip that the service no longer has suspended its shot: the row says
+    // so, and the other shots go on. No error event: nothing of the network,
+    // the database or the folder failed.
+    ComPtr<IProxyShotData> shot;
+    if (m_repository.Get()->GetShot(shotId, &shot) == S_OK && shot && shot->SuspendFlag())
+        NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+    else
         RetryLater(shotId);
 }
 

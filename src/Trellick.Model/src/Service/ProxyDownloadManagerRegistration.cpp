@@ -264,8 +264,11 @@ HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long 
 
     Trellick::SDK::IRelationElement* pRelation = pClip->GetRelation();
     Trellick::SDK::IConnectionElement* pNext = pRelation != nullptr ? pRelation->GetNext() : nullptr;
-    const char* clipName = pClip->GetClipName();
-    const char* globalClipId = pClip->GetGlobalClipID();
+    const std::string clipNameText = RepositoryUtil::StoredText(pClip->GetClipName());
+    const std::string globalClipIdText = RepositoryUtil::StoredText(pClip->GetGlobalClipID());
+    const char* clipName = clipNameText.c_str();
+    const char* globalClipId = globalClipIdText.c_str();
+    const std::string nextGlobalClipId = pNext != nullptr ? RepositoryUtil::StoredText(pNext->GetGlobalClipID()) : "";
     const long long offset = pRelation != nullptr ? pRelation->GetOffsetInShot() : 0;
     const long long duration = pClip->GetDuration();
 
@@ -284,10 +287,10 @@ HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long 
     else if (FAILED(hr = clip->SetGlobalClipID(globalClipId)))
         LOG_ERROR(m_log, "Failed to set global clip id.(0x%08X) : ShotID=%lld, ClipNumber=%s, GlobalClipID=%s",
                   static_cast<unsigned>(hr), shotId, number, globalClipId);
-    else if (pNext != nullptr && FAILED(hr = clip->SetNextGlobalClipID(pNext->GetGlobalClipID())))
+    else if (pNext != nullptr && FAILED(hr = clip->SetNextGlobalClipID(nextGlobalClipId.c_str())))
         LOG_ERROR(m_log,
                   "Failed to set next global clip id.(0x%08X) : ShotID=%lld, ClipNumber=%s, NextGlobalClipID=%s",
-                  static_cast<unsigned>(hr), shotId, number, pNext->GetGlobalClipID());
+                  static_cast<unsigned>(hr), shotId, number, nextGlobalClipId.c_str());
     else if (FAILED(hr = clip->SetOffsetInShot(offset)))
         LOG_ERROR(m_log, "Failed to set offset shot.(0x%08X) : ShotID=%lld, ClipNumber=%s, OffsetInShot=%lld",
                   static_cast<unsigned>(hr), shotId, number, offset);

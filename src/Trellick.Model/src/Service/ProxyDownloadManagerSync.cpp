@@ -39,35 +39,6 @@ constexpr auto kServeAtMostEvery = std::chrono::milliseconds(kMonitorPauseMs);
 constexpr int kClipListFailuresEndingWalk = 3;
 constexpr int kMinimumRegistrationMisses = 3;
 
-// its plain form (digits only: no sign, blank or leading zero) that fits an
-// int, as the row names and the requests by number write it; false otherwise.
-bool ReadEntryNumber(const char* title, int& number)
-{
-    if (title == nullptr || *title < '1' || *title > '9')
-        return false;
-    long long value = 0;
-    for (const char* p = title; *p != '\0'; ++p)
-    {
-        if (*p < '0' || *p > '9')
-            return false;
-        value = value * 10 + (*p - '0');
-        if (value > INT_MAX)
-            return false;
-    }
-    number = static_cast<int>(value);
-    return true;
-}
-
-// A title of the service for a log line: at most 32 characters, anything but
-// printable ASCII shown as '?', so that no entry can write lines of its own.
-std::string LoggedTitle(const char* title)
-{
-    std::string shown;
-    for (const char* p = title != nullptr ? title : ""; *p != '\0' && shown.size() < 32; ++p)
-        shown += *p >= 0x20 && *p < 0x7F ? *p : '?';
-    return shown;
-}
-
 // Whether a page of the shot list brings a shot that this walk has not read
 // yet; notes its titles in seen.
 bool BringsNewShots(IDataElementList* pShots, std::set<std::string>& seen)
@@ -196,10 +167,10 @@ HRESULT ProxyDownloadManager::UpdateShotList()
             if (!entry)
                 continue;
             int number = 0;
-            if (!ReadEntryNumber(entry->GetTitle(), number))
+            if (!FeedElements::ReadNumber(entry->GetTitle(), number))
             {
                 LOG_WARN(m_log, "Shot entry without a shot number is passed over. : Title=%s",
-                         LoggedTitle(entry->GetTitle()).c_str());
+                         FeedElements::ShownTitle(entry->GetTitle()).c_str());
                 continue;
             }
             const EntryOutcome outcome = RegisterEntry(entry, entry->GetTitle(), false, hr);
@@ -261,6 +232,15 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
             FeedElements::ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
         if (!clipEntry)
             continue;
+        // A clip is known by its number; an entry without one names no clip
+        // that could be downloaded.
+        int clipNumber = 0;
+        if (!FeedElements::ReadNumber(clipEntry->GetTitle(), clipNumber))
+        {
+            LOG_WARN(m_log, "Clip entry without a clip number is passed over. : Shot=%lld(%s), Title=%s", shot->Id(),
+                     text, FeedElements::ShownTitle(clipEntry->GetTitle()).c_str());
+            continue;
+        }
         ComPtr<IProxyClipData> clip;
         hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
         if (FAILED(hr))
@@ -381,7 +361,7 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
                 continue;
             const std::string title = entry->GetTitle();
             int number = 0;
-            if (!ReadEntryNumber(title.c_str(), number))
+            if (!FeedElements::ReadNumber(title.c_str(), number))
                 continue;
             const auto found = std::find_if(requests.begin(), requests.end(),
                                             [&](const ShotDownloadRequest& r) { return r.key == number; });
@@ -440,7 +420,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
         ComPtr<IShotEntryElement> entry =
             FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
         int shotNumber = 0;
-        if (!entry || !ReadEntryNumber(entry->GetTitle(), shotNumber))
+        if (!entry || !FeedElements::ReadNumber(entry->GetTitle(), shotNumber))
             continue;
         const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), entry->GetTitle());
         ComPtr<IProxyShotData> shot;

@@ -19,6 +19,7 @@ public:
         ServiceDescription,  // the answer to the login, one "service" element
         Entry,               // one entry or record
         Feed,                // one page of a feed
+        FeedEntry,           // one entry of a feed page
         ClipDocument,        // a clip-metadata document
     };
 
@@ -29,6 +30,8 @@ public:
     static bool IsAcceptable(const char* text, size_t length, Kind kind);
     // Why text may not be parsed; empty when it may.
     static std::string Refusal(const char* text, size_t length, Kind kind);
+    // Why a text of length bytes may not be parsed, by its size alone; empty when it may.
+    static std::string SizeRefusal(size_t length, Kind kind);
 
 private:
     // The largest number of attributes on one element, counted in one pass;

@@ -18,6 +18,13 @@ namespace Trellick::Model::Repository {
 class RepositoryUtil
 {
 public:
+    // The most bytes of one text of the service that a row stores: names and
+    // ids are far shorter, so that only a broken or hostile entry is cut.
+    static constexpr size_t kMaxStoredTextBytes = 2048;
+    // text as a row stores it: empty for null, at most kMaxStoredTextBytes,
+    // cut without splitting a UTF-8 sequence.
+    static std::string StoredText(const char* text);
+
     // baseUrl without one trailing "/", then "/Shots/" and the shot number: the Name of a Shot row.
     static std::string MakeProxyShotName(const char* baseUrl, const char* shotNumber);
     // The same with "/Clips/": the Name of a Clip row.
