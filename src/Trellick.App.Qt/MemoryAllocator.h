@@ -6,7 +6,7 @@
 // by the program entry, and by the benchmarks that measure parts of the
 // program, so that they measure them as the program runs them. These hold for
 // the whole process, its libraries included: only the program sets them, and
-// no library gives memory back to the system on its own.
+// only the program gives free memory back to the system (FreePageGiveBack).
 class MemoryAllocator
 {
 public:
