@@ -39,6 +39,16 @@ from trellick_e2e.program import Program, Service, make_dataset  # noqa: E402
 from trellick_e2e.xwindow import Display  # noqa: E402
 
 
+def anonymous_kib(program):
+    """The program's resident memory that no file backs (RssAnon): its heap,
+    without the library pages that the system may have dropped meanwhile."""
+    with open("/proc/%d/status" % program.process.pid) as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                return int(line.split()[1])
+    return 0
+
+
 def one_run(args, root, build, dataset, entries):
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
@@ -57,8 +67,8 @@ def one_run(args, root, build, dataset, entries):
         if entries:
             service.admin("faults", method="DELETE")
         time.sleep(args.settle)
-        settled = program.rss_kib() / 1024.0
-        result = {"settled": settled, "stop": None, "close": None, "exit": None}
+        result = {"settled": program.rss_kib() / 1024.0, "anon": anonymous_kib(program) / 1024.0,
+                  "stop": None, "close": None, "exit": None}
         if args.kill:
             program.kill()
             result["peak"] = program.peak_kib / 1024.0
@@ -105,9 +115,9 @@ def show(name, what, entries, r):
     if "error" in r:
         print("%-6s %-6s entries %5d  failed: %s" % (name, what, entries, r["error"]), flush=True)
         return
-    print("%-6s %-6s entries %5d  peak %6.1f MB  settled %6.1f MB  stop %s s  close %s s  exit %s"
-          % (name, what, entries, r["peak"], r["settled"], seconds(r["stop"]), seconds(r["close"]), r["exit"]),
-          flush=True)
+    print("%-6s %-6s entries %5d  peak %6.1f MB  settled %6.1f MB (anonymous %6.1f MB)  stop %s s  close %s s"
+          "  exit %s" % (name, what, entries, r["peak"], r["settled"], r["anon"], seconds(r["stop"]),
+                         seconds(r["close"]), r["exit"]), flush=True)
 
 
 def seconds(value):
@@ -153,8 +163,12 @@ def main():
         runs = large[name]
         base = normal[name].get("settled")
         above = [r["settled"] - base for r in runs] if base is not None else []
-        print("%-6s peak %s MB  settled %s MB  above normal %s MB  stop %s s  close %s s"
+        base_anon = normal[name].get("anon")
+        above_anon = [r["anon"] - base_anon for r in runs] if base_anon is not None else []
+        print("%-6s peak %s MB  settled %s MB, above normal %s MB (anonymous %s MB, above normal %s MB)"
+              "  stop %s s  close %s s"
               % (name, span([r["peak"] for r in runs]), span([r["settled"] for r in runs]), span(above),
+                 span([r["anon"] for r in runs]), span(above_anon),
                  span([r["stop"] for r in runs]), span([r["close"] for r in runs])))
 
 
