@@ -21,7 +21,7 @@ figure is taken (no stop or close timed).
 
 Usage: feed_memory_bench.py --build BUILD [--before BUILD] [--runs 1]
                             [--entries 5000] [--big 120] [--settle 60]
-                            [--kill] [--work DIR]
+                            [--kill] [--no-normal] [--work DIR]
 Run it pinned away from other work, e.g. taskset -c 2-7."""
 
 import argparse
@@ -138,6 +138,8 @@ def main():
     parser.add_argument("--big", type=float, default=120)
     parser.add_argument("--settle", type=float, default=60)
     parser.add_argument("--kill", action="store_true", help="kill the program after the settled figure")
+    parser.add_argument("--normal", action=argparse.BooleanOptionalAction, default=True,
+                        help="--no-normal: no normal run (nothing above it is printed)")
     parser.add_argument("--work")
     args = parser.parse_args()
     builds = {"now": os.path.abspath(args.build)}
@@ -146,9 +148,10 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="feed-memory-bench-")
     dataset = make_dataset(os.path.join(work, "dataset"), 6, 2, 1)
 
-    normal = side_by_side(args, work, builds, dataset, 0, "normal")
+    normal = side_by_side(args, work, builds, dataset, 0, "normal") if args.normal else {name: {} for name in builds}
     for name in builds:
-        show(name, "normal", 0, normal[name])
+        if args.normal:
+            show(name, "normal", 0, normal[name])
     large = {name: [] for name in builds}
     for index in range(args.runs):
         results = side_by_side(args, work, builds, dataset, args.entries, "large")
