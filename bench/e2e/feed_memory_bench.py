@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
 """Memory of the whole program with a large shot feed (a benchmark, not a
 test): the real trellick-lite under Xvfb (or $DISPLAY) against the simulated
-service, twice with the same data set and timeline:
+service, with the same data set and timeline:
 
-- normal: the service's own shot feed;
+- normal: the service's own shot feed (once per build);
 - large: page 1 of the shot feed carries ENTRIES more entries (the service's
   fault rule entries:N: copies of its shots that it does not have, sharing
   their icons) for BIG seconds from the start button, then the feed is normal
-  again.
+  again (RUNS times per build).
 
-Downloading is on (automatic download of the data set's dates). For each run
-it prints the peak resident memory (VmHWM), the resident memory SETTLE
-seconds after the feed became normal again, and the seconds that the stop hold
-and the window's close took.
+With --before, the build before runs beside BUILD at the same time, each with
+a service of its own, so that both meet the same load (pairs). Downloading is
+on (automatic download of the data set's dates). For each run it prints the
+peak resident memory (VmHWM), the resident memory SETTLE seconds after the
+feed became normal again, and the seconds that the stop hold and the window's
+close took (a stop or close that does not end within its bound is reported
+and the program killed; its memory figures stand); at the end the range of
+each over the runs. With --kill the program is killed once its settled
+figure is taken (no stop or close timed).
 
-Usage: feed_memory_bench.py --build BUILD [--entries 5000] [--big 120]
-                            [--settle 60] [--work DIR]
+Usage: feed_memory_bench.py --build BUILD [--before BUILD] [--runs 1]
+                            [--entries 5000] [--big 120] [--settle 60]
+                            [--kill] [--no-normal] [--work DIR]
 Run it pinned away from other work, e.g. taskset -c 2-7."""
 
 import argparse
@@ -23,6 +29,7 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "e2e"))
@@ -32,13 +39,22 @@ from trellick_e2e.program import Program, Service, make_dataset  # noqa: E402
 from trellick_e2e.xwindow import Display  # noqa: E402
 
 
-def one_run(args, work, dataset, entries):
-    root = os.path.join(work, "large" if entries else "normal")
+def anonymous_kib(program):
+    """The program's resident memory that no file backs (RssAnon): its heap,
+    without the library pages that the system may have dropped meanwhile."""
+    with open("/proc/%d/status" % program.process.pid) as f:
+        for line in f:
+            if line.startswith("RssAnon:"):
+                return int(line.split()[1])
+    return 0
+
+
+def one_run(args, root, build, dataset, entries):
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
     extra = ["--fault", "rest/shots/atom=entries:%d" % entries] if entries else []
     service = Service(dataset, extra=extra).start()
-    program = Program(root, args.build)
+    program = Program(root, build)
     program.configure_for(service, dataset_dates(service), auto_combine=False)
     display = Display()
     display.start(use_existing=os.environ.get("DISPLAY", ""))
@@ -51,16 +67,25 @@ def one_run(args, work, dataset, entries):
         if entries:
             service.admin("faults", method="DELETE")
         time.sleep(args.settle)
-        settled = program.rss_kib() / 1024.0
-        began = time.monotonic()
-        window.hold_button("stopped")
-        stop_s = time.monotonic() - began
-        began = time.monotonic()
-        window.close()
-        code = program.wait(300)
-        close_s = time.monotonic() - began
-        return {"peak": program.peak_kib / 1024.0, "settled": settled, "stop": stop_s, "close": close_s,
-                "exit": code}
+        result = {"settled": program.rss_kib() / 1024.0, "anon": anonymous_kib(program) / 1024.0,
+                  "stop": None, "close": None, "exit": None}
+        if args.kill:
+            program.kill()
+            result["peak"] = program.peak_kib / 1024.0
+            return result
+        try:
+            began = time.monotonic()
+            window.hold_button("stopped")
+            result["stop"] = time.monotonic() - began
+            began = time.monotonic()
+            window.close()
+            result["exit"] = program.wait(300)
+            result["close"] = time.monotonic() - began
+        except Exception as error:  # noqa: BLE001 - the memory figures stand without the stop
+            result["exit"] = repr(error)
+            program.kill()
+        result["peak"] = program.peak_kib / 1024.0
+        return result
     finally:
         if program.running():
             program.kill()
@@ -68,25 +93,86 @@ def one_run(args, work, dataset, entries):
         display.stop()
 
 
+def side_by_side(args, work, builds, dataset, entries, tag):
+    """One run of each build at the same time; their results by name."""
+    results = {}
+
+    def run(name, build):
+        try:
+            results[name] = one_run(args, os.path.join(work, "%s-%s" % (name, tag)), build, dataset, entries)
+        except Exception as error:  # noqa: BLE001 - one side's failure is reported, the other goes on
+            results[name] = {"error": repr(error)}
+
+    threads = [threading.Thread(target=run, args=item) for item in builds.items()]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return results
+
+
+def show(name, what, entries, r):
+    if "error" in r:
+        print("%-6s %-6s entries %5d  failed: %s" % (name, what, entries, r["error"]), flush=True)
+        return
+    print("%-6s %-6s entries %5d  peak %6.1f MB  settled %6.1f MB (anonymous %6.1f MB)  stop %s s  close %s s"
+          "  exit %s" % (name, what, entries, r["peak"], r["settled"], r["anon"], seconds(r["stop"]),
+                         seconds(r["close"]), r["exit"]), flush=True)
+
+
+def seconds(value):
+    return "%5.1f" % value if value is not None else "    -"
+
+
+def span(values):
+    values = [value for value in values if value is not None]
+    return "%.1f–%.1f" % (min(values), max(values)) if values else "-"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
+    parser.add_argument("--before")
+    parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--entries", type=int, default=5000)
     parser.add_argument("--big", type=float, default=120)
     parser.add_argument("--settle", type=float, default=60)
+    parser.add_argument("--kill", action="store_true", help="kill the program after the settled figure")
+    parser.add_argument("--normal", action=argparse.BooleanOptionalAction, default=True,
+                        help="--no-normal: no normal run (nothing above it is printed)")
     parser.add_argument("--work")
     args = parser.parse_args()
-    args.build = os.path.abspath(args.build)
+    builds = {"now": os.path.abspath(args.build)}
+    if args.before:
+        builds["before"] = os.path.abspath(args.before)
     work = args.work or tempfile.mkdtemp(prefix="feed-memory-bench-")
     dataset = make_dataset(os.path.join(work, "dataset"), 6, 2, 1)
-    results = {}
-    for name, entries in (("normal", 0), ("large", args.entries)):
-        results[name] = one_run(args, work, dataset, entries)
-        r = results[name]
-        print("%-6s entries %5d  peak %6.1f MB  settled %6.1f MB  stop %5.1f s  close %5.1f s  exit %s"
-              % (name, entries, r["peak"], r["settled"], r["stop"], r["close"], r["exit"]), flush=True)
-    print("settled difference %.1f MB (goal: within 20 MB); large peak %.1f MB (goal: under 250 MB)"
-          % (results["large"]["settled"] - results["normal"]["settled"], results["large"]["peak"]))
+
+    normal = side_by_side(args, work, builds, dataset, 0, "normal") if args.normal else {name: {} for name in builds}
+    for name in builds:
+        if args.normal:
+            show(name, "normal", 0, normal[name])
+    large = {name: [] for name in builds}
+    for index in range(args.runs):
+        results = side_by_side(args, work, builds, dataset, args.entries, "large")
+        for name in builds:
+            show(name, "large", args.entries, results[name])
+            if "error" not in results[name]:
+                large[name].append(results[name])
+
+    print("large feed over %d runs (goals: peak under 250 MB, settled within 20 MB of the normal run):"
+          % args.runs)
+    for name in builds:
+        runs = large[name]
+        base = normal[name].get("settled")
+        above = [r["settled"] - base for r in runs] if base is not None else []
+        base_anon = normal[name].get("anon")
+        above_anon = [r["anon"] - base_anon for r in runs] if base_anon is not None else []
+        print("%-6s peak %s MB  settled %s MB, above normal %s MB (anonymous %s MB, above normal %s MB)"
+              "  stop %s s  close %s s"
+              % (name, span([r["peak"] for r in runs]), span([r["settled"] for r in runs]), span(above),
+                 span([r["anon"] for r in runs]), span(above_anon),
+                 span([r["stop"] for r in runs]), span([r["close"] for r in runs])))
 
 
 if __name__ == "__main__":

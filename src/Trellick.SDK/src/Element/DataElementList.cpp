@@ -1,9 +1,5 @@
 #include "Element/DataElementList.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <cstring>
 
 #include "Element/DataElementEnumerator.h"
@@ -17,14 +13,7 @@ DataElementList::DataElementList(const char* className, DataElementType type, ID
 
 DataElementList::~DataElementList()
 {
-    const bool large = m_children.size() >= kLargeList;
     RemoveAllElements();
-    // The thousands of small objects of a large feed page lie among others
-    // that live on: the C library keeps the pages they held unless asked.
-#ifdef __GLIBC__
-    if (large)
-        malloc_trim(0);
-#endif
 }
 
 int DataElementList::GetElementCount()

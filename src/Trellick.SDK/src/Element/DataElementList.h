@@ -36,10 +36,6 @@ protected:
     virtual DataElement* OnCreateElement() = 0;
 
 private:
-    // A list of this many elements or more gives the memory they held back to
-    // the system when it is destroyed (a feed page of thousands of entries).
-    static constexpr size_t kLargeList = 1000;
-
     void Erase(size_t position);
 
     std::vector<ComPtr<IDataElement>> m_children;
