@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace Trellick::SDK {
 
@@ -45,8 +44,8 @@ ReceivedDataQueue::PushResult ReceivedDataQueue::Push(const void* data, size_t s
     {
         if (size > ReceivedPiecePool::kPieceBytes)
         {
-            piece.data.reset(new (std::nothrow) char[size]);
-            piece.capacity = size;
+            piece.data = ReceivedPiecePool::Allocate(size);
+            piece.capacity = piece.data.get_deleter().bytes;
         }
         else
         {
