@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -18,7 +16,6 @@ using Trellick::SDK::ReceivedPiecePool;
 namespace {
 
 constexpr size_t kPiece = ReceivedPiecePool::kPieceBytes;
-const long long kPage = ::sysconf(_SC_PAGESIZE);
 constexpr long long kMB = 1024 * 1024;
 
 // Takes everything queued, giving each piece back: the bytes in order.
@@ -50,7 +47,7 @@ TEST(ReceivedDataQueueTest, HoldsDeliveriesInTheMemoryTheyNeed)
         {"small ones, packed", std::vector<size_t>(64, 16 * 1024), 4 * kPiece, 4},
         {"one byte each", std::vector<size_t>(1000, 1), kPiece, 1},
         {"a tail that does not fit spills over", {200 * 1024, 200 * 1024}, 2 * kPiece, 2},
-        {"a large one in its own size, in whole pages", {16 * 1024, 3 * kPiece + 7}, static_cast<long long>(4 * kPiece) + kPage, 2},
+        {"a large one in its own size", {16 * 1024, 3 * kPiece + 7}, kPiece + 3 * kPiece + 7, 2},
     };
     for (const auto& c : cases)
     {

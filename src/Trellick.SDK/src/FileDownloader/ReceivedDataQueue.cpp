@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace Trellick::SDK {
 
@@ -44,8 +45,8 @@ ReceivedDataQueue::PushResult ReceivedDataQueue::Push(const void* data, size_t s
     {
         if (size > ReceivedPiecePool::kPieceBytes)
         {
-            piece.data = ReceivedPiecePool::Allocate(size);
-            piece.capacity = piece.data.get_deleter().bytes;
+            piece.data.reset(new (std::nothrow) char[size]);
+            piece.capacity = size;
         }
         else
         {

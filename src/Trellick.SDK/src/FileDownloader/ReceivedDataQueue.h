@@ -21,7 +21,7 @@ namespace Trellick::SDK {
 // from the moment it is queued until the writer gives it back. Deliveries of
 // up to a pool array's size are packed into arrays of the shared pool (a
 // delivery fills the tail piece before it takes a new array), larger ones get
-// arrays of their size in whole pages. While the queue holds more than its own bound, or all
+// arrays of their size. While the queue holds more than its own bound, or all
 // the queues of the process together more than theirs, no more data should
 // come (IsReady); a queue that holds nothing always takes data, so that every
 // download goes on.
@@ -34,7 +34,7 @@ public:
     // of the bytes in the file.
     struct Item
     {
-        ReceivedPiecePool::Piece data;
+        std::unique_ptr<char[]> data;
         size_t size = 0;
         size_t capacity = 0;   // of data
         long long truncateTo = -1;
