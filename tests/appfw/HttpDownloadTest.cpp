@@ -268,6 +268,24 @@ TEST_F(HttpDownloadTest, ListenerControlSeesTheHeadHoldsTheServerBackAndStops)
     download.join();
     EXPECT_EQ(S_OK, held);
     EXPECT_EQ(piece.size() * pieces, holding.Body().size());
+    EXPECT_LE(holding.LargestPiece(), 256 * 1024) << "what came in while held back is handed over in pieces";
+
+    // A listener that is ready now and then, as one whose writer is behind:
+    // whatever Qt takes in meanwhile reaches it in pieces of the read buffer.
+    ControlledDownloadListener flapping;
+    std::atomic<bool> flapped{false};
+    std::thread flap([&]() {
+        while (!flapped)
+        {
+            flapping.ready = !flapping.ready;
+            std::this_thread::sleep_for(flapping.ready ? 1ms : 20ms);
+        }
+    });
+    EXPECT_EQ(S_OK, Download(m_server.Url("/big"), flapping, 10000));
+    flapped = true;
+    flap.join();
+    EXPECT_EQ(piece.size() * pieces, flapping.Body().size());
+    EXPECT_LE(flapping.LargestPiece(), 256 * 1024);
 
     // A stop request ends a transfer that receives nothing, long before its limit.
     m_server.Handle("/silent", Stalling("first"));

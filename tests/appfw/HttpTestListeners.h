@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -35,6 +37,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_body.append(static_cast<const char*>(data), static_cast<size_t>(size));
         m_requestIds.push_back(requestId);
+        m_largestPiece = std::max(m_largestPiece, size);
         ++m_dataCalls;
         return answer ? answer(m_dataCalls, requestId) : S_OK;
     }
@@ -56,6 +59,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_dataCalls;
     }
+    int LargestPiece() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_largestPiece;
+    }
     std::vector<unsigned long long> RequestIds() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,6 +79,7 @@ private:
     mutable std::mutex m_mutex;
     std::string m_body;
     int m_dataCalls = 0;
+    int m_largestPiece = 0;
     std::vector<unsigned long long> m_requestIds;
     std::vector<std::pair<long long, long long>> m_progress;
 };

@@ -31,6 +31,7 @@ enum MediaIndex : size_t
     kRetried404 = 10,
     kRangeExact = 11,
     kRangeFailures = 12,   // one per case
+    kWrittenOnDisk = 15,
 };
 
 nlohmann::json Header(const nlohmann::json& entry, const char* name)
@@ -167,6 +168,8 @@ TEST_F(SimDownloadTest, FullDiskEndsTheDownloadAndKeepsWhatWasWritten)
     ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true,
                                                static_cast<long long>(onDisk), 10000));
     const FileDownloadStatus status = WaitForDownload(pDownloader);
+    // What a caller records on seeing the failure is in the file already.
+    const long long writtenAtFailure = pDownloader->GetDownloadProgress().writtenBytes;
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
     ::setrlimit(RLIMIT_FSIZE, &previous);
 
@@ -176,8 +179,28 @@ TEST_F(SimDownloadTest, FullDiskEndsTheDownloadAndKeepsWhatWasWritten)
     EXPECT_GE(written.size(), onDisk);
     EXPECT_LE(written.size(), static_cast<size_t>(limit));
     EXPECT_TRUE(written == source.substr(0, written.size())) << "the bytes in the file are the file's first bytes";
+    EXPECT_EQ(writtenAtFailure, static_cast<long long>(written.size()));
     EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(written.size()));
     EXPECT_EQ(m_sim.Journal(path).size(), 1u) << "a write failure is not retried";
+}
+
+// The written bytes are what a resume trusts: they count only bytes the file
+// holds, never bytes still on their way to it.
+TEST_F(SimDownloadTest, WrittenBytesAreBytesInTheFile)
+{
+    const std::string path = SimControl::MediaFile(kWrittenOnDisk);
+    const long long paused = 10000;   // no multiple of a disk block
+    m_sim.AddFault("GET " + path + "=stall:" + std::to_string(paused) + ":3000@1");
+    const std::string local = m_dir.Path("written.MP4");
+
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, 0, 10000));
+    ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().writtenBytes == paused; }));
+    struct stat file;
+    ASSERT_EQ(0, ::stat(local.c_str(), &file));
+    EXPECT_EQ(paused, static_cast<long long>(file.st_size));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+    EXPECT_TRUE(ReadFile(local) == SimControl::SourceBytes(path));
 }
 
 TEST_F(SimDownloadTest, MissingFileIsRetriedUntilStopped)

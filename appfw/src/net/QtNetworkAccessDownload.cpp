@@ -65,18 +65,30 @@ bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData
         pReply->readAll();
         return true;
     }
-    // Data left in the reply holds the connection back once Qt's read buffer is full.
-    if (data.pDownloadControl != nullptr && data.pDownloadControl->IsReadyForData() == S_FALSE)
+    // Data left in the reply holds the connection back once Qt's read buffer
+    // is full. Qt may still have taken in far more than its read buffer (many
+    // megabytes while the listener waits): it is handed over in pieces of at
+    // most the read buffer's size, each only while the listener is ready, so
+    // that neither a copy of all of it nor the listener's queue grows with it.
+    while (pReply->bytesAvailable() > 0)
     {
-        ScheduleDelivery(data);
-        return false;
+        if (data.pDownloadControl != nullptr && data.pDownloadControl->IsReadyForData() == S_FALSE)
+        {
+            ScheduleDelivery(data);
+            return false;
+        }
+        const QByteArray bytes = pReply->read(kDownloadReadBufferSize);
+        if (bytes.isEmpty())
+            return true;
+        const HRESULT answer =
+            data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
+        data.outcome = answer;
+        if (answer != S_OK)
+        {
+            pReply->abort();
+            return true;
+        }
     }
-    const QByteArray bytes = pReply->readAll();
-    const HRESULT answer =
-        data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
-    data.outcome = answer;
-    if (answer != S_OK)
-        pReply->abort();
     return true;
 }
 

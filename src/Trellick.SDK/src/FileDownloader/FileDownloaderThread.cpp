@@ -122,6 +122,11 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                                                                      job.filePath.c_str()),
                                AFW_E_FILE_ACCESS);
     }
+    // The writer counts a byte as written once the system has it: no bytes
+    // wait in a buffer of the stream, where a full disk or the end of the
+    // process would lose them after they were counted (and recorded for a
+    // resume). The pieces it writes are large enough not to need one.
+    std::setvbuf(pFile, nullptr, _IONBF, 0);
     m_pFile = pFile;
 
     int attemptTimeout = job.timeoutMs;

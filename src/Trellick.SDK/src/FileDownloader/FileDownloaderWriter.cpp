@@ -125,11 +125,19 @@ void FileDownloader::WriteFileThread(Job job)
 bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chunk, const std::string& filePath,
                                 Clock::time_point writerStart, long long speedBase)
 {
+    // The stream is unbuffered: what fwrite took is in the file, also the
+    // first part of a piece that a full disk cut short. That part counts
+    // before the failure shows, so that a caller who sees the failure
+    // records what the file holds.
     const size_t written =
         pFile != nullptr ? std::fwrite(chunk.data.get(), 1, static_cast<size_t>(chunk.size), pFile) : 0;
     if (written != static_cast<size_t>(chunk.size))
     {
         FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to fwrite : ret=%lld", static_cast<long long>(written));
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            m_progress.writtenBytes += static_cast<long long>(written);
+        }
         FailWrite(filePath);
         return false;
     }
@@ -192,8 +200,8 @@ void FileDownloader::FinishFile(const std::string& filePath)
     }
 }
 
-// A write that failed part-way (a full disk) still put some of its bytes into
-// the file, and the file's buffer may have taken more when it was closed.
+// After a failed write or cut the file holds what it holds: its size is
+// what was written.
 void FileDownloader::CountWrittenBytes(const std::string& filePath)
 {
     struct stat file;
