@@ -10,6 +10,8 @@
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
 #include "Controller/ShotListRequest.h"
+#include "Controller/StatusResetGate.h"
+#include "Controller/StatusResetRequest.h"
 #include "Controller/UpdateLoopState.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
@@ -158,9 +160,14 @@ private:
                                 const char* startFailureFormat, bool startFailureIsWarning);
     HRESULT StartProxyUpdateMointor();
     HRESULT StartThumbnailDownloadManager();
-    // Shows status None for the shots of the status monitor's page from the top
-    // down to the first one that is suspended, downloading or downloaded.
-    HRESULT InitializeDisplayShotStatus();
+    // Shows status None for the shots of the status monitor's page (filter)
+    // from the top down to the first one that is suspended, downloading or
+    // downloaded, while no downloading session began after session. Runs on
+    // the refresh worker: S_FALSE when it ended early (cancelled too).
+    HRESULT InitializeDisplayShotStatus(const Trellick::ShotFilterSettings& filter, unsigned long long session,
+                                        const util::StdCancellationToken& token);
+    // Shows a status of the download manager's in the status list.
+    void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
     void RequestDownloadShotListUpdate();
 
     // The control loop: one pass every 100 ms until the token is raised.
@@ -169,9 +176,11 @@ private:
     void HandOverAppSettings();
     void HandOverNetworkSettings(Trellick::UpdateLoopState& state);
     void TakeShotListRequest(Trellick::UpdateLoopState& state);
+    void TakeStatusResetRequest(Trellick::UpdateLoopState& state);
     void RefreshDownloadShotListWhenRequested();
     // Logs in when a login is needed and due; false while not logged in.
     bool LoginWhenNeeded(Trellick::UpdateLoopState& state);
+    // A refresh, or else the status reset after a stop once no refresh runs.
     void StartRefreshWhenPending(Trellick::UpdateLoopState& state);
     void CheckDownloadedFilesWhenDue(Trellick::UpdateLoopState& state);
 
@@ -266,6 +275,8 @@ private:
     std::mutex m_networkSettingsMutex;
     Trellick::ShotListRequest m_shotListRequest;
     Trellick::ShotListRequest m_downloadShotListRequest;
+    Trellick::StatusResetRequest m_statusResetRequest;
+    Trellick::StatusResetGate m_statusResetGate;
     util::WorkerThread m_updateThread{"ControlLoop"};
     std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
