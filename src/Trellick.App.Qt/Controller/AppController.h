@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/DownloadShotRecords.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
 #include "Controller/ShotListRequest.h"
@@ -222,7 +223,8 @@ private:
     // The transcoded file of the configured format exists.
     bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
     // Whether every clip file of the shot is on disk (false without clips).
-    bool AreClipFilesExisting(long long shotId, const std::string& downloadDirectory);
+    bool AreClipFilesExisting(const Trellick::DownloadShotRecords::ClipList& clips,
+                              const std::string& downloadDirectory);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
