@@ -141,8 +141,8 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     }
 
     // Read after the rows: a shot's clips and metadata are stored before its row.
-    DownloadShotRecords records;
-    hr = records.Read(m_pRepository, true);
+    DownloadShotRecords records(m_pRepository);
+    hr = records.Read(true);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
@@ -156,17 +156,18 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     {
         ComPtr<IProxyDownloadShotData> pRow =
             RecordAt<IProxyDownloadShotData>(pRows, index, Model::Repository::IID_IProxyDownloadShotData);
-        const ComPtr<IProxyMetadata> pMetadata = pRow ? records.TakeMetadata(pRow->ShotID()) : nullptr;
-        if (!pMetadata)
+        ComPtr<IProxyMetadata> pMetadata;
+        if (!pRow || records.TakeMetadata(pRow->ShotID(), pMetadata) != S_OK || !pMetadata)
             continue;
         ShotInfo shot{};
         FillDownloadShotHead(pRow, downloadDirectory, shot);
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
         shot.IsCombined = !shot.CombinedFilePath.empty() &&
                           m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
-        shot.Status = AreClipFilesExisting(records.TakeClips(pRow->ShotID()), downloadDirectory)
-                          ? ListStatus(pRow->Status(), pRow->TransStatus())
-                          : ShotStatus::Error;
+        DownloadShotRecords::ClipList clips;
+        const bool clipFilesThere =
+            records.TakeClips(pRow->ShotID(), clips) == S_OK && AreClipFilesExisting(clips, downloadDirectory);
+        shot.Status = clipFilesThere ? ListStatus(pRow->Status(), pRow->TransStatus()) : ShotStatus::Error;
         shot.IsTranscoded = IsTranscodedFileExisting(pRow);
         shots.push_back(std::move(shot));
     }

@@ -73,18 +73,21 @@ void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combine
 // file has its downloaded-shot row read.
 void AppController::CheckIsExistDownloadFile()
 {
-    DownloadShotRecords records;
-    const HRESULT hr = records.Read(m_pRepository, false);
+    DownloadShotRecords records(m_pRepository);
+    const HRESULT hr = records.Read(false);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
         return;
     }
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
-    for (const long long shotId : records.ShotsWithClips())
+    for (const long long shotId : records.Shots())
     {
+        DownloadShotRecords::ClipList clips;
+        if (records.TakeClips(shotId, clips) != S_OK)
+            continue;
         ComPtr<IProxyDownloadShotData> pRow;
-        for (const ComPtr<IProxyClipData>& pClip : records.TakeClips(shotId))
+        for (const ComPtr<IProxyClipData>& pClip : clips)
         {
             if (m_pFileOperation->IsExistFile(
                     util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())).c_str()) == S_OK)
