@@ -8,9 +8,12 @@
 // used as it is) and then, ROUNDS times (default 3), reads through the proxy
 // repository what the application's two users of the downloaded list read:
 //
-// - the downloaded-file check: every DownloadShot row, then the clips of each;
+// - the downloaded-file check: every DownloadShot row, then the clips of each
+//   (as the application read them before), and every downloaded shot's clips
+//   in one read (check-at-once, as it reads them now);
 // - the downloaded-list refresh: the row count, every row, then the metadata
-//   and the clips of each.
+//   and the clips of each (before), and the count, the rows, then every
+//   downloaded shot's clips and metadata in one read each (refresh-at-once).
 //
 // Prints, per round, the statements run by kind (counted in front of the
 // database), the CPU time of the reading thread and the wall time.
@@ -158,6 +161,35 @@ size_t Refresh(IProxyRepository* pRepository)
     return touched;
 }
 
+// The downloaded-file check's reads now: every downloaded shot's clips at once.
+size_t CheckAtOnce(IProxyRepository* pRepository)
+{
+    size_t touched = 0;
+    ComPtr<IRepositoryDataList> clips;
+    if (pRepository->GetDownloadShotClips(&clips) != S_OK)
+        return 0;
+    for (int c = 0; c < clips->GetCount(); ++c)
+        touched += std::string(At<IProxyClipData>(clips, c, IID_IProxyClipData)->AssetPath()).size();
+    return touched;
+}
+
+// The downloaded-list refresh's reads now: the count, the rows, then every
+// downloaded shot's clips and metadata at once.
+size_t RefreshAtOnce(IProxyRepository* pRepository)
+{
+    size_t touched = 0;
+    long long count = 0;
+    ComPtr<IRepositoryDataList> rows;
+    ComPtr<IRepositoryDataList> clips;
+    ComPtr<IRepositoryDataList> metadata;
+    if (pRepository->GetDownloadShotCount(&count) != S_OK || pRepository->GetDownloadShots(&rows) != S_OK ||
+        pRepository->GetDownloadShotClips(&clips) != S_OK || pRepository->GetDownloadShotMetadata(&metadata) != S_OK)
+        return 0;
+    for (int i = 0; i < metadata->GetCount(); ++i)
+        touched += std::string(At<IProxyMetadata>(metadata, i, IID_IProxyMetadata)->UserClipName()).size();
+    return touched + static_cast<size_t>(clips->GetCount());
+}
+
 void Measure(const char* name, int round, TimedDatabase* pTimed, const std::function<size_t()>& work)
 {
     const std::map<std::string, TimedDatabase::Totals> before = pTimed->ByKind();
@@ -174,7 +206,7 @@ void Measure(const char* name, int round, TimedDatabase* pTimed, const std::func
         if (calls > 0)
             statements += " " + kind.first + "=" + std::to_string(calls);
     }
-    std::printf("round=%d %-8s cpuSeconds=%.3f wallSeconds=%.3f statements:%s (read %zu)\n", round, name, cpuSeconds,
+    std::printf("round=%d %-15s cpuSeconds=%.3f wallSeconds=%.3f statements:%s (read %zu)\n", round, name, cpuSeconds,
                 wall, statements.c_str(), touched);
     std::fflush(stdout);
 }
@@ -237,7 +269,9 @@ int main(int argc, char** argv)
     for (int round = 1; round <= rounds; ++round)
     {
         Measure("check", round, pTimed, [&] { return Check(pRepository); });
+        Measure("check-at-once", round, pTimed, [&] { return CheckAtOnce(pRepository); });
         Measure("refresh", round, pTimed, [&] { return Refresh(pRepository); });
+        Measure("refresh-at-once", round, pTimed, [&] { return RefreshAtOnce(pRepository); });
     }
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <map>
+#include <string>
+
 #include "Controller/AppController.h"
 #include "ControllerFixture.h"
 
@@ -196,6 +199,45 @@ TEST_F(AppControllerFileCheckTest, MissingClipFilesMarkTheShotInBothLists)
     NextCheck();
     ASSERT_EQ(ReportsOf(hlsComplete).size(), 1u);
     EXPECT_FALSE(ReportsOf(hlsComplete)[0].transcoded);
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// A clip or metadata row that cannot be read (a status out of range, a scene
+// number that is not a number) fails its own shot only: the check passes the
+// shot over, the downloaded list shows it as Error, or leaves it out without
+// its metadata, and lists and checks the others.
+TEST_F(AppControllerFileCheckTest, RowThatCannotBeReadFailsOnlyItsOwnShot)
+{
+    StartLoggedOut();
+    const long long missing = AddShot(1001, {true, false});
+    const long long badClip = AddShot(1002, {false});
+    const long long badMetadata = AddShot(1003, {true});
+    AddSentinel();
+    for (const long long id : {missing, badClip, badMetadata, m_sentinel})
+        AddMetadataRow(id);
+    ComPtr<appfw::db::IDatabase> pDatabase;
+    ASSERT_EQ(AppFramework_CreateInstance(appfw::db::CLSID_QtSqliteDatabase, appfw::db::IID_IDatabase,
+                                          reinterpret_cast<void**>(&pDatabase)),
+              S_OK);
+    ASSERT_EQ(pDatabase->Open("", (m_dataDirectory + "/ProxyDB.sqlite").c_str(), "", ""), S_OK);
+    for (const std::string& sql :
+         {"UPDATE Clip SET Status=3 WHERE ShotID=" + std::to_string(badClip),
+          "UPDATE Metadata SET SceneNumber='x' WHERE ShotID=" + std::to_string(badMetadata)})
+        ASSERT_EQ(pDatabase->ExecuteNonQuery(sql.c_str(), nullptr), S_OK);
+    pDatabase->Close();
+    FirstCheck();
+
+    EXPECT_EQ(ReportsOf(missing).size(), 1u);
+    EXPECT_TRUE(ReportsOf(badClip).empty());
+    const int lists = static_cast<int>(m_view.DownloadLists().size());
+    Controller().UpdateDownloadShotList(Trellick::ShotFilterSettings());
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<int>(m_view.DownloadLists().size()) == lists + 1; }));
+    const std::vector<Trellick::ShotInfo> shots = m_view.DownloadLists().back();
+    std::map<long long, ShotStatus> listed;
+    for (const Trellick::ShotInfo& shot : shots)
+        listed[shot.ShotID] = shot.Status;
+    EXPECT_EQ(listed, (std::map<long long, ShotStatus>{
+                          {missing, ShotStatus::Error}, {badClip, ShotStatus::Error}, {m_sentinel, ShotStatus::Error}}));
     ASSERT_TRUE(StopWithin(100));
 }
 

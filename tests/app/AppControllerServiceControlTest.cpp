@@ -2,8 +2,13 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include "ControllerFixture.h"
 #include "SimulatedEntries.h"
+#include "TestGate.h"
 
 namespace {
 
@@ -43,6 +48,47 @@ protected:
     {
         return QDir(QString::fromStdString(directory))
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // The status reset's read of the service's list, held until release opens.
+    struct ResetRead
+    {
+        std::shared_ptr<TestGate> entered = std::make_shared<TestGate>();
+        std::shared_ptr<TestGate> release = std::make_shared<TestGate>();
+        std::shared_ptr<std::atomic<int>> firstPage = std::make_shared<std::atomic<int>>(0);
+        std::shared_ptr<std::atomic<int>> pages = std::make_shared<std::atomic<int>>(0);
+        // Made on the test's own thread: the stop read the list itself.
+        std::shared_ptr<std::atomic<bool>> onTestThread = std::make_shared<std::atomic<bool>>(false);
+    };
+    // The next request of the list is the reset's: it answers the entries
+    // once released, on the reset's thread (later ones as ServeEntries does);
+    // on the test's own thread it fails at once.
+    ResetRead HoldResetRead(Trellick::SDK::IDataElementList* pEntries)
+    {
+        ResetRead read;
+        const std::thread::id test = std::this_thread::get_id();
+        EXPECT_CALL(m_webService, GetShotList(_, _, _, _, _, _, _, _, _, _, _, _, _))
+            .WillOnce([read, test, pEntries](
+                          int first, int count, const char*, const Trellick::SDK::DateTimeOffset*,
+                          const Trellick::SDK::DateTimeOffset*, const char*, const char*, Trellick::SDK::SortItem,
+                          Trellick::SDK::SortOrder, bool*, int* pTotal, Trellick::SDK::IDataElementList** ppList,
+                          appfw::IErrorInfo**) {
+                if (std::this_thread::get_id() == test)
+                {
+                    *read.onTestThread = true;
+                    return E_FAIL;
+                }
+                *read.firstPage = first;
+                *read.pages = count;
+                read.entered->Open();
+                read.release->WaitFor(std::chrono::seconds(60));
+                pEntries->AddRef();
+                *ppList = pEntries;
+                *pTotal = 20;
+                return S_OK;
+            })
+            .WillRepeatedly(::testing::DoDefault());
+        return read;
     }
 
     Trellick::AppSettings m_app;
@@ -173,47 +219,78 @@ TEST_F(AppControllerServiceControlTest, StopLoopsEndOnEveryAnswerButStillStoppin
     EXPECT_EQ(Controller().StopProxyCombineManager(200), MODEL_E_TIMEOUT);
 }
 
-// After a stop the status monitor's page, as its refresh reads it, shows None
-// from the top down to the first shot that is suspended, downloading or downloaded.
-TEST_F(AppControllerServiceControlTest, StopResetsTheShownShotsDownToTheFirstDownloadedOne)
+// A stop returns while the status reset after it waits for the service's list:
+// the reset reads the status monitor's page (as its refresh reads it) on the
+// refresh worker, and shows None from the top down to the first shot that is
+// suspended, downloading or downloaded, from there. The GUI thread that
+// stopped the downloads is free meanwhile.
+TEST_F(AppControllerServiceControlTest, StopReturnsWhileTheStatusResetReadsTheList)
 {
     ComPtr<Trellick::SDK::IDataElementList> pEntries = ReadSimulatedEntries();
     ASSERT_TRUE(pEntries);
-    OpenDatabase();
     std::vector<int> numbers;
     for (int i = 0; i < 4; ++i)
         numbers.push_back(std::stoi(EntryAt(pEntries, i)->GetTitle()));
-    AddShotRow(numbers[1], Trellick::Model::Repository::ShotStatus::Requested);
-    AddShotRow(numbers[2], Trellick::Model::Repository::ShotStatus::Downloaded);
-    int firstPage = 0;
-    int pages = 0;
-    EXPECT_CALL(m_webService, GetShotList(_, _, _, _, _, _, _, _, _, _, _, _, _))
-        .WillOnce([&](int first, int count, const char*, const Trellick::SDK::DateTimeOffset*,
-                      const Trellick::SDK::DateTimeOffset*, const char*, const char*, Trellick::SDK::SortItem,
-                      Trellick::SDK::SortOrder, bool*, int* pTotal, Trellick::SDK::IDataElementList** ppList,
-                      appfw::IErrorInfo**) {
-            firstPage = first;
-            pages = count;
-            pEntries->AddRef();
-            *ppList = pEntries;
-            *pTotal = 20;
-            return S_OK;
-        });
-    Configure();
+    ServeEntries(pEntries, 20);
+    const std::thread::id stopper = std::this_thread::get_id();
+    std::atomic<bool> shownOnStopper{false};
+    m_view.m_onSetShotStatus = [&](int, Trellick::ShotStatus) {
+        if (std::this_thread::get_id() == stopper)
+            shownOnStopper = true;
+    };
+    StartLoggedIn(m_app);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; }));
     Trellick::ShotFilterSettings filter;
     filter.Page = 3;
     Controller().UpdateShotList(filter);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 2; }));
+    AddShotRow(numbers[1], Trellick::Model::Repository::ShotStatus::Requested);
+    AddShotRow(numbers[2], Trellick::Model::Repository::ShotStatus::Downloaded);
+
+    ResetRead read = HoldResetRead(pEntries);
     ASSERT_EQ(Controller().StartDownloadManager(), S_OK);
     ASSERT_EQ(Controller().StopDownloadManager(200), S_OK);
+    ASSERT_FALSE(*read.onTestThread) << "the stop read the service's list itself";
+    ASSERT_TRUE(read.entered->WaitFor(std::chrono::seconds(60)));
+    EXPECT_TRUE(m_view.ShotStatuses().empty());
+    read.release->Open();
 
-    EXPECT_EQ(firstPage, 11);
-    EXPECT_EQ(pages, 5);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.ShotStatuses().size() == 2; }));
+    EXPECT_EQ(read.firstPage->load(), 11);
+    EXPECT_EQ(read.pages->load(), 5);
     const auto statuses = m_view.ShotStatuses();
-    ASSERT_EQ(statuses.size(), 2u);
     EXPECT_EQ(statuses[0].shotNumber, numbers[0]);
     EXPECT_EQ(statuses[1].shotNumber, numbers[1]);
     EXPECT_EQ(statuses[0].status, Trellick::ShotStatus::None);
     EXPECT_EQ(statuses[1].status, Trellick::ShotStatus::None);
+    EXPECT_FALSE(shownOnStopper);
+    ASSERT_TRUE(StopWithin(100));
+    EXPECT_EQ(m_view.ShotStatuses().size(), 2u);
+}
+
+// Downloading started again while the reset still reads the list: the reset
+// shows nothing, and a refresh asked for meanwhile runs once it has ended.
+TEST_F(AppControllerServiceControlTest, StatusResetShowsNothingOnceDownloadingStartsAgain)
+{
+    ComPtr<Trellick::SDK::IDataElementList> pEntries = ReadSimulatedEntries();
+    ASSERT_TRUE(pEntries);
+    ServeEntries(pEntries, 20);
+    StartLoggedIn(m_app);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; }));
+
+    ResetRead read = HoldResetRead(pEntries);
+    ASSERT_EQ(Controller().StartDownloadManager(), S_OK);
+    ASSERT_EQ(Controller().StopDownloadManager(200), S_OK);
+    ASSERT_FALSE(*read.onTestThread) << "the stop read the service's list itself";
+    ASSERT_TRUE(read.entered->WaitFor(std::chrono::seconds(60)));
+    ASSERT_EQ(Controller().StartDownloadManager(), S_OK);
+    Controller().UpdateShotList(Trellick::ShotFilterSettings{});
+    read.release->Open();
+
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 2; }));
+    EXPECT_TRUE(m_view.ShotStatuses().empty());
+    m_downloadManager.m_status = 1;
+    ASSERT_TRUE(StopWithin(100));
 }
 
 TEST_F(AppControllerServiceControlTest, CombineAndTranscodeRequests)

@@ -88,12 +88,15 @@ private:
 constexpr const char* kRows = "SELECT * FROM DownloadShot";
 constexpr const char* kRowCount = "SELECT COUNT(*) FROM DownloadShot";
 constexpr const char* kRowOfShot = "SELECT * FROM DownloadShot WHERE ShotID=? LIMIT 1";
-constexpr const char* kClips = "SELECT * FROM Clip WHERE ShotID = ? ORDER BY cIndex ASC";
-constexpr const char* kMetadata = "SELECT * FROM Metadata WHERE ShotID=? LIMIT 1";
+constexpr const char* kClips = "SELECT Clip.* FROM DownloadShot INNER JOIN Clip ON Clip.ShotID = DownloadShot.ShotID "
+                               "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC";
+constexpr const char* kMetadata = "SELECT Metadata.* FROM DownloadShot INNER JOIN Metadata ON "
+                                  "Metadata.ShotID = DownloadShot.ShotID ORDER BY DownloadShot.Id ASC, Metadata.Id ASC";
 
 // How many statements the downloaded-file check and the downloaded-list
-// refresh run: one for the rows, then a fixed number per downloaded shot,
-// however the statements are prepared.
+// refresh run: as many with ten thousand downloaded shots as with a few (a
+// statement per shot cost a second of CPU a minute), but the look-ups of the
+// shots whose files are missing or transcoded.
 class AppControllerStatementCountTest : public ControllerFixture
 {
 protected:
@@ -166,7 +169,7 @@ protected:
     std::atomic<long long> m_now{1700000000000000LL};
 };
 
-TEST_F(AppControllerStatementCountTest, CheckReadsTheRowsOnceAndEachShotsClipsOnce)
+TEST_F(AppControllerStatementCountTest, CheckReadsEveryShotsClipsInOneStatement)
 {
     for (const int number : {2001, 2002, 2003})
         AddShot(number);
@@ -179,11 +182,12 @@ TEST_F(AppControllerStatementCountTest, CheckReadsTheRowsOnceAndEachShotsClipsOn
     m_view.ClearRecords();
     m_now += 60001000;
     ASSERT_TRUE(WaitForReport(sentinel));
-    EXPECT_EQ(m_pCounting->Take(), (Counts{{kRows, 1}, {kClips, 4}}));
+    // The sentinel's row is read for its report.
+    EXPECT_EQ(m_pCounting->Take(), (Counts{{kClips, 1}, {kRowOfShot, 1}}));
     ASSERT_TRUE(StopWithin(100));
 }
 
-TEST_F(AppControllerStatementCountTest, RefreshReadsTheRowsOnceAndEachShotsMetadataAndClipsOnce)
+TEST_F(AppControllerStatementCountTest, RefreshReadsTheRowsTheClipsAndTheMetadataInOneStatementEach)
 {
     for (const int number : {2001, 2002})
         AddShot(number);
@@ -200,7 +204,7 @@ TEST_F(AppControllerStatementCountTest, RefreshReadsTheRowsOnceAndEachShotsMetad
     ASSERT_TRUE(WaitUntil([&] { return m_view.DownloadLists().size() == 2; }));
     ASSERT_EQ(m_view.DownloadLists()[1].size(), 3u);
     EXPECT_EQ(m_pCounting->Take(),
-              (Counts{{kRowCount, 1}, {kRows, 1}, {kMetadata, 3}, {kClips, 3}, {kRowOfShot, 1}}));
+              (Counts{{kRowCount, 1}, {kRows, 1}, {kMetadata, 1}, {kClips, 1}, {kRowOfShot, 1}}));
     ASSERT_TRUE(StopWithin(100));
 }
 

@@ -70,8 +70,12 @@ public:
     }
     void SetShotStatus(int shotNumber, Trellick::ShotStatus status) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_shotStatuses.push_back({shotNumber, status});
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_shotStatuses.push_back({shotNumber, status});
+        }
+        if (m_onSetShotStatus)
+            m_onSetShotStatus(shotNumber, status);
     }
     // Answers what the test put into m_shown; leaves the status alone for others.
     void GetShotStatus(int shotNumber, Trellick::ShotStatus& status) override
@@ -195,6 +199,7 @@ public:
     // Set before the controller runs; called on the controller's thread.
     std::function<void(const Trellick::ShotInfo&)> m_onAddShot;
     std::function<void(const Trellick::ShotInfo&)> m_onAddDownloadShot;
+    std::function<void(int, Trellick::ShotStatus)> m_onSetShotStatus;
 
 private:
     void Record(const std::string& event)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "ProxyDatabaseFixture.h"
@@ -435,6 +437,53 @@ TEST_F(ProxyRepositoryTest, DownloadShotIsKeyedByItsShot)
     long long count = -1;
     EXPECT_EQ(S_OK, m_repository->GetDownloadShotCount(&count));
     EXPECT_EQ(1, count);
+}
+
+// The clips and the metadata of every downloaded shot at once: by downloaded
+// row, clips by index, metadata in stored order (the first is GetMetadata's);
+// shots not downloaded are left out.
+TEST_F(ProxyRepositoryTest, ClipsAndMetadataOfEveryDownloadedShot)
+{
+    const long long a = AddShot("a", {2024, 1, 1, 0, 0, 0, 0});
+    const long long b = AddShot("b", {2024, 1, 1, 0, 0, 0, 0});
+    const long long c = AddShot("c", {2024, 1, 1, 0, 0, 0, 0});
+    for (auto [shotId, name, index] : std::vector<std::tuple<long long, const char*, int>>{
+             {a, "a1", 1}, {b, "b0", 0}, {c, "c0", 0}, {a, "a0", 0}})
+        ASSERT_EQ(S_OK, m_repository->SetClip(NewClip(shotId, name, index)));
+    for (const long long shotId : {a, b})
+    {
+        auto metadata = NewMetadata(shotId);
+        metadata->SetMemo("first");
+        ASSERT_EQ(S_OK, m_repository->SetMetadata(shotId, metadata));
+    }
+    const std::string second = "INSERT INTO Metadata(ShotID, SceneNumber, TakeNumber, Memo) VALUES(" +
+                               std::to_string(a) + ", '0', '0', 'second')";
+    ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(second.c_str(), nullptr));
+    for (const long long shotId : {c, a})
+        ASSERT_EQ(S_OK, m_repository->SetDownloadShot(NewDownloadShot(shotId)));
+
+    ComPtr<IRepositoryDataList> list;
+    ASSERT_EQ(S_OK, m_repository->GetDownloadShotClips(&list));
+    std::vector<std::pair<long long, std::string>> clips;
+    for (int i = 0; i < list->GetCount(); ++i)
+    {
+        auto clip = At<IProxyClipData>(list, i, IID_IProxyClipData);
+        clips.emplace_back(clip->ShotID(), clip->Name());
+    }
+    EXPECT_EQ(clips, (std::vector<std::pair<long long, std::string>>{{c, "c0"}, {a, "a0"}, {a, "a1"}}));
+
+    list.Reset();
+    ASSERT_EQ(S_OK, m_repository->GetDownloadShotMetadata(&list));
+    std::vector<std::pair<long long, std::string>> metadata;
+    for (int i = 0; i < list->GetCount(); ++i)
+    {
+        auto record = At<IProxyMetadata>(list, i, IID_IProxyMetadata);
+        metadata.emplace_back(record->ShotID(), record->Memo());
+    }
+    EXPECT_EQ(metadata, (std::vector<std::pair<long long, std::string>>{{a, "first"}, {a, "second"}}));
+    ComPtr<IProxyMetadata> read;
+    ASSERT_EQ(S_OK, m_repository->GetMetadata(a, &read));
+    EXPECT_STREQ("first", read->Memo());
 }
 
 TEST_F(ProxyRepositoryTest, DownloadShotOfAnUndatedShotCanBeReadBack)

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Controller/DownloadShotRecords.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
 #include "Controller/ShotListRequest.h"
+#include "Controller/StatusResetGate.h"
+#include "Controller/StatusResetRequest.h"
 #include "Controller/UpdateLoopState.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
@@ -158,9 +161,14 @@ private:
                                 const char* startFailureFormat, bool startFailureIsWarning);
     HRESULT StartProxyUpdateMointor();
     HRESULT StartThumbnailDownloadManager();
-    // Shows status None for the shots of the status monitor's page from the top
-    // down to the first one that is suspended, downloading or downloaded.
-    HRESULT InitializeDisplayShotStatus();
+    // Shows status None for the shots of the status monitor's page (filter)
+    // from the top down to the first one that is suspended, downloading or
+    // downloaded, while no downloading session began after session. Runs on
+    // the refresh worker: S_FALSE when it ended early (cancelled too).
+    HRESULT InitializeDisplayShotStatus(const Trellick::ShotFilterSettings& filter, unsigned long long session,
+                                        const util::StdCancellationToken& token);
+    // Shows a status of the download manager's in the status list.
+    void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
     void RequestDownloadShotListUpdate();
 
     // The control loop: one pass every 100 ms until the token is raised.
@@ -169,9 +177,11 @@ private:
     void HandOverAppSettings();
     void HandOverNetworkSettings(Trellick::UpdateLoopState& state);
     void TakeShotListRequest(Trellick::UpdateLoopState& state);
+    void TakeStatusResetRequest(Trellick::UpdateLoopState& state);
     void RefreshDownloadShotListWhenRequested();
     // Logs in when a login is needed and due; false while not logged in.
     bool LoginWhenNeeded(Trellick::UpdateLoopState& state);
+    // A refresh, or else the status reset after a stop once no refresh runs.
     void StartRefreshWhenPending(Trellick::UpdateLoopState& state);
     void CheckDownloadedFilesWhenDue(Trellick::UpdateLoopState& state);
 
@@ -213,7 +223,8 @@ private:
     // The transcoded file of the configured format exists.
     bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
     // Whether every clip file of the shot is on disk (false without clips).
-    bool AreClipFilesExisting(long long shotId, const std::string& downloadDirectory);
+    bool AreClipFilesExisting(const Trellick::DownloadShotRecords::ClipList& clips,
+                              const std::string& downloadDirectory);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
@@ -266,6 +277,8 @@ private:
     std::mutex m_networkSettingsMutex;
     Trellick::ShotListRequest m_shotListRequest;
     Trellick::ShotListRequest m_downloadShotListRequest;
+    Trellick::StatusResetRequest m_statusResetRequest;
+    Trellick::StatusResetGate m_statusResetGate;
     util::WorkerThread m_updateThread{"ControlLoop"};
     std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;

@@ -194,9 +194,10 @@ HRESULT AppController::DeleteWorkDirectory()
 
 // The page is the one the status monitor's refresh reads, so the shots shown
 // are the ones reset.
-HRESULT AppController::InitializeDisplayShotStatus()
+HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& filter, unsigned long long session,
+                                                   const util::StdCancellationToken& token)
 {
-    const ShotListQuery query(GetRequestedShotFilter(m_shotListRequest));
+    const ShotListQuery query(filter);
     ComPtr<SDK::IDataElementList> pEntries;
     int total = 0;
     const HRESULT hr = query.Read(m_pWebService, &total, &pEntries);
@@ -209,8 +210,13 @@ HRESULT AppController::InitializeDisplayShotStatus()
         return S_FALSE;
 
     const std::string url = GetNetworkSettings().URL;
+    const auto show = [this](int shotNumber, ShotStatus status) {
+        m_pViewController->SetShotStatus(shotNumber, status);
+    };
     for (int index = 0; index < pEntries->GetElementCount(); ++index)
     {
+        if (token.IsCancellationRequested())
+            return S_FALSE;
         ComPtr<SDK::IShotEntryElement> pEntry;
         SDK::IDataElement* pElement = pEntries->GetElement(index);
         int shotNumber = 0;
@@ -227,7 +233,9 @@ HRESULT AppController::InitializeDisplayShotStatus()
                 status == Model::Repository::ShotStatus::Downloading)
                 return S_FALSE;
         }
-        OnShotDownloadStatusChanged(-1, shotNumber, Model::Service::DownloadStatus::Unknown, true);
+        // Downloading that started again shows its own statuses from here on.
+        if (!m_statusResetGate.ShowReset(session, shotNumber, show))
+            return S_FALSE;
     }
     return S_OK;
 }

@@ -80,16 +80,13 @@ bool AppController::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
            m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
 }
 
-bool AppController::AreClipFilesExisting(long long shotId, const std::string& downloadDirectory)
+bool AppController::AreClipFilesExisting(const DownloadShotRecords::ClipList& clips,
+                                         const std::string& downloadDirectory)
 {
-    ComPtr<IRepositoryDataList> pClips;
-    if (m_pRepository->GetClips(shotId, &pClips) != S_OK || !pClips || pClips->GetCount() < 1)
+    if (clips.empty())
         return false;
-    for (int index = 0; index < pClips->GetCount(); ++index)
+    for (const ComPtr<IProxyClipData>& pClip : clips)
     {
-        ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
-        if (!pClip)
-            continue;
         const std::string path = util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath()));
         if (m_pFileOperation->IsExistFile(path.c_str()) != S_OK)
             return false;
@@ -143,6 +140,15 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         return hr;
     }
 
+    // Read after the rows: a shot's clips and metadata are stored before its row.
+    DownloadShotRecords records(m_pRepository);
+    hr = records.Read(true);
+    if (FAILED(hr))
+    {
+        LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
+        return hr;
+    }
+
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
     std::vector<ShotInfo> shots;
     shots.reserve(pRows ? static_cast<size_t>(pRows->GetCount()) : 0);
@@ -151,16 +157,17 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         ComPtr<IProxyDownloadShotData> pRow =
             RecordAt<IProxyDownloadShotData>(pRows, index, Model::Repository::IID_IProxyDownloadShotData);
         ComPtr<IProxyMetadata> pMetadata;
-        if (!pRow || m_pRepository->GetMetadata(pRow->ShotID(), &pMetadata) != S_OK || !pMetadata)
+        if (!pRow || records.TakeMetadata(pRow->ShotID(), pMetadata) != S_OK || !pMetadata)
             continue;
         ShotInfo shot{};
         FillDownloadShotHead(pRow, downloadDirectory, shot);
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
         shot.IsCombined = !shot.CombinedFilePath.empty() &&
                           m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
-        shot.Status = AreClipFilesExisting(pRow->ShotID(), downloadDirectory)
-                          ? ListStatus(pRow->Status(), pRow->TransStatus())
-                          : ShotStatus::Error;
+        DownloadShotRecords::ClipList clips;
+        const bool clipFilesThere =
+            records.TakeClips(pRow->ShotID(), clips) == S_OK && AreClipFilesExisting(clips, downloadDirectory);
+        shot.Status = clipFilesThere ? ListStatus(pRow->Status(), pRow->TransStatus()) : ShotStatus::Error;
         shot.IsTranscoded = IsTranscodedFileExisting(pRow);
         shots.push_back(std::move(shot));
     }

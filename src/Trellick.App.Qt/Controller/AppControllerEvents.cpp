@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <QThread>
+
 #include "Controller/AppController.h"
 #include "Trellick/Model/ModelResult.h"
 
@@ -58,17 +61,16 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
     // A running download manager gives up a request for a shot that its service
     // does not list with no status for the shot it never registered (ID -1),
     // followed by MODEL_E_NOT_FOUND, which names no shot: the row shows the
-    // failure. The list's reset after the manager stopped sends the same status
-    // for the shots it leaves; those go back to None.
+    // failure. Without a running manager the same status shows None.
     if (shotId < 0 && status == Service::DownloadStatus::Unknown && IsDownloadRunning())
     {
         LOG_ERROR(m_logger,
                   "[0x%08X] Shot download request dropped: not found shot on Zephrant server. : ShotNumber=%d",
                   static_cast<unsigned>(MODEL_E_NOT_FOUND), shotNumber);
-        m_pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
+        ShowDownloadStatus(shotNumber, ShotStatus::Error);
         return;
     }
-    m_pViewController->SetShotStatus(shotNumber, FromDownloadStatus(status));
+    ShowDownloadStatus(shotNumber, FromDownloadStatus(status));
     if (status != Service::DownloadStatus::Downloaded)
         return;
 
@@ -87,6 +89,17 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
         TranscodeShot(shotId, settings.TranscodeType);
     if (!resume)
         RequestDownloadShotListUpdate();
+}
+
+// The download manager reports on its own threads, and on the GUI thread
+// while that thread gives it a command.
+void AppController::ShowDownloadStatus(int shotNumber, ShotStatus status)
+{
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    const bool onGuiThread = pApplication != nullptr && QThread::currentThread() == pApplication->thread();
+    m_statusResetGate.ShowDownloadStatus(shotNumber, status, onGuiThread, [this](int number, ShotStatus shown) {
+        m_pViewController->SetShotStatus(number, shown);
+    });
 }
 
 void AppController::OnShotDownloadProgressUpdated(long long, int shotNumber,

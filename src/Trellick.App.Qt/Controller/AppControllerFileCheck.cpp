@@ -2,6 +2,7 @@
 #include <QTextStream>
 
 #include "Controller/AppController.h"
+#include "Controller/DownloadShotRecords.h"
 #include "Controller/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Path.h"
@@ -10,7 +11,6 @@
 using namespace Trellick;
 using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyDownloadShotData;
-using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Service::TransType;
 
 // Marks downloaded shots whose clip files have gone as Error in both lists; it
@@ -69,31 +69,31 @@ void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combine
     m_pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
 }
 
+// Every downloaded shot's clips are read at once; only a shot with a missing
+// file has its downloaded-shot row read.
 void AppController::CheckIsExistDownloadFile()
 {
-    ComPtr<IRepositoryDataList> pRows;
-    const HRESULT hr = m_pRepository->GetDownloadShots(&pRows);
+    DownloadShotRecords records(m_pRepository);
+    const HRESULT hr = records.Read(false);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
         return;
     }
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
-    for (int row = 0; pRows && row < pRows->GetCount(); ++row)
+    for (const long long shotId : records.Shots())
     {
-        ComPtr<IProxyDownloadShotData> pRow =
-            RecordAt<IProxyDownloadShotData>(pRows, row, Model::Repository::IID_IProxyDownloadShotData);
-        ComPtr<IRepositoryDataList> pClips;
-        if (!pRow || m_pRepository->GetClips(pRow->ShotID(), &pClips) != S_OK || !pClips)
+        DownloadShotRecords::ClipList clips;
+        if (records.TakeClips(shotId, clips) != S_OK)
             continue;
-        for (int index = 0; index < pClips->GetCount(); ++index)
+        ComPtr<IProxyDownloadShotData> pRow;
+        for (const ComPtr<IProxyClipData>& pClip : clips)
         {
-            ComPtr<IProxyClipData> pClip =
-                RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
-            if (!pClip ||
-                m_pFileOperation->IsExistFile(util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())).c_str()) ==
-                    S_OK)
+            if (m_pFileOperation->IsExistFile(
+                    util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())).c_str()) == S_OK)
                 continue;
+            if (!pRow && (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
+                break;
 
             const bool combined = IsCombinedFileExisting(pRow, downloadDirectory);
             std::string transcodedPath;

@@ -92,6 +92,9 @@ HRESULT AppController::StartDownloadManager()
         return hr;
     }
     ShareWebService(m_pDownloadManager, m_pWebService);
+    // Before the manager can report: a status reset of the last stop still
+    // running ends at its next shot.
+    m_statusResetGate.BeginSession();
     hr = m_pDownloadManager->Start();
     if (FAILED(hr))
     {
@@ -124,7 +127,14 @@ HRESULT AppController::StopDownloadManager(int timeoutMs)
     if (hr != S_OK)
         return hr;
     m_pViewController->UpdateDownloadState();
-    InitializeDisplayShotStatus();
+    // The reset reads the service's list: it runs on the refresh worker, not
+    // on the GUI thread that stops the downloads.
+    {
+        std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
+        m_statusResetRequest.filter = GetRequestedShotFilter(m_shotListRequest);
+        m_statusResetRequest.session = m_statusResetGate.Session();
+        m_statusResetRequest.isRequested = true;
+    }
     LOG_INFO(m_logger, "Stop shot download.");
     return S_OK;
 }

@@ -33,6 +33,7 @@ void AppController::RunUpdatePass(UpdateLoopState& state)
     HandOverAppSettings();
     HandOverNetworkSettings(state);
     TakeShotListRequest(state);
+    TakeStatusResetRequest(state);
     RefreshDownloadShotListWhenRequested();
     if (!LoginWhenNeeded(state))
         return;
@@ -104,6 +105,17 @@ void AppController::TakeShotListRequest(UpdateLoopState& state)
     state.refreshPending = true;
 }
 
+void AppController::TakeStatusResetRequest(UpdateLoopState& state)
+{
+    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
+    if (!m_statusResetRequest.isRequested)
+        return;
+    state.resetFilter = m_statusResetRequest.filter;
+    state.resetSession = m_statusResetRequest.session;
+    m_statusResetRequest.isRequested = false;
+    state.statusResetPending = true;
+}
+
 void AppController::RefreshDownloadShotListWhenRequested()
 {
     ShotFilterSettings filter;
@@ -148,18 +160,32 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
     return true;
 }
 
-// A refresh still running stops at its next cancellation point and is waited
-// for (it reports its finish) before the next one starts.
+// A refresh or status reset still running stops at its next cancellation
+// point and is waited for (a refresh reports its finish) before the next
+// refresh starts. A status reset waits for the refresh that runs, so that it
+// applies to the whole page; a refresh that starts first shows the page anew,
+// with the statuses of the stopped downloads, and the reset is not needed.
 void AppController::StartRefreshWhenPending(UpdateLoopState& state)
 {
-    if (!state.refreshPending)
+    if (state.refreshPending)
+    {
+        state.refreshWorker.Cancel();
+        state.refreshWorker.Wait(-1);
+        const ShotFilterSettings filter = state.pendingFilter;
+        state.refreshWorker.Start(
+            [this, filter](util::StdCancellationToken& token) { RunShotListUpdate(filter, token); });
+        state.refreshPending = false;
+        state.statusResetPending = false;
         return;
-    state.refreshWorker.Cancel();
-    state.refreshWorker.Wait(-1);
-    const ShotFilterSettings filter = state.pendingFilter;
-    state.refreshWorker.Start(
-        [this, filter](util::StdCancellationToken& token) { RunShotListUpdate(filter, token); });
-    state.refreshPending = false;
+    }
+    if (!state.statusResetPending || !state.refreshWorker.Wait(0))
+        return;
+    const ShotFilterSettings filter = state.resetFilter;
+    const unsigned long long session = state.resetSession;
+    state.refreshWorker.Start([this, filter, session](util::StdCancellationToken& token) {
+        InitializeDisplayShotStatus(filter, session, token);
+    });
+    state.statusResetPending = false;
 }
 
 void AppController::CheckDownloadedFilesWhenDue(UpdateLoopState& state)

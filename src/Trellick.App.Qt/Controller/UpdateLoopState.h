@@ -15,10 +15,15 @@ struct UpdateLoopState
     long long lastLoginAttemptUs = 0; // 0 after a successful login
     bool refreshPending = false;
     ShotFilterSettings pendingFilter{}; // the latest request's filter
+    // A status reset after a stop of the downloads, waiting for the refresh
+    // worker; a refresh that starts meanwhile shows the page anew instead.
+    bool statusResetPending = false;
+    ShotFilterSettings resetFilter{};
+    unsigned long long resetSession = 0;
     long long lastFileCheckUs = 0;
     bool firstFileCheck = true;
-    // Runs each refresh of the service shot list; its destructor cancels and
-    // joins a refresh still running.
+    // Runs each refresh of the service shot list and each status reset; its
+    // destructor cancels and joins the one still running.
     util::WorkerThread refreshWorker{"ShotListUpdate"};
 };
 

@@ -336,6 +336,7 @@ template HRESULT ProxyRepository::ReadOne(const SqlStatement&, IProxyMetadata**)
 template HRESULT ProxyRepository::ReadOne(const SqlStatement&, IProxyClipData**);
 template HRESULT ProxyRepository::ReadOne(const SqlStatement&, IProxyDownloadShotData**);
 template HRESULT ProxyRepository::ReadList<IProxyShotData>(const SqlStatement&, IRepositoryDataList**);
+template HRESULT ProxyRepository::ReadList<IProxyMetadata>(const SqlStatement&, IRepositoryDataList**);
 template HRESULT ProxyRepository::ReadList<IProxyClipData>(const SqlStatement&, IRepositoryDataList**);
 template HRESULT ProxyRepository::ReadList<IProxyDownloadShotData>(const SqlStatement&, IRepositoryDataList**);
 

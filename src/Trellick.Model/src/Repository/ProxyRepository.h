@@ -63,6 +63,8 @@ public:
                                const ProxyDownloadShotDataProperty* pProperties, int count) override;
     HRESULT UpdateDownloadShot(long long shotId, IProxyDownloadShotData* pDownloadShot,
                                ProxyDownloadShotDataProperty property) override;
+    HRESULT GetDownloadShotClips(IRepositoryDataList** ppList) override;
+    HRESULT GetDownloadShotMetadata(IRepositoryDataList** ppList) override;
 
     // Deletions.
     HRESULT DeleteShot(const DateTimeOffset* pFrom, const DateTimeOffset* pTo) override;

@@ -48,6 +48,24 @@ HRESULT ProxyRepository::GetDownloadShots(ShotStatus status, IRepositoryDataList
     return ReadList<IProxyDownloadShotData>(statement, ppList);
 }
 
+// The rows of a downloaded shot are found through the ShotID indexes, as
+// GetClips and GetMetadata find those of one shot.
+HRESULT ProxyRepository::GetDownloadShotClips(IRepositoryDataList** ppList)
+{
+    return ReadList<IProxyClipData>(SqlStatement("SELECT Clip.* FROM DownloadShot INNER JOIN Clip ON "
+                                                 "Clip.ShotID = DownloadShot.ShotID "
+                                                 "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC"),
+                                    ppList);
+}
+
+HRESULT ProxyRepository::GetDownloadShotMetadata(IRepositoryDataList** ppList)
+{
+    return ReadList<IProxyMetadata>(SqlStatement("SELECT Metadata.* FROM DownloadShot INNER JOIN Metadata ON "
+                                                 "Metadata.ShotID = DownloadShot.ShotID "
+                                                 "ORDER BY DownloadShot.Id ASC, Metadata.Id ASC"),
+                                    ppList);
+}
+
 HRESULT ProxyRepository::SetDownloadShot(IProxyDownloadShotData* pDownloadShot)
 {
     if (pDownloadShot == nullptr || GetDatabase() == nullptr)

@@ -59,6 +59,12 @@ struct IProxyRepository : public IRepository
                                        const ProxyDownloadShotDataProperty* pProperties, int count) = 0;
     virtual HRESULT UpdateDownloadShot(long long shotId, IProxyDownloadShotData* pDownloadShot,
                                        ProxyDownloadShotDataProperty property) = 0;
+    // Each in one read, by downloaded shot (in the order of their rows' Ids):
+    // every downloaded shot's clips by index (IProxyClipData records), and its
+    // metadata rows in the order they were stored (IProxyMetadata records; the
+    // first of a shot is the one GetMetadata reads).
+    virtual HRESULT GetDownloadShotClips(IRepositoryDataList** ppList) = 0;
+    virtual HRESULT GetDownloadShotMetadata(IRepositoryDataList** ppList) = 0;
 };
 
 } // namespace Trellick::Model::Repository
