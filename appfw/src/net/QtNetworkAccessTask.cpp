@@ -99,10 +99,23 @@ HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call, c
 std::shared_ptr<std::atomic<int64_t>> QtNetworkAccessTask::Ping()
 {
     auto pAnswerMs = std::make_shared<std::atomic<int64_t>>(-1);
-    const util::StopWatch posted;
-    QMetaObject::invokeMethod(
-        this, [pAnswerMs, posted]() { *pAnswerMs = posted.ElapsedMilliseconds(); }, Qt::QueuedConnection);
+    {
+        std::lock_guard<std::mutex> lock(m_callMutex);
+        m_pings.emplace_back(pAnswerMs, util::StopWatch());
+    }
+    QMetaObject::invokeMethod(this, "AnswerPings", Qt::QueuedConnection);
     return pAnswerMs;
+}
+
+void QtNetworkAccessTask::AnswerPings()
+{
+    std::vector<std::pair<std::shared_ptr<std::atomic<int64_t>>, util::StopWatch>> pings;
+    {
+        std::lock_guard<std::mutex> lock(m_callMutex);
+        pings.swap(m_pings);
+    }
+    for (const auto& [pAnswerMs, posted] : pings)
+        *pAnswerMs = posted.ElapsedMilliseconds();
 }
 
 void QtNetworkAccessTask::RunPendingCalls()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QNetworkAccessManager>
@@ -157,6 +158,8 @@ private:
 
     // Worker thread: runs the calls handed over by RunOnWorker.
     Q_INVOKABLE void RunPendingCalls();
+    // Worker thread: answers the pings out.
+    Q_INVOKABLE void AnswerPings();
     HRESULT CheckRebuild();
     QNetworkRequest BuildRequest(IHttpRequest* pIRequest);
     // Lets the connections that may carry this request send its body at once.
@@ -212,6 +215,10 @@ private:
     std::mutex m_callMutex;   // guards the pending calls and their results
     std::condition_variable m_callDone;
     std::deque<PendingCall*> m_pendingCalls;
+    // The pings out, with when each was posted; guarded by m_callMutex. They
+    // are kept here rather than in a posted functor: Qt's own count of such a
+    // functor's owners would be what orders its last use against its deletion.
+    std::vector<std::pair<std::shared_ptr<std::atomic<int64_t>>, util::StopWatch>> m_pings;
 };
 
 } // namespace appfw::net
