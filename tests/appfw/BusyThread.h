@@ -11,14 +11,14 @@
 #include <string>
 #include <thread>
 
-// The CPU time (user and system, in clock ticks) of each thread of this
-// process named name.
-inline std::map<std::string, long long> ThreadTicks(const std::string& name)
+// Calls visit(id, folder) for each thread of this process named name, with
+// its /proc folder.
+template <class Visit>
+void ForEachThreadNamed(const std::string& name, Visit visit)
 {
-    std::map<std::string, long long> ticks;
     DIR* dir = ::opendir("/proc/self/task");
     if (dir == nullptr)
-        return ticks;
+        return;
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string task = std::string("/proc/self/task/") + entry->d_name;
@@ -26,6 +26,17 @@ inline std::map<std::string, long long> ThreadTicks(const std::string& name)
         std::getline(std::ifstream(task + "/comm"), comm);
         if (entry->d_name[0] == '.' || comm != name)
             continue;
+        visit(std::string(entry->d_name), task);
+    }
+    ::closedir(dir);
+}
+
+// The CPU time (user and system, in clock ticks) of each thread of this
+// process named name.
+inline std::map<std::string, long long> ThreadTicks(const std::string& name)
+{
+    std::map<std::string, long long> ticks;
+    ForEachThreadNamed(name, [&](const std::string& id, const std::string& task) {
         std::ifstream stat(task + "/stat");
         const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         // The fields after the command's closing parenthesis: state is the
@@ -41,9 +52,8 @@ inline std::map<std::string, long long> ThreadTicks(const std::string& name)
             if (i == 13)
                 system = std::stoll(field);
         }
-        ticks[entry->d_name] = user + system;
-    }
-    ::closedir(dir);
+        ticks[id] = user + system;
+    });
     return ticks;
 }
 
@@ -52,23 +62,13 @@ inline std::map<std::string, long long> ThreadTicks(const std::string& name)
 inline long long ThreadSleeps(const std::string& name)
 {
     long long sleeps = 0;
-    DIR* dir = ::opendir("/proc/self/task");
-    if (dir == nullptr)
-        return 0;
-    while (const dirent* entry = ::readdir(dir))
-    {
-        const std::string task = std::string("/proc/self/task/") + entry->d_name;
-        std::string comm;
-        std::getline(std::ifstream(task + "/comm"), comm);
-        if (entry->d_name[0] == '.' || comm != name)
-            continue;
+    ForEachThreadNamed(name, [&](const std::string&, const std::string& task) {
         std::ifstream status(task + "/status");
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 sleeps += std::stoll(line.substr(24));
-    }
-    ::closedir(dir);
+    });
     return sleeps;
 }
 
