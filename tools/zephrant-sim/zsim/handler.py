@@ -197,7 +197,8 @@ class Handler(BaseHTTPRequestHandler):
 
     def _write(self, answer, start, count):
         if answer.file is None:
-            self.wfile.write(answer.body[start:start + count])
+            # A view, not a slice: a slice of a large body is a copy of it.
+            self.wfile.write(memoryview(answer.body)[start:start + count])
             return
         path, first, _ = answer.file
         with open(path, "rb") as f:

@@ -95,11 +95,14 @@ def shot_feed(req):
             size = store.page_size
             items, has_next = query.page_slice(shots, page, size)
             extra = _synthetic_entries(req, page)
-            text = feeds.shot_feed(store, req.app.urls, items, req.params, page, size,
-                                   len(shots) + len(extra), has_next, extra)
+
+            def render():
+                return feeds.shot_feed(store, req.app.urls, items, req.params, page, size,
+                                       len(shots) + len(extra), has_next, extra).encode("utf-8")
+            body = synthetic.page(store, req.app.urls, req.fault, req.params, render) if extra else render()
     except query.QueryError as exc:
         return reply.text(400, str(exc))
-    return reply.atom(text)
+    return reply.atom(body)
 
 
 def _synthetic_entries(req, page):

@@ -5,6 +5,10 @@ from . import feeds, query
 from .xmltext import Raw
 
 FIRST_NUMBER = 900001
+# Large pages kept whole (the latest few queries): writing 5,000 entries
+# again for every request took the service longer under load than a client's
+# request time-out.
+KEPT_PAGES = 4
 
 
 def entries(store, urls, count, params):
@@ -21,6 +25,21 @@ def entries(store, urls, count, params):
             entry = made[shot["number"]] = Raw(feeds.shot_entry(store, urls, shot).render())
         chosen.append(entry)
     return chosen
+
+
+def page(store, urls, rule, params, render):
+    """The bytes of a shot-feed page that carries synthetic entries: made
+    by render() once per query and kept until the shots change."""
+    kept = store.derived(("synthetic-pages", urls.base), dict)
+    key = (rule.number(0), tuple(sorted((k, tuple(v)) for k, v in params.items())))
+    with store.lock:
+        body = kept.pop(key, None)
+        if body is None:
+            body = render()
+        kept[key] = body
+        while len(kept) > KEPT_PAGES:
+            del kept[next(iter(kept))]
+        return body
 
 
 def _copies(store, count):
