@@ -57,8 +57,20 @@ void ShotRowsModel::ClearData()
     if (m_shots.empty())
         return;
     beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-    m_shots.clear();
+    std::vector<Trellick::ShotInfo>().swap(m_shots);
     endRemoveRows();
+}
+
+// Room for one row more stays: the blank last row comes and goes with the
+// scroll bar, and one row past the room would double it.
+void ShotRowsModel::Squeeze()
+{
+    if (m_shots.capacity() <= m_shots.size() + 1)
+        return;
+    std::vector<Trellick::ShotInfo> rows;
+    rows.reserve(m_shots.size() + 1);
+    rows.insert(rows.end(), std::make_move_iterator(m_shots.begin()), std::make_move_iterator(m_shots.end()));
+    m_shots.swap(rows);
 }
 
 Trellick::ShotInfo& ShotRowsModel::GetShot(int row)

@@ -31,7 +31,11 @@ public:
     void AddData(std::vector<Trellick::ShotInfo> shots);
     // Rows outside the model are ignored.
     void RemoveData(int row);
+    // Removes every row and gives the room they took back.
     void ClearData();
+    // Gives back the room the row array keeps beyond its rows and the blank
+    // row (it grows by doubling: 5,000 rows added one by one keep room for 8,192).
+    void Squeeze();
 
     // The record of a row, which the owning panel reads and edits in place; row
     // must lie inside the model.

@@ -209,8 +209,14 @@ void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
                                                            ui.cbMedia})
         pWidget->setEnabled(isEnable);
     if (!isEnable)
+    {
         ClearSortArrow();
-    else if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
+        return;
+    }
+    // The page is complete: its arrays keep no room for rows that will not come.
+    m_shotList.shrink_to_fit();
+    m_model->Squeeze();
+    if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
         m_model->SetDummyData();
 }
 
@@ -249,7 +255,7 @@ void StatusMonitorPanel::ShowAddedShot(const ShotInfo& shot, int statusFilter)
 
 void StatusMonitorPanel::ClearShotList()
 {
-    m_shotList.clear();
+    std::vector<ShotInfo>().swap(m_shotList);
     m_shotRowMap.clear();
     m_model->ClearData();
     UpdateUserList();
@@ -442,6 +448,7 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 {
     const int statusFilter = static_cast<int>(status);
     std::vector<ShotInfo> shown;
+    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
     for (const ShotInfo& shot : m_shotList)
     {
         if (statusFilter == 0 || statusFilter == static_cast<int>(shot.Status))
@@ -494,6 +501,7 @@ void StatusMonitorPanel::SortShotList(ShotListModel::ColumnType column, Trellick
 {
     const int statusFilter = GetStatusFilter();
     std::vector<ShotInfo> shown;
+    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
     for (const ShotInfo& shot : m_shotList)
     {
         if (statusFilter == 0 || statusFilter == static_cast<int>(shot.Status))
