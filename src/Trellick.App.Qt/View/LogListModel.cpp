@@ -89,7 +89,16 @@ void LogListModel::AddData(const LogItem& item)
     const int row = m_items.size();
     beginInsertRows(QModelIndex(), row, row);
     m_items.append(item);
-    m_items.last().number = row + 1;
+    LogItem& added = m_items.last();
+    added.number = row + 1;
+    // Records come from a few loggers: each row shares its logger's name with
+    // the rows before instead of a copy of its own (thousands of records of a
+    // busy service are kept).
+    const auto known = m_sources.constFind(added.source);
+    if (known != m_sources.constEnd())
+        added.source = *known;
+    else
+        m_sources.insert(added.source);
     endInsertRows();
 }
 
@@ -99,5 +108,6 @@ void LogListModel::ClearData()
         return;
     beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
     m_items.clear();
+    m_sources.clear();
     endRemoveRows();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -42,6 +43,7 @@ private:
     QVariant GetIcon(int level) const;
 
     QVector<LogItem> m_items;
+    QSet<QString> m_sources;  // the names the rows share
     QPixmap m_infoIcon;
     QPixmap m_warningIcon;
     QPixmap m_errorIcon;
