@@ -8,6 +8,7 @@
 #include "FeedPage.h"
 #include "NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
+#include "ShotPageGate.h"
 #include "WebService.h"
 
 // The shot feed: its counts and its shots page by page.
@@ -103,10 +104,12 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
     {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
         AddQueryParams(pRequest, pQuery);
-        auto pResponse = SendAndCheck(pClient, pRequest, 0);
-
         FeedPage page;
-        page.Read(pResponse);
+        {
+            const ShotPageGate pass;
+            auto pResponse = SendAndCheck(pClient, pRequest, 0);
+            page.Read(pResponse);
+        }
         const ResponseEntity::Feed& feed = page.Feed();
         ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
         pNumber->SetTotal(feed.totalResults);
@@ -168,7 +171,12 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
             FeedPage page;
-            if (!page.Fetch(pClient, pRequest, firstPage + i))
+            bool fetched = false;
+            {
+                const ShotPageGate pass;
+                fetched = page.Fetch(pClient, pRequest, firstPage + i);
+            }
+            if (!fetched)
                 break;
             ++pagesRead;
             totalResults = page.Feed().totalResults;
