@@ -16,7 +16,9 @@ peak resident memory (VmHWM), the resident memory SETTLE seconds after the
 feed became normal again, and the seconds that the stop hold and the window's
 close took (a stop or close that does not end within its bound is reported
 and the program killed; its memory figures stand); at the end the range of
-each over the runs. With --kill the program is killed once its settled
+each over the runs. It says whether each run read the large page (requests
+naming the service's synthetic shots in its journal); only runs that did are
+summed up. With --kill the program is killed once its settled
 figure is taken (no stop or close timed).
 
 Usage: feed_memory_bench.py --build BUILD [--before BUILD] [--runs 1]
@@ -26,11 +28,13 @@ Run it pinned away from other work, e.g. taskset -c 2-7."""
 
 import argparse
 import os
+import re
 import shutil
 import sys
 import tempfile
 import threading
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "e2e"))
 from trellick_e2e.demo import dataset_dates  # noqa: E402
@@ -47,6 +51,21 @@ def anonymous_kib(program):
             if line.startswith("RssAnon:"):
                 return int(line.split()[1])
     return 0
+
+
+# The numbers of the service's synthetic shots (fault rule entries:N) begin
+# at 900001; a program knows them only from a large page that it read.
+_SYNTHETIC_REQUEST = re.compile(r'"path": "rest/shots/9[0-9]{5}[/"]')
+_LARGE_ANSWER = re.compile(r'"length": ([0-9]{7,})')
+
+
+def page_read(service):
+    """Whether the program read a large page, by the service's journal: the
+    number of its requests naming a synthetic shot (0: it never read one),
+    and how many pages of a million bytes or more the service answered."""
+    with urllib.request.urlopen(service.url + "_admin/journal", timeout=120) as reply:
+        text = reply.read().decode("utf-8", "replace")
+    return len(_SYNTHETIC_REQUEST.findall(text)), len(_LARGE_ANSWER.findall(text))
 
 
 def one_run(args, root, build, dataset, entries):
@@ -69,6 +88,7 @@ def one_run(args, root, build, dataset, entries):
         time.sleep(args.settle)
         result = {"settled": program.rss_kib() / 1024.0, "anon": anonymous_kib(program) / 1024.0,
                   "stop": None, "close": None, "exit": None}
+        result["synthetic"], result["large"] = page_read(service)
         if args.kill:
             program.kill()
             result["peak"] = program.peak_kib / 1024.0
@@ -116,8 +136,10 @@ def show(name, what, entries, r):
         print("%-6s %-6s entries %5d  failed: %s" % (name, what, entries, r["error"]), flush=True)
         return
     print("%-6s %-6s entries %5d  peak %6.1f MB  settled %6.1f MB (anonymous %6.1f MB)  stop %s s  close %s s"
-          "  exit %s" % (name, what, entries, r["peak"], r["settled"], r["anon"], seconds(r["stop"]),
-                         seconds(r["close"]), r["exit"]), flush=True)
+          "  exit %s  large pages served %d, requests naming their shots %d (%s)"
+          % (name, what, entries, r["peak"], r["settled"], r["anon"], seconds(r["stop"]), seconds(r["close"]),
+             r["exit"], r["large"], r["synthetic"],
+             "page read" if r["synthetic"] else ("no large page" if not entries else "PAGE NOT READ")), flush=True)
 
 
 def seconds(value):
@@ -163,7 +185,9 @@ def main():
     print("large feed over %d runs (goals: peak under 250 MB, settled within 20 MB of the normal run):"
           % args.runs)
     for name in builds:
-        runs = large[name]
+        runs = [r for r in large[name] if r["synthetic"]]
+        print("%-6s read the large page in %d of %d runs (only those are counted below)"
+              % (name, len(runs), len(large[name])))
         base = normal[name].get("settled")
         above = [r["settled"] - base for r in runs] if base is not None else []
         base_anon = normal[name].get("anon")
