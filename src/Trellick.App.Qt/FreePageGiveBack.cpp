@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <cstdio>
+#include <cstring>
+
 FreePageGiveBack::FreePageGiveBack()
 {
     m_timer.setTimerType(Qt::VeryCoarseTimer);
@@ -17,12 +20,33 @@ bool FreePageGiveBack::Due(size_t freeBytes)
     return freeBytes - m_freeAfterLastTime >= kGrowth;
 }
 
+size_t FreePageGiveBack::ResidentFreeBytes()
+{
+    size_t residentKiB = 0;
+    if (FILE* pStatus = std::fopen("/proc/self/status", "re"))
+    {
+        char line[256];
+        while (std::fgets(line, sizeof(line), pStatus) != nullptr)
+        {
+            unsigned long kib = 0;
+            if (std::strncmp(line, "RssAnon:", 8) == 0 && std::sscanf(line + 8, "%lu", &kib) == 1)
+            {
+                residentKiB = kib;
+                break;
+            }
+        }
+        std::fclose(pStatus);
+    }
+    const struct mallinfo2 pools = mallinfo2();
+    const size_t inUse = pools.uordblks + pools.hblkhd;
+    const size_t resident = residentKiB * 1024;
+    return resident > inUse ? resident - inUse : 0;
+}
+
 void FreePageGiveBack::Look()
 {
-    if (!Due(mallinfo2().fordblks))
+    if (!Due(ResidentFreeBytes()))
         return;
-    // Free chunks stay in the pools' lists, their whole pages given back:
-    // the free bytes counted after it are mostly given back already.
     malloc_trim(0);
-    GivenBack(mallinfo2().fordblks);
+    GivenBack(ResidentFreeBytes());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "FreePageGiveBack.h"
@@ -44,6 +48,33 @@ TEST(FreePageGiveBackTest, GivesBackOnlyWhenFreeMemoryGrewEnough)
                 giveBack.GivenBack(look.freeAfter);
         }
     }
+}
+
+// The measure the give-back looks at: memory let go but still resident counts,
+// and stops counting once its pages are given back, although the pools still
+// count it as free.
+TEST(FreePageGiveBackTest, CountsFreedMemoryWhileItsPagesAreResident)
+{
+    constexpr size_t kPiece = 4096;
+    constexpr size_t kPieces = 48 * kMB / kPiece;
+    const size_t before = FreePageGiveBack::ResidentFreeBytes();
+    std::vector<char*> pieces;
+    for (size_t i = 0; i < kPieces; ++i)
+    {
+        pieces.push_back(static_cast<char*>(std::malloc(kPiece)));
+        std::memset(pieces.back(), 1, kPiece);
+    }
+    // Kept, so that the pieces do not free the top of the pool, which the
+    // C library would give back by itself.
+    char* pFence = static_cast<char*>(std::malloc(kPiece));
+    std::memset(pFence, 1, kPiece);
+    for (char* pPiece : pieces)
+        std::free(pPiece);
+    const size_t freed = FreePageGiveBack::ResidentFreeBytes();
+    EXPECT_GE(freed, before + 32 * kMB);
+    malloc_trim(0);
+    EXPECT_LE(FreePageGiveBack::ResidentFreeBytes(), freed - 32 * kMB);
+    std::free(pFence);
 }
 
 } // namespace
