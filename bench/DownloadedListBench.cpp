@@ -9,8 +9,10 @@
 // repository what the application's two users of the downloaded list read:
 //
 // - the downloaded-file check: every DownloadShot row, then the clips of each
-//   (as the application read them before), and every downloaded shot's clips
-//   in one read (check-at-once, as it reads them now);
+//   (as the application read them first), every downloaded shot's clips in
+//   one read (check-at-once, as it read them next), and every downloaded
+//   shot's clip locations in one read without records (check-paths, as it
+//   reads them now);
 // - the downloaded-list refresh: the row count, every row, then the metadata
 //   and the clips of each (before), and the count, the rows, then every
 //   downloaded shot's clips and metadata in one read each (refresh-at-once).
@@ -161,7 +163,7 @@ size_t Refresh(IProxyRepository* pRepository)
     return touched;
 }
 
-// The downloaded-file check's reads now: every downloaded shot's clips at once.
+// The downloaded-file check's reads next: every downloaded shot's clips at once.
 size_t CheckAtOnce(IProxyRepository* pRepository)
 {
     size_t touched = 0;
@@ -171,6 +173,18 @@ size_t CheckAtOnce(IProxyRepository* pRepository)
     for (int c = 0; c < clips->GetCount(); ++c)
         touched += std::string(At<IProxyClipData>(clips, c, IID_IProxyClipData)->AssetPath()).size();
     return touched;
+}
+
+// The downloaded-file check's read now: every downloaded shot's clip
+// locations at once, without records.
+size_t CheckPaths(IProxyRepository* pRepository)
+{
+    struct Receiver : IClipPathReceiver
+    {
+        void OnClipPath(long long, const char* assetPath) override { touched += std::string(assetPath).size(); }
+        size_t touched = 0;
+    } receiver;
+    return pRepository->GetDownloadShotClipPaths(&receiver) == S_OK ? receiver.touched : 0;
 }
 
 // The downloaded-list refresh's reads now: the count, the rows, then every
@@ -270,6 +284,7 @@ int main(int argc, char** argv)
     {
         Measure("check", round, pTimed, [&] { return Check(pRepository); });
         Measure("check-at-once", round, pTimed, [&] { return CheckAtOnce(pRepository); });
+        Measure("check-paths", round, pTimed, [&] { return CheckPaths(pRepository); });
         Measure("refresh", round, pTimed, [&] { return Refresh(pRepository); });
         Measure("refresh-at-once", round, pTimed, [&] { return RefreshAtOnce(pRepository); });
     }

@@ -22,7 +22,9 @@ Printed: one line per run and state, each thread's wake-ups per second
 (median over the runs of a build) and the medians per build.
 
 Usage: idle_bench.py --build BUILD [--base BUILD] [--work DIR] [--shots 10000]
-                     [--rounds 3] [--settle 60] [--seconds 60]
+                     [--rounds 3] [--settle 60] [--seconds 60] [--states on,off]
+--states on watches only downloading on (downloading is switched off before
+the close in every case).
 Run it pinned away from other work, e.g. taskset -c 6,7."""
 
 import argparse
@@ -164,7 +166,7 @@ def watch(program, seconds):
     }
 
 
-def one_run(display, program, settle, seconds):
+def one_run(display, program, settle, seconds, states):
     program.start(display)
     try:
         window = MainWindow(display, program)
@@ -174,13 +176,17 @@ def one_run(display, program, settle, seconds):
         first_page = time.monotonic() - started
         first_page_cpu = program.cpu_seconds()
         result = {"first_page": first_page, "first_page_cpu": first_page_cpu}
-        if not window.downloading():
-            window.hold_button("downloading")
-        time.sleep(settle)
-        result["on"] = watch(program, seconds)
-        window.hold_button("stopped")
-        time.sleep(settle)
-        result["off"] = watch(program, seconds)
+        if "on" in states:
+            if not window.downloading():
+                window.hold_button("downloading")
+            time.sleep(settle)
+            result["on"] = watch(program, seconds)
+        # Downloading is off before the close.
+        if window.downloading():
+            window.hold_button("stopped")
+        if "off" in states:
+            time.sleep(settle)
+            result["off"] = watch(program, seconds)
         closed = time.monotonic()
         window.close()
         try:
@@ -216,7 +222,10 @@ def main():
     parser.add_argument("--settle", type=int, default=60)
     parser.add_argument("--seconds", type=int, default=60)
     parser.add_argument("--interval", type=int, default=60)
+    parser.add_argument("--states", default="on,off",
+                        help="which of downloading on and off to watch, in this order: on,off, on or off")
     args = parser.parse_args()
+    states = [s for s in ("on", "off") if s in args.states.split(",")]
     work = os.path.abspath(args.work or tempfile.mkdtemp(prefix="trellick-idle-bench-"))
     os.makedirs(work, exist_ok=True)
     builds = [("ours", os.path.abspath(args.build))]
@@ -239,22 +248,22 @@ def main():
                     program.configure_for(service, dataset_dates(service), auto_combine=False,
                                           interval=args.interval)
                     load = load_average()
-                    result = one_run(display, program, args.settle, args.seconds)
+                    result = one_run(display, program, args.settle, args.seconds, states)
                     result["load"] = load + " / " + load_average()
                     results[name].append(result)
-                    print("%s round %d (load %s): first page %.2f s (%.2f s CPU); "
-                          "on %.2f %% CPU %.1f wake-ups/s; off %.2f %% CPU %.1f wake-ups/s" %
+                    print("%s round %d (load %s): first page %.2f s (%.2f s CPU)%s" %
                           (name, round_ + 1, result["load"], result["first_page"], result["first_page_cpu"],
-                           result["on"]["cpu"], result["on"]["wakeups"], result["off"]["cpu"],
-                           result["off"]["wakeups"]), flush=True)
-                    for state in ("on", "off"):
+                           "".join("; %s %.2f %% CPU %.1f wake-ups/s" % (state, result[state]["cpu"],
+                                                                        result[state]["wakeups"])
+                                   for state in states)), flush=True)
+                    for state in states:
                         print("  downloading %s:\n%s" % (state, "\n".join(thread_lines(result, state))))
                     print("  close: %s" % ("%.1f s" % result["close"] if result["close"] is not None else
                                            "not ended after %d s, killed" % CLOSE_LIMIT), flush=True)
         finally:
             service.stop()
 
-    for state in ("on", "off"):
+    for state in states:
         print("\ndownloading %s: wake-ups per second by thread (voluntary; involuntary; CPU %% of one core), "
               "medians" % state)
         names = sorted({n for runs in results.values() for r in runs for n in r[state]["threads"]})
@@ -269,14 +278,14 @@ def main():
     print("\nmedians per build:")
     for name, _ in builds:
         runs = results[name]
-        print("  %s: first page %.2f s (%.2f s CPU); on %.2f %% CPU, %.1f wake-ups/s; off %.2f %% CPU, %.1f wake-ups/s"
-              " (%s)" % (name, statistics.median(r["first_page"] for r in runs),
-                         statistics.median(r["first_page_cpu"] for r in runs),
-                         statistics.median(r["on"]["cpu"] for r in runs),
-                         statistics.median(r["on"]["wakeups"] for r in runs),
-                         statistics.median(r["off"]["cpu"] for r in runs),
-                         statistics.median(r["off"]["wakeups"] for r in runs),
-                         runs[0]["on"]["counted_by"]))
+        print("  %s: first page %.2f s (%.2f s CPU)%s (%s)" % (
+            name, statistics.median(r["first_page"] for r in runs),
+            statistics.median(r["first_page_cpu"] for r in runs),
+            "".join("; %s %.2f %% CPU (%.2f-%.2f), %.1f wake-ups/s (%.1f-%.1f)" % (
+                state, statistics.median(r[state]["cpu"] for r in runs), min(r[state]["cpu"] for r in runs),
+                max(r[state]["cpu"] for r in runs), statistics.median(r[state]["wakeups"] for r in runs),
+                min(r[state]["wakeups"] for r in runs), max(r[state]["wakeups"] for r in runs)) for state in states),
+            runs[0][states[0]]["counted_by"] if states else "-"))
     print("work folder: %s" % work)
 
 

@@ -356,6 +356,13 @@ TEST_F(AppControllerShotStatusTest, DownloadedListRowsFollowTheStatusRules)
     Touch(m_settings.ThumbnailDirectory + "/GCID3002.png");
     Touch(m_settings.ThumbnailDirectory + "/GCID3002.jpg");
     Touch(m_settings.ThumbnailDirectory + "/GCID3003.png");
+    // Links: one that leads out of the thumbnail folder is not taken, one that
+    // stays inside is.
+    Touch(m_dataDirectory + "/outside.jpg");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(m_dataDirectory + "/outside.jpg"),
+                            QString::fromStdString(m_settings.ThumbnailDirectory + "/GCID3004.jpg")));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(m_settings.ThumbnailDirectory + "/GCID3002.png"),
+                            QString::fromStdString(m_settings.ThumbnailDirectory + "/GCID3004.png")));
 
     // The filter of the request is not the controller's to apply.
     Trellick::ShotFilterSettings filter;
@@ -410,6 +417,7 @@ TEST_F(AppControllerShotStatusTest, DownloadedListRowsFollowTheStatusRules)
     EXPECT_FALSE(mp4.IsTranscoded); // MP4 while HLS is configured
     EXPECT_EQ(mp4.ThumbnailPath, m_settings.ThumbnailDirectory + "/GCID3003.png");
     EXPECT_FALSE(find(3004).IsTranscoded);
+    EXPECT_EQ(find(3004).ThumbnailPath, m_settings.ThumbnailDirectory + "/GCID3004.png");
     EXPECT_TRUE(StopWithin(100));
 
     // With MP4 configured the MP4 output counts.

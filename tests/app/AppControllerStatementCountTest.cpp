@@ -90,6 +90,10 @@ constexpr const char* kRowCount = "SELECT COUNT(*) FROM DownloadShot";
 constexpr const char* kRowOfShot = "SELECT * FROM DownloadShot WHERE ShotID=? LIMIT 1";
 constexpr const char* kClips = "SELECT Clip.* FROM DownloadShot INNER JOIN Clip ON Clip.ShotID = DownloadShot.ShotID "
                                "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC";
+constexpr const char* kClipPaths = "SELECT Clip.ShotID, Clip.AssetPath FROM DownloadShot INNER JOIN Clip ON "
+                                   "Clip.ShotID = DownloadShot.ShotID "
+                                   "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC";
+constexpr const char* kClipsOfShot = "SELECT * FROM Clip WHERE ShotID = ? ORDER BY cIndex ASC";
 constexpr const char* kMetadata = "SELECT Metadata.* FROM DownloadShot INNER JOIN Metadata ON "
                                   "Metadata.ShotID = DownloadShot.ShotID ORDER BY DownloadShot.Id ASC, Metadata.Id ASC";
 
@@ -182,8 +186,8 @@ TEST_F(AppControllerStatementCountTest, CheckReadsEveryShotsClipsInOneStatement)
     m_view.ClearRecords();
     m_now += 60001000;
     ASSERT_TRUE(WaitForReport(sentinel));
-    // The sentinel's row is read for its report.
-    EXPECT_EQ(m_pCounting->Take(), (Counts{{kClips, 1}, {kRowOfShot, 1}}));
+    // The sentinel's clips and row are read for its report.
+    EXPECT_EQ(m_pCounting->Take(), (Counts{{kClipPaths, 1}, {kClipsOfShot, 1}, {kRowOfShot, 1}}));
     ASSERT_TRUE(StopWithin(100));
 }
 

@@ -486,6 +486,39 @@ TEST_F(ProxyRepositoryTest, ClipsAndMetadataOfEveryDownloadedShot)
     EXPECT_STREQ("first", read->Memo());
 }
 
+// The clip locations of every downloaded shot, read without records: in the
+// order of GetDownloadShotClips, a clip without a location as an empty text,
+// a long location whole.
+TEST_F(ProxyRepositoryTest, ClipPathsOfEveryDownloadedShot)
+{
+    struct Receiver : IClipPathReceiver
+    {
+        void OnClipPath(long long shotId, const char* assetPath) override { paths.emplace_back(shotId, assetPath); }
+        std::vector<std::pair<long long, std::string>> paths;
+    };
+    const long long a = AddShot("a", {2024, 1, 1, 0, 0, 0, 0});
+    const long long b = AddShot("b", {2024, 1, 1, 0, 0, 0, 0});
+    const long long c = AddShot("c", {2024, 1, 1, 0, 0, 0, 0});
+    const std::string longPath = "A/" + std::string(700, 'x') + "/C0.MP4";
+    const std::vector<std::tuple<long long, const char*, int, std::string>> clips = {
+        {a, "a1", 1, "A/a/C1.MP4"}, {b, "b0", 0, "A/b/C0.MP4"}, {c, "c0", 0, longPath}, {a, "a0", 0, ""}};
+    for (const auto& [shotId, name, index, path] : clips)
+    {
+        auto clip = NewClip(shotId, name, index);
+        if (!path.empty())
+            clip->SetAssetPath(path.c_str());
+        ASSERT_EQ(S_OK, m_repository->SetClip(clip));
+    }
+    for (const long long shotId : {c, a})
+        ASSERT_EQ(S_OK, m_repository->SetDownloadShot(NewDownloadShot(shotId)));
+
+    Receiver receiver;
+    ASSERT_EQ(S_OK, m_repository->GetDownloadShotClipPaths(&receiver));
+    EXPECT_EQ(receiver.paths,
+              (std::vector<std::pair<long long, std::string>>{{c, longPath}, {a, ""}, {a, "A/a/C1.MP4"}}));
+    EXPECT_EQ(E_POINTER, m_repository->GetDownloadShotClipPaths(nullptr));
+}
+
 TEST_F(ProxyRepositoryTest, DownloadShotOfAnUndatedShotCanBeReadBack)
 {
     const long long shotId = AddShot("s", {});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Controller/DownloadShotRecords.h"
+#include "Controller/FolderProbe.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
 #include "Controller/ShotListRequest.h"
@@ -212,9 +213,13 @@ private:
     // The downloaded-shot list.
     HRESULT UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter, int reserved);
     HRESULT GetDownloadShotInfo(Trellick::Model::Repository::IProxyDownloadShotData* pRow, Trellick::ShotInfo& shot);
-    // The fields that the list refresh and the single-row builder share.
+    // The fields that the list refresh and the single-row builder share; the
+    // refresh looks for the thumbnails through the thumbnail folder opened once.
     void FillDownloadShotHead(Trellick::Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                              Trellick::ShotInfo& shot);
+                              const Trellick::FolderProbe* pThumbnails, Trellick::ShotInfo& shot);
+    // The first of the thumbnail files the thumbnail download manager may have
+    // stored for the clip; empty when there is none.
+    std::string FindThumbnailFile(const std::string& globalClipId, const Trellick::FolderProbe* pThumbnails);
     // The row's combined file when it is complete; empty otherwise.
     static std::string GetCombinedFilePath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                                            const std::string& downloadDirectory);
@@ -222,9 +227,10 @@ private:
                                 const std::string& downloadDirectory);
     // The transcoded file of the configured format exists.
     bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
-    // Whether every clip file of the shot is on disk (false without clips).
-    bool AreClipFilesExisting(const Trellick::DownloadShotRecords::ClipList& clips,
-                              const std::string& downloadDirectory);
+    // Whether every clip file of the shot is in the download folder (false
+    // without clips).
+    static bool AreClipFilesExisting(const Trellick::DownloadShotRecords::ClipList& clips,
+                                     const Trellick::FolderProbe& downloads);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
@@ -246,6 +252,9 @@ private:
 
     // The downloaded-file check.
     void CheckIsExistDownloadFile();
+    // The check of one shot with a missing clip file, from its clip records.
+    void CheckShotClipFiles(long long shotId, const Trellick::FolderProbe& downloads,
+                            const std::string& downloadDirectory);
     // Whether the configured transcode output of the row is complete on disk.
     bool IsTranscodedOutputUsable(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                                   const std::string& transcodedPath, const std::string& downloadDirectory);

@@ -80,22 +80,43 @@ bool AppController::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
            m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
 }
 
-bool AppController::AreClipFilesExisting(const DownloadShotRecords::ClipList& clips,
-                                         const std::string& downloadDirectory)
+bool AppController::AreClipFilesExisting(const DownloadShotRecords::ClipList& clips, const FolderProbe& downloads)
 {
     if (clips.empty())
         return false;
     for (const ComPtr<IProxyClipData>& pClip : clips)
     {
-        const std::string path = util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath()));
-        if (m_pFileOperation->IsExistFile(path.c_str()) != S_OK)
+        if (!downloads.IsThere(TextOf(pClip->AssetPath())))
             return false;
     }
     return true;
 }
 
+// A file that is a link is looked at as the full path would be (it must lead
+// inside the thumbnail folder).
+std::string AppController::FindThumbnailFile(const std::string& globalClipId, const FolderProbe* pThumbnails)
+{
+    for (const char* extension : {".jpg", ".bmp", ".png"})
+    {
+        const std::string name = globalClipId + extension;
+        if (pThumbnails != nullptr && pThumbnails->IsOpen())
+        {
+            const std::string safeName = util::Path::toFolderName(name);
+            bool isLink = false;
+            if (safeName.empty() || !pThumbnails->IsThere(safeName, &isLink))
+                continue;
+            if (!isLink)
+                return util::Path::combine(m_controllerSettings.ThumbnailDirectory, safeName);
+        }
+        const std::string path = GetThumbnailFilePath(name);
+        if (!path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK)
+            return path;
+    }
+    return std::string();
+}
+
 void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                                         ShotInfo& shot)
+                                         const FolderProbe* pThumbnails, ShotInfo& shot)
 {
     shot.ShotID = pRow->ShotID();
     shot.ShotNumber = ShotNumberOf(pRow);
@@ -107,17 +128,7 @@ void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std
     shot.Updated = TextOf(pRow->UploadDate());
     shot.ShotDirectory = pRow->AssetPath() != nullptr ? GetShotFolder(pRow, downloadDirectory, nullptr) : std::string();
 
-    // The first of the names the thumbnail download manager may have stored.
-    shot.ThumbnailPath.clear();
-    for (const char* extension : {".jpg", ".bmp", ".png"})
-    {
-        const std::string path = GetThumbnailFilePath(shot.GlobalClipID + extension);
-        if (!path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK)
-        {
-            shot.ThumbnailPath = path;
-            break;
-        }
-    }
+    shot.ThumbnailPath = FindThumbnailFile(shot.GlobalClipID, pThumbnails);
     shot.CombinedFilePath = GetCombinedFilePath(pRow, downloadDirectory);
 }
 
@@ -150,6 +161,8 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     }
 
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
+    const FolderProbe downloads(downloadDirectory);
+    const FolderProbe thumbnails(m_controllerSettings.ThumbnailDirectory);
     std::vector<ShotInfo> shots;
     shots.reserve(pRows ? static_cast<size_t>(pRows->GetCount()) : 0);
     for (int index = 0; pRows && index < pRows->GetCount(); ++index)
@@ -160,13 +173,13 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         if (!pRow || records.TakeMetadata(pRow->ShotID(), pMetadata) != S_OK || !pMetadata)
             continue;
         ShotInfo shot{};
-        FillDownloadShotHead(pRow, downloadDirectory, shot);
+        FillDownloadShotHead(pRow, downloadDirectory, &thumbnails, shot);
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
         shot.IsCombined = !shot.CombinedFilePath.empty() &&
                           m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
         DownloadShotRecords::ClipList clips;
         const bool clipFilesThere =
-            records.TakeClips(pRow->ShotID(), clips) == S_OK && AreClipFilesExisting(clips, downloadDirectory);
+            records.TakeClips(pRow->ShotID(), clips) == S_OK && AreClipFilesExisting(clips, downloads);
         shot.Status = clipFilesThere ? ListStatus(pRow->Status(), pRow->TransStatus()) : ShotStatus::Error;
         shot.IsTranscoded = IsTranscodedFileExisting(pRow);
         shots.push_back(std::move(shot));
@@ -182,7 +195,7 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
 HRESULT AppController::GetDownloadShotInfo(IProxyDownloadShotData* pRow, ShotInfo& shot)
 {
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
-    FillDownloadShotHead(pRow, downloadDirectory, shot);
+    FillDownloadShotHead(pRow, downloadDirectory, nullptr, shot);
     ComPtr<IProxyMetadata> pMetadata;
     if (m_pRepository->GetMetadata(pRow->ShotID(), &pMetadata) == S_OK && pMetadata)
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);

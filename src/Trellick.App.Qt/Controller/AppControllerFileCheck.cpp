@@ -2,7 +2,8 @@
 #include <QTextStream>
 
 #include "Controller/AppController.h"
-#include "Controller/DownloadShotRecords.h"
+#include "Controller/DownloadedClipPaths.h"
+#include "Controller/FolderProbe.h"
 #include "Controller/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Path.h"
@@ -11,6 +12,7 @@
 using namespace Trellick;
 using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyDownloadShotData;
+using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Service::TransType;
 
 // Marks downloaded shots whose clip files have gone as Error in both lists; it
@@ -69,46 +71,62 @@ void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combine
     m_pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
 }
 
-// Every downloaded shot's clips are read at once; only a shot with a missing
-// file has its downloaded-shot row read.
+// Every downloaded shot's clip locations are read at once, without records,
+// and tested inside the download folder opened once; only a shot with a
+// missing file has its clips and its downloaded-shot row read, and is then
+// checked as its records tell (a shot whose clips cannot be read is passed
+// over).
 void AppController::CheckIsExistDownloadFile()
 {
-    DownloadShotRecords records(m_pRepository);
-    const HRESULT hr = records.Read(false);
+    DownloadedClipPaths clipPaths;
+    const HRESULT hr = m_pRepository->GetDownloadShotClipPaths(&clipPaths);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
         return;
     }
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
-    for (const long long shotId : records.Shots())
+    const FolderProbe downloads(downloadDirectory);
+    for (const DownloadedClipPaths::Shot& shot : clipPaths.Shots())
     {
-        DownloadShotRecords::ClipList clips;
-        if (records.TakeClips(shotId, clips) != S_OK)
-            continue;
-        ComPtr<IProxyDownloadShotData> pRow;
-        for (const ComPtr<IProxyClipData>& pClip : clips)
+        for (size_t index = shot.firstPath; index < shot.firstPath + shot.pathCount; ++index)
         {
-            if (m_pFileOperation->IsExistFile(
-                    util::Path::combine(downloadDirectory, TextOf(pClip->AssetPath())).c_str()) == S_OK)
-                continue;
-            if (!pRow && (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
-                break;
-
-            const bool combined = IsCombinedFileExisting(pRow, downloadDirectory);
-            std::string transcodedPath;
-            const bool hasTranscode = pRow->AssetPath() != nullptr && !TextOf(pRow->TranscodeFileName()).empty();
-            if (hasTranscode && (GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), transcodedPath) != S_OK ||
-                                 transcodedPath.empty()))
+            if (!downloads.IsThere(clipPaths.PathAt(index)))
             {
-                // Without the transcoded path each further missing clip repeats the report.
-                ReportMissingFile(pRow, combined, false, false);
-                continue;
+                CheckShotClipFiles(shot.shotId, downloads, downloadDirectory);
+                break;
             }
-            const bool transcoded =
-                hasTranscode && IsTranscodedOutputUsable(pRow, transcodedPath, downloadDirectory);
-            ReportMissingFile(pRow, combined, transcoded, true);
-            break;
         }
+    }
+}
+
+void AppController::CheckShotClipFiles(long long shotId, const FolderProbe& downloads,
+                                       const std::string& downloadDirectory)
+{
+    ComPtr<IRepositoryDataList> pClips;
+    if (m_pRepository->GetClips(shotId, &pClips) != S_OK || !pClips)
+        return;
+    ComPtr<IProxyDownloadShotData> pRow;
+    for (int clipIndex = 0; clipIndex < pClips->GetCount(); ++clipIndex)
+    {
+        ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, clipIndex, Model::Repository::IID_IProxyClipData);
+        if (!pClip || downloads.IsThere(TextOf(pClip->AssetPath())))
+            continue;
+        if (!pRow && (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
+            return;
+
+        const bool combined = IsCombinedFileExisting(pRow, downloadDirectory);
+        std::string transcodedPath;
+        const bool hasTranscode = pRow->AssetPath() != nullptr && !TextOf(pRow->TranscodeFileName()).empty();
+        if (hasTranscode && (GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), transcodedPath) != S_OK ||
+                             transcodedPath.empty()))
+        {
+            // Without the transcoded path each further missing clip repeats the report.
+            ReportMissingFile(pRow, combined, false, false);
+            continue;
+        }
+        const bool transcoded = hasTranscode && IsTranscodedOutputUsable(pRow, transcodedPath, downloadDirectory);
+        ReportMissingFile(pRow, combined, transcoded, true);
+        return;
     }
 }

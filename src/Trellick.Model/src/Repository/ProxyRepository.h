@@ -65,6 +65,7 @@ public:
                                ProxyDownloadShotDataProperty property) override;
     HRESULT GetDownloadShotClips(IRepositoryDataList** ppList) override;
     HRESULT GetDownloadShotMetadata(IRepositoryDataList** ppList) override;
+    HRESULT GetDownloadShotClipPaths(IClipPathReceiver* pReceiver) override;
 
     // Deletions.
     HRESULT DeleteShot(const DateTimeOffset* pFrom, const DateTimeOffset* pTo) override;

@@ -1,5 +1,7 @@
 #include "Repository/ProxyRepository.h"
 
+#include <string>
+
 #include "comptr.h"
 
 namespace Trellick::Model::Repository {
@@ -11,6 +13,27 @@ SqlStatement DownloadShotByShot(long long shotId)
     SqlStatement statement("SELECT * FROM DownloadShot WHERE ShotID=");
     statement.AppendInteger(shotId).Append(" LIMIT 1");
     return statement;
+}
+
+// A text column of the current row into text (the getter writes its
+// terminator into the string's own).
+HRESULT ReadTextColumn(appfw::db::IQueryResult* pResult, int column, std::string& text)
+{
+    constexpr int kRoom = 511;
+    text.resize(kRoom);
+    int length = 0;
+    HRESULT hr = pResult->GetValue(column, &text[0], kRoom, &length);
+    if (hr == E_OUTOFMEMORY)
+    {
+        hr = pResult->GetValue(column, nullptr, 0, &length);
+        if (SUCCEEDED(hr))
+        {
+            text.resize(static_cast<size_t>(length));
+            hr = pResult->GetValue(column, &text[0], length, &length);
+        }
+    }
+    text.resize(SUCCEEDED(hr) ? static_cast<size_t>(length) : 0);
+    return hr;
 }
 
 } // namespace
@@ -64,6 +87,31 @@ HRESULT ProxyRepository::GetDownloadShotMetadata(IRepositoryDataList** ppList)
                                                  "Metadata.ShotID = DownloadShot.ShotID "
                                                  "ORDER BY DownloadShot.Id ASC, Metadata.Id ASC"),
                                     ppList);
+}
+
+HRESULT ProxyRepository::GetDownloadShotClipPaths(IClipPathReceiver* pReceiver)
+{
+    if (pReceiver == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    ComPtr<appfw::db::IQueryResult> result;
+    HRESULT hr = SqlStatement("SELECT Clip.ShotID, Clip.AssetPath FROM DownloadShot INNER JOIN Clip ON "
+                              "Clip.ShotID = DownloadShot.ShotID "
+                              "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC")
+                     .ExecuteQuery(GetDatabase(), &result);
+    if (FAILED(hr))
+        return hr;
+    std::string assetPath;
+    while (result->Next() == S_OK)
+    {
+        long long shotId = 0;
+        hr = result->GetValue(0, &shotId);
+        if (FAILED(hr))
+            return hr;
+        // A clip without a location (NULL) is read as an empty text.
+        ReadTextColumn(result, 1, assetPath);
+        pReceiver->OnClipPath(shotId, assetPath.c_str());
+    }
+    return S_OK;
 }
 
 HRESULT ProxyRepository::SetDownloadShot(IProxyDownloadShotData* pDownloadShot)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trellick/Model/Repository/DateTimeOffset.h"
+#include "Trellick/Model/Repository/IClipPathReceiver.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"
@@ -65,6 +66,11 @@ struct IProxyRepository : public IRepository
     // first of a shot is the one GetMetadata reads).
     virtual HRESULT GetDownloadShotClips(IRepositoryDataList** ppList) = 0;
     virtual HRESULT GetDownloadShotMetadata(IRepositoryDataList** ppList) = 0;
+    // The AssetPath of every downloaded shot's clips, in the order of
+    // GetDownloadShotClips, handed to the receiver as they are read (no
+    // records are made). A failure of the read ends it with its code; the
+    // receiver may have been given some clips by then.
+    virtual HRESULT GetDownloadShotClipPaths(IClipPathReceiver* pReceiver) = 0;
 };
 
 } // namespace Trellick::Model::Repository

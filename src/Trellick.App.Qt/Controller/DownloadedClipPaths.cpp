@@ -1,0 +1,14 @@
+#include "Controller/DownloadedClipPaths.h"
+
+namespace Trellick {
+
+// The clips of a shot come one after another.
+void DownloadedClipPaths::OnClipPath(long long shotId, const char* assetPath)
+{
+    if (m_shots.empty() || m_shots.back().shotId != shotId)
+        m_shots.push_back(Shot{shotId, m_paths.size(), 0});
+    m_paths.emplace_back(assetPath);
+    ++m_shots.back().pathCount;
+}
+
+} // namespace Trellick
