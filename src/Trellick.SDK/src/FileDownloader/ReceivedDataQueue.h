@@ -50,9 +50,13 @@ public:
         std::atomic<long long> held{0};
     };
 
-    // One download's queue: at most about 16 MB, 24 MB for all of the process.
+    // One download's queue: at most about 16 MB, and the queues of the process
+    // together as much as one download may. Each download may pass a bound by
+    // one delivery of the HTTP client (a quarter of a megabyte): the client asks
+    // whether the queue is ready before each delivery, and downloads on other
+    // threads may fill the process's bound in between.
     static constexpr long long kQueueLimitBytes = 16LL * 1024 * 1024;
-    static constexpr long long kProcessLimitBytes = 24LL * 1024 * 1024;
+    static constexpr long long kProcessLimitBytes = 16LL * 1024 * 1024;
     static Budget& ProcessBudget();
 
     explicit ReceivedDataQueue(long long limitBytes = kQueueLimitBytes, Budget& budget = ProcessBudget(),
