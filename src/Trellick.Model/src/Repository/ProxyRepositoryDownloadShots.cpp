@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Repository/QueryText.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Repository {
@@ -13,27 +14,6 @@ SqlStatement DownloadShotByShot(long long shotId)
     SqlStatement statement("SELECT * FROM DownloadShot WHERE ShotID=");
     statement.AppendInteger(shotId).Append(" LIMIT 1");
     return statement;
-}
-
-// A text column of the current row into text (the getter writes its
-// terminator into the string's own).
-HRESULT ReadTextColumn(appfw::db::IQueryResult* pResult, int column, std::string& text)
-{
-    constexpr int kRoom = 511;
-    text.resize(kRoom);
-    int length = 0;
-    HRESULT hr = pResult->GetValue(column, &text[0], kRoom, &length);
-    if (hr == E_OUTOFMEMORY)
-    {
-        hr = pResult->GetValue(column, nullptr, 0, &length);
-        if (SUCCEEDED(hr))
-        {
-            text.resize(static_cast<size_t>(length));
-            hr = pResult->GetValue(column, &text[0], length, &length);
-        }
-    }
-    text.resize(SUCCEEDED(hr) ? static_cast<size_t>(length) : 0);
-    return hr;
 }
 
 } // namespace
@@ -108,7 +88,8 @@ HRESULT ProxyRepository::GetDownloadShotClipPaths(IClipPathReceiver* pReceiver)
         if (FAILED(hr))
             return hr;
         // A clip without a location (NULL) is read as an empty text.
-        ReadTextColumn(result, 1, assetPath);
+        ReadQueryText([&](char* buffer, int size, int* pLength) { return result->GetValue(1, buffer, size, pLength); },
+                      assetPath);
         pReceiver->OnClipPath(shotId, assetPath.c_str());
     }
     return S_OK;

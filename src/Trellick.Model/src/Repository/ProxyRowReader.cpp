@@ -4,16 +4,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "Repository/QueryText.h"
 #include "appfw/db/IQueryColumns.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Repository {
 
 namespace {
-
-// Room for the texts of the proxy tables (at most 260 characters by their
-// declarations); a longer one is read in two steps.
-constexpr size_t kTextRoom = 511;
 
 // Reads a text holding an unsigned decimal number; anything else fails.
 bool ParseUnsigned(const std::string& text, unsigned int& value)
@@ -69,23 +66,7 @@ HRESULT ProxyRowReader::ReadText(const ProxyColumn& column, const Position* pPos
         return pPosition == nullptr ? m_pResult->GetValue(column.name, buffer, size, pLength)
                                     : m_pResult->GetValue(pPosition->index, buffer, size, pLength);
     };
-    // The getter writes the terminator into the string's own.
-    m_text.resize(kTextRoom);
-    int length = 0;
-    HRESULT hr = get(&m_text[0], static_cast<int>(m_text.size()), &length);
-    if (hr == E_OUTOFMEMORY)
-    {
-        hr = get(nullptr, 0, &length);
-        if (SUCCEEDED(hr))
-        {
-            m_text.resize(static_cast<size_t>(length));
-            hr = get(&m_text[0], length, &length);
-        }
-    }
-    if (FAILED(hr))
-        return E_INVALIDARG;
-    m_text.resize(static_cast<size_t>(length));
-    return S_OK;
+    return FAILED(ReadQueryText(get, m_text)) ? E_INVALIDARG : S_OK;
 }
 
 HRESULT ProxyRowReader::ReadColumn(const ProxyColumn& column, const Position* pPosition, IRepositoryData* pRecord,
