@@ -2,8 +2,11 @@
 
 #include <malloc.h>
 
-#include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "util/PhysicalMemory.h"
 
 FreePageGiveBack::FreePageGiveBack()
 {
@@ -22,24 +25,12 @@ bool FreePageGiveBack::Due(size_t freeBytes)
 
 size_t FreePageGiveBack::ResidentFreeBytes()
 {
-    size_t residentKiB = 0;
-    if (FILE* pStatus = std::fopen("/proc/self/status", "re"))
-    {
-        char line[256];
-        while (std::fgets(line, sizeof(line), pStatus) != nullptr)
-        {
-            unsigned long kib = 0;
-            if (std::strncmp(line, "RssAnon:", 8) == 0 && std::sscanf(line + 8, "%lu", &kib) == 1)
-            {
-                residentKiB = kib;
-                break;
-            }
-        }
-        std::fclose(pStatus);
-    }
+    std::ifstream status("/proc/self/status");
+    const std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
+    const long long residentKiB = util::PhysicalMemory::parseProcKilobytes(text, "RssAnon");
     const struct mallinfo2 pools = mallinfo2();
     const size_t inUse = pools.uordblks + pools.hblkhd;
-    const size_t resident = residentKiB * 1024;
+    const size_t resident = residentKiB > 0 ? static_cast<size_t>(residentKiB) * 1024 : 0;
     return resident > inUse ? resident - inUse : 0;
 }
 
