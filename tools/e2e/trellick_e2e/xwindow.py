@@ -121,7 +121,17 @@ class Display:
 
     # --- input --------------------------------------------------------------
 
+    def pointer(self):
+        """Where the pointer is: x, y."""
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
     def move(self, x, y):
+        # --sync waits until the pointer has moved, and one already at x, y
+        # never does: xdotool would give up only after 15 s.
+        if self.pointer() == (x, y):
+            return
         self.xdotool("mousemove", "--sync", x, y)
 
     def click(self, x, y, button=1):
