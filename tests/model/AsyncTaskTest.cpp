@@ -154,6 +154,37 @@ TEST(AsyncTaskTest, StopFlagEndsACooperatingRun)
     EXPECT_EQ(S_OK, task.Stop(-1));
 }
 
+TEST(AsyncTaskTest, RequestedStopEndsTheRunWithoutWaitingForIt)
+{
+    ComPtr<RecordingLogManager> pLog(new RecordingLogManager());
+    TestTask task("TestTask(8)");
+    task.SetLogManager(pLog);
+    // Without a thread nothing is asked: the next run does not see a stop.
+    task.RequestStop();
+    task.waitForStop = true;
+    ASSERT_EQ(S_OK, task.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(task.IsFinished());
+
+    // Asked while it runs (and again): the run ends by itself, before any Stop.
+    task.RequestStop();
+    task.RequestStop();
+    ASSERT_TRUE(task.WaitFinished());
+    EXPECT_EQ(S_OK, task.Stop(0));
+    EXPECT_FALSE(HasLine(*pLog, "Task stop timeout."));
+
+    // A long sleep is cut short as by Stop.
+    task.waitForStop = false;
+    task.sleepMs = 600000;
+    ASSERT_EQ(S_OK, task.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    task.RequestStop();
+    ASSERT_TRUE(task.WaitFinished());
+    EXPECT_FALSE(task.sleptThrough.load());
+    EXPECT_EQ(S_OK, task.Stop(-1));
+    EXPECT_EQ(2, task.runs.load());
+}
+
 TEST(AsyncTaskTest, SleepSleepsInWholeSlicesUntilAStopComes)
 {
     using Clock = std::chrono::steady_clock;

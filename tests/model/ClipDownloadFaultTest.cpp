@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -320,6 +321,60 @@ TEST_F(ClipDownloadFaultTest, ManagerStoppedMidFileAndStartedAgain)
         if (it != partial.end())
             EXPECT_EQ("bytes=" + std::to_string(it->second) + "-", files.Ranges(FilePath(clip, "PROXY")).back());
     }
+}
+
+// The stop as the window makes it: Stop(0) tried every 200 ms while the
+// service answers that it has not ended yet, given up after ten seconds (a
+// stop that needs that long is a fault, whatever the machine's load).
+bool StopAsTheWindowDoes(IProxyDownloadManager& manager)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (manager.Stop(0) == MODEL_E_TIMEOUT)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return true;
+}
+
+TEST_F(ClipDownloadFaultTest, StopWhileTwoClipsTransferEndsSoonAndBothResume)
+{
+    // The files come at 40 KB/s: each clip's transfer would take far longer than the stop may.
+    SlowFileServer files(SimulatedService::DataDir(), 4096, 100);
+    OwnSimulatedService server("", {"--files-base", QString::fromStdString(files.Base())});
+    ASSERT_FALSE(server.Url().empty());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    for (const QJsonObject& clip : m_data.Clips(m_number))
+        ASSERT_TRUE(WaitForPartialVideo(clip.value("name").toString().toStdString()));
+
+    const bool stopped = StopAsTheWindowDoes(*m_manager);
+    if (!stopped)
+        m_manager->Stop(-1);
+    ASSERT_TRUE(stopped) << "the stop did not end within ten seconds";
+    const auto shot = ShotByNumber(m_number);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(ShotStatus::Downloading, shot->Status()) << "partly on disk";
+    std::map<std::string, long long> partial;
+    for (const auto& clip : Clips(shot->Id()))
+    {
+        EXPECT_EQ(ClipStatus::None, clip->Status()) << clip->ClipName();
+        EXPECT_GT(clip->DownloadSize(), 0) << clip->ClipName();
+        EXPECT_LT(clip->DownloadSize(), clip->ContentSize()) << clip->ClipName();
+        partial[clip->ClipName()] = clip->DownloadSize();
+    }
+    ExpectRowsAgreeWithDisk(m_data);
+
+    // Started again, each clip goes on from the bytes its row counts.
+    files.Hurry();
+    m_listener.Clear();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+    ExpectServedFiles(m_data);
+    for (const QJsonObject& clip : m_data.Clips(m_number))
+        EXPECT_EQ("bytes=" + std::to_string(partial[clip.value("name").toString().toStdString()]) + "-",
+                  files.Ranges(FilePath(clip, "PROXY")).back());
 }
 
 // A download manager whose clip downloaders find no free disk space.

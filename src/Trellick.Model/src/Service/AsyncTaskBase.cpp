@@ -106,6 +106,15 @@ HRESULT AsyncTaskBase::Stop(int timeoutMs)
     return hr;
 }
 
+void AsyncTaskBase::RequestStop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_thread.joinable())
+        return;
+    m_stopRequested = true;
+    m_stopSignal.Notify();
+}
+
 bool AsyncTaskBase::Sleep(int ms)
 {
     if (ms < 1)

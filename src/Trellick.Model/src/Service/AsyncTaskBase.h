@@ -32,6 +32,10 @@ public:
     // S_FALSE without a thread; MODEL_E_TIMEOUT when OnRun did not return
     // within timeoutMs (negative: no limit); else the result of OnStop.
     HRESULT Stop(int timeoutMs);
+    // Sets the stop flag of a task that has a thread, as Stop does, without
+    // waiting: a manager asks all its tasks at once, so that they end side by
+    // side, and then stops each. Nothing without a thread.
+    void RequestStop();
 
     // Set once OnRun has returned, after everything it wrote; cleared by Start.
     bool IsFinished() const { return m_finished.load(); }

@@ -306,6 +306,9 @@ HRESULT ProxyCombineManager::OnRun()
             WaitForStop(std::chrono::milliseconds(kCycleMs));
     }
 
+    // All are told at once, so that they end side by side, not one after another.
+    for (ProxyShotCombiner* pWorker : running)
+        pWorker->RequestStop();
     for (ProxyShotCombiner* pWorker : running)
     {
         while (pWorker->Stop(kWorkerStopMs) == MODEL_E_TIMEOUT)

@@ -5,6 +5,7 @@
 #include <climits>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "Service/Path.h"
 #include "Trellick/Model/ModelResult.h"
@@ -82,14 +83,22 @@ HRESULT ProxyDownloadManager::OnRun()
         CollectFinishedClips(pool);
         WaitForNextCycle(pool);
     }
-    monitor.join();
-
+    // The clips still downloading are all told to stop now, so that they end
+    // side by side, and while the monitor ends, rather than one after another
+    // as their downloaders are destroyed.
+    std::vector<ProxyClipDownloader*> finished;
     for (ProxyClipDownloader* pDownloader : pool.busy)
     {
         if (pDownloader->IsFinished())
-            HandleClipResult(*pDownloader, pool.running[pDownloader], true);
+            finished.push_back(pDownloader);
+        else
+            pDownloader->RequestStop();
     }
-    // Their destructors stop the downloads still running and wait for them.
+    monitor.join();
+
+    for (ProxyClipDownloader* pDownloader : finished)
+        HandleClipResult(*pDownloader, pool.running[pDownloader], true);
+    // Their destructors wait for the downloads still running to end.
     pool.busy.clear();
     pool.idle.clear();
     pool.owned.clear();

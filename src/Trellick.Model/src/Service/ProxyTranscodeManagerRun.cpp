@@ -102,6 +102,9 @@ HRESULT ProxyTranscodeManager::OnRun()
             WaitForStop(kCycle);
     }
 
+    // All are told at once, so that they end side by side, not one after another.
+    for (ProxyShotTranscode* pWorker : running)
+        pWorker->RequestStop();
     for (ProxyShotTranscode* pWorker : running)
     {
         while (pWorker->Stop(200) == MODEL_E_TIMEOUT)
