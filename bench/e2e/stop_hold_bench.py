@@ -8,9 +8,11 @@ download of the data set's dates).
 Each build given (--build, and --base for the build before) runs ROUNDS
 times, the builds taking turns (ours, base, base, ours, ...). A run: start,
 the start button held, SETTLE seconds, the stop button held (timed from the
-press to the start button drawn again: the hold itself, about 2.5 s, and
-the stop; a stop not shown two minutes after the hold is ended with a kill
-and reported as inf), then the window closed (timed to the program's end;
+press to the start button drawn again: the hold itself, about 2.6 s after
+the ring shows the press, the looks at the screen and the stop; a stop not
+shown two minutes after the hold is ended with a kill and reported as inf;
+"after release" is the part from the release to the first look that finds
+the start button, each look a grab of the screen), then the window closed (timed to the program's end;
 a close that has not ended within CLOSE_LIMIT seconds is ended with a kill
 and reported).
 Right after the stop the drawer menu is opened and timed, a look at whether
@@ -54,9 +56,9 @@ def one_run(args, work, dataset, build, name):
         time.sleep(args.settle)
         began = time.monotonic()
         try:
-            window.hold_button("stopped")
+            after_release = window.hold_button("stopped")
         except TimeoutError:  # a stop that does not end is a result
-            return {"stop": float("inf"), "drawer": float("nan"), "close": float("nan"),
+            return {"stop": float("inf"), "release": float("inf"), "drawer": float("nan"), "close": float("nan"),
                     "exit": "stop not ended, killed", "peak": program.peak_kib / 1024.0}
         stop_s = time.monotonic() - began
         began = time.monotonic()
@@ -72,7 +74,7 @@ def one_run(args, work, dataset, build, name):
         except Exception:  # noqa: BLE001 - a close that does not end is a result
             code = "killed after %d s" % CLOSE_LIMIT
         close_s = time.monotonic() - began
-        return {"stop": stop_s, "drawer": drawer_s, "close": close_s, "exit": code, "peak": program.peak_kib / 1024.0}
+        return {"stop": stop_s, "release": after_release, "drawer": drawer_s, "close": close_s, "exit": code, "peak": program.peak_kib / 1024.0}
     finally:
         if program.running():
             program.kill()
@@ -101,12 +103,16 @@ def main():
     for index, name in enumerate(order):
         r = one_run(args, work, dataset, builds[name], "%s-%d" % (name, index))
         results[name].append(r)
-        print("%-4s entries %5d  stop hold %5.1f s  drawer %5.1f s  close %5.1f s  peak %6.1f MB  exit %s"
-              % (name, args.entries, r["stop"], r["drawer"], r["close"], r["peak"], r["exit"]), flush=True)
+        print("%-4s entries %5d  stop hold %5.1f s  after release %4.1f s  drawer %5.1f s  close %5.1f s  "
+              "peak %6.1f MB  exit %s" % (name, args.entries, r["stop"], r["release"], r["drawer"], r["close"],
+                                          r["peak"], r["exit"]), flush=True)
     for name, runs in results.items():
-        print("%-4s median: stop hold %5.1f s (%.1f-%.1f)  drawer %5.1f s  close %5.1f s (%.1f-%.1f)"
+        print("%-4s median: stop hold %5.1f s (%.1f-%.1f)  after release %4.1f s (%.1f-%.1f)  drawer %5.1f s  "
+              "close %5.1f s (%.1f-%.1f)"
               % (name, statistics.median(r["stop"] for r in runs), min(r["stop"] for r in runs),
-                 max(r["stop"] for r in runs), statistics.median(r["drawer"] for r in runs),
+                 max(r["stop"] for r in runs), statistics.median(r["release"] for r in runs),
+                 min(r["release"] for r in runs), max(r["release"] for r in runs),
+                 statistics.median(r["drawer"] for r in runs),
                  statistics.median(r["close"] for r in runs), min(r["close"] for r in runs),
                  max(r["close"] for r in runs)))
 

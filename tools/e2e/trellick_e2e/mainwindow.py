@@ -101,7 +101,8 @@ class MainWindow:
     def hold_button(self, name):
         """Holds the start/stop button long enough for it to act; a picture
         is taken while the ring grows. Returns once the button shows the other
-        document (start <-> stop)."""
+        document (start <-> stop): the seconds from the release to the first
+        look that found it changed."""
         was = self.downloading()
         cx, cy = self.button_centre()
         # The ring begins to fill once the program has the press.
@@ -109,15 +110,17 @@ class MainWindow:
         self.display.move(cx, cy)
         time.sleep(0.3)
         idle = self.display.grab().crop_bytes(ring)
-        self.display.hold(cx, cy, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"),
-                          pressed=lambda: self.display.grab().crop_bytes(ring) != idle)
+        released = self.display.hold(cx, cy, HOLD_SECONDS, during=lambda: self.screenshot(name + "-holding"),
+                                     pressed=lambda: self.display.grab().crop_bytes(ring) != idle)
         self.display.move(self.frame[0] + 5, self.frame[1] + self.frame[3] - 5)
         deadline = time.monotonic() + 120
         while self.shows_stop() in (was, None):
             if time.monotonic() > deadline:
                 raise TimeoutError("the start/stop button did not change after being held")
             time.sleep(0.2)
+        after_release = time.monotonic() - released
         self.screenshot(name)
+        return after_release
 
     def open_panel(self, which):
         """Opens the drawer menu with the menu button and picks an entry."""

@@ -142,7 +142,8 @@ class Display:
         """Presses the left button at x, y for the given time; during(elapsed)
         is called once halfway. With pressed, the time counts from when
         pressed() first holds: a program that is busy takes the press late,
-        and a release it reads right after the press is only a click."""
+        and a release it reads right after the press is only a click.
+        Returns the time.monotonic() of the release."""
         self.move(x, y)
         self.xdotool("mousedown", 1)
         try:
@@ -158,6 +159,7 @@ class Display:
             time.sleep(seconds / 2)
         finally:
             self.xdotool("mouseup", 1)
+        return time.monotonic()
 
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)
