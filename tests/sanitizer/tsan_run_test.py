@@ -193,6 +193,14 @@ class LeftOut(unittest.TestCase):
              report(PROJECT_CALLEE_OF_A_QUEUED_CALL, PROJECT_CALLER_OF_A_QUEUED_CALL), False),
             ("an access outside any module", report(QT_FREE, OUTSIDE_ANY_MODULE), False),
             ("an earlier access that cannot be told", report(QT_FREE, UNRESTORED), False),
+            ("an earlier access that cannot be told, on a thread that Qt started",
+             report(QT_FREE, UNRESTORED.replace("by main thread", "by thread T4")), True),
+            ("an earlier access that cannot be told, on a thread of the project's",
+             report(QT_FREE, UNRESTORED.replace("by main thread", "by thread T4"),
+                    starts={"T4": THE_PROJECT_STARTS_A_THREAD}), False),
+            ("an earlier access that cannot be told, on a thread whose start cannot be told",
+             report(QT_FREE, UNRESTORED.replace("by main thread", "by thread T4"), starts={"T4": UNTOLD_START}),
+             False),
         ]
         for name, text, expected in cases:
             with self.subTest(name):

@@ -109,10 +109,12 @@ TEST_F(SimDownloadTest, ArrivesByteForByteWhateverTheServerDoes)
             NameVersion(pDownloader, SimulatedService::ETagOf(SimulatedService::DataDir() + "/" + path));
         ASSERT_EQ(S_OK, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, c.startPos,
                                                    c.timeoutMs));
-        // Bytes of an unknown version may already be cut back by the download's thread.
-        if (c.ranges.front() != "-" || c.startPos == 0)
+        // The bytes on disk count as written from the start (the download's
+        // thread may already have added to them). Bytes of an unknown version
+        // may already be cut back by that thread.
+        if (c.ranges.front() != "-")
         {
-            EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
+            EXPECT_GE(pDownloader->GetDownloadProgress().writtenBytes, c.startPos);
         }
         ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
 

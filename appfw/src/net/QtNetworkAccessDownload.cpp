@@ -77,11 +77,17 @@ bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData
             ScheduleDelivery(data);
             return false;
         }
-        const QByteArray bytes = pReply->read(kDownloadReadBufferSize);
-        if (bytes.isEmpty())
+        // Read into the task's own buffer rather than take over a block of
+        // Qt's: such a block may still be shared with Qt's network thread,
+        // which frees it once the last owner let go, by counts that the
+        // thread sanitizer does not see.
+        if (m_pReadBuffer == nullptr)
+            m_pReadBuffer = std::make_unique<char[]>(kDownloadReadBufferSize);
+        const qint64 size = pReply->read(m_pReadBuffer.get(), kDownloadReadBufferSize);
+        if (size <= 0)
             return true;
         const HRESULT answer =
-            data.pDownloadListener->OnDataRecieved(bytes.constData(), bytes.size(), GetRequestId(pReply));
+            data.pDownloadListener->OnDataRecieved(m_pReadBuffer.get(), static_cast<int>(size), GetRequestId(pReply));
         data.outcome = answer;
         if (answer != S_OK)
         {

@@ -208,6 +208,7 @@ private:
     std::shared_ptr<NetworkCredential> m_pCredential;
     std::unique_ptr<NetworkProxySettings> m_pProxySettings;
     std::map<uint64_t, RequestData> m_requests;
+    std::unique_ptr<char[]> m_pReadBuffer;   // a download's data on its way to the listener
     std::atomic<uint64_t>& m_nextRequestId;
     QRecursiveMutex m_mutex;
     bool m_rebuild = false;

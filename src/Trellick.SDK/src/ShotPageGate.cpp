@@ -1,22 +1,51 @@
 #include "ShotPageGate.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace Trellick::SDK {
 
 namespace {
 
-std::timed_mutex& Gate()
+// The pass is a flag under a standard mutex rather than a timed mutex: a
+// timed mutex's timed lock is not seen by the thread sanitizer, which then
+// takes every pass given back for the release of a lock nobody took.
+struct Gate
 {
-    static std::timed_mutex gate;
+    std::mutex mutex;
+    std::condition_variable passReturned;
+    bool taken = false;
+};
+
+Gate& TheGate()
+{
+    static Gate gate;
     return gate;
 }
 
 } // namespace
 
-ShotPageGate::ShotPageGate()
-    : m_pass(Gate(), kLongestWait)
+ShotPageGate::ShotPageGate() : m_held(false)
 {
+    Gate& gate = TheGate();
+    std::unique_lock<std::mutex> lock(gate.mutex);
+    if (gate.passReturned.wait_for(lock, kLongestWait, [&gate] { return !gate.taken; }))
+    {
+        gate.taken = true;
+        m_held = true;
+    }
 }
 
-ShotPageGate::~ShotPageGate() = default;
+ShotPageGate::~ShotPageGate()
+{
+    if (!m_held)
+        return;
+    Gate& gate = TheGate();
+    {
+        const std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.taken = false;
+    }
+    gate.passReturned.notify_one();
+}
 
 } // namespace Trellick::SDK

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <mutex>
 
 namespace Trellick::SDK {
 
@@ -26,7 +25,7 @@ public:
     ShotPageGate& operator=(const ShotPageGate&) = delete;
 
 private:
-    std::unique_lock<std::timed_mutex> m_pass;
+    bool m_held;   // false when the wait ran out and the reader went on without the pass
 };
 
 } // namespace Trellick::SDK
