@@ -439,17 +439,51 @@ TEST_F(ProxyRepositoryTest, DownloadShotIsKeyedByItsShot)
     EXPECT_EQ(1, count);
 }
 
-// The clips and the metadata of every downloaded shot at once: by downloaded
-// row, clips by index, metadata in stored order (the first is GetMetadata's);
-// shots not downloaded are left out.
-TEST_F(ProxyRepositoryTest, ClipsAndMetadataOfEveryDownloadedShot)
+// The rows, the clips and the metadata of every downloaded shot, each in one
+// read, a record at a time: rows in their order, clips by downloaded row and
+// index, metadata by downloaded row in stored order (the first is
+// GetMetadata's); shots not downloaded are left out. A record the receiver
+// does not keep is gone before the next is read.
+TEST_F(ProxyRepositoryTest, RowsClipsAndMetadataOfEveryDownloadedShot)
 {
+    struct Receiver : IRepositoryDataReceiver
+    {
+        void OnData(IRepositoryData* pData) override
+        {
+            // The record before this one: held by this receiver alone.
+            if (kept)
+            {
+                if (kept->AddRef() > 2)
+                    ++stillHeld;
+                kept->Release();
+            }
+            kept = pData;
+            if (ComPtr<IProxyMetadata> record; SUCCEEDED(pData->QueryInterface(IID_IProxyMetadata,
+                                                                            reinterpret_cast<void**>(&record))))
+                read.emplace_back(record->ShotID(), record->Memo());
+            else if (ComPtr<IProxyDownloadShotData> row; SUCCEEDED(pData->QueryInterface(
+                         IID_IProxyDownloadShotData, reinterpret_cast<void**>(&row))))
+                read.emplace_back(row->ShotID(), row->Name());
+        }
+        std::vector<std::pair<long long, std::string>> read;
+        ComPtr<IRepositoryData> kept;
+        int stillHeld = 0;
+    };
+    struct PathReceiver : IClipPathReceiver
+    {
+        void OnClipPath(long long shotId, const char* assetPath) override { paths.emplace_back(shotId, assetPath); }
+        std::vector<std::pair<long long, std::string>> paths;
+    };
     const long long a = AddShot("a", {2024, 1, 1, 0, 0, 0, 0});
     const long long b = AddShot("b", {2024, 1, 1, 0, 0, 0, 0});
     const long long c = AddShot("c", {2024, 1, 1, 0, 0, 0, 0});
     for (auto [shotId, name, index] : std::vector<std::tuple<long long, const char*, int>>{
              {a, "a1", 1}, {b, "b0", 0}, {c, "c0", 0}, {a, "a0", 0}})
-        ASSERT_EQ(S_OK, m_repository->SetClip(NewClip(shotId, name, index)));
+    {
+        auto clip = NewClip(shotId, name, index);
+        clip->SetAssetPath(name);
+        ASSERT_EQ(S_OK, m_repository->SetClip(clip));
+    }
     for (const long long shotId : {a, b})
     {
         auto metadata = NewMetadata(shotId);
@@ -460,30 +494,30 @@ TEST_F(ProxyRepositoryTest, ClipsAndMetadataOfEveryDownloadedShot)
                                std::to_string(a) + ", '0', '0', 'second')";
     ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(second.c_str(), nullptr));
     for (const long long shotId : {c, a})
-        ASSERT_EQ(S_OK, m_repository->SetDownloadShot(NewDownloadShot(shotId)));
-
-    ComPtr<IRepositoryDataList> list;
-    ASSERT_EQ(S_OK, m_repository->GetDownloadShotClips(&list));
-    std::vector<std::pair<long long, std::string>> clips;
-    for (int i = 0; i < list->GetCount(); ++i)
     {
-        auto clip = At<IProxyClipData>(list, i, IID_IProxyClipData);
-        clips.emplace_back(clip->ShotID(), clip->Name());
+        auto row = NewDownloadShot(shotId);
+        row->SetName(shotId == a ? "row a" : "row c");
+        ASSERT_EQ(S_OK, m_repository->SetDownloadShot(row));
     }
-    EXPECT_EQ(clips, (std::vector<std::pair<long long, std::string>>{{c, "c0"}, {a, "a0"}, {a, "a1"}}));
 
-    list.Reset();
-    ASSERT_EQ(S_OK, m_repository->GetDownloadShotMetadata(&list));
-    std::vector<std::pair<long long, std::string>> metadata;
-    for (int i = 0; i < list->GetCount(); ++i)
-    {
-        auto record = At<IProxyMetadata>(list, i, IID_IProxyMetadata);
-        metadata.emplace_back(record->ShotID(), record->Memo());
-    }
-    EXPECT_EQ(metadata, (std::vector<std::pair<long long, std::string>>{{a, "first"}, {a, "second"}}));
+    Receiver rows;
+    ASSERT_EQ(S_OK, m_repository->GetEachDownloadShot(&rows));
+    EXPECT_EQ(rows.read, (std::vector<std::pair<long long, std::string>>{{c, "row c"}, {a, "row a"}}));
+    EXPECT_EQ(0, rows.stillHeld);
+
+    PathReceiver clips;
+    ASSERT_EQ(S_OK, m_repository->GetDownloadShotClipPaths(&clips));
+    EXPECT_EQ(clips.paths, (std::vector<std::pair<long long, std::string>>{{c, "c0"}, {a, "a0"}, {a, "a1"}}));
+
+    Receiver metadata;
+    ASSERT_EQ(S_OK, m_repository->GetEachDownloadShotMetadata(&metadata));
+    EXPECT_EQ(metadata.read, (std::vector<std::pair<long long, std::string>>{{a, "first"}, {a, "second"}}));
+    EXPECT_EQ(0, metadata.stillHeld);
     ComPtr<IProxyMetadata> read;
     ASSERT_EQ(S_OK, m_repository->GetMetadata(a, &read));
     EXPECT_STREQ("first", read->Memo());
+    EXPECT_EQ(E_POINTER, m_repository->GetEachDownloadShot(nullptr));
+    EXPECT_EQ(E_POINTER, m_repository->GetEachDownloadShotMetadata(nullptr));
 }
 
 // The clip locations of every downloaded shot, read without records: in the
