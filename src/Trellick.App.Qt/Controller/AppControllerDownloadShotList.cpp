@@ -202,7 +202,7 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         ++listed;
     }
     shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(listed), shots.end());
-    m_pViewController->SetDownloadShotList(shots);
+    m_pViewController->SetDownloadShotList(std::move(shots));
     return S_OK;
 }
 
