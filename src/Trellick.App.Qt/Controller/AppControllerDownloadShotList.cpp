@@ -10,10 +10,8 @@
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 
 using namespace Trellick;
-using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyDownloadShotData;
 using Trellick::Model::Repository::IProxyMetadata;
-using Trellick::Model::Repository::IRepositoryDataList;
 using StoredStatus = Trellick::Model::Repository::ShotStatus;
 using Trellick::Model::Repository::TranscodeStatus;
 
