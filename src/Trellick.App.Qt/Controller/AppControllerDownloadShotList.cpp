@@ -74,10 +74,13 @@ bool AppController::IsCombinedFileExisting(IProxyDownloadShotData* pRow, const s
 // it tells of none.
 std::string AppController::GetTranscodedFileToFind(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
 {
+    // The settings are read (a copy under their lock) only for a row with transcoded files.
+    const char* names = pRow->TranscodeFileName();
+    if (pRow->AssetPath() == nullptr || names == nullptr || *names == '\0')
+        return std::string();
     const int formatBit = static_cast<int>(GetConfiguredTransType());
     std::string path;
-    if (pRow->AssetPath() == nullptr || TextOf(pRow->TranscodeFileName()).empty() ||
-        (pRow->TranscodeType() & formatBit) == 0 || GetTranscodedShotPath(pRow, downloadDirectory, path) != S_OK)
+    if ((pRow->TranscodeType() & formatBit) == 0 || GetTranscodedShotPath(pRow, downloadDirectory, path) != S_OK)
         return std::string();
     return path;
 }
