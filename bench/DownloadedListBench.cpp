@@ -9,17 +9,19 @@
 // repository what the application's two users of the downloaded list read:
 //
 // - the downloaded-file check: every DownloadShot row, then the clips of each
-//   (as the application read them first), every downloaded shot's clips in
-//   one read (check-at-once, as it read them next), and every downloaded
-//   shot's clip locations in one read without records (check-paths, as it
-//   reads them now);
+//   (as the application read them first), and every downloaded shot's clip
+//   locations in one read without records (check-paths, as it reads them
+//   now);
 // - the downloaded-list refresh: the row count, every row, then the metadata
-//   and the clips of each (before), and the count, the rows, then every
-//   downloaded shot's clips and metadata in one read each (refresh-at-once).
+//   and the clips of each (as it read them first), and the count, then the
+//   rows, the metadata and the clip locations of every downloaded shot in one
+//   read each, a record at a time (refresh-each, as it reads them now).
 //
 // Prints, per round, the statements run by kind (counted in front of the
-// database), the CPU time of the reading thread and the wall time.
+// database), the CPU time of the reading thread, the wall time and the
+// process's minor page faults (memory touched for the first time).
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QCoreApplication>
@@ -47,6 +49,14 @@ double ThreadCpuSeconds()
     timespec now = {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Pages the reading thread touched for the first time.
+long ThreadMinorFaults()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
 }
 
 template <class TRecord>
@@ -163,18 +173,6 @@ size_t Refresh(IProxyRepository* pRepository)
     return touched;
 }
 
-// The downloaded-file check's reads next: every downloaded shot's clips at once.
-size_t CheckAtOnce(IProxyRepository* pRepository)
-{
-    size_t touched = 0;
-    ComPtr<IRepositoryDataList> clips;
-    if (pRepository->GetDownloadShotClips(&clips) != S_OK)
-        return 0;
-    for (int c = 0; c < clips->GetCount(); ++c)
-        touched += std::string(At<IProxyClipData>(clips, c, IID_IProxyClipData)->AssetPath()).size();
-    return touched;
-}
-
 // The downloaded-file check's read now: every downloaded shot's clip
 // locations at once, without records.
 size_t CheckPaths(IProxyRepository* pRepository)
@@ -187,31 +185,46 @@ size_t CheckPaths(IProxyRepository* pRepository)
     return pRepository->GetDownloadShotClipPaths(&receiver) == S_OK ? receiver.touched : 0;
 }
 
-// The downloaded-list refresh's reads now: the count, the rows, then every
-// downloaded shot's clips and metadata at once.
-size_t RefreshAtOnce(IProxyRepository* pRepository)
+// The downloaded-list refresh's reads now: the count, then the rows, the
+// metadata and the clip locations of every downloaded shot in one read each,
+// a record at a time (no record outlives its row).
+size_t RefreshEach(IProxyRepository* pRepository)
 {
-    size_t touched = 0;
+    struct Receiver : IRepositoryDataReceiver
+    {
+        void OnData(IRepositoryData* pData) override
+        {
+            ComPtr<IProxyMetadata> metadata;
+            if (SUCCEEDED(pData->QueryInterface(IID_IProxyMetadata, reinterpret_cast<void**>(&metadata))))
+                touched += std::string(metadata->UserClipName()).size();
+            else
+                ++touched;
+        }
+        size_t touched = 0;
+    } receiver;
+    struct PathReceiver : IClipPathReceiver
+    {
+        void OnClipPath(long long, const char*) override { ++touched; }
+        size_t touched = 0;
+    } paths;
     long long count = 0;
-    ComPtr<IRepositoryDataList> rows;
-    ComPtr<IRepositoryDataList> clips;
-    ComPtr<IRepositoryDataList> metadata;
-    if (pRepository->GetDownloadShotCount(&count) != S_OK || pRepository->GetDownloadShots(&rows) != S_OK ||
-        pRepository->GetDownloadShotClips(&clips) != S_OK || pRepository->GetDownloadShotMetadata(&metadata) != S_OK)
+    if (pRepository->GetDownloadShotCount(&count) != S_OK || pRepository->GetEachDownloadShot(&receiver) != S_OK ||
+        pRepository->GetEachDownloadShotMetadata(&receiver) != S_OK ||
+        pRepository->GetDownloadShotClipPaths(&paths) != S_OK)
         return 0;
-    for (int i = 0; i < metadata->GetCount(); ++i)
-        touched += std::string(At<IProxyMetadata>(metadata, i, IID_IProxyMetadata)->UserClipName()).size();
-    return touched + static_cast<size_t>(clips->GetCount());
+    return receiver.touched + paths.touched;
 }
 
 void Measure(const char* name, int round, TimedDatabase* pTimed, const std::function<size_t()>& work)
 {
     const std::map<std::string, TimedDatabase::Totals> before = pTimed->ByKind();
+    const long faults = ThreadMinorFaults();
     const double cpu = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const size_t touched = work();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuSeconds = ThreadCpuSeconds() - cpu;
+    const long faulted = ThreadMinorFaults() - faults;
     std::string statements;
     for (const auto& kind : pTimed->ByKind())
     {
@@ -220,8 +233,8 @@ void Measure(const char* name, int round, TimedDatabase* pTimed, const std::func
         if (calls > 0)
             statements += " " + kind.first + "=" + std::to_string(calls);
     }
-    std::printf("round=%d %-15s cpuSeconds=%.3f wallSeconds=%.3f statements:%s (read %zu)\n", round, name, cpuSeconds,
-                wall, statements.c_str(), touched);
+    std::printf("round=%d %-15s cpuSeconds=%.3f wallSeconds=%.3f minorFaults=%ld statements:%s (read %zu)\n", round,
+                name, cpuSeconds, wall, faulted, statements.c_str(), touched);
     std::fflush(stdout);
 }
 
@@ -283,10 +296,9 @@ int main(int argc, char** argv)
     for (int round = 1; round <= rounds; ++round)
     {
         Measure("check", round, pTimed, [&] { return Check(pRepository); });
-        Measure("check-at-once", round, pTimed, [&] { return CheckAtOnce(pRepository); });
         Measure("check-paths", round, pTimed, [&] { return CheckPaths(pRepository); });
         Measure("refresh", round, pTimed, [&] { return Refresh(pRepository); });
-        Measure("refresh-at-once", round, pTimed, [&] { return RefreshAtOnce(pRepository); });
+        Measure("refresh-each", round, pTimed, [&] { return RefreshEach(pRepository); });
     }
     return 0;
 }

@@ -23,13 +23,17 @@ Printed: one line per run and state, each thread's wake-ups per second
 
 Usage: idle_bench.py --build BUILD [--base BUILD] [--work DIR] [--shots 10000]
                      [--rounds 3] [--settle 60] [--seconds 60] [--states on,off]
+                     [--profile DIR]
 --states on watches only downloading on (downloading is switched off before
-the close in every case).
+the close in every case); --states none only the first page. --profile DIR
+records every run's start to its first page with `perf record` (call graphs)
+into DIR/<build>-<round>.data.
 Run it pinned away from other work, e.g. taskset -c 6,7."""
 
 import argparse
 import os
 import shutil
+import signal
 import sqlite3
 import statistics
 import subprocess
@@ -166,15 +170,24 @@ def watch(program, seconds):
     }
 
 
-def one_run(display, program, settle, seconds, states):
+def one_run(display, program, settle, seconds, states, profile=None):
     program.start(display)
+    recorder = None
     try:
+        if profile is not None:
+            recorder = subprocess.Popen(["perf", "record", "-q", "-F", "999", "--call-graph", "dwarf,16384",
+                                         "-o", profile, "-p", str(program.process.pid)],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = MainWindow(display, program)
         started = time.monotonic()
         window.wait_shown()
         wait_until(window.thumbnail_rows, 300, interval=0.05, what="the first page")
         first_page = time.monotonic() - started
         first_page_cpu = program.cpu_seconds()
+        if recorder is not None:
+            recorder.send_signal(signal.SIGINT)
+            recorder.wait(60)
+            recorder = None
         result = {"first_page": first_page, "first_page_cpu": first_page_cpu}
         if "on" in states:
             if not window.downloading():
@@ -196,6 +209,9 @@ def one_run(display, program, settle, seconds, states):
             result["close"] = None
         return result
     finally:
+        if recorder is not None:
+            recorder.kill()
+            recorder.wait()
         if program.running():
             program.kill()
 
@@ -223,7 +239,10 @@ def main():
     parser.add_argument("--seconds", type=int, default=60)
     parser.add_argument("--interval", type=int, default=60)
     parser.add_argument("--states", default="on,off",
-                        help="which of downloading on and off to watch, in this order: on,off, on or off")
+                        help="which of downloading on and off to watch, in this order: on,off, on, off or none")
+    parser.add_argument("--profile", default=None, metavar="DIR",
+                        help="record each run from its start to the first page with perf (call graphs) into "
+                             "DIR/<build>-<round>.data; its figures then include perf's cost")
     args = parser.parse_args()
     states = [s for s in ("on", "off") if s in args.states.split(",")]
     work = os.path.abspath(args.work or tempfile.mkdtemp(prefix="trellick-idle-bench-"))
@@ -248,7 +267,11 @@ def main():
                     program.configure_for(service, dataset_dates(service), auto_combine=False,
                                           interval=args.interval)
                     load = load_average()
-                    result = one_run(display, program, args.settle, args.seconds, states)
+                    profile = None
+                    if args.profile:
+                        os.makedirs(args.profile, exist_ok=True)
+                        profile = os.path.join(os.path.abspath(args.profile), "%s-%d.data" % (name, round_ + 1))
+                    result = one_run(display, program, args.settle, args.seconds, states, profile)
                     result["load"] = load + " / " + load_average()
                     results[name].append(result)
                     print("%s round %d (load %s): first page %.2f s (%.2f s CPU)%s" %

@@ -88,8 +88,6 @@ private:
 constexpr const char* kRows = "SELECT * FROM DownloadShot";
 constexpr const char* kRowCount = "SELECT COUNT(*) FROM DownloadShot";
 constexpr const char* kRowOfShot = "SELECT * FROM DownloadShot WHERE ShotID=? LIMIT 1";
-constexpr const char* kClips = "SELECT Clip.* FROM DownloadShot INNER JOIN Clip ON Clip.ShotID = DownloadShot.ShotID "
-                               "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC";
 constexpr const char* kClipPaths = "SELECT Clip.ShotID, Clip.AssetPath FROM DownloadShot INNER JOIN Clip ON "
                                    "Clip.ShotID = DownloadShot.ShotID "
                                    "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC";
@@ -191,12 +189,12 @@ TEST_F(AppControllerStatementCountTest, CheckReadsEveryShotsClipsInOneStatement)
     ASSERT_TRUE(StopWithin(100));
 }
 
-TEST_F(AppControllerStatementCountTest, RefreshReadsTheRowsTheClipsAndTheMetadataInOneStatementEach)
+TEST_F(AppControllerStatementCountTest, RefreshReadsTheRowsTheClipPathsAndTheMetadataInOneStatementEach)
 {
     for (const int number : {2001, 2002})
         AddShot(number);
-    // A shot transcoded to the configured format: its transcoded file is looked
-    // up through its row once more.
+    // A shot transcoded to the configured format: its transcoded file is found
+    // from its row as the list read it, not through a read of the row again.
     DownloadRow transcoded;
     transcoded.transcode = TranscodeStatus::Transcoded;
     transcoded.transcodeType = 1;
@@ -208,7 +206,7 @@ TEST_F(AppControllerStatementCountTest, RefreshReadsTheRowsTheClipsAndTheMetadat
     ASSERT_TRUE(WaitUntil([&] { return m_view.DownloadLists().size() == 2; }));
     ASSERT_EQ(m_view.DownloadLists()[1].size(), 3u);
     EXPECT_EQ(m_pCounting->Take(),
-              (Counts{{kRowCount, 1}, {kRows, 1}, {kMetadata, 1}, {kClips, 1}, {kRowOfShot, 1}}));
+              (Counts{{kRowCount, 1}, {kRows, 1}, {kMetadata, 1}, {kClipPaths, 1}}));
     ASSERT_TRUE(StopWithin(100));
 }
 

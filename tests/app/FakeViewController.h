@@ -107,10 +107,10 @@ public:
     }
     void SetRefreshState(bool refresh) override { Record(refresh ? "refresh true" : "refresh false"); }
     void SetForceDLButtonEnable(bool) override {}
-    void SetDownloadShotList(const std::vector<Trellick::ShotInfo>& shots) override
+    void SetDownloadShotList(std::vector<Trellick::ShotInfo> shots) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_downloadLists.push_back(shots);
+        m_downloadLists.push_back(std::move(shots));
     }
     void ClearDownloadShotList() override {}
     void AddDownloadShot(const Trellick::ShotInfo& shot) override

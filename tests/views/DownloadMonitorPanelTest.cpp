@@ -393,7 +393,7 @@ QGenericArgument Arg(const char* typeName, const T& value)
     return QGenericArgument(typeName, &value);
 }
 
-// The view controller finds the six operations by name and the type names it passes.
+// The view controller finds the operations by name and the type names it passes.
 TEST_F(DownloadMonitorPanelTest, OperationsAnswerTheViewControllersNames)
 {
     const std::vector<ShotInfo> shots{Shot(1, ShotStatus::Downloaded, "2024-01-01"), Shot(2)};
@@ -409,6 +409,10 @@ TEST_F(DownloadMonitorPanelTest, OperationsAnswerTheViewControllersNames)
     EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "ClearShotList", Qt::DirectConnection));
     EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "UpdateShotList", Qt::DirectConnection,
                                           Arg("const std::vector<ShotInfo>*", pShots)));
+    std::vector<ShotInfo> taken = shots;
+    std::vector<ShotInfo>* pTaken = &taken;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "TakeShotList", Qt::DirectConnection,
+                                          Arg("std::vector<ShotInfo>*", pTaken)));
     EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "AddShot", Qt::DirectConnection, Arg("const ShotInfo&", added)));
     EXPECT_TRUE(QMetaObject::invokeMethod(&Panel(), "SetShotStatus", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
                                           Arg("int64_t", shotId), Arg("Trellick::ShotStatus", status),

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Controller/DownloadShotRecords.h"
+#include "Controller/FolderListing.h"
 #include "Controller/FolderProbe.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
@@ -213,13 +213,14 @@ private:
     // The downloaded-shot list.
     HRESULT UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter, int reserved);
     HRESULT GetDownloadShotInfo(Trellick::Model::Repository::IProxyDownloadShotData* pRow, Trellick::ShotInfo& shot);
-    // The fields that the list refresh and the single-row builder share; the
-    // refresh looks for the thumbnails through the thumbnail folder opened once.
+    // The fields that the list refresh and the single-row builder share, all
+    // but the thumbnail.
     void FillDownloadShotHead(Trellick::Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                              const Trellick::FolderProbe* pThumbnails, Trellick::ShotInfo& shot);
+                              Trellick::ShotInfo& shot);
     // The first of the thumbnail files the thumbnail download manager may have
-    // stored for the clip; empty when there is none.
-    std::string FindThumbnailFile(const std::string& globalClipId, const Trellick::FolderProbe* pThumbnails);
+    // stored for the clip; empty when there is none. The refresh looks for it
+    // in the thumbnail folder's listing, read once.
+    std::string FindThumbnailFile(const std::string& globalClipId, const Trellick::FolderListing* pThumbnails);
     // The row's combined file when it is complete; empty otherwise.
     static std::string GetCombinedFilePath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                                            const std::string& downloadDirectory);
@@ -227,10 +228,10 @@ private:
                                 const std::string& downloadDirectory);
     // The transcoded file of the configured format exists.
     bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
-    // Whether every clip file of the shot is in the download folder (false
-    // without clips).
-    static bool AreClipFilesExisting(const Trellick::DownloadShotRecords::ClipList& clips,
-                                     const Trellick::FolderProbe& downloads);
+    // The transcoded file of the configured format the row tells of (not
+    // looked for); empty when it tells of none.
+    std::string GetTranscodedFileToFind(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                        const std::string& downloadDirectory);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
@@ -241,6 +242,9 @@ private:
                           ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
     // The DownloadShot row of a shot ID, without a message.
     HRESULT FindDownloadShot(int shotId, ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
+    // GetTranscodedShotPath of the row itself.
+    HRESULT GetTranscodedShotPath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                                  const std::string& downloadDirectory, std::string& path);
     // The folder of the shot of a shot ID, or its sub-folder; S_FALSE when its
     // row has no AssetPath.
     HRESULT GetDownloadShotFolder(int shotId, const char* subfolder, std::string& path);

@@ -1,16 +1,17 @@
 #include <stdexcept>
 
 #include "Controller/AppController.h"
+#include "Controller/DownloadShotRecords.h"
+#include "Controller/FolderListing.h"
+#include "Controller/RecordReceiver.h"
 #include "Controller/RepositoryRecords.h"
 #include "Controller/ShotMetadataConversion.h"
 #include "Path.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 
 using namespace Trellick;
-using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyDownloadShotData;
 using Trellick::Model::Repository::IProxyMetadata;
-using Trellick::Model::Repository::IRepositoryDataList;
 using StoredStatus = Trellick::Model::Repository::ShotStatus;
 using Trellick::Model::Repository::TranscodeStatus;
 
@@ -69,41 +70,39 @@ bool AppController::IsCombinedFileExisting(IProxyDownloadShotData* pRow, const s
     return !path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
 }
 
-bool AppController::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
+// The transcoded file of the configured format the row tells of; empty when
+// it tells of none.
+std::string AppController::GetTranscodedFileToFind(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
 {
+    // The settings are read (a copy under their lock) only for a row with transcoded files.
+    const char* names = pRow->TranscodeFileName();
+    if (pRow->AssetPath() == nullptr || names == nullptr || *names == '\0')
+        return std::string();
     const int formatBit = static_cast<int>(GetConfiguredTransType());
-    if (pRow->AssetPath() == nullptr || TextOf(pRow->TranscodeFileName()).empty() ||
-        (pRow->TranscodeType() & formatBit) == 0)
-        return false;
     std::string path;
-    return GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), path) == S_OK && !path.empty() &&
-           m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
+    if ((pRow->TranscodeType() & formatBit) == 0 || GetTranscodedShotPath(pRow, downloadDirectory, path) != S_OK)
+        return std::string();
+    return path;
 }
 
-bool AppController::AreClipFilesExisting(const DownloadShotRecords::ClipList& clips, const FolderProbe& downloads)
+bool AppController::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
 {
-    if (clips.empty())
-        return false;
-    for (const ComPtr<IProxyClipData>& pClip : clips)
-    {
-        if (!downloads.IsThere(TextOf(pClip->AssetPath())))
-            return false;
-    }
-    return true;
+    const std::string path = GetTranscodedFileToFind(pRow, GetAppSettings().DownloadDirectoryPath);
+    return !path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
 }
 
 // A file that is a link is looked at as the full path would be (it must lead
 // inside the thumbnail folder).
-std::string AppController::FindThumbnailFile(const std::string& globalClipId, const FolderProbe* pThumbnails)
+std::string AppController::FindThumbnailFile(const std::string& globalClipId, const FolderListing* pThumbnails)
 {
     for (const char* extension : {".jpg", ".bmp", ".png"})
     {
         const std::string name = globalClipId + extension;
-        if (pThumbnails != nullptr && pThumbnails->IsOpen())
+        if (pThumbnails != nullptr && pThumbnails->IsRead())
         {
             const std::string safeName = util::Path::toFolderName(name);
             bool isLink = false;
-            if (safeName.empty() || !pThumbnails->IsThere(safeName, &isLink))
+            if (safeName.empty() || !pThumbnails->Has(safeName, &isLink))
                 continue;
             if (!isLink)
                 return util::Path::combine(m_controllerSettings.ThumbnailDirectory, safeName);
@@ -115,8 +114,9 @@ std::string AppController::FindThumbnailFile(const std::string& globalClipId, co
     return std::string();
 }
 
+// Everything but the thumbnail, which takes a look at the file system.
 void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                                         const FolderProbe* pThumbnails, ShotInfo& shot)
+                                         ShotInfo& shot)
 {
     shot.ShotID = pRow->ShotID();
     shot.ShotNumber = ShotNumberOf(pRow);
@@ -127,13 +127,13 @@ void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std
     shot.GlobalClipID = TextOf(pRow->GlobalClipID());
     shot.Updated = TextOf(pRow->UploadDate());
     shot.ShotDirectory = pRow->AssetPath() != nullptr ? GetShotFolder(pRow, downloadDirectory, nullptr) : std::string();
-
-    shot.ThumbnailPath = FindThumbnailFile(shot.GlobalClipID, pThumbnails);
     shot.CombinedFilePath = GetCombinedFilePath(pRow, downloadDirectory);
 }
 
 // Every row goes to the view in the repository's order; the panel filters,
-// sorts and pages the list itself.
+// sorts and pages the list itself. The rows, the metadata and the clip
+// locations are each read in one statement, a record at a time; the files are
+// looked at once the reads are done.
 HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
 {
     long long count = 0;
@@ -143,8 +143,30 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         LOG_WARN(m_logger, "[0x%08X] Failed to get download shot count.", static_cast<unsigned>(hr));
         return hr;
     }
-    ComPtr<IRepositoryDataList> pRows;
-    hr = m_pRepository->GetDownloadShots(&pRows);
+
+    // What a row tells of its shot beyond the list's fields, until its files are looked at.
+    struct RowState
+    {
+        StoredStatus combine;
+        TranscodeStatus transcode;
+        std::string transcodedFile;
+        bool hasMetadata;
+    };
+    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
+    std::vector<ShotInfo> shots;
+    std::vector<RowState> states;
+    std::vector<long long> shotIds;
+    shots.reserve(static_cast<size_t>(count));
+    states.reserve(static_cast<size_t>(count));
+    shotIds.reserve(static_cast<size_t>(count));
+    RecordReceiver<IProxyDownloadShotData> rows(
+        Model::Repository::IID_IProxyDownloadShotData, [&](IProxyDownloadShotData* pRow) {
+            FillDownloadShotHead(pRow, downloadDirectory, shots.emplace_back());
+            states.push_back(
+                {pRow->Status(), pRow->TransStatus(), GetTranscodedFileToFind(pRow, downloadDirectory), false});
+            shotIds.push_back(pRow->ShotID());
+        });
+    hr = m_pRepository->GetEachDownloadShot(&rows);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
@@ -152,42 +174,36 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     }
 
     // Read after the rows: a shot's clips and metadata are stored before its row.
-    DownloadShotRecords records(m_pRepository);
-    hr = records.Read(true);
-    if (FAILED(hr))
-    {
-        LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
-        return hr;
-    }
+    DownloadShotRecords records(m_pRepository, std::move(shotIds));
+    records.ReadMetadata([&](size_t index, IProxyMetadata* pMetadata) {
+        shots[index].Metadata = ShotMetadataConversion::FromRecord(pMetadata);
+        states[index].hasMetadata = true;
+    });
+    records.ReadClipPaths();
 
-    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
     const FolderProbe downloads(downloadDirectory);
-    const FolderProbe thumbnails(m_controllerSettings.ThumbnailDirectory);
-    std::vector<ShotInfo> shots;
-    shots.reserve(pRows ? static_cast<size_t>(pRows->GetCount()) : 0);
-    for (int index = 0; pRows && index < pRows->GetCount(); ++index)
+    const FolderListing thumbnails(m_controllerSettings.ThumbnailDirectory);
+    size_t listed = 0;
+    for (size_t index = 0; index < shots.size(); ++index)
     {
-        ComPtr<IProxyDownloadShotData> pRow =
-            RecordAt<IProxyDownloadShotData>(pRows, index, Model::Repository::IID_IProxyDownloadShotData);
-        ComPtr<IProxyMetadata> pMetadata;
-        if (!pRow || records.TakeMetadata(pRow->ShotID(), pMetadata) != S_OK || !pMetadata)
+        const RowState& state = states[index];
+        // A shot without metadata is not listed.
+        if (!state.hasMetadata)
             continue;
-        ShotInfo shot{};
-        FillDownloadShotHead(pRow, downloadDirectory, &thumbnails, shot);
-        shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
+        ShotInfo& shot = shots[index];
+        shot.ThumbnailPath = FindThumbnailFile(shot.GlobalClipID, &thumbnails);
         shot.IsCombined = !shot.CombinedFilePath.empty() &&
                           m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
-        DownloadShotRecords::ClipList clips;
-        const bool clipFilesThere =
-            records.TakeClips(pRow->ShotID(), clips) == S_OK && AreClipFilesExisting(clips, downloads);
-        shot.Status = clipFilesThere ? ListStatus(pRow->Status(), pRow->TransStatus()) : ShotStatus::Error;
-        shot.IsTranscoded = IsTranscodedFileExisting(pRow);
-        shots.push_back(std::move(shot));
+        shot.Status = records.AreClipFilesThere(index, downloads) ? ListStatus(state.combine, state.transcode)
+                                                                   : ShotStatus::Error;
+        shot.IsTranscoded =
+            !state.transcodedFile.empty() && m_pFileOperation->IsExistFile(state.transcodedFile.c_str()) == S_OK;
+        if (listed != index)
+            shots[listed] = std::move(shot);
+        ++listed;
     }
-    // The records are done with: they need not live while the panel copies
-    // the list (with ten thousand shots, some 30 MB).
-    pRows.Reset();
-    m_pViewController->SetDownloadShotList(shots);
+    shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(listed), shots.end());
+    m_pViewController->SetDownloadShotList(std::move(shots));
     return S_OK;
 }
 
@@ -195,7 +211,8 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
 HRESULT AppController::GetDownloadShotInfo(IProxyDownloadShotData* pRow, ShotInfo& shot)
 {
     const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
-    FillDownloadShotHead(pRow, downloadDirectory, nullptr, shot);
+    FillDownloadShotHead(pRow, downloadDirectory, shot);
+    shot.ThumbnailPath = FindThumbnailFile(shot.GlobalClipID, nullptr);
     ComPtr<IProxyMetadata> pMetadata;
     if (m_pRepository->GetMetadata(pRow->ShotID(), &pMetadata) == S_OK && pMetadata)
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);

@@ -138,19 +138,25 @@ HRESULT AppController::GetTranscodedDirPath(int shotId, std::string& path)
     return GetDownloadShotFolder(shotId, kTranscodeFolder, path);
 }
 
-// The first listed name that carries the configured format's extension; without
-// one the path is left at the "transcode" folder.
 HRESULT AppController::GetTranscodedShotPath(int shotId, std::string& path)
 {
-    const std::string extension = GetTranscodeExtension(GetConfiguredTransType());
     ComPtr<IProxyDownloadShotData> pRow;
     const HRESULT hr = FindDownloadShot(shotId, pRow);
     if (FAILED(hr))
         return hr;
+    return GetTranscodedShotPath(pRow, GetAppSettings().DownloadDirectoryPath, path);
+}
+
+// The first listed name that carries the configured format's extension; without
+// one the path is left at the "transcode" folder.
+HRESULT AppController::GetTranscodedShotPath(IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
+                                             std::string& path)
+{
+    const std::string extension = GetTranscodeExtension(GetConfiguredTransType());
     const std::string names = TextOf(pRow->TranscodeFileName());
     if (pRow->AssetPath() == nullptr || names.empty())
         return S_FALSE;
-    path = GetShotFolder(pRow, GetAppSettings().DownloadDirectoryPath, kTranscodeFolder);
+    path = GetShotFolder(pRow, downloadDirectory, kTranscodeFolder);
     for (const std::string& name : util::String::split(names, ","))
     {
         if (name.find(extension) != std::string::npos)

@@ -1,107 +1,87 @@
 #include "Controller/DownloadShotRecords.h"
 
+#include "Controller/RecordReceiver.h"
 #include "Controller/RepositoryRecords.h"
 
 namespace Trellick {
 
 using Model::Repository::IProxyClipData;
-using Model::Repository::IProxyDownloadShotData;
 using Model::Repository::IProxyMetadata;
 using Model::Repository::IRepositoryDataList;
 
-HRESULT DownloadShotRecords::Read(bool withMetadata)
+DownloadShotRecords::DownloadShotRecords(Model::Repository::IProxyRepository* pRepository,
+                                         std::vector<long long> shots)
+    : m_pRepository(pRepository), m_shots(std::move(shots))
 {
-    m_shots.clear();
-    m_clips.clear();
-    m_metadata.clear();
-    ComPtr<IRepositoryDataList> pClips;
-    m_isClipsByShot = FAILED(m_pRepository->GetDownloadShotClips(&pClips));
-    if (m_isClipsByShot)
-    {
-        const HRESULT hr = ListDownloadedShots();
-        if (FAILED(hr))
-            return hr;
-    }
-    for (int index = 0; pClips && index < pClips->GetCount(); ++index)
-    {
-        ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, index, Model::Repository::IID_IProxyClipData);
-        if (!pClip)
-            continue;
-        const long long shotId = pClip->ShotID();
-        ClipList& clips = m_clips[shotId];
-        if (clips.empty())
-            m_shots.push_back(shotId);
-        clips.push_back(std::move(pClip));
-    }
-    pClips.Reset();
-    if (!withMetadata)
-        return S_OK;
-    ComPtr<IRepositoryDataList> pMetadata;
-    m_isMetadataByShot = FAILED(m_pRepository->GetDownloadShotMetadata(&pMetadata));
-    for (int index = 0; pMetadata && index < pMetadata->GetCount(); ++index)
-    {
-        ComPtr<IProxyMetadata> pRecord =
-            RecordAt<IProxyMetadata>(pMetadata, index, Model::Repository::IID_IProxyMetadata);
-        if (pRecord)
-            m_metadata.emplace(pRecord->ShotID(), std::move(pRecord));
-    }
-    return S_OK;
+    m_indexOf.reserve(m_shots.size());
+    for (size_t index = 0; index < m_shots.size(); ++index)
+        m_indexOf.emplace(m_shots[index], index);
 }
 
-HRESULT DownloadShotRecords::ListDownloadedShots()
+void DownloadShotRecords::ReadMetadata(const MetadataTaker& take)
 {
-    ComPtr<IRepositoryDataList> pRows;
-    const HRESULT hr = m_pRepository->GetDownloadShots(&pRows);
-    if (FAILED(hr))
-        return hr;
-    for (int index = 0; pRows && index < pRows->GetCount(); ++index)
+    std::vector<bool> taken(m_shots.size(), false);
+    RecordReceiver<IProxyMetadata> receiver(Model::Repository::IID_IProxyMetadata, [&](IProxyMetadata* pRecord) {
+        const auto found = m_indexOf.find(pRecord->ShotID());
+        if (found == m_indexOf.end() || taken[found->second])
+            return;
+        taken[found->second] = true;
+        take(found->second, pRecord);
+    });
+    if (SUCCEEDED(m_pRepository->GetEachDownloadShotMetadata(&receiver)))
+        return;
+    for (size_t index = 0; index < m_shots.size(); ++index)
     {
-        ComPtr<IProxyDownloadShotData> pRow =
-            RecordAt<IProxyDownloadShotData>(pRows, index, Model::Repository::IID_IProxyDownloadShotData);
-        if (pRow)
-            m_shots.push_back(pRow->ShotID());
+        ComPtr<IProxyMetadata> pMetadata;
+        if (!taken[index] && m_pRepository->GetMetadata(m_shots[index], &pMetadata) == S_OK && pMetadata)
+            take(index, pMetadata);
     }
-    return S_OK;
 }
 
-HRESULT DownloadShotRecords::TakeClips(long long shotId, ClipList& clips)
+void DownloadShotRecords::ReadClipPaths()
 {
-    clips.clear();
-    if (m_isClipsByShot)
+    m_clipPaths = DownloadedClipPaths();
+    if (FAILED(m_pRepository->GetDownloadShotClipPaths(&m_clipPaths)))
     {
-        ComPtr<IRepositoryDataList> pList;
-        const HRESULT hr = m_pRepository->GetClips(shotId, &pList);
-        if (hr != S_OK || !pList)
-            return FAILED(hr) ? hr : E_FAIL;
-        for (int index = 0; index < pList->GetCount(); ++index)
+        // A shot whose clips cannot be read has none.
+        m_clipPaths = DownloadedClipPaths();
+        for (const long long shotId : m_shots)
         {
-            ComPtr<IProxyClipData> pClip =
-                RecordAt<IProxyClipData>(pList, index, Model::Repository::IID_IProxyClipData);
-            if (pClip)
-                clips.push_back(std::move(pClip));
+            ComPtr<IRepositoryDataList> pList;
+            if (m_pRepository->GetClips(shotId, &pList) != S_OK || !pList)
+                continue;
+            for (int index = 0; index < pList->GetCount(); ++index)
+            {
+                ComPtr<IProxyClipData> pClip =
+                    RecordAt<IProxyClipData>(pList, index, Model::Repository::IID_IProxyClipData);
+                if (pClip)
+                    m_clipPaths.OnClipPath(shotId, TextOf(pClip->AssetPath()).c_str());
+            }
         }
-        return S_OK;
     }
-    const auto found = m_clips.find(shotId);
-    if (found != m_clips.end())
+    m_clipsAt.assign(m_shots.size(), -1);
+    const std::vector<DownloadedClipPaths::Shot>& shots = m_clipPaths.Shots();
+    for (size_t place = 0; place < shots.size(); ++place)
     {
-        clips = std::move(found->second);
-        m_clips.erase(found);
+        const auto found = m_indexOf.find(shots[place].shotId);
+        if (found != m_indexOf.end())
+            m_clipsAt[found->second] = static_cast<long long>(place);
     }
-    return S_OK;
 }
 
-HRESULT DownloadShotRecords::TakeMetadata(long long shotId, ComPtr<IProxyMetadata>& pMetadata)
+bool DownloadShotRecords::AreClipFilesThere(size_t index, const FolderProbe& downloads) const
 {
-    pMetadata.Reset();
-    if (m_isMetadataByShot)
-        return m_pRepository->GetMetadata(shotId, &pMetadata);
-    const auto found = m_metadata.find(shotId);
-    if (found == m_metadata.end())
-        return S_FALSE;
-    pMetadata = std::move(found->second);
-    m_metadata.erase(found);
-    return S_OK;
+    if (index >= m_clipsAt.size() || m_clipsAt[index] < 0)
+        return false;
+    const DownloadedClipPaths::Shot& shot = m_clipPaths.Shots()[static_cast<size_t>(m_clipsAt[index])];
+    if (shot.pathCount == 0)
+        return false;
+    for (size_t path = shot.firstPath; path < shot.firstPath + shot.pathCount; ++path)
+    {
+        if (!downloads.IsThere(m_clipPaths.PathAt(path)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Trellick

@@ -1,50 +1,47 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "Trellick/Model/Repository/IProxyClipData.h"
+#include "Controller/DownloadedClipPaths.h"
+#include "Controller/FolderProbe.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
-#include "comptr.h"
 
 namespace Trellick {
 
-// The clips (and the metadata) of every downloaded shot, each kind read in
-// one statement and then found by the shot's id: a read per shot costs ten
-// thousand statements for ten thousand shots. A row that cannot be read fails
-// such a read as a whole; that kind is then read shot by shot as it is taken,
-// so that the row fails its own shot only, as it did before. A shot's records
-// are handed over once; those taken leave the memory as the walk goes on.
+// The metadata and the clip locations of the downloaded shots, each kind read
+// in one statement (a read per shot costs ten thousand statements for ten
+// thousand shots), a record at a time: no record outlives its row. A row that
+// cannot be read fails such a read; the shots it did not give are then read
+// shot by shot, so that the row fails its own shot only, as it did before.
 class DownloadShotRecords
 {
 public:
-    using ClipList = std::vector<ComPtr<Model::Repository::IProxyClipData>>;
+    // The shot's metadata with the shot's index in the list.
+    using MetadataTaker = std::function<void(size_t index, Model::Repository::IProxyMetadata* pMetadata)>;
 
-    explicit DownloadShotRecords(Model::Repository::IProxyRepository* pRepository) : m_pRepository(pRepository) {}
+    // shots: the ids of the listed downloaded shots, in the list's order.
+    DownloadShotRecords(Model::Repository::IProxyRepository* pRepository, std::vector<long long> shots);
 
-    // Reads the clips, and the metadata when withMetadata; fails only when
-    // the downloaded shots cannot be listed.
-    HRESULT Read(bool withMetadata);
-
-    // The downloaded shots that may have clips, in the order of their rows.
-    const std::vector<long long>& Shots() const { return m_shots; }
-    // The shot's clips by index (none for a shot without clips or taken
-    // already); not S_OK when they cannot be read.
-    HRESULT TakeClips(long long shotId, ClipList& clips);
-    // The shot's metadata, the first of its rows; S_FALSE and null when it
-    // has none (or was taken), a failure's code when it cannot be read.
-    HRESULT TakeMetadata(long long shotId, ComPtr<Model::Repository::IProxyMetadata>& pMetadata);
+    // Hands over the first metadata row of each listed shot that has one
+    // (once a shot).
+    void ReadMetadata(const MetadataTaker& take);
+    // Reads the clip locations of the listed shots.
+    void ReadClipPaths();
+    // Whether the shot at the index has clips and all their files are in the
+    // download folder (false when its clips could not be read).
+    bool AreClipFilesThere(size_t index, const FolderProbe& downloads) const;
 
 private:
-    HRESULT ListDownloadedShots();
-
     Model::Repository::IProxyRepository* m_pRepository;
-    bool m_isClipsByShot = false;
-    bool m_isMetadataByShot = false;
     std::vector<long long> m_shots;
-    std::unordered_map<long long, ClipList> m_clips;
-    std::unordered_map<long long, ComPtr<Model::Repository::IProxyMetadata>> m_metadata;
+    std::unordered_map<long long, size_t> m_indexOf;
+    DownloadedClipPaths m_clipPaths;
+    // The shot's place in m_clipPaths.Shots() by the shot's index; -1: no clips.
+    std::vector<long long> m_clipsAt;
 };
 
 } // namespace Trellick

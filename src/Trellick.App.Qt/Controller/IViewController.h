@@ -44,7 +44,9 @@ public:
     // true: the service has new shots and the list is worth refreshing.
     virtual void SetRefreshState(bool refresh) = 0;
     virtual void SetForceDLButtonEnable(bool enable) = 0;
-    virtual void SetDownloadShotList(const std::vector<ShotInfo>& shots) = 0;
+    // The list becomes the view's (a caller that is done with its rows moves
+    // them in: ten thousand rows are some 15 MB to copy).
+    virtual void SetDownloadShotList(std::vector<ShotInfo> shots) = 0;
     virtual void ClearDownloadShotList() = 0;
     virtual void AddDownloadShot(const ShotInfo& shot) = 0;
     virtual void SetDownloadShotStatus(long long shotId, ShotStatus status, bool combined, bool transcoded) = 0;

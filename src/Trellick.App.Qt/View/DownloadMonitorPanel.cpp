@@ -216,6 +216,13 @@ void DownloadMonitorPanel::UpdateShotList(const std::vector<ShotInfo>* pShotList
     RebuildShotIdMap();
 }
 
+void DownloadMonitorPanel::TakeShotList(std::vector<ShotInfo>* pShotList)
+{
+    if (pShotList != nullptr && pShotList != &m_shotList)
+        m_shotList = std::move(*pShotList);
+    UpdateShotList(nullptr);
+}
+
 void DownloadMonitorPanel::SetDriveStoragePath(std::string path)
 {
     StorageGauge::Show(path, *ui.lbStorage, *ui.lbDisplayStorage);

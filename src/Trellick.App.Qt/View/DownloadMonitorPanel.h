@@ -54,6 +54,8 @@ public:
     // A copy of the list replaces the held one (a null pointer keeps it); the
     // held list is sorted by the applied order and the table refilled.
     Q_INVOKABLE void UpdateShotList(const std::vector<ShotInfo>* pShotList);
+    // As UpdateShotList, the rows moved out of the given list instead of copied.
+    Q_INVOKABLE void TakeShotList(std::vector<ShotInfo>* pShotList);
     // Shows the free and total space of the volume that holds path.
     Q_INVOKABLE void SetDriveStoragePath(std::string path);
     // A shot whose download completed; one already held only refreshes its row.

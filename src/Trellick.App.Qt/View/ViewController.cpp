@@ -278,15 +278,15 @@ void ViewController::SetForceDLButtonEnable(bool enable)
             "SetForceDownloadButtonEnable", Arg("bool", enable));
 }
 
-void ViewController::SetDownloadShotList(const std::vector<ShotInfo>& shots)
+void ViewController::SetDownloadShotList(std::vector<ShotInfo> shots)
 {
     if (m_pMainWindow == nullptr)
         return;
-    // The panel copies the list from the caller's vector.
-    const std::vector<ShotInfo>* pShots = &shots;
+    // The panel takes the rows out of this vector (the call waits for it).
+    std::vector<ShotInfo>* pShots = &shots;
     Deliver(FindPanel<DownloadMonitorPanel>(PanelType::DownloadedList),
-            [pShots](DownloadMonitorPanel& panel) { panel.UpdateShotList(pShots); }, "UpdateShotList",
-            Arg("const std::vector<ShotInfo>*", pShots));
+            [pShots](DownloadMonitorPanel& panel) { panel.TakeShotList(pShots); }, "TakeShotList",
+            Arg("std::vector<ShotInfo>*", pShots));
 }
 
 void ViewController::ClearDownloadShotList()

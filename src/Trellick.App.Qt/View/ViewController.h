@@ -44,7 +44,7 @@ public:
     void UpdateShotThumbnail(int shotNumber, const char* path) override;
     void SetRefreshState(bool refresh) override;
     void SetForceDLButtonEnable(bool enable) override;
-    void SetDownloadShotList(const std::vector<Trellick::ShotInfo>& shots) override;
+    void SetDownloadShotList(std::vector<Trellick::ShotInfo> shots) override;
     void ClearDownloadShotList() override;
     void AddDownloadShot(const Trellick::ShotInfo& shot) override;
     void SetDownloadShotStatus(long long shotId, Trellick::ShotStatus status, bool combined,

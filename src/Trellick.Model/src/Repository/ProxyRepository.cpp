@@ -199,6 +199,27 @@ HRESULT ProxyRepository::ReadList(const SqlStatement& statement, IRepositoryData
 }
 
 template <class TRecord>
+HRESULT ProxyRepository::ReadEach(const SqlStatement& statement, IRepositoryDataReceiver* pReceiver)
+{
+    if (pReceiver == nullptr || GetDatabase() == nullptr)
+        return E_POINTER;
+    ComPtr<appfw::db::IQueryResult> result;
+    HRESULT hr = statement.ExecuteQuery(GetDatabase(), &result);
+    if (FAILED(hr))
+        return hr;
+    ProxyRowReader reader(result);
+    while (result->Next() == S_OK)
+    {
+        ComPtr<TRecord> record;
+        hr = GetData(reader, &record);
+        if (FAILED(hr))
+            return hr;
+        pReceiver->OnData(record);
+    }
+    return S_OK;
+}
+
+template <class TRecord>
 HRESULT ProxyRepository::GetDataList(appfw::db::IQueryResult* pResult, IRepositoryDataList** ppList)
 {
     ComPtr<IRepositoryDataList> list(new RepositoryDataList());
@@ -336,8 +357,9 @@ template HRESULT ProxyRepository::ReadOne(const SqlStatement&, IProxyMetadata**)
 template HRESULT ProxyRepository::ReadOne(const SqlStatement&, IProxyClipData**);
 template HRESULT ProxyRepository::ReadOne(const SqlStatement&, IProxyDownloadShotData**);
 template HRESULT ProxyRepository::ReadList<IProxyShotData>(const SqlStatement&, IRepositoryDataList**);
-template HRESULT ProxyRepository::ReadList<IProxyMetadata>(const SqlStatement&, IRepositoryDataList**);
 template HRESULT ProxyRepository::ReadList<IProxyClipData>(const SqlStatement&, IRepositoryDataList**);
 template HRESULT ProxyRepository::ReadList<IProxyDownloadShotData>(const SqlStatement&, IRepositoryDataList**);
+template HRESULT ProxyRepository::ReadEach<IProxyMetadata>(const SqlStatement&, IRepositoryDataReceiver*);
+template HRESULT ProxyRepository::ReadEach<IProxyDownloadShotData>(const SqlStatement&, IRepositoryDataReceiver*);
 
 } // namespace Trellick::Model::Repository

@@ -63,8 +63,8 @@ public:
                                const ProxyDownloadShotDataProperty* pProperties, int count) override;
     HRESULT UpdateDownloadShot(long long shotId, IProxyDownloadShotData* pDownloadShot,
                                ProxyDownloadShotDataProperty property) override;
-    HRESULT GetDownloadShotClips(IRepositoryDataList** ppList) override;
-    HRESULT GetDownloadShotMetadata(IRepositoryDataList** ppList) override;
+    HRESULT GetEachDownloadShot(IRepositoryDataReceiver* pReceiver) override;
+    HRESULT GetEachDownloadShotMetadata(IRepositoryDataReceiver* pReceiver) override;
     HRESULT GetDownloadShotClipPaths(IClipPathReceiver* pReceiver) override;
 
     // Deletions.
@@ -104,6 +104,10 @@ private:
     HRESULT ReadCount(const SqlStatement& statement, long long* pCount);
     template <class TRecord>
     HRESULT ReadList(const SqlStatement& statement, IRepositoryDataList** ppList);
+    // Every row into a record of its own, handed to the receiver and let go
+    // before the next row is read.
+    template <class TRecord>
+    HRESULT ReadEach(const SqlStatement& statement, IRepositoryDataReceiver* pReceiver);
     template <class TRecord, class TSetStatus>
     HRESULT ReadRecord(ProxyRowReader& reader, RepositoryDataType type, const GUID& iid, const ProxyTable& table,
                        bool passOverDate, TRecord** ppOut, TSetStatus setStatus);

@@ -51,22 +51,19 @@ HRESULT ProxyRepository::GetDownloadShots(ShotStatus status, IRepositoryDataList
     return ReadList<IProxyDownloadShotData>(statement, ppList);
 }
 
-// The rows of a downloaded shot are found through the ShotID indexes, as
-// GetClips and GetMetadata find those of one shot.
-HRESULT ProxyRepository::GetDownloadShotClips(IRepositoryDataList** ppList)
+HRESULT ProxyRepository::GetEachDownloadShot(IRepositoryDataReceiver* pReceiver)
 {
-    return ReadList<IProxyClipData>(SqlStatement("SELECT Clip.* FROM DownloadShot INNER JOIN Clip ON "
-                                                 "Clip.ShotID = DownloadShot.ShotID "
-                                                 "ORDER BY DownloadShot.Id ASC, Clip.cIndex ASC, Clip.Id ASC"),
-                                    ppList);
+    return ReadEach<IProxyDownloadShotData>(SqlStatement("SELECT * FROM DownloadShot"), pReceiver);
 }
 
-HRESULT ProxyRepository::GetDownloadShotMetadata(IRepositoryDataList** ppList)
+// The rows of a downloaded shot are found through the ShotID indexes, as
+// GetClips and GetMetadata find those of one shot.
+HRESULT ProxyRepository::GetEachDownloadShotMetadata(IRepositoryDataReceiver* pReceiver)
 {
-    return ReadList<IProxyMetadata>(SqlStatement("SELECT Metadata.* FROM DownloadShot INNER JOIN Metadata ON "
+    return ReadEach<IProxyMetadata>(SqlStatement("SELECT Metadata.* FROM DownloadShot INNER JOIN Metadata ON "
                                                  "Metadata.ShotID = DownloadShot.ShotID "
                                                  "ORDER BY DownloadShot.Id ASC, Metadata.Id ASC"),
-                                    ppList);
+                                    pReceiver);
 }
 
 HRESULT ProxyRepository::GetDownloadShotClipPaths(IClipPathReceiver* pReceiver)

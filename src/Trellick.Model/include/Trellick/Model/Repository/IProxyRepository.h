@@ -8,6 +8,7 @@
 #include "Trellick/Model/Repository/IProxyShotData.h"
 #include "Trellick/Model/Repository/IRepository.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
+#include "Trellick/Model/Repository/IRepositoryDataReceiver.h"
 #include "Trellick/Model/Repository/ProxyClipDataProperty.h"
 #include "Trellick/Model/Repository/ProxyDownloadShotDataProperty.h"
 #include "Trellick/Model/Repository/ProxyMetadataProperty.h"
@@ -60,16 +61,19 @@ struct IProxyRepository : public IRepository
                                        const ProxyDownloadShotDataProperty* pProperties, int count) = 0;
     virtual HRESULT UpdateDownloadShot(long long shotId, IProxyDownloadShotData* pDownloadShot,
                                        ProxyDownloadShotDataProperty property) = 0;
-    // Each in one read, by downloaded shot (in the order of their rows' Ids):
-    // every downloaded shot's clips by index (IProxyClipData records), and its
-    // metadata rows in the order they were stored (IProxyMetadata records; the
-    // first of a shot is the one GetMetadata reads).
-    virtual HRESULT GetDownloadShotClips(IRepositoryDataList** ppList) = 0;
-    virtual HRESULT GetDownloadShotMetadata(IRepositoryDataList** ppList) = 0;
-    // The AssetPath of every downloaded shot's clips, in the order of
-    // GetDownloadShotClips, handed to the receiver as they are read (no
-    // records are made). A failure of the read ends it with its code; the
-    // receiver may have been given some clips by then.
+    // Each in one read, handed to the receiver as it is read, one record at a
+    // time: every downloaded shot's row (IProxyDownloadShotData records, in
+    // the order of GetDownloadShots), and every downloaded shot's metadata
+    // rows by downloaded shot (in the order of their rows' Ids), a shot's in
+    // the order they were stored (IProxyMetadata records; the first of a shot
+    // is the one GetMetadata reads). A failure of the read ends it with its
+    // code; the receiver may have been given some records by then.
+    virtual HRESULT GetEachDownloadShot(IRepositoryDataReceiver* pReceiver) = 0;
+    virtual HRESULT GetEachDownloadShotMetadata(IRepositoryDataReceiver* pReceiver) = 0;
+    // The AssetPath of every downloaded shot's clips, by downloaded shot (in
+    // the order of their rows' Ids), a shot's by index, handed to the receiver
+    // as they are read (no records are made). A failure of the read ends it
+    // with its code; the receiver may have been given some clips by then.
     virtual HRESULT GetDownloadShotClipPaths(IClipPathReceiver* pReceiver) = 0;
 };
 
