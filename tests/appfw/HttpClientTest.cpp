@@ -66,12 +66,20 @@ TEST_F(HttpClientTest, StatusTwoHundredKeepsTheBodyAndNoContentGivesAnEmptyOne)
     m_server.Handle("/ok", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "hello body"); });
     m_server.Handle("/none", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(204, "No Content", ""); });
     m_server.Handle("/made", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(201, "Created", "x"); });
+    // Every byte value, over some megabytes: the body is kept byte for byte.
+    std::string binary(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+    m_server.Handle("/binary", [binary](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", binary); });
 
     ComPtr<IHttpResponse> response;
     ASSERT_EQ(S_OK, Get(m_server.Url("/ok"), response));
     EXPECT_EQ(200, Status(response.Get()));
     EXPECT_EQ("OK", Reason(response.Get()));
     EXPECT_EQ("hello body", Content(response.Get()));
+
+    ASSERT_EQ(S_OK, Get(m_server.Url("/binary"), response));
+    EXPECT_TRUE(Content(response.Get()) == binary);
 
     ASSERT_EQ(S_OK, Get(m_server.Url("/none"), response));
     EXPECT_EQ(204, Status(response.Get()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -10,6 +12,13 @@
 #include "View/LogPanel.h"
 
 namespace {
+
+// The heap in use, mapped blocks (a large array of rows) included.
+size_t InUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 class LogPanelTest : public ::testing::Test
 {
@@ -95,6 +104,57 @@ TEST_F(LogPanelTest, ClearStartsTheNumbersAgain)
     Add(4, "again");
     EXPECT_EQ(Model().rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), "1");
+}
+
+// A service that writes a line per shot on every pass over thousands of shots
+// (every record is kept until Clear): the rows of a repeated message share its
+// text, so that each pass adds little more than the rows' own records.
+TEST_F(LogPanelTest, RepeatedMessagesShareTheirText)
+{
+    const int shots = 5000;
+    const int passes = 10;
+    auto message = [](int shot) {
+        return QString("Shot download status updated. : ShotNumber=%1, Status=Requesting").arg(900001 + shot);
+    };
+    // Between passes the event loop runs, as in the program (the view's
+    // scrolling to each new row is laid out there).
+    for (int shot = 0; shot < shots; ++shot)
+        Add(2, message(shot));
+    QCoreApplication::processEvents();
+    const size_t before = InUse();
+    for (int pass = 1; pass < passes; ++pass)
+    {
+        for (int shot = 0; shot < shots; ++shot)
+            Add(2, message(shot));
+        QCoreApplication::processEvents();
+    }
+    const size_t grown = InUse() - before;
+
+    ASSERT_EQ(Model().rowCount(), shots * passes);
+    for (int row : {0, 4999, 5000, 27345, shots * passes - 1})
+    {
+        EXPECT_EQ(Cell(row, 0), QString::number(row + 1));
+        EXPECT_EQ(Cell(row, 2), message(row % shots));
+    }
+    EXPECT_EQ(Cell(7, 2).constData(), Cell(shots * 3 + 7, 2).constData());
+    // The record and the view's own per row take some 50 bytes; a copy of the
+    // text per row took 180 more.
+    EXPECT_LT(grown, static_cast<size_t>(shots * (passes - 1) * 80)) << grown;
+}
+
+// Messages that never repeat are listed whole, past the number of texts the
+// list keeps for sharing.
+TEST_F(LogPanelTest, ListsMessagesThatNeverRepeat)
+{
+    const int count = 40000;
+    for (int i = 0; i < count; ++i)
+        Add(3, QString("Clip %1 of a long list").arg(i));
+    Add(3, "Clip 7 of a long list");
+    ASSERT_EQ(Model().rowCount(), count + 1);
+    for (int row : {0, 16383, 16384, 16385, 32768, count - 1})
+        EXPECT_EQ(Cell(row, 2), QString("Clip %1 of a long list").arg(row));
+    EXPECT_EQ(Cell(count, 2), "Clip 7 of a long list");
+    EXPECT_EQ(Cell(count, 0), QString::number(count + 1));
 }
 
 TEST_F(LogPanelTest, OpensTheLogFolderTheControllerNames)

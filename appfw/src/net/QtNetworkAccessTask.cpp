@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,21 @@ QByteArray QuoteFileName(const QString& fileName)
 QByteArray ToByteArray(const std::vector<unsigned char>& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+// The body of a finished reply in one array of its own size. readAll does not
+// know the size of a reply and grows its array as it reads: a feed page of
+// 22.5 MB took an array of 32 MB, beside the copy that the response keeps.
+QByteArray ReadWholeBody(QNetworkReply* pReply)
+{
+    const qint64 available = pReply->bytesAvailable();
+    if (available <= 0 || available >= std::numeric_limits<int>::max())
+        return pReply->readAll();
+    QByteArray content(static_cast<int>(available), Qt::Uninitialized);
+    const qint64 read = pReply->read(content.data(), available);
+    content.resize(read > 0 ? static_cast<int>(read) : 0);
+    content.append(pReply->readAll());
+    return content;
 }
 
 } // namespace
@@ -414,7 +430,7 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
     SetStatus(pData->pResponse, pReply);
     if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
     {
-        const QByteArray content = pReply->readAll();
+        const QByteArray content = ReadWholeBody(pReply);
         pData->pResponse->SetContent(reinterpret_cast<const unsigned char*>(content.constData()), content.size());
     }
     pData->outcome = OutcomeOf(pReply, *pData);

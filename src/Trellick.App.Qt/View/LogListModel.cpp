@@ -9,6 +9,28 @@ constexpr int kAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 const char* const kHeaderKeys[] = {"LogListColumn.Number", "LogListColumn.Timestamp", "LogListColumn.Content"};
 
+// The most texts kept for sharing: a service that repeats one message per shot
+// on every pass over thousands of shots finds them all; a table of messages
+// that never repeat does not grow beyond it.
+constexpr int kMaxSharedTexts = 16384;
+
+// The text equal to text that texts holds (kept by rows listed lately), or a
+// copy of text that is kept there from now on.
+QString Shared(QSet<QString>& texts, const QString& text)
+{
+    const auto known = texts.constFind(text);
+    if (known != texts.constEnd())
+        return *known;
+    if (texts.size() >= kMaxSharedTexts)
+        texts.clear();
+    // A copy made here: the record's text was made on the thread that wrote it,
+    // among that thread's short-lived data, whose pages the kept text would
+    // hold in memory once they are freed.
+    const QString kept(text.constData(), text.size());
+    texts.insert(kept);
+    return kept;
+}
+
 } // namespace
 
 LogListModel::LogListModel(QObject* pParent)
@@ -91,14 +113,12 @@ void LogListModel::AddData(const LogItem& item)
     m_items.append(item);
     LogItem& added = m_items.last();
     added.number = row + 1;
-    // Records come from a few loggers: each row shares its logger's name with
-    // the rows before instead of a copy of its own (thousands of records of a
-    // busy service are kept).
-    const auto known = m_sources.constFind(added.source);
-    if (known != m_sources.constEnd())
-        added.source = *known;
-    else
-        m_sources.insert(added.source);
+    // Records come from a few loggers, and a service may write the same
+    // message again on every pass over its work: each row shares its logger's
+    // name and a message it repeats with the rows before instead of a copy of
+    // its own (every record is kept until the list is cleared).
+    added.source = Shared(m_sources, added.source);
+    added.content = Shared(m_contents, added.content);
     endInsertRows();
 }
 
@@ -109,5 +129,6 @@ void LogListModel::ClearData()
     beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
     m_items.clear();
     m_sources.clear();
+    m_contents.clear();
     endRemoveRows();
 }

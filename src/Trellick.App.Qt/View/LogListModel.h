@@ -43,7 +43,8 @@ private:
     QVariant GetIcon(int level) const;
 
     QVector<LogItem> m_items;
-    QSet<QString> m_sources;  // the names the rows share
+    QSet<QString> m_sources;   // the names the rows share
+    QSet<QString> m_contents;  // the messages of the latest rows, shared by rows repeating them
     QPixmap m_infoIcon;
     QPixmap m_warningIcon;
     QPixmap m_errorIcon;
