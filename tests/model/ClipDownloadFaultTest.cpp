@@ -165,6 +165,24 @@ protected:
         }
     }
 
+    // Started again with the files served at full speed, the shot is
+    // downloaded whole, each clip that was partly on disk asked for from the
+    // bytes its row counted (partial: clip name to those bytes).
+    void ExpectResumedWhereTheRowsEnd(SlowFileServer& files, const std::map<std::string, long long>& partial)
+    {
+        files.Hurry();
+        m_listener.Clear();
+        ASSERT_EQ(S_OK, m_manager->Start());
+        ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
+        ExpectServedFiles(m_data);
+        for (const QJsonObject& clip : m_data.Clips(m_number))
+        {
+            const auto it = partial.find(clip.value("name").toString().toStdString());
+            if (it != partial.end())
+                EXPECT_EQ("bytes=" + std::to_string(it->second) + "-", files.Ranges(FilePath(clip, "PROXY")).back());
+        }
+    }
+
     DataSet m_data{SimulatedService::DataDir()};
     int m_number = 0;
     std::string m_video;
@@ -310,17 +328,7 @@ TEST_F(ClipDownloadFaultTest, ManagerStoppedMidFileAndStartedAgain)
     ASSERT_FALSE(partial.empty());
     ExpectRowsAgreeWithDisk(m_data);
 
-    files.Hurry();
-    m_listener.Clear();
-    ASSERT_EQ(S_OK, m_manager->Start());
-    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
-    ExpectServedFiles(m_data);
-    for (const QJsonObject& clip : m_data.Clips(m_number))
-    {
-        const auto it = partial.find(clip.value("name").toString().toStdString());
-        if (it != partial.end())
-            EXPECT_EQ("bytes=" + std::to_string(it->second) + "-", files.Ranges(FilePath(clip, "PROXY")).back());
-    }
+    ExpectResumedWhereTheRowsEnd(files, partial);
 }
 
 // The stop as the window makes it: Stop(0) tried every 200 ms while the
@@ -367,14 +375,7 @@ TEST_F(ClipDownloadFaultTest, StopWhileTwoClipsTransferEndsSoonAndBothResume)
     ExpectRowsAgreeWithDisk(m_data);
 
     // Started again, each clip goes on from the bytes its row counts.
-    files.Hurry();
-    m_listener.Clear();
-    ASSERT_EQ(S_OK, m_manager->Start());
-    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Downloaded));
-    ExpectServedFiles(m_data);
-    for (const QJsonObject& clip : m_data.Clips(m_number))
-        EXPECT_EQ("bytes=" + std::to_string(partial[clip.value("name").toString().toStdString()]) + "-",
-                  files.Ranges(FilePath(clip, "PROXY")).back());
+    ExpectResumedWhereTheRowsEnd(files, partial);
 }
 
 // A download manager whose clip downloaders find no free disk space.

@@ -53,6 +53,35 @@ protected:
         return shot;
     }
 
+    ComPtr<Trellick::Model::Repository::IProxyMetadata> NewMetadata(long long shotId)
+    {
+        auto metadata = NewRecord<Trellick::Model::Repository::IProxyMetadata>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyMetadata,
+            Trellick::Model::Repository::IID_IProxyMetadata);
+        metadata->SetShotID(shotId);
+        return metadata;
+    }
+
+    ComPtr<Trellick::Model::Repository::IProxyClipData> NewClip(long long shotId, const char* name, int index)
+    {
+        auto clip = NewRecord<Trellick::Model::Repository::IProxyClipData>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyClipData,
+            Trellick::Model::Repository::IID_IProxyClipData);
+        clip->SetShotID(shotId);
+        clip->SetName(name);
+        clip->SetIndex(index);
+        return clip;
+    }
+
+    ComPtr<Trellick::Model::Repository::IProxyDownloadShotData> NewDownloadShot(long long shotId)
+    {
+        auto downloadShot = NewRecord<Trellick::Model::Repository::IProxyDownloadShotData>(
+            Trellick::Model::Repository::RepositoryDataType::ProxyDownloadShotData,
+            Trellick::Model::Repository::IID_IProxyDownloadShotData);
+        downloadShot->SetShotID(shotId);
+        return downloadShot;
+    }
+
     // Inserts a shot created at the given day and time and returns its Id.
     long long AddShot(const char* name, const Trellick::Model::DateTimeOffset& created)
     {

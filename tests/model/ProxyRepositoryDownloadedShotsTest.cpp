@@ -12,28 +12,6 @@ using namespace Trellick::Model::Repository;
 // they are read.
 class ProxyRepositoryDownloadedShotsTest : public ProxyDatabaseFixture
 {
-protected:
-    ComPtr<IProxyMetadata> NewMetadata(long long shotId)
-    {
-        auto metadata = NewRecord<IProxyMetadata>(RepositoryDataType::ProxyMetadata, IID_IProxyMetadata);
-        metadata->SetShotID(shotId);
-        return metadata;
-    }
-    ComPtr<IProxyClipData> NewClip(long long shotId, const char* name, int index)
-    {
-        auto clip = NewRecord<IProxyClipData>(RepositoryDataType::ProxyClipData, IID_IProxyClipData);
-        clip->SetShotID(shotId);
-        clip->SetName(name);
-        clip->SetIndex(index);
-        return clip;
-    }
-    ComPtr<IProxyDownloadShotData> NewDownloadShot(long long shotId)
-    {
-        auto downloadShot =
-            NewRecord<IProxyDownloadShotData>(RepositoryDataType::ProxyDownloadShotData, IID_IProxyDownloadShotData);
-        downloadShot->SetShotID(shotId);
-        return downloadShot;
-    }
 };
 
 // The rows, the clips and the metadata of every downloaded shot, each in one
