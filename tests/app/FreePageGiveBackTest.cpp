@@ -55,6 +55,9 @@ TEST(FreePageGiveBackTest, GivesBackOnlyWhenFreeMemoryGrewEnough)
 // count it as free.
 TEST(FreePageGiveBackTest, CountsFreedMemoryWhileItsPagesAreResident)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator stands in for the C library's pools and their give-back";
+#endif
     constexpr size_t kPiece = 4096;
     constexpr size_t kPieces = 48 * kMB / kPiece;
     const size_t before = FreePageGiveBack::ResidentFreeBytes();
