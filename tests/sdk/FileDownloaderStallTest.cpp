@@ -216,7 +216,12 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
 
         EXPECT_TRUE(received == body) << "the data differs from the served bytes";
         EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer holds freed blocks back before it hands them
+        // out again (256 MB of them): there the data segment grows with what
+        // was freed, not with what is held.
         EXPECT_LT(maxData - dataBefore, 64LL * 1024 * 1024) << "the memory held exceeds the bound";
+#endif
         EXPECT_EQ(file.RequestCount(), 1);
         EXPECT_EQ(file.SentBytes(), static_cast<long long>(body.size()));
     }
