@@ -89,14 +89,8 @@ void AppController::CheckIsExistDownloadFile()
     const FolderProbe downloads(downloadDirectory);
     for (const DownloadedClipPaths::Shot& shot : clipPaths.Shots())
     {
-        for (size_t index = shot.firstPath; index < shot.firstPath + shot.pathCount; ++index)
-        {
-            if (!downloads.IsThere(clipPaths.PathAt(index)))
-            {
-                CheckShotClipFiles(shot.shotId, downloads, downloadDirectory);
-                break;
-            }
-        }
+        if (clipPaths.HasMissingFile(shot, downloads))
+            CheckShotClipFiles(shot.shotId, downloads, downloadDirectory);
     }
 }
 

@@ -74,14 +74,7 @@ bool DownloadShotRecords::AreClipFilesThere(size_t index, const FolderProbe& dow
     if (index >= m_clipsAt.size() || m_clipsAt[index] < 0)
         return false;
     const DownloadedClipPaths::Shot& shot = m_clipPaths.Shots()[static_cast<size_t>(m_clipsAt[index])];
-    if (shot.pathCount == 0)
-        return false;
-    for (size_t path = shot.firstPath; path < shot.firstPath + shot.pathCount; ++path)
-    {
-        if (!downloads.IsThere(m_clipPaths.PathAt(path)))
-            return false;
-    }
-    return true;
+    return shot.pathCount > 0 && !m_clipPaths.HasMissingFile(shot, downloads);
 }
 
 } // namespace Trellick

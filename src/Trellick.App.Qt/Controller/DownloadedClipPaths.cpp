@@ -11,4 +11,14 @@ void DownloadedClipPaths::OnClipPath(long long shotId, const char* assetPath)
     ++m_shots.back().pathCount;
 }
 
+bool DownloadedClipPaths::HasMissingFile(const Shot& shot, const FolderProbe& folder) const
+{
+    for (size_t index = shot.firstPath; index < shot.firstPath + shot.pathCount; ++index)
+    {
+        if (!folder.IsThere(m_paths[index]))
+            return true;
+    }
+    return false;
+}
+
 } // namespace Trellick

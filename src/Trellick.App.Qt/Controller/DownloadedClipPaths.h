@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Controller/FolderProbe.h"
 #include "Trellick/Model/Repository/IClipPathReceiver.h"
 
 namespace Trellick {
@@ -22,7 +23,8 @@ public:
     void OnClipPath(long long shotId, const char* assetPath) override;
 
     const std::vector<Shot>& Shots() const { return m_shots; }
-    const std::string& PathAt(size_t index) const { return m_paths[index]; }
+    // Whether a file of the shot's clips is not in the probed folder.
+    bool HasMissingFile(const Shot& shot, const FolderProbe& folder) const;
 
 private:
     std::vector<Shot> m_shots;
