@@ -41,6 +41,8 @@ public:
         return S_OK;
     }
     HRESULT SetContent(const unsigned char*, int) override { return E_NOTIMPL; }
+    HRESULT TakeContent(unsigned char**, int*) override { return E_NOTIMPL; }
+    HRESULT AdoptContent(unsigned char*, int) override { return E_NOTIMPL; }
 
     std::string text;
     HRESULT fetchResult = S_OK;
