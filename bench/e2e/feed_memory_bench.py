@@ -72,12 +72,12 @@ def one_run(args, root, build, dataset, entries):
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
     extra = ["--fault", "rest/shots/atom=entries:%d" % entries] if entries else []
-    service = Service(dataset, extra=extra).start()
     program = Program(root, build)
-    program.configure_for(service, dataset_dates(service), auto_combine=False)
+    service = Service(dataset, extra=extra).start()
     display = Display()
-    display.start(use_existing=os.environ.get("DISPLAY", ""))
     try:
+        program.configure_for(service, dataset_dates(service), auto_combine=False)
+        display.start(use_existing=os.environ.get("DISPLAY", ""))
         program.start(display)
         window = MainWindow(display, program)
         window.wait_shown(300)

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <atomic>
 #include <chrono>
@@ -80,6 +81,14 @@ TEST_F(HttpClientTest, StatusTwoHundredKeepsTheBodyAndNoContentGivesAnEmptyOne)
 
     ASSERT_EQ(S_OK, Get(m_server.Url("/binary"), response));
     EXPECT_TRUE(Content(response.Get()) == binary);
+    // Taken over, the same bytes leave the response, which keeps none.
+    unsigned char* pTaken = nullptr;
+    int length = 0;
+    ASSERT_EQ(S_OK, response->TakeContent(&pTaken, &length));
+    ASSERT_EQ(binary.size(), static_cast<size_t>(length));
+    EXPECT_EQ(0, std::memcmp(pTaken, binary.data(), binary.size()));
+    std::free(pTaken);
+    EXPECT_EQ("", Content(response.Get()));
 
     ASSERT_EQ(S_OK, Get(m_server.Url("/none"), response));
     EXPECT_EQ(204, Status(response.Get()));

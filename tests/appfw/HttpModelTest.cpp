@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -179,6 +180,43 @@ TEST(HttpResponseTest, StatusReasonAndContent)
     EXPECT_EQ(9, length);
     ASSERT_EQ(S_OK, response->SetReasonPhrase(nullptr));
     ASSERT_EQ(S_OK, response->GetReasonPhrase(nullptr, 0, &length));
+    EXPECT_EQ(0, length);
+}
+
+// A body is handed in and out as one block without a copy: the block taken is
+// the one adopted, and the response is left without content.
+TEST(HttpResponseTest, ContentIsAdoptedAndTakenOverWithoutACopy)
+{
+    ComPtr<IHttpResponse> response(new HttpResponse());
+    auto* pBlock = static_cast<unsigned char*>(std::malloc(5));
+    std::memcpy(pBlock, "a\0b\xFFz", 5);
+    ASSERT_EQ(S_OK, response->AdoptContent(pBlock, 5));
+    unsigned char copy[5] = {};
+    int length = 0;
+    ASSERT_EQ(S_OK, response->GetContent(copy, 5, &length));
+    EXPECT_EQ(0, std::memcmp(copy, "a\0b\xFFz", 5));
+
+    unsigned char* pTaken = nullptr;
+    EXPECT_EQ(E_POINTER, response->TakeContent(nullptr, &length));
+    EXPECT_EQ(E_POINTER, response->TakeContent(&pTaken, nullptr));
+    ASSERT_EQ(S_OK, response->TakeContent(&pTaken, &length));
+    EXPECT_EQ(pBlock, pTaken);
+    EXPECT_EQ(5, length);
+    std::free(pTaken);
+    ASSERT_EQ(S_OK, response->TakeContent(&pTaken, &length));
+    EXPECT_EQ(nullptr, pTaken);
+    EXPECT_EQ(0, length);
+    ASSERT_EQ(S_OK, response->GetContent(nullptr, 0, &length));
+    EXPECT_EQ(0, length);
+
+    // A copied body is taken over the same way; an empty adoption frees its block.
+    ASSERT_EQ(S_OK, response->SetContent(reinterpret_cast<const unsigned char*>("xyz"), 3));
+    ASSERT_EQ(S_OK, response->TakeContent(&pTaken, &length));
+    ASSERT_EQ(3, length);
+    EXPECT_EQ(0, std::memcmp(pTaken, "xyz", 3));
+    std::free(pTaken);
+    ASSERT_EQ(S_OK, response->AdoptContent(static_cast<unsigned char*>(std::malloc(8)), 0));
+    ASSERT_EQ(S_OK, response->GetContent(nullptr, 0, &length));
     EXPECT_EQ(0, length);
 }
 

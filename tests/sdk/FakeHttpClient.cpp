@@ -1,6 +1,7 @@
 #include "FakeHttpClient.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "appfw/StringBuffer.h"
 #include "comptr.h"
@@ -195,6 +196,21 @@ public:
     HRESULT SetContent(const unsigned char* data, int size) override
     {
         m_body = data != nullptr && size > 0 ? std::string(reinterpret_cast<const char*>(data), size) : "";
+        return S_OK;
+    }
+    HRESULT TakeContent(unsigned char** ppData, int* pLength) override
+    {
+        *pLength = static_cast<int>(m_body.size());
+        *ppData = m_body.empty() ? nullptr : static_cast<unsigned char*>(std::malloc(m_body.size()));
+        if (*ppData != nullptr)
+            m_body.copy(reinterpret_cast<char*>(*ppData), m_body.size());
+        m_body.clear();
+        return S_OK;
+    }
+    HRESULT AdoptContent(unsigned char* pData, int length) override
+    {
+        SetContent(pData, length);
+        std::free(pData);
         return S_OK;
     }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,18 @@ public:
         return S_OK;
     }
     HRESULT SetContent(const unsigned char*, int) override { return E_NOTIMPL; }
+    HRESULT TakeContent(unsigned char** ppData, int* pLength) override
+    {
+        ++calls;
+        if (fetchResult != S_OK)
+            return fetchResult;
+        *pLength = static_cast<int>(text.size());
+        *ppData = static_cast<unsigned char*>(std::malloc(text.size() + 1));
+        text.copy(reinterpret_cast<char*>(*ppData), text.size());
+        text.clear();
+        return S_OK;
+    }
+    HRESULT AdoptContent(unsigned char*, int) override { return E_NOTIMPL; }
 
     std::string text;
     HRESULT fetchResult = S_OK;
@@ -64,6 +77,11 @@ TEST(HttpResponseHelperTest, ValuesComeBackWithoutTerminator)
     EXPECT_EQ("Not Found", phrase);
     const std::vector<unsigned char> content = HttpResponseHelper::GetContent(&response);
     EXPECT_EQ(std::string("Not Found"), std::string(content.begin(), content.end()));
+    // Taken over, the bytes leave the response.
+    const appfw::net::ContentBlock taken = HttpResponseHelper::TakeContent(&response);
+    ASSERT_EQ(9u, taken.Size());
+    EXPECT_EQ("Not Found", std::string(reinterpret_cast<const char*>(taken.Data()), taken.Size()));
+    EXPECT_TRUE(response.text.empty());
 }
 
 TEST(HttpResponseHelperTest, FailingFetchThrowsItsCode)
@@ -81,15 +99,19 @@ TEST(HttpResponseHelperTest, FailingFetchThrowsItsCode)
         EXPECT_EQ(E_OUTOFMEMORY, failure.GetCode());
         EXPECT_STREQ("Failed to get reason phrase.", failure.what());
     }
-    try
+    for (const auto& read : {+[](CountingResponse& r) { HttpResponseHelper::GetContent(&r); },
+                             +[](CountingResponse& r) { HttpResponseHelper::TakeContent(&r); }})
     {
-        HttpResponseHelper::GetContent(&response);
-        FAIL() << "no exception";
-    }
-    catch (const NetworkException& failure)
-    {
-        EXPECT_EQ(E_OUTOFMEMORY, failure.GetCode());
-        EXPECT_STREQ("Failed to get content.", failure.what());
+        try
+        {
+            read(response);
+            FAIL() << "no exception";
+        }
+        catch (const NetworkException& failure)
+        {
+            EXPECT_EQ(E_OUTOFMEMORY, failure.GetCode());
+            EXPECT_STREQ("Failed to get content.", failure.what());
+        }
     }
 }
 

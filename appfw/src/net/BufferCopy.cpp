@@ -13,9 +13,9 @@ HRESULT BufferCopy::CopyText(const std::string& text, char* buffer, int size, in
     return CopyStringOut(text, buffer, size, pLength);
 }
 
-HRESULT BufferCopy::CopyBytes(const std::vector<unsigned char>& bytes, unsigned char* buffer, int size, int* pLength)
+HRESULT BufferCopy::CopyBytes(const unsigned char* bytes, size_t count, unsigned char* buffer, int size, int* pLength)
 {
-    const int length = static_cast<int>(bytes.size());
+    const int length = static_cast<int>(count);
     if (buffer == nullptr)
     {
         if (pLength == nullptr)
@@ -27,7 +27,7 @@ HRESULT BufferCopy::CopyBytes(const std::vector<unsigned char>& bytes, unsigned 
         return E_OUTOFMEMORY;
     std::memset(buffer, 0, static_cast<size_t>(size));
     if (length > 0)
-        std::memcpy(buffer, bytes.data(), bytes.size());
+        std::memcpy(buffer, bytes, count);
     if (pLength != nullptr)
         *pLength = length;
     return S_OK;

@@ -1,5 +1,8 @@
 #include "net/HttpResponse.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "net/BufferCopy.h"
 
 namespace appfw::net {
@@ -42,12 +45,42 @@ HRESULT HttpResponse::SetReasonPhrase(const char* text)
 
 HRESULT HttpResponse::GetContent(unsigned char* buffer, int size, int* pLength)
 {
-    return BufferCopy::CopyBytes(m_content, buffer, size, pLength);
+    return BufferCopy::CopyBytes(m_content.Data(), m_content.Size(), buffer, size, pLength);
 }
 
 HRESULT HttpResponse::SetContent(const unsigned char* data, int size)
 {
-    BufferCopy::Assign(m_content, data, size);
+    if (data == nullptr || size <= 0)
+    {
+        m_content = ContentBlock();
+        return S_OK;
+    }
+    auto* pCopy = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size)));
+    if (pCopy == nullptr)
+        return E_OUTOFMEMORY;
+    std::memcpy(pCopy, data, static_cast<size_t>(size));
+    m_content = ContentBlock(pCopy, static_cast<size_t>(size));
+    return S_OK;
+}
+
+HRESULT HttpResponse::TakeContent(unsigned char** ppData, int* pLength)
+{
+    if (ppData == nullptr || pLength == nullptr)
+        return E_POINTER;
+    *pLength = static_cast<int>(m_content.Size());
+    *ppData = m_content.Release();
+    return S_OK;
+}
+
+HRESULT HttpResponse::AdoptContent(unsigned char* pData, int length)
+{
+    if (pData == nullptr || length <= 0)
+    {
+        std::free(pData);
+        m_content = ContentBlock();
+        return S_OK;
+    }
+    m_content = ContentBlock(pData, static_cast<size_t>(length));
     return S_OK;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "appfw/Unknown.h"
+#include "appfw/net/ContentBlock.h"
 #include "appfw/net/IHttpResponse.h"
 
 namespace appfw::net {
@@ -23,11 +23,13 @@ public:
     HRESULT SetReasonPhrase(const char* text) override;
     HRESULT GetContent(unsigned char* buffer, int size, int* pLength) override;
     HRESULT SetContent(const unsigned char* data, int size) override;
+    HRESULT TakeContent(unsigned char** ppData, int* pLength) override;
+    HRESULT AdoptContent(unsigned char* pData, int length) override;
 
 private:
     int m_statusCode = 0;
     std::string m_reasonPhrase;
-    std::vector<unsigned char> m_content;
+    ContentBlock m_content;
 };
 
 } // namespace appfw::net

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include "appfw/net/ContentBlock.h"
 #include "appfw/net/HttpRequestHelper.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
@@ -53,19 +55,34 @@ QByteArray ToByteArray(const std::vector<unsigned char>& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
-// The body of a finished reply in one array of its own size. readAll does not
-// know the size of a reply and grows its array as it reads: a feed page of
-// 22.5 MB took an array of 32 MB, beside the copy that the response keeps.
-QByteArray ReadWholeBody(QNetworkReply* pReply)
+// The body of a finished reply in one block of its own size, which the
+// response takes over without a copy. readAll does not know the size of a
+// reply and grows its array as it reads (a feed page of 22.5 MB took an array
+// of 32 MB), and the response kept a copy of that array beside it. False when
+// the body does not fit in memory or in the response's length.
+bool ReadWholeBody(QNetworkReply* pReply, ContentBlock& body)
 {
-    const qint64 available = pReply->bytesAvailable();
-    if (available <= 0 || available >= std::numeric_limits<int>::max())
-        return pReply->readAll();
-    QByteArray content(static_cast<int>(available), Qt::Uninitialized);
-    const qint64 read = pReply->read(content.data(), available);
-    content.resize(read > 0 ? static_cast<int>(read) : 0);
-    content.append(pReply->readAll());
-    return content;
+    size_t size = 0;
+    unsigned char* pData = nullptr;
+    for (qint64 available = pReply->bytesAvailable(); available > 0; available = pReply->bytesAvailable())
+    {
+        const auto wanted = static_cast<size_t>(available);
+        unsigned char* pGrown = wanted < static_cast<size_t>(std::numeric_limits<int>::max()) - size
+                                    ? static_cast<unsigned char*>(std::realloc(pData, size + wanted))
+                                    : nullptr;
+        if (pGrown == nullptr)
+        {
+            std::free(pData);
+            return false;
+        }
+        pData = pGrown;
+        const qint64 read = pReply->read(reinterpret_cast<char*>(pData + size), available);
+        if (read <= 0)
+            break;
+        size += static_cast<size_t>(read);
+    }
+    body = ContentBlock(pData, size);
+    return true;
 }
 
 } // namespace
@@ -428,12 +445,17 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
     if (FollowRedirect(pReply, *pData))
         return;
     SetStatus(pData->pResponse, pReply);
+    bool bodyRead = true;
     if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
     {
-        const QByteArray content = ReadWholeBody(pReply);
-        pData->pResponse->SetContent(reinterpret_cast<const unsigned char*>(content.constData()), content.size());
+        ContentBlock body;
+        bodyRead = ReadWholeBody(pReply, body);
+        const int length = static_cast<int>(body.Size());
+        pData->pResponse->AdoptContent(body.Release(), length);
     }
     pData->outcome = OutcomeOf(pReply, *pData);
+    if (!bodyRead && SUCCEEDED(pData->outcome))
+        pData->outcome = E_OUTOFMEMORY;
     if (FAILED(pData->outcome))
         m_rebuild = true;
     pData->completed = true;

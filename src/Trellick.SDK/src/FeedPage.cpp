@@ -37,11 +37,11 @@ bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest*
 
 void FeedPage::Read(appfw::net::IHttpResponse* pResponse)
 {
-    m_text = appfw::net::HttpResponseHelper::GetContent(pResponse);
-    std::string refusal = Util::XmlBodyCheck::SizeRefusal(m_text.size(), Util::XmlBodyCheck::Kind::Feed);
+    m_text = appfw::net::HttpResponseHelper::TakeContent(pResponse);
+    std::string refusal = Util::XmlBodyCheck::SizeRefusal(m_text.Size(), Util::XmlBodyCheck::Kind::Feed);
     if (refusal.empty())
     {
-        Util::FeedSplitter::Pieces pieces = Util::FeedSplitter::Split(Text(), m_text.size());
+        Util::FeedSplitter::Pieces pieces = Util::FeedSplitter::Split(Text(), m_text.Size());
         m_entries = std::move(pieces.entries);
         std::string readable;
         if (Util::ProcessingInstructions::Remove(pieces.rest, readable))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ResponseEntity/Feed.h"
+#include "appfw/net/ContentBlock.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -23,7 +24,7 @@ public:
     // reply's status lies outside 200 to 299; otherwise the reply is read (Read).
     bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page);
 
-    // Takes the reply's body and reads the feed's own elements. A body that is
+    // Takes the reply's body over (the response is left without it) and reads the feed's own elements. A body that is
     // refused unread (too large, an element of too many attributes outside the
     // entries) or whose text outside the entries is not well-formed XML throws
     // NetworkException (E_FAIL) saying why: a page that does not read is a
@@ -42,11 +43,11 @@ public:
                      const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const;
 
 private:
-    const char* Text() const { return m_text.empty() ? "" : reinterpret_cast<const char*>(m_text.data()); }
+    const char* Text() const { return m_text.Empty() ? "" : reinterpret_cast<const char*>(m_text.Data()); }
 
     int m_page = 1;
     ResponseEntity::Feed m_feed;
-    std::vector<unsigned char> m_text;
+    appfw::net::ContentBlock m_text;
     std::vector<std::pair<size_t, size_t>> m_entries;
 };
 

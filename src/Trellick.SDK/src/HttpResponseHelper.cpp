@@ -30,4 +30,15 @@ std::vector<unsigned char> HttpResponseHelper::GetContent(IHttpResponse* pIRespo
     return content;
 }
 
+ContentBlock HttpResponseHelper::TakeContent(IHttpResponse* pIResponse)
+{
+    unsigned char* pData = nullptr;
+    int length = 0;
+    const HRESULT hr = pIResponse->TakeContent(&pData, &length);
+    ContentBlock content(pData, length > 0 ? static_cast<size_t>(length) : 0);
+    if (FAILED(hr))
+        throw NetworkException("Failed to get content.", hr);
+    return content;
+}
+
 } // namespace appfw::net

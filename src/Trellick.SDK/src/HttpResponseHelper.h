@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "appfw/net/ContentBlock.h"
 #include "appfw/net/IHttpResponse.h"
 #include "appfw/net/NetworkException.h"
 
@@ -16,6 +17,10 @@ public:
     static std::string GetReasonPhrase(IHttpResponse* pIResponse);
     // The body's bytes; throws NetworkException "Failed to get content.".
     static std::vector<unsigned char> GetContent(IHttpResponse* pIResponse);
+    // The body's bytes taken over from the response, which is left without
+    // them (no copy: a large page is not held twice); throws NetworkException
+    // "Failed to get content.".
+    static ContentBlock TakeContent(IHttpResponse* pIResponse);
 };
 
 } // namespace appfw::net
