@@ -140,9 +140,15 @@ def perf_result(process):
     return None
 
 
-def watch(program, seconds):
-    """Wake-ups and CPU of the program over `seconds`."""
+def watch(program, seconds, profile=None):
+    """Wake-ups and CPU of the program over `seconds`; with `profile`, the
+    window recorded by `perf record` (call graphs) into that file."""
     pid = program.process.pid
+    recorder = None
+    if profile is not None:
+        recorder = subprocess.Popen(["perf", "record", "-q", "-F", "999", "--call-graph", "dwarf,16384",
+                                     "-o", profile, "-p", str(pid)],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     before = thread_states(pid)
     cpu = program.cpu_seconds()
     began = time.monotonic()
@@ -152,6 +158,9 @@ def watch(program, seconds):
     span = time.monotonic() - began
     used = program.cpu_seconds() - cpu
     total = perf_result(perf)
+    if recorder is not None:
+        recorder.send_signal(signal.SIGINT)
+        recorder.wait(60)
     threads = {}
     for tid, (name, vol, invol, ns) in after.items():
         _, vol0, invol0, ns0 = before.get(tid, (name, 0, 0, 0))
@@ -170,7 +179,7 @@ def watch(program, seconds):
     }
 
 
-def one_run(display, program, settle, seconds, states, profile=None):
+def one_run(display, program, settle, seconds, states, profile=None, idle_profile=None):
     program.start(display)
     recorder = None
     try:
@@ -193,13 +202,13 @@ def one_run(display, program, settle, seconds, states, profile=None):
             if not window.downloading():
                 window.hold_button("downloading")
             time.sleep(settle)
-            result["on"] = watch(program, seconds)
+            result["on"] = watch(program, seconds, idle_profile and idle_profile + "-on.data")
         # Downloading is off before the close.
         if window.downloading():
             window.hold_button("stopped")
         if "off" in states:
             time.sleep(settle)
-            result["off"] = watch(program, seconds)
+            result["off"] = watch(program, seconds, idle_profile and idle_profile + "-off.data")
         closed = time.monotonic()
         window.close()
         try:
@@ -243,6 +252,9 @@ def main():
     parser.add_argument("--profile", default=None, metavar="DIR",
                         help="record each run from its start to the first page with perf (call graphs) into "
                              "DIR/<build>-<round>.data; its figures then include perf's cost")
+    parser.add_argument("--profile-idle", default=None, metavar="DIR",
+                        help="record each watched window with perf (call graphs) into "
+                             "DIR/<build>-<round>-<state>.data; its figures then include perf's cost")
     args = parser.parse_args()
     states = [s for s in ("on", "off") if s in args.states.split(",")]
     work = os.path.abspath(args.work or tempfile.mkdtemp(prefix="trellick-idle-bench-"))
@@ -271,7 +283,11 @@ def main():
                     if args.profile:
                         os.makedirs(args.profile, exist_ok=True)
                         profile = os.path.join(os.path.abspath(args.profile), "%s-%d.data" % (name, round_ + 1))
-                    result = one_run(display, program, args.settle, args.seconds, states, profile)
+                    idle_profile = None
+                    if args.profile_idle:
+                        os.makedirs(args.profile_idle, exist_ok=True)
+                        idle_profile = os.path.join(os.path.abspath(args.profile_idle), "%s-%d" % (name, round_ + 1))
+                    result = one_run(display, program, args.settle, args.seconds, states, profile, idle_profile)
                     result["load"] = load + " / " + load_average()
                     results[name].append(result)
                     print("%s round %d (load %s): first page %.2f s (%.2f s CPU)%s" %

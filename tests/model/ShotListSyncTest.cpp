@@ -199,6 +199,72 @@ TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)
     }
 }
 
+// Asked of every second, the range requests each shot whose row is not there
+// or is neither requested, downloaded nor suspended, once; a shot that the
+// user suspended or that is downloaded is left alone.
+TEST_F(ShotListSyncTest, AutomaticRangeRequestsOnlyShotsLeftToDownloadOnce)
+{
+    ProxyDownloadSettings settings = Settings(SimulatedService::Url());
+    settings.autoDownload = true;
+    m_url = settings.url;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    InjectWebService(m_url);
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+
+    const QJsonArray shots = DatasetShots();
+    ASSERT_GE(shots.size(), 4);
+    const int suspended = shots[0].toObject().value("number").toInt();
+    const int downloaded = shots[1].toObject().value("number").toInt();
+    const int forgotten = shots[2].toObject().value("number").toInt();
+    Suspend(ShotByNumber(suspended)->Id());
+    ComPtr<IProxyShotData> done = ShotByNumber(downloaded);
+    done->SetStatus(ShotStatus::Downloaded);
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(done->Id(), done, ProxyShotDataProperty::Status));
+    const std::string forgottenId = std::to_string(ShotByNumber(forgotten)->Id());
+    for (const char* table : {"Clip", "Metadata"})
+    {
+        const std::string forget = std::string("DELETE FROM ") + table + " WHERE ShotID = " + forgottenId;
+        ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(forget.c_str(), nullptr));
+    }
+    ASSERT_EQ(S_OK, m_database->ExecuteNonQuery(("DELETE FROM Shot WHERE Id = " + forgottenId).c_str(), nullptr));
+    m_listener.Clear();
+
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitFor([&] {
+        for (const QJsonValue& value : shots)
+        {
+            const int number = value.toObject().value("number").toInt();
+            auto shot = ShotByNumber(number);
+            if (number != suspended && number != downloaded &&
+                (!shot || shot->Status() == ShotStatus::None || shot->Status() == ShotStatus::Requested))
+                return false;
+        }
+        return true;
+    }));
+    ASSERT_TRUE(WaitForFinishedWalks(1));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    for (const QJsonValue& value : shots)
+    {
+        const int number = value.toObject().value("number").toInt();
+        SCOPED_TRACE(number);
+        const auto statuses = m_listener.StatusesOf(number);
+        if (number == suspended || number == downloaded)
+        {
+            EXPECT_TRUE(statuses.empty());
+            continue;
+        }
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(DownloadStatus::Requesting, statuses.front());
+        EXPECT_EQ(1, std::count(statuses.begin(), statuses.end(), DownloadStatus::Requested));
+    }
+    EXPECT_TRUE(ShotByNumber(suspended)->SuspendFlag());
+    EXPECT_EQ(ShotStatus::None, ShotByNumber(suspended)->Status());
+    EXPECT_EQ(ShotStatus::Downloaded, ShotByNumber(downloaded)->Status());
+    EXPECT_FALSE(LogHas("Already downloaded"));
+}
+
 TEST_F(ShotListSyncTest, UnknownShotWaitsUntilTheServiceListsIt)
 {
     OwnSimulatedService server;

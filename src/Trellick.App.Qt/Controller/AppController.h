@@ -137,6 +137,8 @@ private:
     // ".mxf", ".mp4", or the HLS playlist's ".m3u8".
     static const char* GetTranscodeExtension(Trellick::Model::Service::TransType format);
     Trellick::AppSettings GetAppSettings();
+    // The monitoring interval alone, for the control loop's every pass.
+    int GetMonitoringInterval();
     Trellick::NetworkSettings GetNetworkSettings();
     static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
     // Stopped, or no download manager at all.

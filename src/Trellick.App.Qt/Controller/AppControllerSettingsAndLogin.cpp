@@ -50,6 +50,12 @@ AppSettings AppController::GetAppSettings()
     return m_appSettings;
 }
 
+int AppController::GetMonitoringInterval()
+{
+    std::lock_guard<std::mutex> lock(m_appSettingsMutex);
+    return m_appSettings.MonitoringInterval;
+}
+
 NetworkSettings AppController::GetNetworkSettings()
 {
     std::lock_guard<std::mutex> lock(m_networkSettingsMutex);

@@ -191,7 +191,7 @@ void AppController::StartRefreshWhenPending(UpdateLoopState& state)
 void AppController::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
 {
     const long long now = m_clock();
-    const long long intervalMs = static_cast<long long>(GetAppSettings().MonitoringInterval) * 1000;
+    const long long intervalMs = static_cast<long long>(GetMonitoringInterval()) * 1000;
     if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
         return;
     CheckIsExistDownloadFile();

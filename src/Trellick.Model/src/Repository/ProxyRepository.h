@@ -66,6 +66,7 @@ public:
     HRESULT GetEachDownloadShot(IRepositoryDataReceiver* pReceiver) override;
     HRESULT GetEachDownloadShotMetadata(IRepositoryDataReceiver* pReceiver) override;
     HRESULT GetDownloadShotClipPaths(IClipPathReceiver* pReceiver) override;
+    HRESULT GetShotDownloadStates(const char* const* names, int count, ShotDownloadState* pStates) override;
 
     // Deletions.
     HRESULT DeleteShot(const DateTimeOffset* pFrom, const DateTimeOffset* pTo) override;

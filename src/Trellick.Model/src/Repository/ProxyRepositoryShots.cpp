@@ -1,10 +1,20 @@
 #include "Repository/ProxyRepository.h"
 
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Repository/QueryText.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Repository {
 
 namespace {
+
+// Names bound to one statement of GetShotDownloadStates, well under SQLite's
+// limit of bound values.
+constexpr int kNamesPerStatement = 500;
 
 SqlStatement ShotById(long long id)
 {
@@ -30,6 +40,58 @@ HRESULT ProxyRepository::GetShotCount(long long* pCount)
 HRESULT ProxyRepository::GetShot(long long id, IProxyShotData** ppShot)
 {
     return ReadOne(ShotById(id), ppShot);
+}
+
+HRESULT ProxyRepository::GetShotDownloadStates(const char* const* names, int count, ShotDownloadState* pStates)
+{
+    if (count < 0)
+        return E_INVALIDARG;
+    if ((count > 0 && (names == nullptr || pStates == nullptr)) || GetDatabase() == nullptr)
+        return E_POINTER;
+    // The positions of each name; a name may be asked for more than once.
+    std::unordered_map<std::string, std::vector<int>> positions;
+    for (int i = 0; i < count; ++i)
+    {
+        if (names[i] == nullptr)
+            return E_POINTER;
+        pStates[i] = ShotDownloadState{};
+        positions[names[i]].push_back(i);
+    }
+    std::string name;
+    for (auto next = positions.begin(); next != positions.end();)
+    {
+        SqlStatement statement("SELECT Name, Status, SuspendFlag FROM Shot WHERE Name IN (");
+        for (int n = 0; next != positions.end() && n < kNamesPerStatement; ++next, ++n)
+            (n == 0 ? statement : statement.Append(",")).AppendText(next->first);
+        statement.Append(") ORDER BY Id ASC");
+        ComPtr<appfw::db::IQueryResult> result;
+        HRESULT hr = statement.ExecuteQuery(GetDatabase(), &result);
+        if (FAILED(hr))
+            return hr;
+        while (result->Next() == S_OK)
+        {
+            int status = 0;
+            int suspended = 0;
+            hr = ReadQueryText([&](char* buffer, int size, int* pLength) { return result->GetValue(0, buffer, size, pLength); },
+                               name);
+            if (SUCCEEDED(hr))
+                hr = result->GetValue(1, &status);
+            if (SUCCEEDED(hr))
+                hr = result->GetValue(2, &suspended);
+            if (FAILED(hr))
+                return hr;
+            const auto found = positions.find(name);
+            if (found == positions.end())
+                continue;
+            // The first row of a name, as GetShot reads it.
+            for (int i : found->second)
+            {
+                if (!pStates[i].found)
+                    pStates[i] = ShotDownloadState{true, static_cast<ShotStatus>(status), suspended != 0};
+            }
+        }
+    }
+    return S_OK;
 }
 
 HRESULT ProxyRepository::GetShot(const char* name, IProxyShotData** ppShot)

@@ -411,23 +411,42 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     if (!shots || shots->GetElementCount() < 1)
         return S_FALSE;
 
-    IProxyRepository* pRepository = m_repository.Get();
+    // The range's shots, then the state of their rows in one read: asked of
+    // every second, the range costs little while nothing changes.
+    std::vector<int> numbers;
+    std::vector<std::string> names;
     for (int i = 0; i < shots->GetElementCount(); ++i)
     {
-        // A range of thousands of shots: a stop does not wait for all of them.
-        if (IsStopRequested())
-            return S_FALSE;
         ComPtr<IShotEntryElement> entry =
             FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
         int shotNumber = 0;
         if (!entry || !FeedElements::ReadNumber(entry->GetTitle(), shotNumber))
             continue;
-        const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), entry->GetTitle());
-        ComPtr<IProxyShotData> shot;
-        if (pRepository->GetShot(name.c_str(), &shot) == S_OK && shot &&
-            (shot->SuspendFlag() || shot->Status() != ShotStatus::None))
+        numbers.push_back(shotNumber);
+        names.push_back(RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), entry->GetTitle()));
+    }
+    std::vector<const char*> nameTexts;
+    nameTexts.reserve(names.size());
+    for (const std::string& name : names)
+        nameTexts.push_back(name.c_str());
+    // A read that fails leaves the shots it did not reach as not found: they
+    // are requested, as a shot without a row is.
+    std::vector<ShotDownloadState> states(names.size());
+    m_repository.Get()->GetShotDownloadStates(nameTexts.data(), static_cast<int>(nameTexts.size()), states.data());
+
+    std::set<int> requested;
+    for (size_t i = 0; i < numbers.size(); ++i)
+    {
+        // A range of thousands of shots: a stop does not wait for all of them.
+        if (IsStopRequested())
+            return S_FALSE;
+        // A shot that was requested, downloaded, failed or suspended by the
+        // user is not requested again, nor is a row listed a second time (the
+        // first request made it requested).
+        if (states[i].found &&
+            (states[i].suspended || states[i].status != ShotStatus::None || !requested.insert(numbers[i]).second))
             continue;
-        DownloadShot(shotNumber, true, false);
+        DownloadShot(numbers[i], true, false);
     }
     return S_OK;
 }

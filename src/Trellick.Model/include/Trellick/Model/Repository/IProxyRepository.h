@@ -13,6 +13,7 @@
 #include "Trellick/Model/Repository/ProxyDownloadShotDataProperty.h"
 #include "Trellick/Model/Repository/ProxyMetadataProperty.h"
 #include "Trellick/Model/Repository/ProxyShotDataProperty.h"
+#include "Trellick/Model/Repository/ShotDownloadState.h"
 
 namespace Trellick::Model::Repository {
 
@@ -75,6 +76,11 @@ struct IProxyRepository : public IRepository
     // as they are read (no records are made). A failure of the read ends it
     // with its code; the receiver may have been given some clips by then.
     virtual HRESULT GetDownloadShotClipPaths(IClipPathReceiver* pReceiver) = 0;
+    // The download state of each named shot, read in one statement for
+    // hundreds of names (no records are made): pStates[i] is that of
+    // names[i], found false when no Shot row has that name. A failure of a
+    // read ends it with its code; the states not read by then are not found.
+    virtual HRESULT GetShotDownloadStates(const char* const* names, int count, ShotDownloadState* pStates) = 0;
 };
 
 } // namespace Trellick::Model::Repository
