@@ -9,7 +9,7 @@
 #include <chrono>
 #include <map>
 
-#include "../model/OwnSimulatedService.h"
+#include "OwnSimulatedService.h"
 #include "FakeViewController.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"

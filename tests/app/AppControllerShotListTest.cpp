@@ -4,7 +4,7 @@
 #include <climits>
 #include <optional>
 
-#include "../model/OwnSimulatedService.h"
+#include "OwnSimulatedService.h"
 #include "Controller/AppController.h"
 #include "Controller/ShotListQuery.h"
 #include "ControllerFixture.h"

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 
 #include "ErrorText.h"
-#include "SimulatedServiceAdmin.h"
+#include "OwnSimulatedService.h"
 #include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
@@ -21,8 +21,9 @@ namespace {
 
 // The clip and clip-file feeds through the real HTTP client against the
 // simulated service, over a shot of its own with more clips than fit a page.
-// The shot is dated 2001 and has an author of its own, so that the shot feeds
-// other tests read do not see it, and it is deleted again.
+// The shot is added to a service of the test's own: the walks of the shot
+// feed that other tests make on the shared service read every page and would
+// register it.
 class ClipFeedSimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
@@ -35,10 +36,9 @@ protected:
             return;
 
         const QJsonObject shot =
-            SimulatedServiceAdmin(HttpRequestType::POST, "shots",
-                                  "{\"clips\": " + std::to_string(ClipCount) +
-                                      ", \"author\": \"clip-feed-test\", \"uploaded\": \"2001-01-01T00:00:00+00:00\"}")
-                .object();
+            m_server.AdminJson(HttpRequestType::POST, "shots",
+                               "{\"clips\": " + std::to_string(ClipCount) +
+                                   ", \"author\": \"clip-feed-test\", \"uploaded\": \"2001-01-01T00:00:00+00:00\"}");
         m_shot = shot.value("number").toInt(-1);
         ASSERT_GE(m_shot, 0) << "the service did not add a shot";
         for (const QJsonValue& clip : shot.value("clips").toArray())
@@ -46,20 +46,11 @@ protected:
         ASSERT_EQ(ClipCount, static_cast<int>(m_clips.size()));
     }
 
-    void TearDown() override
-    {
-        if (m_shot >= 0)
-        {
-            SimulatedServiceAdmin(HttpRequestType::DELETE, "faults/" + std::to_string(m_fault));
-            SimulatedServiceAdmin(HttpRequestType::DELETE, "shots/" + std::to_string(m_shot));
-        }
-    }
-
     // A fault rule on a path of this test's own shot.
     void Fault(const std::string& rule)
     {
-        m_fault = SimulatedServiceAdmin(HttpRequestType::POST, "faults", rule).object().value("id").toInt(0);
-        ASSERT_GT(m_fault, 0) << rule;
+        const int fault = m_server.AdminJson(HttpRequestType::POST, "faults", rule).value("id").toInt(0);
+        ASSERT_GT(fault, 0) << rule;
     }
 
     ComPtr<IKeyValueCollection> Maximum(const char* value)
@@ -77,8 +68,10 @@ protected:
         return clip;
     }
 
+    std::string ServiceUrl() const override { return m_server.Url(); }
+
+    OwnSimulatedService m_server;
     int m_shot = -1;
-    int m_fault = 0;
     std::vector<int> m_clips;
 };
 
@@ -135,7 +128,7 @@ TEST_F(ClipFeedSimulatedServiceTest, FilesOfAClipFillTheirSlots)
         ASSERT_NE(nullptr, slot.first) << slot.second;
         EXPECT_STREQ(slot.second, slot.first->GetTitle());
         const std::string source = slot.first->GetContentSrc();
-        EXPECT_EQ(0u, source.rfind(SimulatedService::Url(), 0)) << source;
+        EXPECT_EQ(0u, source.rfind(m_server.Url(), 0)) << source;
         EXPECT_NE(std::string::npos, source.find("/" + std::to_string(m_shot) + "/")) << source;
         EXPECT_NE(0, slot.first->GetUpdated().year);
     }
@@ -144,7 +137,7 @@ TEST_F(ClipFeedSimulatedServiceTest, FilesOfAClipFillTheirSlots)
 
 TEST_F(ClipFeedSimulatedServiceTest, MissingShotAndClipFailWithTheirCode)
 {
-    SimulatedServiceAdmin(HttpRequestType::DELETE, "shots/" + std::to_string(m_shot));
+    m_server.Admin(HttpRequestType::DELETE, "shots/" + std::to_string(m_shot));
     ComPtr<IDataElementList> list;
     ComPtr<appfw::IErrorInfo> error;
     EXPECT_TRUE(FAILED(m_pService->GetClipList(nullptr, m_shot, &list, &error)));

@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "appfw/net/NetworkErrors.h"
-#include "HttpResponseHelper.h"
-#include "RealHttpClient.h"
+#include "OwnSimulatedService.h"
 #include "SimulatedService.h"
 #include "SimulatedServiceTest.h"
 #include "Trellick/SDK/IClipMetadata.h"
@@ -22,22 +21,6 @@ using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;
 
 namespace {
-
-// A request to the simulated service's test-control endpoint; the reply's body.
-std::string Admin(HttpRequestType type, const std::string& path, const std::string& body = std::string())
-{
-    ComPtr<appfw::net::IHttpClient> pClient = CreateRealHttpClient();
-    ComPtr<appfw::net::IHttpRequest> pRequest;
-    if (!pClient || FAILED(pClient->CreateRequest(type, &pRequest)) ||
-        FAILED(pRequest->SetURL((SimulatedService::AdminUrl() + path).c_str())))
-        return std::string();
-    pRequest->SetContent(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
-    ComPtr<appfw::net::IHttpResponse> pResponse;
-    if (FAILED(pClient->SendRequest(pRequest, &pResponse, 0)) || !pResponse)
-        return std::string();
-    const std::vector<unsigned char> content = appfw::net::HttpResponseHelper::GetContent(pResponse);
-    return std::string(content.begin(), content.end());
-}
 
 QJsonObject JsonObject(const std::string& text)
 {
@@ -99,34 +82,29 @@ void ExpectEqual(const Values& expected, const Values& actual, const std::string
 }
 
 // Clip metadata through the real HTTP client against the simulated service.
-// Writes go to a shot that the test adds (dated 2001, with an author of its
-// own, so that the shot feeds other tests read do not show it) and deletes.
+// Writes go to a shot that the test adds to a service of its own: the walks of
+// the shot feed that other tests make on the shared service would register it.
 class ClipMetadataSimulatedServiceTest : public SimulatedServiceTest
 {
 protected:
-    void TearDown() override
-    {
-        if (m_shot >= 0)
-            Admin(HttpRequestType::DELETE, "shots/" + std::to_string(m_shot));
-    }
+    std::string ServiceUrl() const override { return m_server.Url(); }
 
     // Adds a shot of one clip; its clip number.
     int AddClip()
     {
-        const QJsonObject shot = JsonObject(
-            Admin(HttpRequestType::POST, "shots",
-                  R"({"clips": 1, "author": "clip-metadata-test", "uploaded": "2001-01-01T00:00:00+00:00"})"));
-        m_shot = shot.value("number").toInt(-1);
+        const QJsonObject shot = m_server.AdminJson(
+            HttpRequestType::POST, "shots",
+            R"({"clips": 1, "author": "clip-metadata-test", "uploaded": "2001-01-01T00:00:00+00:00"})");
         const QJsonArray clips = shot.value("clips").toArray();
         return clips.isEmpty() ? -1 : clips.first().toInt(-1);
     }
 
     // The body of the last PUT of the clip's metadata that the service received.
-    static std::string LastPutBody(int clip)
+    std::string LastPutBody(int clip)
     {
         std::string body = "<none>";
         const std::string path = "rest/clips_metadata/" + std::to_string(clip);
-        std::istringstream lines(Admin(HttpRequestType::GET, "journal"));
+        std::istringstream lines(m_server.Admin(HttpRequestType::GET, "journal").toStdString());
         for (std::string line; std::getline(lines, line);)
         {
             const QJsonObject entry = JsonObject(line);
@@ -136,7 +114,7 @@ protected:
         return body;
     }
 
-    int m_shot = -1;
+    OwnSimulatedService m_server;
 };
 
 TEST_F(ClipMetadataSimulatedServiceTest, EveryClipOfTheDataSetReadsAsItsMetadata)

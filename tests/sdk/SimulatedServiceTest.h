@@ -21,11 +21,15 @@ protected:
                                                    reinterpret_cast<void**>(&m_pService)));
         ASSERT_EQ(S_OK, m_pService->SetHttpClient(m_pClient));
         Trellick::SDK::NetworkSettings settings;
-        settings.url = SimulatedService::Url();
+        settings.url = ServiceUrl();
         settings.userId = SimulatedService::User();
         settings.password = SimulatedService::Password();
         ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(settings));
     }
+
+    // The service the web service talks to: the one the test programs share,
+    // unless a fixture has one of its own.
+    virtual std::string ServiceUrl() const { return SimulatedService::Url(); }
 
     ComPtr<appfw::net::IHttpClient> m_pClient;
     ComPtr<Trellick::SDK::IWebService> m_pService;
