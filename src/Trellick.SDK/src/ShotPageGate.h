@@ -4,13 +4,15 @@
 
 namespace Trellick::SDK {
 
-// Lets the pages of the shot feed come in one at a time within the process.
-// A page is held several times over while it comes in (the network layer's
-// buffer, the reply's copy, the page's own text); a page of thousands of
-// entries is tens of MB each time, and the readers of the shot feed (the
-// list refresh, the walk of the download manager, the automatic range, the
-// update monitor) often ask for the same large page at once. The page's
-// entries are read after the pass is given back.
+// Lets the pages of the shot feed be read one at a time within the process.
+// A page of thousands of entries is tens of MB while it comes in (the
+// network layer's buffer, the page's own text) and again while its entries
+// are read into a list, and the readers of the shot feed (the list refresh,
+// the walk of the download manager, the automatic range, the update monitor)
+// often ask for the same large page at once. A reader holds the pass for the
+// whole read of a page, its fetch and the reading of its entries, and lets
+// the page's text go before it gives the pass back; so at most one page text
+// and one page's worth of entries being read exist at a time.
 class ShotPageGate
 {
 public:

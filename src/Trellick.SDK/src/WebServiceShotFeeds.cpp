@@ -104,17 +104,18 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
     {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
         AddQueryParams(pRequest, pQuery);
-        FeedPage page;
+        ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
         {
+            // The page (declared after the pass) is let go before the pass is given back.
             const ShotPageGate pass;
+            FeedPage page;
             auto pResponse = SendAndCheck(pClient, pRequest, 0);
             page.Read(pResponse);
+            const ResponseEntity::Feed& feed = page.Feed();
+            pNumber->SetTotal(feed.totalResults);
+            pNumber->SetStartIndex(feed.startIndex);
+            pNumber->SetItemsPerPage(feed.itemsPerPage);
         }
-        const ResponseEntity::Feed& feed = page.Feed();
-        ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
-        pNumber->SetTotal(feed.totalResults);
-        pNumber->SetStartIndex(feed.startIndex);
-        pNumber->SetItemsPerPage(feed.itemsPerPage);
         *ppNumber = pNumber.Detach();
         return S_OK;
     }
@@ -170,13 +171,12 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
         NextPageLinks links;
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
+            // The pass covers the whole read of the page, its fetch and the
+            // reading of its entries into the list; the page (declared after
+            // the pass) is let go before the pass is given back.
+            const ShotPageGate pass;
             FeedPage page;
-            bool fetched = false;
-            {
-                const ShotPageGate pass;
-                fetched = page.Fetch(pClient, pRequest, firstPage + i);
-            }
-            if (!fetched)
+            if (!page.Fetch(pClient, pRequest, firstPage + i))
                 break;
             ++pagesRead;
             totalResults = page.Feed().totalResults;
