@@ -24,11 +24,11 @@ public:
     // reply's status lies outside 200 to 299; otherwise the reply is read (Read).
     bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page);
 
-    // Takes the reply's body over (the response is left without it) and reads the feed's own elements. A body that is
-    // refused unread (too large, an element of too many attributes outside the
-    // entries) or whose text outside the entries is not well-formed XML throws
-    // NetworkException (E_FAIL) saying why: a page that does not read is a
-    // failure, not an empty page.
+    // Takes the reply's body over (the response is left without it) and reads
+    // the feed's own elements. A body that is refused unread (too large, an
+    // element of too many attributes outside the entries) or whose text outside
+    // the entries is not well-formed XML throws NetworkException (E_FAIL)
+    // saying why: a page that does not read is a failure, not an empty page.
     void Read(appfw::net::IHttpResponse* pResponse);
 
     // The feed's header and counts; its entries are read with ReadEntries.

@@ -1,6 +1,5 @@
 #include "Repository/ProxyRepository.h"
 
-#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
