@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "appfw/net/NetworkErrors.h"
+#include "util/QtSharedDataCopy.h"
 
 namespace appfw::net {
 
@@ -66,8 +67,16 @@ bool QtNetworkUtil::IsSameOrigin(const QUrl& a, const QUrl& b)
 void QtNetworkUtil::WatchCertificate(QNetworkReply* pReply)
 {
     QObject::connect(pReply, &QNetworkReply::sslErrors, pReply, [pReply](const QList<QSslError>& errors) {
-        if (!errors.isEmpty())
-            pReply->setProperty(kCertificateErrorProperty, errors.first().errorString());
+        // The list is Qt's HTTP thread's, handed over for the slot's run and
+        // freed there after it: the reason is copied out before it is kept.
+        QString reason;
+        {
+            const util::QtSharedDataCopy copy;
+            if (!errors.isEmpty())
+                reason = errors.first().errorString();
+        }
+        if (!reason.isEmpty())
+            pReply->setProperty(kCertificateErrorProperty, reason);
     });
 }
 
