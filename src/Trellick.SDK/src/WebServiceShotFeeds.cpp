@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 
+#include "Entry/ShotEntryElement.h"
 #include "Entry/ShotEntryElementList.h"
 #include "Entry/ShotNumberElement.h"
 #include "FeedEntryParts.h"
@@ -60,14 +61,10 @@ void AddTextParam(IHttpRequest* pRequest, const char* name, const char* value)
         pRequest->AddQueryParam(name, value);
 }
 
-// A new child of pList filled from the entry; failures of the single calls are
-// not examined, so an entry whose content does not read keeps an empty content.
-void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
+// pShot filled from the entry; failures of the single calls are not
+// examined, so an entry whose content does not read keeps an empty content.
+void FillShot(IShotEntryElement* pShot, const ResponseEntity::ShotEntry& entry)
 {
-    ComPtr<IShotEntryElement> pShot;
-    pList->InsertElement(-1, IID_IShotEntryElement, reinterpret_cast<void**>(&pShot));
-    if (!pShot)
-        return;
     pShot->SetTitle(entry.title.c_str());
     pShot->SetID(entry.id.c_str());
     pShot->SetUpdated(entry.updated);
@@ -89,6 +86,15 @@ void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
     pShot->CreateContent(&pContent);
     if (pContent)
         pContent->SetContentXml(entry.content.xml.c_str());
+}
+
+// A new child of pList filled from the entry.
+void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
+{
+    ComPtr<IShotEntryElement> pShot;
+    pList->InsertElement(-1, IID_IShotEntryElement, reinterpret_cast<void**>(&pShot));
+    if (pShot)
+        FillShot(pShot, entry);
 }
 
 } // namespace
@@ -177,15 +183,10 @@ HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* global
     const HRESULT hr = ReadShotPages(
         pClient, firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order,
         [pVisitor, &answer](const ResponseEntity::ShotEntry& entry) {
-            // The entry is made as GetShotList makes it, in a list of its own
-            // that lives for the visitor's call only.
-            ComPtr<IDataElementList> pOne(new ShotEntryElementList(nullptr));
-            AppendShot(pOne, entry);
-            ComPtr<IShotEntryElement> pShot;
-            if (IDataElement* pElement = pOne->GetElement(0))
-                pElement->QueryInterface(IID_IShotEntryElement, reinterpret_cast<void**>(&pShot));
-            if (!pShot)
-                return true;
+            // The shot is filled as GetShotList fills the ones of its list,
+            // without a parent: a visitor may keep it.
+            ComPtr<IShotEntryElement> pShot(new ShotEntryElement(nullptr));
+            FillShot(pShot, entry);
             answer = pVisitor->OnShotEntry(pShot);
             return answer == S_OK;
         },
