@@ -20,6 +20,12 @@ namespace {
 
 using Requests = std::vector<std::vector<std::pair<std::string, std::string>>>;
 
+// An entry larger than an entry can be: passed over, with a log line, when it is read.
+std::string Unreadable()
+{
+    return "<entry><title>" + std::string(1024 * 1024, '9') + "</title></entry>";
+}
+
 // A visitor on the test's stack that notes each shot's title and answers as
 // the test says.
 class TitleVisitor : public IShotEntryVisitor
@@ -87,9 +93,7 @@ TEST_F(ShotFeedReaderTest, ReadsWhatTheListHoldsWithTheSameRequestsAndResults)
     const DateTimeOffset from = {2024, 3, 7, 12, 30, 0, 540};
     const std::vector<std::vector<PagedHttpClient::Page>> feeds = {
         {{200, FeedText::Page(FeedText::Entries(1, 2), true, 5)},
-         {200, FeedText::Page({FeedText::Entry("3"), "<entry>no title</entry>", "<entry><title>4</title><x>"
-                                                                                   "</entry>",
-                               FeedText::Entry("5")},
+         {200, FeedText::Page({FeedText::Entry("3"), "<entry>no title</entry>", Unreadable(), FeedText::Entry("5")},
                               false, 5)}},
         {{200, FeedText::Page(FeedText::Entries(1, 2), true, 9, "http://127.0.0.1/atom?page=1")},
          {200, FeedText::Page(FeedText::Entries(3, 2), true, 9, "http://127.0.0.1/atom?page=1")}},
@@ -137,6 +141,8 @@ TEST_F(ShotFeedReaderTest, ReadsWhatTheListHoldsWithTheSameRequestsAndResults)
                 listedTitles.push_back(shot->GetTitle());
             }
             EXPECT_EQ(listedTitles, visitor.titles);
+            if (f == 0 && maxPages == 0)
+                EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "5"}), visitor.titles);
         }
     }
 }
@@ -151,7 +157,7 @@ TEST_F(ShotFeedReaderTest, TheVisitorEndsTheReadWhereItSays)
     m_pService->SetLogManager(log);
     const std::vector<PagedHttpClient::Page> feed = {
         {200, FeedText::Page({"<entry>no title</entry>", FeedText::Entry("1"), FeedText::Entry("2"),
-                              "<entry><title>3</title><x></entry>", FeedText::Entry("4")},
+                              Unreadable(), FeedText::Entry("4")},
                              true, 9)},
         {200, FeedText::Page(FeedText::Entries(5, 2), false, 9)}};
     const struct
@@ -164,7 +170,7 @@ TEST_F(ShotFeedReaderTest, TheVisitorEndsTheReadWhereItSays)
     } cases[] = {
         {1, 1, S_FALSE, S_OK, {"1"}},
         {0, 2, S_FALSE, S_FALSE, {"1", "2"}},
-        {0, 1, E_ABORT, E_ABORT, {"1"}},
+        {0, 1, E_UNEXPECTED, E_UNEXPECTED, {"1"}},
     };
     for (const auto& c : cases)
     {

@@ -23,11 +23,11 @@ class XMLDocument;
 class XMLElement;
 } // namespace tinyxml2
 
-namespace Trellick::SDK {
-
 namespace ResponseEntity {
 struct ShotEntry;
 } // namespace ResponseEntity
+
+namespace Trellick::SDK {
 
 // The cloud service client. Operations are grouped in files of their own:
 // WebService.cpp (object and settings), WebServiceRequest.cpp (request
