@@ -53,6 +53,8 @@ HRESULT WebService::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 {
     if (iid == IID_IWebService)
         return GetInterface(static_cast<IWebService*>(this), ppOut);
+    if (iid == IID_IShotFeedReader)
+        return GetInterface(static_cast<IShotFeedReader*>(this), ppOut);
     if (iid == appfw::logging::IID_ISetLogManager)
         return GetInterface(static_cast<appfw::logging::ISetLogManager*>(this), ppOut);
     return Unknown::NonDelegatingQueryInterface(iid, ppOut);

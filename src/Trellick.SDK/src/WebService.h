@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "Util/XmlBodyCheck.h"
 #include "appfw/Unknown.h"
@@ -22,13 +23,20 @@ class XMLDocument;
 class XMLElement;
 } // namespace tinyxml2
 
+namespace ResponseEntity {
+struct ShotEntry;
+} // namespace ResponseEntity
+
 namespace Trellick::SDK {
 
 // The cloud service client. Operations are grouped in files of their own:
 // WebService.cpp (object and settings), WebServiceRequest.cpp (request
 // conventions shared by every operation), WebServiceLogin.cpp (login, traffic
 // report, shot deletion) and one file per further group of operations.
-class WebService : public Unknown, public IWebService, public appfw::logging::ISetLogManager
+class WebService : public Unknown,
+                   public IWebService,
+                   public IShotFeedReader,
+                   public appfw::logging::ISetLogManager
 {
 public:
     WebService();
@@ -104,6 +112,12 @@ public:
     HRESULT CreateEventEntry(IEventEntryElement** ppEntry) override;
     HRESULT UploadFile(const char* localPath, appfw::IErrorInfo** ppError) override;
 
+    // IShotFeedReader
+    HRESULT ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                         const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
+                         SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
+                         appfw::IErrorInfo** ppError) override;
+
     // Request conventions, used by the operations and by the transfer objects.
 
     // A new request of type for path: joined to the base URL unless absoluteUrl.
@@ -177,6 +191,14 @@ public:
     static constexpr int LoginTimeout = 10000;
 
 private:
+    // The shot feed's pages as GetShotList reads them (see there, with its
+    // results), each entry that reads as a shot handed to take, in document
+    // order, until take answers false: then no further entry nor page is read.
+    HRESULT ReadShotPages(appfw::net::IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
+                          const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user, const char* media,
+                          SortItem item, SortOrder order,
+                          const std::function<bool(const ResponseEntity::ShotEntry&)>& take, bool* pHasNext,
+                          int* pTotalResults, appfw::IErrorInfo** ppError);
     void PushSettings(appfw::net::IHttpClient* pClient) const;
     void WarnOnPlainTextUrl(const std::string& url);
 

@@ -1,7 +1,9 @@
-#include <new>
 #include <climits>
 #include <cstdio>
+#include <functional>
+#include <new>
 
+#include "Entry/ShotEntryElement.h"
 #include "Entry/ShotEntryElementList.h"
 #include "Entry/ShotNumberElement.h"
 #include "FeedEntryParts.h"
@@ -59,14 +61,10 @@ void AddTextParam(IHttpRequest* pRequest, const char* name, const char* value)
         pRequest->AddQueryParam(name, value);
 }
 
-// A new child of pList filled from the entry; failures of the single calls are
-// not examined, so an entry whose content does not read keeps an empty content.
-void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
+// pShot filled from the entry; failures of the single calls are not
+// examined, so an entry whose content does not read keeps an empty content.
+void FillShot(IShotEntryElement* pShot, const ResponseEntity::ShotEntry& entry)
 {
-    ComPtr<IShotEntryElement> pShot;
-    pList->InsertElement(-1, IID_IShotEntryElement, reinterpret_cast<void**>(&pShot));
-    if (!pShot)
-        return;
     pShot->SetTitle(entry.title.c_str());
     pShot->SetID(entry.id.c_str());
     pShot->SetUpdated(entry.updated);
@@ -88,6 +86,15 @@ void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
     pShot->CreateContent(&pContent);
     if (pContent)
         pContent->SetContentXml(entry.content.xml.c_str());
+}
+
+// A new child of pList filled from the entry.
+void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
+{
+    ComPtr<IShotEntryElement> pShot;
+    pList->InsertElement(-1, IID_IShotEntryElement, reinterpret_cast<void**>(&pShot));
+    if (pShot)
+        FillShot(pShot, entry);
 }
 
 } // namespace
@@ -140,9 +147,61 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
+    ComPtr<IDataElementList> pList;
     try
     {
-        ComPtr<IDataElementList> pList(new ShotEntryElementList(nullptr));
+        pList = new ShotEntryElementList(nullptr);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return E_OUTOFMEMORY;
+    }
+    const HRESULT hr = ReadShotPages(
+        pClient, firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order,
+        [&pList](const ResponseEntity::ShotEntry& entry) {
+            AppendShot(pList, entry);
+            return true;
+        },
+        pHasNext, pTotalResults, ppError);
+    if (FAILED(hr))
+        return hr;
+    *ppList = pList.Detach();
+    return hr;
+}
+
+HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                                 const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
+                                 SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
+                                 appfw::IErrorInfo** ppError)
+{
+    ComPtr<IHttpClient> pClient;
+    if (FAILED(GetHttpClient(&pClient)))
+        return AFW_E_NOT_OPEN;
+    if (pVisitor == nullptr)
+        return E_POINTER;
+    HRESULT answer = S_OK;
+    const HRESULT hr = ReadShotPages(
+        pClient, firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order,
+        [pVisitor, &answer](const ResponseEntity::ShotEntry& entry) {
+            // The shot is filled as GetShotList fills the ones of its list,
+            // without a parent: a visitor may keep it.
+            ComPtr<IShotEntryElement> pShot(new ShotEntryElement(nullptr));
+            FillShot(pShot, entry);
+            answer = pVisitor->OnShotEntry(pShot);
+            return answer == S_OK;
+        },
+        pHasNext, pTotalResults, ppError);
+    return FAILED(hr) || SUCCEEDED(answer) ? hr : answer;
+}
+
+HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
+                                  const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user,
+                                  const char* media, SortItem item, SortOrder order,
+                                  const std::function<bool(const ResponseEntity::ShotEntry&)>& take, bool* pHasNext,
+                                  int* pTotalResults, appfw::IErrorInfo** ppError)
+{
+    try
+    {
         if (firstPage < 1)
             firstPage = 1;
         if (maxPages < 1)
@@ -168,12 +227,13 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
         bool hasNext = false;
         int totalResults = 0;
         int pagesRead = 0;
+        bool stopped = false;
         NextPageLinks links;
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
             // The pass covers the whole read of the page, its fetch and the
-            // reading of its entries into the list; the page (declared after
-            // the pass) is let go before the pass is given back.
+            // reading of its entries; the page (declared after the pass) is
+            // let go before the pass is given back.
             const ShotPageGate pass;
             FeedPage page;
             if (!page.Fetch(pClient, pRequest, firstPage + i))
@@ -182,15 +242,15 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
             totalResults = page.Feed().totalResults;
             page.ReadEntries(m_log, "/rest/shots/atom", [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ShotEntry entry;
-                if (entry.Parse(pElement))
-                    AppendShot(pList, entry);
-                return true;
+                if (entry.Parse(pElement) && !take(entry))
+                    stopped = true;
+                return !stopped;
             });
             hasNext = links.LeadsOn(page.Feed().header);
             if (links.Looped())
                 LOG_WARN(m_log, "Shot feed links back to a page already read; no further page is read. : Page=%d",
                          firstPage + i);
-            if (!hasNext || i + 1 == maxPages)
+            if (stopped || !hasNext || i + 1 == maxPages)
                 break;
         }
 
@@ -198,7 +258,6 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
             *pHasNext = hasNext;
         if (pTotalResults != nullptr)
             *pTotalResults = totalResults;
-        *ppList = pList.Detach();
         return pagesRead < maxPages ? S_FALSE : S_OK;
     }
     catch (const NetworkException& failure)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Service/FeedElements.h"
+#include "Service/ShotEntryVisitor.h"
 #include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -397,34 +398,37 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     to.second = 59;
     const Trellick::SDK::DateTimeOffset* pTo = isValidBound(m_settings.autoDownloadTo) ? &to : nullptr;
 
-    ComPtr<IDataElementList> shots;
+    // The range's shots, then the state of their rows in one read: asked of
+    // every second, the range costs little while nothing changes. The feed is
+    // read entry by entry for the numbers and names alone: no list of its
+    // entries is held, also while the walk of the shot list holds its own.
+    int entries = 0;
+    std::vector<int> numbers;
+    std::vector<std::string> names;
+    ShotEntryVisitor collect([&](IShotEntryElement* pEntry) {
+        ++entries;
+        int shotNumber = 0;
+        if (!FeedElements::ReadNumber(pEntry->GetTitle(), shotNumber))
+            return S_OK;
+        numbers.push_back(shotNumber);
+        names.push_back(RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), pEntry->GetTitle()));
+        return S_OK;
+    });
     ComPtr<appfw::IErrorInfo> pError;
-    const HRESULT hr = m_webService.Get()->GetShotList(1, -1, nullptr, pFrom, pTo, nullptr, nullptr,
-                                                       Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                                       nullptr, nullptr, &shots, &pError);
+    HRESULT hr = S_OK;
+    ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(m_webService.Get(), hr);
+    if (pReader)
+        hr = pReader->ReadShotList(1, -1, nullptr, pFrom, pTo, nullptr, nullptr, Trellick::SDK::SortItem::None,
+                                   Trellick::SDK::SortOrder::None, &collect, nullptr, nullptr, &pError);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
         LogFailureReason(pError);
         return hr;
     }
-    if (!shots || shots->GetElementCount() < 1)
+    if (entries < 1)
         return S_FALSE;
 
-    // The range's shots, then the state of their rows in one read: asked of
-    // every second, the range costs little while nothing changes.
-    std::vector<int> numbers;
-    std::vector<std::string> names;
-    for (int i = 0; i < shots->GetElementCount(); ++i)
-    {
-        ComPtr<IShotEntryElement> entry =
-            FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
-        int shotNumber = 0;
-        if (!entry || !FeedElements::ReadNumber(entry->GetTitle(), shotNumber))
-            continue;
-        numbers.push_back(shotNumber);
-        names.push_back(RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), entry->GetTitle()));
-    }
     std::vector<const char*> nameTexts;
     nameTexts.reserve(names.size());
     for (const std::string& name : names)

@@ -3,10 +3,11 @@
 #include <chrono>
 #include <ctime>
 #include <new>
+#include <string>
 
 #include "Service/ModelUtil.h"
+#include "Service/ShotEntryVisitor.h"
 #include "Trellick/Model/ModelResult.h"
-#include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "comptr.h"
 
@@ -165,42 +166,47 @@ HRESULT ProxyUpdateMonitor::GetLastestUploadDateTimeAndPublished(int& shotNumber
     if (pWebService == nullptr)
         return MODEL_E_INVALID_STATE;
 
-    ComPtr<Trellick::SDK::IDataElementList> pList;
-    const HRESULT hr = pWebService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                Trellick::SDK::SortItem::Uploaded,
-                                                Trellick::SDK::SortOrder::Descending, nullptr, nullptr, &pList,
-                                                nullptr);
+    // Page 1 is read up to its first shot only, the newest: the monitor asks
+    // for nothing else, and the page may hold thousands of entries.
+    bool found = false;
+    std::string title;
+    const Trellick::SDK::DateTimeOffset none{};
+    Trellick::SDK::DateTimeOffset updated{};
+    Trellick::SDK::DateTimeOffset publishedAt{};
+    ShotEntryVisitor first([&](Trellick::SDK::IShotEntryElement* pEntry) {
+        found = true;
+        const char* pTitle = pEntry->GetTitle();
+        title = pTitle != nullptr ? pTitle : "";
+        const Trellick::SDK::DateTimeOffset* pUpdated = pEntry->GetUpdated();
+        updated = pUpdated != nullptr ? *pUpdated : none;
+        const Trellick::SDK::DateTimeOffset* pPublished = pEntry->GetPublished();
+        publishedAt = pPublished != nullptr ? *pPublished : none;
+        return S_FALSE;
+    });
+    HRESULT hr = S_OK;
+    ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(pWebService, hr);
+    if (pReader)
+        hr = pReader->ReadShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   Trellick::SDK::SortItem::Uploaded, Trellick::SDK::SortOrder::Descending, &first,
+                                   nullptr, nullptr, nullptr);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
         return hr;
     }
-    if (!pList || pList->GetElementCount() < 1)
+    if (!found)
         return S_FALSE;
-
-    Trellick::SDK::IDataElement* pElement = pList->GetElement(0);
-    if (pElement == nullptr)
-        return E_POINTER;
-    ComPtr<Trellick::SDK::IShotEntryElement> pEntry;
-    const HRESULT queried =
-        pElement->QueryInterface(Trellick::SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&pEntry));
-    if (FAILED(queried))
-        return queried;
 
     // An entry without a shot number in its title cannot be reported.
     int number = 0;
-    if (!ModelUtil::ReadShotNumber(pEntry->GetTitle(), number))
+    if (!ModelUtil::ReadShotNumber(title.c_str(), number))
         return E_FAIL;
 
-    const Trellick::SDK::DateTimeOffset* pUpdated = pEntry->GetUpdated();
-    if (pUpdated != nullptr)
-        uploaded = DateTimeOffset{pUpdated->year, pUpdated->month,  pUpdated->day,   pUpdated->hour,
-                                  pUpdated->minute, pUpdated->second, pUpdated->offset};
+    uploaded = DateTimeOffset{updated.year,   updated.month,  updated.day,   updated.hour,
+                              updated.minute, updated.second, updated.offset};
     shotNumber = number;
-    const Trellick::SDK::DateTimeOffset* pPublished = pEntry->GetPublished();
-    published = pPublished != nullptr &&
-                (pPublished->year != 0 || pPublished->month != 0 || pPublished->day != 0 || pPublished->hour != 0 ||
-                 pPublished->minute != 0 || pPublished->second != 0);
+    published = publishedAt.year != 0 || publishedAt.month != 0 || publishedAt.day != 0 || publishedAt.hour != 0 ||
+                publishedAt.minute != 0 || publishedAt.second != 0;
     return S_OK;
 }
 
