@@ -14,19 +14,20 @@ using Trellick::ShotInfo;
 using Trellick::ShotSortOrder;
 using Trellick::ShotStatus;
 using Column = ShotListModel::ColumnType;
+using Row = ShotListModel::Row;
 
-std::vector<int> Numbers(const std::vector<ShotInfo>& shots)
+std::vector<int> Numbers(const std::vector<Row>& shots)
 {
     std::vector<int> numbers;
-    for (const ShotInfo& shot : shots)
-        numbers.push_back(shot.ShotNumber);
+    for (const Row& shot : shots)
+        numbers.push_back(shot->ShotNumber);
     return numbers;
 }
 
-ShotInfo Numbered(int number)
+Row Numbered(int number)
 {
-    ShotInfo shot{};
-    shot.ShotNumber = number;
+    Row shot = std::make_shared<ShotInfo>();
+    shot->ShotNumber = number;
     return shot;
 }
 
@@ -99,11 +100,11 @@ TEST(StatusListSortTest, KeysOfTheColumns)
     };
     for (const SortCase& c : cases)
     {
-        std::vector<ShotInfo> shots;
+        std::vector<Row> shots;
         for (size_t i = 0; i < c.rows.size(); ++i)
         {
             shots.push_back(Numbered(static_cast<int>(i) + 1));
-            c.rows[i](shots.back());
+            c.rows[i](*shots.back());
         }
         StatusListSorter::Sort(shots, c.column, ShotSortOrder::Ascending);
         EXPECT_EQ(Numbers(shots), c.ascending) << c.name;
@@ -115,19 +116,19 @@ TEST(StatusListSortTest, KeysOfTheColumns)
 // Many not-a-number progresses among numbers still give an ordered list.
 TEST(StatusListSortTest, NotANumberProgressKeepsTheOrderStrict)
 {
-    std::vector<ShotInfo> shots;
+    std::vector<Row> shots;
     for (int i = 0; i < 500; ++i)
     {
-        ShotInfo shot = Numbered(i);
-        shot.Status = ShotStatus::Downloading;
-        shot.Progress = i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>((i * 7919) % 1000) / 1000.0f;
+        Row shot = Numbered(i);
+        shot->Status = ShotStatus::Downloading;
+        shot->Progress = i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>((i * 7919) % 1000) / 1000.0f;
         shots.push_back(shot);
     }
     StatusListSorter::Sort(shots, Column::Progress, ShotSortOrder::Descending);
     ASSERT_EQ(shots.size(), 500u);
     for (size_t i = 1; i < shots.size(); ++i)
     {
-        const auto key = [](const ShotInfo& shot) { return std::isnan(shot.Progress) ? -1.0f : shot.Progress; };
+        const auto key = [](const Row& shot) { return std::isnan(shot->Progress) ? -1.0f : shot->Progress; };
         EXPECT_GE(key(shots[i - 1]), key(shots[i])) << i;
     }
     StatusListSorter::Sort(shots, Column::Thumbnail, ShotSortOrder::Ascending);

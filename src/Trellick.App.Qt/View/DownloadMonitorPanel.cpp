@@ -86,6 +86,35 @@ int SortedSectionWidth(const QHeaderView& header, int section)
     return width;
 }
 
+// The order of the filter's sort choice.
+template <class Element>
+void SortByOrder(std::vector<Element>& shots, DownloadMonitorPanel::SortOrder order)
+{
+    using Panel = DownloadMonitorPanel;
+    if (shots.size() < 2 || order < Panel::UploadDescending || order > Panel::UserClipNameAscending)
+        return;
+    const ShotSortOrder direction = order % 2 == 1 ? ShotSortOrder::Descending : ShotSortOrder::Ascending;
+    switch (order)
+    {
+    case Panel::UploadDescending:
+    case Panel::UploadAscending:
+        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Updated; });
+        break;
+    case Panel::StartTCDescending:
+    case Panel::StartTCAscending:
+        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Metadata.StartTC; });
+        break;
+    case Panel::DurationDescending:
+    case Panel::DurationAscending:
+        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Metadata.Duration; });
+        break;
+    default:
+        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Metadata.UserClipName; });
+        break;
+    }
+}
+
+
 } // namespace
 
 DownloadMonitorPanel::DownloadMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
@@ -247,7 +276,7 @@ void DownloadMonitorPanel::AddShot(const ShotInfo& shotInfo)
     m_model->ClearDummyData();
     m_model->AddData(shotInfo);
     const SortOrder order = ToSortOrder(m_filterSettings.SortItem, m_filterSettings.SortOrder);
-    m_model->ReorderRows([order](std::vector<ShotInfo>& rows) { SortShotList(rows, order); });
+    m_model->ReorderRows([order](std::vector<DownloadShotListModel::Row>& rows) { SortShotList(rows, order); });
     AppendDummyRowWhenScrolling();
     UpdateTotalShotCount();
     RebuildShotIdMap();
@@ -326,27 +355,12 @@ DownloadMonitorPanel::SortOrder DownloadMonitorPanel::ToSortOrder(ShotSortItem i
 
 void DownloadMonitorPanel::SortShotList(std::vector<ShotInfo>& shots, SortOrder order)
 {
-    if (shots.size() < 2 || order < UploadDescending || order > UserClipNameAscending)
-        return;
-    const ShotSortOrder direction = order % 2 == 1 ? ShotSortOrder::Descending : ShotSortOrder::Ascending;
-    switch (order)
-    {
-    case UploadDescending:
-    case UploadAscending:
-        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Updated; });
-        break;
-    case StartTCDescending:
-    case StartTCAscending:
-        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Metadata.StartTC; });
-        break;
-    case DurationDescending:
-    case DurationAscending:
-        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Metadata.Duration; });
-        break;
-    default:
-        SortShotsByKey(shots, direction, [](const ShotInfo& shot) { return shot.Metadata.UserClipName; });
-        break;
-    }
+    SortByOrder(shots, order);
+}
+
+void DownloadMonitorPanel::SortShotList(std::vector<DownloadShotListModel::Row>& rows, SortOrder order)
+{
+    SortByOrder(rows, order);
 }
 
 QString DownloadMonitorPanel::MakeFrameRateString(int frameRateVal, int frameRateScale, int scanningMethod) const
@@ -510,9 +524,10 @@ void DownloadMonitorPanel::UpdateChoiceList(QComboBox& combo, std::string Trelli
 
 void DownloadMonitorPanel::UpdateTotalShotCount()
 {
-    const std::vector<ShotInfo>& rows = m_model->GetShots();
-    m_shotCount = static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [](const ShotInfo& shot) { return !DownloadShotListModel::IsDummy(shot); }));
+    const std::vector<DownloadShotListModel::Row>& rows = m_model->GetRows();
+    m_shotCount = static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const DownloadShotListModel::Row& row) {
+        return !DownloadShotListModel::IsDummy(*row);
+    }));
     ui.lblShotCount->setText(QString::asprintf("%d", m_shotCount));
 }
 

@@ -75,6 +75,7 @@ public:
     // Sorts by the order's key, odd orders descending and even ones ascending;
     // fewer than two shots or an order outside 1 to 8 leave the list as it is.
     static void SortShotList(std::vector<ShotInfo>& shots, SortOrder order);
+    static void SortShotList(std::vector<DownloadShotListModel::Row>& rows, SortOrder order);
     QString MakeFrameRateString(int frameRateVal, int frameRateScale, int scanningMethod) const;
     // Shows the shown shots sorted by the column (ascending for order 1,
     // descending otherwise) with the column's header arrow.

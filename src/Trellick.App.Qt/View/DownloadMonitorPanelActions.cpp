@@ -112,8 +112,9 @@ void DownloadMonitorPanel::DeleteDownloadedShotData()
         return;
     }
     std::vector<ShotInfo> failed;
-    for (const ShotInfo& shot : m_model->GetShots())
+    for (const DownloadShotListModel::Row& row : m_model->GetRows())
     {
+        const ShotInfo& shot = *row;
         if (!DownloadShotListModel::IsDummy(shot) && shot.Status == ShotStatus::Error && !shot.IsCombined &&
             !shot.IsTranscoded)
             failed.push_back(shot);

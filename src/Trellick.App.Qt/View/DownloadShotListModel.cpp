@@ -43,7 +43,7 @@ QVariant DownloadShotListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     Q_ASSERT(index.row() < rowCount());
     Q_ASSERT(index.column() < ColumnCount);
-    const Trellick::ShotInfo& shot = m_shots[static_cast<size_t>(index.row())];
+    const Trellick::ShotInfo& shot = *m_shots[static_cast<size_t>(index.row())];
     const int column = index.column();
 
     switch (role)
@@ -101,7 +101,7 @@ void DownloadShotListModel::UpdateData(int first, int last)
     emit dataChanged(index(first, 0), index(last, ColumnCount - 1), {});
 }
 
-void DownloadShotListModel::ReorderRows(const std::function<void(std::vector<Trellick::ShotInfo>& rows)>& reorder)
+void DownloadShotListModel::ReorderRows(const std::function<void(std::vector<Row>& rows)>& reorder)
 {
     const size_t rows = m_shots.size();
     reorder(m_shots);

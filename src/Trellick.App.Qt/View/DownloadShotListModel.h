@@ -73,7 +73,7 @@ public:
 
     // Lets reorder change the order of the rows (not their number) and
     // announces every row as changed.
-    void ReorderRows(const std::function<void(std::vector<Trellick::ShotInfo>& rows)>& reorder);
+    void ReorderRows(const std::function<void(std::vector<Row>& rows)>& reorder);
 
     QPixmap GetCombineStatusIcon(Trellick::ShotStatus status, bool combined) const;
     QPixmap GetTranscodeStatusIcon(Trellick::ShotStatus status, bool transcoded) const;

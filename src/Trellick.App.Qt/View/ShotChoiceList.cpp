@@ -5,29 +5,29 @@
 #include "View/ShotFilterForm.h"
 #include "View/WidgetUtil.h"
 
-void ShotChoiceList::Rebuild(QComboBox& combo, const QString& all, const std::vector<Trellick::ShotInfo>& shots,
-                             const std::string& chosen)
+void ShotChoiceList::Rebuild(QComboBox& combo, const QString& all,
+                             const std::vector<std::shared_ptr<Trellick::ShotInfo>>& shots, const std::string& chosen)
 {
     m_texts.clear();
     m_stale = false;
-    for (const Trellick::ShotInfo& shot : shots)
+    for (const std::shared_ptr<Trellick::ShotInfo>& shot : shots)
     {
-        const std::string& text = shot.Metadata.*m_field;
+        const std::string& text = shot->Metadata.*m_field;
         if (!text.empty())
             m_texts.insert(QString::fromStdString(text));
     }
     Show(combo, all, chosen);
 }
 
-void ShotChoiceList::Added(QComboBox& combo, const QString& all, const std::vector<Trellick::ShotInfo>& shots,
-                           const std::string& chosen)
+void ShotChoiceList::Added(QComboBox& combo, const QString& all,
+                           const std::vector<std::shared_ptr<Trellick::ShotInfo>>& shots, const std::string& chosen)
 {
     if (m_stale)
     {
         Rebuild(combo, all, shots, chosen);
         return;
     }
-    const std::string& text = shots.back().Metadata.*m_field;
+    const std::string& text = shots.back()->Metadata.*m_field;
     if (!text.empty() && m_texts.insert(QString::fromStdString(text)).second)
         Show(combo, all, chosen);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,10 +22,10 @@ public:
     explicit ShotChoiceList(std::string Trellick::ShotMetadata::*field) : m_field(field) {}
 
     // The entries from all the shots; the choice selected (or "All").
-    void Rebuild(QComboBox& combo, const QString& all, const std::vector<Trellick::ShotInfo>& shots,
+    void Rebuild(QComboBox& combo, const QString& all, const std::vector<std::shared_ptr<Trellick::ShotInfo>>& shots,
                  const std::string& chosen);
     // shots.back() was just added.
-    void Added(QComboBox& combo, const QString& all, const std::vector<Trellick::ShotInfo>& shots,
+    void Added(QComboBox& combo, const QString& all, const std::vector<std::shared_ptr<Trellick::ShotInfo>>& shots,
                const std::string& chosen);
     // The field of a loaded shot changed: the next added shot rebuilds the entries.
     void Invalidate() { m_stale = true; }

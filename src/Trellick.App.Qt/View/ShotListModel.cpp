@@ -57,7 +57,7 @@ QVariant ShotListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     Q_ASSERT(index.row() < rowCount());
     Q_ASSERT(index.column() < ColumnCount);
-    const Trellick::ShotInfo& shot = m_shots[static_cast<size_t>(index.row())];
+    const Trellick::ShotInfo& shot = *m_shots[static_cast<size_t>(index.row())];
     const int column = index.column();
 
     switch (role)

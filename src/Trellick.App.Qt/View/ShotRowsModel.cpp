@@ -15,30 +15,44 @@ int ShotRowsModel::rowCount(const QModelIndex&) const
 
 Qt::ItemFlags ShotRowsModel::flags(const QModelIndex& index) const
 {
-    if (index.isValid() && index.row() < rowCount() && IsDummy(m_shots[static_cast<size_t>(index.row())]))
+    if (index.isValid() && index.row() < rowCount() && IsDummy(*m_shots[static_cast<size_t>(index.row())]))
         return Qt::ItemIsEnabled;
     return QAbstractTableModel::flags(index);
 }
 
 void ShotRowsModel::AddData(const Trellick::ShotInfo& shot)
 {
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_shots.push_back(shot);
+    AddData(std::make_shared<Trellick::ShotInfo>(shot));
+}
+
+// The records are taken over: a caller that hands the list over moves it, not a copy.
+void ShotRowsModel::AddData(std::vector<Trellick::ShotInfo> shots)
+{
+    std::vector<Row> rows;
+    rows.reserve(shots.size());
+    for (Trellick::ShotInfo& shot : shots)
+        rows.push_back(std::make_shared<Trellick::ShotInfo>(std::move(shot)));
+    AddData(std::move(rows));
+}
+
+void ShotRowsModel::AddData(Row row)
+{
+    const int at = rowCount();
+    beginInsertRows(QModelIndex(), at, at);
+    m_shots.push_back(std::move(row));
     endInsertRows();
 }
 
-// The list is taken over: a caller that hands it over moves it, not a copy.
-void ShotRowsModel::AddData(std::vector<Trellick::ShotInfo> shots)
+void ShotRowsModel::AddData(std::vector<Row> rows)
 {
-    if (shots.empty())
+    if (rows.empty())
         return;
     const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(shots.size()) - 1);
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     if (m_shots.empty())
-        m_shots = std::move(shots);
+        m_shots = std::move(rows);
     else
-        m_shots.insert(m_shots.end(), std::make_move_iterator(shots.begin()), std::make_move_iterator(shots.end()));
+        m_shots.insert(m_shots.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
 
@@ -57,7 +71,7 @@ void ShotRowsModel::ClearData()
     if (m_shots.empty())
         return;
     beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-    std::vector<Trellick::ShotInfo>().swap(m_shots);
+    std::vector<Row>().swap(m_shots);
     endRemoveRows();
 }
 
@@ -67,7 +81,7 @@ void ShotRowsModel::Squeeze()
 {
     if (m_shots.capacity() <= m_shots.size() + 1)
         return;
-    std::vector<Trellick::ShotInfo> rows;
+    std::vector<Row> rows;
     rows.reserve(m_shots.size() + 1);
     rows.insert(rows.end(), std::make_move_iterator(m_shots.begin()), std::make_move_iterator(m_shots.end()));
     m_shots.swap(rows);
@@ -75,12 +89,12 @@ void ShotRowsModel::Squeeze()
 
 Trellick::ShotInfo& ShotRowsModel::GetShot(int row)
 {
-    return m_shots.at(static_cast<size_t>(row));
+    return *m_shots.at(static_cast<size_t>(row));
 }
 
 const Trellick::ShotInfo& ShotRowsModel::GetShot(int row) const
 {
-    return m_shots.at(static_cast<size_t>(row));
+    return *m_shots.at(static_cast<size_t>(row));
 }
 
 bool ShotRowsModel::IsDummy(const Trellick::ShotInfo& shot)
@@ -104,7 +118,7 @@ void ShotRowsModel::SetDummyData()
 
 void ShotRowsModel::ClearDummyData()
 {
-    if (!m_shots.empty() && IsDummy(m_shots.back()))
+    if (!m_shots.empty() && IsDummy(*m_shots.back()))
         RemoveData(rowCount() - 1);
 }
 

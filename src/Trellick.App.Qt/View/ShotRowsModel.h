@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,21 +15,27 @@
 // display order, changed only through the row operations below, each announced
 // to the views; the column whose header shows the sort arrow; and while the
 // list's vertical scroll bar is shown a blank last row (ShotID -999) that is
-// enabled but not selectable.
+// enabled but not selectable. A row holds its record by a shared pointer, so
+// that a panel keeping every loaded shot shows them without a second copy.
 class ShotRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     static constexpr int64_t kDummyShotID = -999;
+    using Row = std::shared_ptr<Trellick::ShotInfo>;
 
     explicit ShotRowsModel(QObject* pParent);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // A copy of the record.
     void AddData(const Trellick::ShotInfo& shot);
     void AddData(std::vector<Trellick::ShotInfo> shots);
+    // The record itself, shared with the caller.
+    void AddData(Row row);
+    void AddData(std::vector<Row> rows);
     // Rows outside the model are ignored.
     void RemoveData(int row);
     // Removes every row and gives the room they took back.
@@ -41,7 +48,7 @@ public:
     // must lie inside the model.
     Trellick::ShotInfo& GetShot(int row);
     const Trellick::ShotInfo& GetShot(int row) const;
-    const std::vector<Trellick::ShotInfo>& GetShots() const { return m_shots; }
+    const std::vector<Row>& GetRows() const { return m_shots; }
     static bool IsDummy(const Trellick::ShotInfo& shot);
 
     // The column whose header shows the arrow and its order. Nothing is
@@ -57,7 +64,7 @@ protected:
     // The thumbnail file scaled to the width, read once while the file stays the same.
     QPixmap GetThumbnail(const std::string& path, int width) const;
 
-    std::vector<Trellick::ShotInfo> m_shots;
+    std::vector<Row> m_shots;
     int m_sortColumn = 0;
     Trellick::ShotSortOrder m_sortOrder = Trellick::ShotSortOrder::None;
 

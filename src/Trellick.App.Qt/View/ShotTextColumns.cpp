@@ -125,14 +125,29 @@ QString ShotTextColumns::Text(const ShotInfo& shot, Column column)
     return QString::fromStdString(Bytes(shot, column));
 }
 
+namespace {
+
+template <class Element>
+void SortByText(std::vector<Element>& shots, Column column, Trellick::ShotSortOrder order)
+{
+    if (column == ShotTextColumns::SceneNum)
+        SortShotsByKey(shots, order, [](const ShotInfo& shot) { return shot.Metadata.SceneNum; });
+    else if (column == ShotTextColumns::TakeNum)
+        SortShotsByKey(shots, order, [](const ShotInfo& shot) { return shot.Metadata.TakeNum; });
+    else if (column >= ShotTextColumns::Updated && column < ShotTextColumns::Count)
+        SortShotsByKey(shots, order, [column](const ShotInfo& shot) { return Bytes(shot, column); });
+}
+
+} // namespace
+
 void ShotTextColumns::Sort(std::vector<ShotInfo>& shots, Column column, Trellick::ShotSortOrder order)
 {
-    if (column == SceneNum)
-        SortShotsByKey(shots, order, [](const ShotInfo& shot) { return shot.Metadata.SceneNum; });
-    else if (column == TakeNum)
-        SortShotsByKey(shots, order, [](const ShotInfo& shot) { return shot.Metadata.TakeNum; });
-    else if (column >= Updated && column < Count)
-        SortShotsByKey(shots, order, [column](const ShotInfo& shot) { return Bytes(shot, column); });
+    SortByText(shots, column, order);
+}
+
+void ShotTextColumns::Sort(std::vector<std::shared_ptr<ShotInfo>>& shots, Column column, Trellick::ShotSortOrder order)
+{
+    SortByText(shots, column, order);
 }
 
 QString ShotTextColumns::MakeFrameRateString(int rate, int scale, int scanningMethod)

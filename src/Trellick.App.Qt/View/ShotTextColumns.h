@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -60,6 +61,8 @@ public:
     // Sorts by the column's key: the shown text, compared bytewise as UTF-8,
     // except the scene and take numbers, which compare as numbers.
     static void Sort(std::vector<Trellick::ShotInfo>& shots, Column column, Trellick::ShotSortOrder order);
+    static void Sort(std::vector<std::shared_ptr<Trellick::ShotInfo>>& shots, Column column,
+                     Trellick::ShotSortOrder order);
     // "%d" of the rate for a scale of 1, else "%.2f" of rate / scale in single
     // precision; "p" appended for progressive scanning; empty for a scale below 1.
     static QString MakeFrameRateString(int rate, int scale, int scanningMethod);

@@ -25,7 +25,7 @@ float ProgressKey(const ShotInfo& shot)
 
 } // namespace
 
-void StatusListSorter::Sort(std::vector<ShotInfo>& shots, ShotListModel::ColumnType column,
+void StatusListSorter::Sort(std::vector<ShotListModel::Row>& shots, ShotListModel::ColumnType column,
                             Trellick::ShotSortOrder order)
 {
     if (shots.empty())

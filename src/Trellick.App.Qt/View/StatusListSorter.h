@@ -13,6 +13,6 @@ class StatusListSorter
 public:
     // Sorts by the column's key, ascending for order 1 and descending for any
     // other order; a column outside Status to Memo leaves the order as it is.
-    static void Sort(std::vector<Trellick::ShotInfo>& shots, ShotListModel::ColumnType column,
+    static void Sort(std::vector<ShotListModel::Row>& shots, ShotListModel::ColumnType column,
                      Trellick::ShotSortOrder order);
 };

@@ -222,8 +222,8 @@ void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
 
 void StatusMonitorPanel::AddShot(const ShotInfo& shotInfo)
 {
-    m_shotList.push_back(shotInfo);
-    ShowAddedShot(shotInfo, GetStatusFilter());
+    m_shotList.push_back(std::make_shared<ShotInfo>(shotInfo));
+    ShowAddedShot(m_shotList.back(), GetStatusFilter());
     m_userChoices.Added(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
     m_mediaChoices.Added(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
 }
@@ -231,31 +231,31 @@ void StatusMonitorPanel::AddShot(const ShotInfo& shotInfo)
 void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
 {
     const int statusFilter = GetStatusFilter();
-    std::vector<ShotInfo> shown;
+    std::vector<ShotListModel::Row> shown;
     for (const ShotInfo& shot : shotList)
     {
-        m_shotList.push_back(shot);
+        m_shotList.push_back(std::make_shared<ShotInfo>(shot));
         if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
             continue;
         m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
-        shown.push_back(shot);
+        shown.push_back(m_shotList.back());
     }
     m_model->AddData(std::move(shown));
     UpdateUserList();
     UpdateMediaList();
 }
 
-void StatusMonitorPanel::ShowAddedShot(const ShotInfo& shot, int statusFilter)
+void StatusMonitorPanel::ShowAddedShot(const ShotListModel::Row& shot, int statusFilter)
 {
-    if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
+    if (statusFilter != 0 && statusFilter != static_cast<int>(shot->Status))
         return;
-    m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount());
+    m_shotRowMap.emplace(shot->ShotNumber, m_model->rowCount());
     m_model->AddData(shot);
 }
 
 void StatusMonitorPanel::ClearShotList()
 {
-    std::vector<ShotInfo>().swap(m_shotList);
+    std::vector<ShotListModel::Row>().swap(m_shotList);
     m_shotRowMap.clear();
     m_model->ClearData();
     UpdateUserList();
@@ -330,24 +330,30 @@ void StatusMonitorPanel::UpdateShotThumbnail(int shotNum, const char* pFileName)
     ChangeShot(shotNum, [&path](ShotInfo& shot) { shot.ThumbnailPath = path; });
 }
 
+// The shown row and the loaded shot share their record; a page that lists a
+// number twice can show another record of it than the first loaded one.
 template <class Change>
 bool StatusMonitorPanel::ChangeShot(int shotNum, Change change)
 {
-    if (ShotInfo* pShot = FindListShot(shotNum))
+    ShotInfo* pShot = FindListShot(shotNum);
+    if (pShot != nullptr)
         change(*pShot);
     const int row = FindShownRow(shotNum);
     if (row < 0)
         return false;
-    change(m_model->GetShot(row));
+    ShotInfo& shown = m_model->GetShot(row);
+    if (&shown != pShot)
+        change(shown);
     m_model->UpdateData(row);
     return true;
 }
 
 StatusMonitorPanel::ShotInfo* StatusMonitorPanel::FindListShot(int shotNum)
 {
-    const auto found = std::find_if(m_shotList.begin(), m_shotList.end(),
-                                    [shotNum](const ShotInfo& shot) { return shot.ShotNumber == shotNum; });
-    return found != m_shotList.end() ? &*found : nullptr;
+    const auto found =
+        std::find_if(m_shotList.begin(), m_shotList.end(),
+                     [shotNum](const ShotListModel::Row& shot) { return shot->ShotNumber == shotNum; });
+    return found != m_shotList.end() ? found->get() : nullptr;
 }
 
 int StatusMonitorPanel::FindShownRow(int shotNum) const
@@ -447,20 +453,31 @@ int StatusMonitorPanel::GetStatusFilter() const
 void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 {
     const int statusFilter = static_cast<int>(status);
-    std::vector<ShotInfo> shown;
-    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
-    for (const ShotInfo& shot : m_shotList)
-    {
-        if (statusFilter == 0 || statusFilter == static_cast<int>(shot.Status))
-            shown.push_back(shot);
-    }
-    m_shotRowMap.clear();
-    for (size_t row = 0; row < shown.size(); ++row)
-        m_shotRowMap.emplace(shown[row].ShotNumber, static_cast<int32_t>(row));
+    std::vector<ShotListModel::Row> shown = ShownShots(statusFilter);
+    MapShownRows(shown);
     m_model->ClearData();
     m_model->AddData(std::move(shown));
     ui.btRefresh->show();
     ui.btRefreshNew->hide();
+}
+
+std::vector<ShotListModel::Row> StatusMonitorPanel::ShownShots(int statusFilter) const
+{
+    std::vector<ShotListModel::Row> shown;
+    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
+    for (const ShotListModel::Row& shot : m_shotList)
+    {
+        if (statusFilter == 0 || statusFilter == static_cast<int>(shot->Status))
+            shown.push_back(shot);
+    }
+    return shown;
+}
+
+void StatusMonitorPanel::MapShownRows(const std::vector<ShotListModel::Row>& shown)
+{
+    m_shotRowMap.clear();
+    for (size_t row = 0; row < shown.size(); ++row)
+        m_shotRowMap.emplace(shown[row]->ShotNumber, static_cast<int32_t>(row));
 }
 
 void StatusMonitorPanel::UpdateUserList()
@@ -499,23 +516,14 @@ void StatusMonitorPanel::OnHeaderClicked(int section)
 
 void StatusMonitorPanel::SortShotList(ShotListModel::ColumnType column, Trellick::ShotSortOrder order)
 {
-    const int statusFilter = GetStatusFilter();
-    std::vector<ShotInfo> shown;
-    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
-    for (const ShotInfo& shot : m_shotList)
-    {
-        if (statusFilter == 0 || statusFilter == static_cast<int>(shot.Status))
-            shown.push_back(shot);
-    }
+    std::vector<ShotListModel::Row> shown = ShownShots(GetStatusFilter());
     if (shown.empty())
         return;
 
     m_model->SetSortStatus(column, order);
     if (column >= ShotListModel::Status && column <= kMaxDisplayColumn)
         StatusListSorter::Sort(shown, column, order);
-    m_shotRowMap.clear();
-    for (size_t row = 0; row < shown.size(); ++row)
-        m_shotRowMap.emplace(shown[row].ShotNumber, static_cast<int32_t>(row));
+    MapShownRows(shown);
     m_model->ClearData();
     m_model->AddData(std::move(shown));
     if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)

@@ -119,7 +119,11 @@ private:
     void OnHeaderClicked(int section);
     void OnVerticalScrollBarShowed(bool isShow);
     void ClearSortArrow();
-    void ShowAddedShot(const ShotInfo& shot, int statusFilter);
+    void ShowAddedShot(const ShotListModel::Row& shot, int statusFilter);
+    // The loaded shots of the status (every shot for 0) in load order, and the
+    // shot number map of rows shown in that order.
+    std::vector<ShotListModel::Row> ShownShots(int statusFilter) const;
+    void MapShownRows(const std::vector<ShotListModel::Row>& shown);
     int GetStatusFilter() const;
     // The list entry of the shot number (null when none) and its shown row (-1 when not shown).
     ShotInfo* FindListShot(int shotNum);
@@ -143,7 +147,8 @@ private:
     QMenu* m_contextMenu = nullptr;
     std::string m_groupBoxToolTip;
     int32_t m_totalShotCount = 0;
-    std::vector<ShotInfo> m_shotList;
+    // Every loaded shot in load order; the table shows some of these records.
+    std::vector<ShotListModel::Row> m_shotList;
     ShotChoiceList m_userChoices{&ShotMetadata::Author};
     ShotChoiceList m_mediaChoices{&ShotMetadata::Media};
     std::map<int32_t, int32_t> m_shotRowMap;
