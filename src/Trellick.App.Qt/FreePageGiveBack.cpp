@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "RecordRenewal.h"
 #include "util/PhysicalMemory.h"
 
 FreePageGiveBack::FreePageGiveBack()
@@ -15,12 +16,20 @@ FreePageGiveBack::FreePageGiveBack()
     m_timer.start(kInterval);
 }
 
-bool FreePageGiveBack::Due(size_t freeBytes)
+bool FreePageGiveBack::Due(size_t freeBytes, size_t inUseBytes)
 {
     // Free memory taken up again lowers the mark: what is freed anew counts.
     if (freeBytes < m_freeAfterLastTime)
         m_freeAfterLastTime = freeBytes;
-    return freeBytes - m_freeAfterLastTime >= kGrowth;
+    if (inUseBytes > m_mostInUse)
+        m_mostInUse = inUseBytes;
+    return freeBytes - m_freeAfterLastTime >= kGrowth || m_mostInUse - inUseBytes >= kGrowth;
+}
+
+size_t FreePageGiveBack::InUseBytes()
+{
+    const struct mallinfo2 pools = mallinfo2();
+    return pools.uordblks + pools.hblkhd;
 }
 
 size_t FreePageGiveBack::ResidentFreeBytes()
@@ -28,16 +37,25 @@ size_t FreePageGiveBack::ResidentFreeBytes()
     std::ifstream status("/proc/self/status");
     const std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
     const long long residentKiB = util::PhysicalMemory::parseProcKilobytes(text, "RssAnon");
-    const struct mallinfo2 pools = mallinfo2();
-    const size_t inUse = pools.uordblks + pools.hblkhd;
+    const size_t inUse = InUseBytes();
     const size_t resident = residentKiB > 0 ? static_cast<size_t>(residentKiB) * 1024 : 0;
     return resident > inUse ? resident - inUse : 0;
 }
 
+// The first trim also joins the small free blocks that the pools keep apart,
+// so that the renewed records are cut from whole free blocks one after the
+// other; the second gives back the pages the old ones held.
+void FreePageGiveBack::GiveBack()
+{
+    malloc_trim(0);
+    RecordRenewal::RenewAll();
+    malloc_trim(0);
+}
+
 void FreePageGiveBack::Look()
 {
-    if (!Due(ResidentFreeBytes()))
+    if (!Due(ResidentFreeBytes(), InUseBytes()))
         return;
-    malloc_trim(0);
-    GivenBack(ResidentFreeBytes());
+    GiveBack();
+    GivenBack(ResidentFreeBytes(), InUseBytes());
 }

@@ -16,7 +16,9 @@
 // counts in use: a look through the pools' lists, under their locks) and gives
 // back only once kGrowth more lie free and resident than after the last
 // give-back: less is the pools' working room (a download's arrays come and
-// go), which would only be faulted in again. The free bytes the pools count
+// go), which would only be faulted in again. Before it gives back, it has the
+// views' long-lived records made anew (RecordRenewal), so that pages which
+// hold only a few bytes of them can go too. The free bytes the pools count
 // would not do: pages given back stay counted as free, and a list that takes
 // them up and lets them go again between two looks leaves the count as it was
 // with the pages resident again. A coarse timer, so that it wakes the program
@@ -30,18 +32,31 @@ public:
     // Starts looking on the calling thread's event loop.
     FreePageGiveBack();
 
-    // Whether freeBytes, now free and resident in the pools, call for a give-back.
-    bool Due(size_t freeBytes);
-    // What lies free and resident right after a give-back: the next one is
-    // due kGrowth above it.
-    void GivenBack(size_t freeBytes) { m_freeAfterLastTime = freeBytes; }
+    // Whether freeBytes, now free and resident in the pools, or inUseBytes,
+    // what they hand out now, call for a give-back: kGrowth more free, or
+    // kGrowth less in use than the most seen since the last one (a list of
+    // many megabytes let go at a pool's top, which the pool gives back by
+    // itself, leaves the records renewed while it was there among its pages).
+    bool Due(size_t freeBytes, size_t inUseBytes);
+    // What lies free and resident and what is in use right after a give-back:
+    // the next one is due from there.
+    void GivenBack(size_t freeBytes, size_t inUseBytes)
+    {
+        m_freeAfterLastTime = freeBytes;
+        m_mostInUse = inUseBytes;
+    }
 
+    // What the pools hand out, blocks mapped on their own included.
+    static size_t InUseBytes();
     // The process's anonymous resident memory less what the pools hand out.
     static size_t ResidentFreeBytes();
+    // Gives the free pages back, the views' records renewed first.
+    static void GiveBack();
 
 private:
     void Look();
 
     QTimer m_timer;
     size_t m_freeAfterLastTime = 0;
+    size_t m_mostInUse = 0;
 };

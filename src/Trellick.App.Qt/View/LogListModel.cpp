@@ -122,6 +122,24 @@ void LogListModel::AddData(const LogItem& item)
     endInsertRows();
 }
 
+// Every text is copied before any old one goes, so that no copy takes the
+// place of an old one; rows with equal messages share one copy.
+void LogListModel::RenewTexts()
+{
+    QSet<QString> renewed;
+    renewed.reserve(m_contents.size());
+    for (const LogItem& item : qAsConst(m_items))
+    {
+        if (!renewed.contains(item.content))
+            renewed.insert(QString(item.content.constData(), item.content.size()));
+    }
+    for (LogItem& item : m_items)
+        item.content = *renewed.constFind(item.content);
+    if (renewed.size() > kMaxSharedTexts)
+        renewed.clear();
+    m_contents.swap(renewed);
+}
+
 void LogListModel::ClearData()
 {
     if (m_items.isEmpty())

@@ -37,6 +37,9 @@ public:
     // Appends the item with the next number.
     void AddData(const LogItem& item);
     void ClearData();
+    // The rows' messages made anew in one pass (see RecordRenewal); the texts
+    // stay the same.
+    void RenewTexts();
 
 private:
     QString GetText(const LogItem& item, int column) const;

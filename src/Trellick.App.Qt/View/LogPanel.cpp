@@ -3,6 +3,7 @@
 #include <QHeaderView>
 
 #include "Controller/IAppController.h"
+#include "RecordRenewal.h"
 #include "View/LogListModel.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
@@ -35,6 +36,8 @@ LogPanel::LogPanel(Trellick::IViewController* pViewController, QWidget* pParent)
 
     connect(ui.logClearButton, &QPushButton::clicked, ui.logClearButton, [this]() { m_pModel->ClearData(); });
     connect(ui.openLogFolderButton, &QPushButton::clicked, ui.openLogFolderButton, [this]() { OpenLogFolder(); });
+    LogListModel* pModel = m_pModel;
+    RecordRenewal::Add(pModel, [pModel] { pModel->RenewTexts(); });
 }
 
 LogPanel::~LogPanel()

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "Controller/IAppController.h"
+#include "RecordRenewal.h"
 #include "View/ShotFilterForm.h"
 #include "View/ShotSortChoice.h"
 #include "View/StatusListSorter.h"
@@ -59,6 +60,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
     SetCustomFontSize();
     InitWidgets();
     InitEventHandling();
+    RecordRenewal::Add(this, [this] { RenewRecords(); });
 }
 
 StatusMonitorPanel::~StatusMonitorPanel()
@@ -459,6 +461,30 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
     m_model->AddData(std::move(shown));
     ui.btRefresh->show();
     ui.btRefreshNew->hide();
+}
+
+// Every new record is made before any old one goes, so that none of them
+// takes the place of an old one.
+void StatusMonitorPanel::RenewRecords()
+{
+    if (m_shotList.empty())
+        return;
+    std::vector<std::pair<const ShotInfo*, size_t>> indexOf;
+    indexOf.reserve(m_shotList.size());
+    for (size_t index = 0; index < m_shotList.size(); ++index)
+        indexOf.emplace_back(m_shotList[index].get(), index);
+    std::sort(indexOf.begin(), indexOf.end());
+    std::vector<ShotListModel::Row> renewed;
+    renewed.reserve(m_shotList.size());
+    for (const ShotListModel::Row& shot : m_shotList)
+        renewed.push_back(std::make_shared<ShotInfo>(*shot));
+    m_model->RenewRecords([&](const ShotListModel::Row& row) {
+        const auto found = std::lower_bound(indexOf.begin(), indexOf.end(),
+                                            std::make_pair(static_cast<const ShotInfo*>(row.get()), size_t{0}));
+        // The blank last row is no loaded shot.
+        return found != indexOf.end() && found->first == row.get() ? renewed[found->second] : row;
+    });
+    m_shotList.swap(renewed);
 }
 
 std::vector<ShotListModel::Row> StatusMonitorPanel::ShownShots(int statusFilter) const

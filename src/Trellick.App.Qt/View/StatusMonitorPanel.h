@@ -124,6 +124,9 @@ private:
     // shot number map of rows shown in that order.
     std::vector<ShotListModel::Row> ShownShots(int statusFilter) const;
     void MapShownRows(const std::vector<ShotListModel::Row>& shown);
+    // The loaded shots' records made anew in one pass, shown rows pointing at
+    // the new ones (see RecordRenewal).
+    void RenewRecords();
     int GetStatusFilter() const;
     // The list entry of the shot number (null when none) and its shown row (-1 when not shown).
     ShotInfo* FindListShot(int shotNum);
