@@ -1,6 +1,7 @@
 #include "View/StatusMonitorPanel.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -469,18 +470,21 @@ void StatusMonitorPanel::RenewRecords()
 {
     if (m_shotList.empty())
         return;
-    std::vector<std::pair<const ShotInfo*, size_t>> indexOf;
+    using Indexed = std::pair<const ShotInfo*, size_t>;
+    const auto byRecord = [](const Indexed& a, const Indexed& b) {
+        return std::less<const ShotInfo*>()(a.first, b.first);
+    };
+    std::vector<Indexed> indexOf;
     indexOf.reserve(m_shotList.size());
     for (size_t index = 0; index < m_shotList.size(); ++index)
         indexOf.emplace_back(m_shotList[index].get(), index);
-    std::sort(indexOf.begin(), indexOf.end());
+    std::sort(indexOf.begin(), indexOf.end(), byRecord);
     std::vector<ShotListModel::Row> renewed;
     renewed.reserve(m_shotList.size());
     for (const ShotListModel::Row& shot : m_shotList)
         renewed.push_back(std::make_shared<ShotInfo>(*shot));
     m_model->RenewRecords([&](const ShotListModel::Row& row) {
-        const auto found = std::lower_bound(indexOf.begin(), indexOf.end(),
-                                            std::make_pair(static_cast<const ShotInfo*>(row.get()), size_t{0}));
+        const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), Indexed(row.get(), 0), byRecord);
         // The blank last row is no loaded shot.
         return found != indexOf.end() && found->first == row.get() ? renewed[found->second] : row;
     });
