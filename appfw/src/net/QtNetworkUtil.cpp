@@ -68,26 +68,35 @@ void QtNetworkUtil::WatchCertificate(QNetworkReply* pReply)
 {
     QObject::connect(pReply, &QNetworkReply::sslErrors, pReply, [pReply](const QList<QSslError>& errors) {
         // The list is Qt's HTTP thread's, handed over for the slot's run and
-        // freed there after it: the reason is copied out before it is kept.
+        // freed there after it, and so may be the text of its reason: the
+        // reason kept is a copy of its own, made inside the scope.
         QString reason;
         {
             const util::QtSharedDataCopy copy;
             if (!errors.isEmpty())
-                reason = errors.first().errorString();
+            {
+                const QString text = errors.first().errorString();
+                reason = QString(text.constData(), text.size());
+            }
         }
         if (!reason.isEmpty())
             pReply->setProperty(kCertificateErrorProperty, reason);
     });
 }
 
+// The reply's address and its reason phrase share their texts with Qt's HTTP
+// thread, which frees its copies on its own: they are read inside the scope,
+// and the phrase returned is a copy of its own.
 QByteArray QtNetworkUtil::ReasonPhraseOf(QNetworkReply* pReply)
 {
+    const util::QtSharedDataCopy copy;
     const QVariant certificate = pReply->property(kCertificateErrorProperty);
     if (pReply->error() == QNetworkReply::SslHandshakeFailedError && certificate.isValid())
         return QStringLiteral("Certificate not trusted : Host=%1 (%2)")
             .arg(pReply->url().host(), certificate.toString())
             .toUtf8();
-    return pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    const QByteArray phrase = pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    return QByteArray(phrase.constData(), phrase.size());
 }
 
 } // namespace appfw::net
