@@ -228,6 +228,7 @@ TEST_F(AppControllerServiceControlTest, StopReturnsWhileTheStatusResetReadsTheLi
 {
     ComPtr<Trellick::SDK::IDataElementList> pEntries = ReadSimulatedEntries();
     ASSERT_TRUE(pEntries);
+    ASSERT_GE(pEntries->GetElementCount(), 4);
     std::vector<int> numbers;
     for (int i = 0; i < 4; ++i)
         numbers.push_back(std::stoi(EntryAt(pEntries, i)->GetTitle()));
