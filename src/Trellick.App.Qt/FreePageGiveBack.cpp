@@ -32,14 +32,13 @@ size_t FreePageGiveBack::InUseBytes()
     return pools.uordblks + pools.hblkhd;
 }
 
-size_t FreePageGiveBack::ResidentFreeBytes()
+size_t FreePageGiveBack::ResidentFreeBytes(size_t inUseBytes)
 {
     std::ifstream status("/proc/self/status");
     const std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
     const long long residentKiB = util::PhysicalMemory::parseProcKilobytes(text, "RssAnon");
-    const size_t inUse = InUseBytes();
     const size_t resident = residentKiB > 0 ? static_cast<size_t>(residentKiB) * 1024 : 0;
-    return resident > inUse ? resident - inUse : 0;
+    return resident > inUseBytes ? resident - inUseBytes : 0;
 }
 
 // The first trim also joins the small free blocks that the pools keep apart,
@@ -54,8 +53,10 @@ void FreePageGiveBack::GiveBack()
 
 void FreePageGiveBack::Look()
 {
-    if (!Due(ResidentFreeBytes(), InUseBytes()))
+    const size_t inUse = InUseBytes();
+    if (!Due(ResidentFreeBytes(inUse), inUse))
         return;
     GiveBack();
-    GivenBack(ResidentFreeBytes(), InUseBytes());
+    const size_t inUseAfter = InUseBytes();
+    GivenBack(ResidentFreeBytes(inUseAfter), inUseAfter);
 }

@@ -48,8 +48,10 @@ public:
 
     // What the pools hand out, blocks mapped on their own included.
     static size_t InUseBytes();
-    // The process's anonymous resident memory less what the pools hand out.
-    static size_t ResidentFreeBytes();
+    // The process's anonymous resident memory less inUseBytes, what the pools
+    // hand out (a look through their lists, under their locks: a caller that
+    // has the figure passes it).
+    static size_t ResidentFreeBytes(size_t inUseBytes = InUseBytes());
     // Gives the free pages back, the views' records renewed first.
     static void GiveBack();
 
