@@ -114,7 +114,6 @@ void SortByOrder(std::vector<Element>& shots, DownloadMonitorPanel::SortOrder or
     }
 }
 
-
 } // namespace
 
 DownloadMonitorPanel::DownloadMonitorPanel(Trellick::IViewController* pViewController, QWidget* pParent)
