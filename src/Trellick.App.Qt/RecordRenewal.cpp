@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void RecordRenewal::Add(QObject* context, std::function<void()> renew)
+void RecordRenewal::Add(QObject* context, std::function<Replaced()> renew)
 {
     Renewers().emplace_back(context, std::move(renew));
 }
@@ -13,17 +13,21 @@ void RecordRenewal::RenewAll()
     renewers.erase(std::remove_if(renewers.begin(), renewers.end(),
                                   [](const auto& entry) { return entry.first.isNull(); }),
                    renewers.end());
-    // A renewal that registers another one does not disturb this pass.
+    // A renewal that registers another one does not disturb this one.
     const auto current = renewers;
-    for (const auto& entry : current)
+    std::vector<Replaced> replaced;
+    for (int pass = 0; pass < 2; ++pass)
     {
-        if (!entry.first.isNull())
-            entry.second();
+        for (const auto& entry : current)
+        {
+            if (!entry.first.isNull())
+                replaced.push_back(entry.second());
+        }
     }
 }
 
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& RecordRenewal::Renewers()
+std::vector<RecordRenewal::Renewer>& RecordRenewal::Renewers()
 {
-    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> renewers;
+    static std::vector<Renewer> renewers;
     return renewers;
 }

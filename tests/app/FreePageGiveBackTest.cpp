@@ -103,50 +103,70 @@ TEST(FreePageGiveBackTest, CountsFreedMemoryWhileItsPagesAreResident)
 
 // Records kept while short-lived data came and went between them hold the
 // pages they lie on, which no give-back reaches; renewed first, they let them
-// go. Only while their owner lives is a renewal asked of it.
+// go. Where the short-lived blocks were of the records' own size, a single
+// copy would take their places again, between the old records, and hold the
+// same pages. Only while their owner lives is a renewal asked of it, twice per
+// give-back.
 TEST(FreePageGiveBackTest, RenewedRecordsLetTheirOldPagesGo)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator stands in for the C library's pools and their give-back";
 #endif
-    constexpr size_t kRecords = 8192;
-    constexpr size_t kPassing = 4000;
-    std::vector<std::unique_ptr<std::string>> records;
-    std::vector<char*> passing;
-    for (size_t i = 0; i < kRecords; ++i)
+    using Records = std::vector<std::unique_ptr<std::string>>;
+    struct Case
     {
-        passing.push_back(static_cast<char*>(std::malloc(kPassing)));
-        std::memset(passing.back(), 1, kPassing);
-        records.push_back(std::make_unique<std::string>(40, static_cast<char>('a' + i % 26)));
-    }
-    char* pFence = static_cast<char*>(std::malloc(kPassing));
-    std::memset(pFence, 1, kPassing);
-    for (char* pPassing : passing)
-        std::free(pPassing);
+        const char* what;
+        size_t records;
+        size_t passing;  // bytes of a short-lived block made before each record
+        size_t freed;    // at least this much lies free and resident, and goes back
+    };
+    const Case cases[] = {
+        {"pages", 8192, 4000, 24 * kMB},
+        {"record-sized gaps", 262144, 40, 10 * kMB},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Records records;
+        std::vector<char*> passing;
+        for (size_t i = 0; i < c.records; ++i)
+        {
+            passing.push_back(static_cast<char*>(std::malloc(c.passing)));
+            std::memset(passing.back(), 1, c.passing);
+            records.push_back(std::make_unique<std::string>(40, static_cast<char>('a' + i % 26)));
+        }
+        char* pFence = static_cast<char*>(std::malloc(c.passing));
+        std::memset(pFence, 1, c.passing);
+        for (char* pPassing : passing)
+            std::free(pPassing);
+        std::vector<char*>().swap(passing);
 
-    int renewals = 0;
-    {
-        QObject owner;
+        int renewals = 0;
+        {
+            QObject owner;
+            FreePageGiveBack::GiveBack();
+            const size_t held = FreePageGiveBack::ResidentFreeBytes();
+            EXPECT_GE(held, c.freed);
+            RecordRenewal::Add(&owner, [&records, &renewals] {
+                ++renewals;
+                Records renewed;
+                renewed.reserve(records.size());
+                for (const auto& pRecord : records)
+                    renewed.push_back(std::make_unique<std::string>(*pRecord));
+                records.swap(renewed);
+                return std::make_shared<Records>(std::move(renewed));
+            });
+            FreePageGiveBack::GiveBack();
+            EXPECT_EQ(renewals, 2);
+            EXPECT_LE(FreePageGiveBack::ResidentFreeBytes() + c.freed, held);
+        }
         FreePageGiveBack::GiveBack();
-        const size_t held = FreePageGiveBack::ResidentFreeBytes();
-        EXPECT_GE(held, 24 * kMB);
-        RecordRenewal::Add(&owner, [&records, &renewals] {
-            ++renewals;
-            std::vector<std::unique_ptr<std::string>> renewed;
-            renewed.reserve(records.size());
-            for (const auto& pRecord : records)
-                renewed.push_back(std::make_unique<std::string>(*pRecord));
-            records.swap(renewed);
-        });
-        FreePageGiveBack::GiveBack();
-        EXPECT_EQ(renewals, 1);
-        EXPECT_LE(FreePageGiveBack::ResidentFreeBytes() + 24 * kMB, held);
+        EXPECT_EQ(renewals, 2);
+        for (size_t i = 0; i < c.records; ++i)
+            ASSERT_EQ(*records[i], std::string(40, static_cast<char>('a' + i % 26)));
+        records.clear();
+        std::free(pFence);
     }
-    FreePageGiveBack::GiveBack();
-    EXPECT_EQ(renewals, 1);
-    for (size_t i = 0; i < kRecords; ++i)
-        ASSERT_EQ(*records[i], std::string(40, static_cast<char>('a' + i % 26)));
-    std::free(pFence);
 }
 
 } // namespace

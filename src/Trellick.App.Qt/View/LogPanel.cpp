@@ -37,7 +37,7 @@ LogPanel::LogPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     connect(ui.logClearButton, &QPushButton::clicked, ui.logClearButton, [this]() { m_pModel->ClearData(); });
     connect(ui.openLogFolderButton, &QPushButton::clicked, ui.openLogFolderButton, [this]() { OpenLogFolder(); });
     LogListModel* pModel = m_pModel;
-    RecordRenewal::Add(pModel, [pModel] { pModel->RenewTexts(); });
+    RecordRenewal::Add(pModel, [pModel] { return pModel->RenewTexts(); });
 }
 
 LogPanel::~LogPanel()

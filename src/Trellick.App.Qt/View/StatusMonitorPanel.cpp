@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -9,7 +11,6 @@
 #include <QMenu>
 
 #include "Controller/IAppController.h"
-#include "RecordRenewal.h"
 #include "View/ShotFilterForm.h"
 #include "View/ShotSortChoice.h"
 #include "View/StatusListSorter.h"
@@ -61,7 +62,7 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
     SetCustomFontSize();
     InitWidgets();
     InitEventHandling();
-    RecordRenewal::Add(this, [this] { RenewRecords(); });
+    RecordRenewal::Add(this, [this] { return RenewRecords(); });
 }
 
 StatusMonitorPanel::~StatusMonitorPanel()
@@ -466,10 +467,10 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 
 // Every new record is made before any old one goes, so that none of them
 // takes the place of an old one.
-void StatusMonitorPanel::RenewRecords()
+RecordRenewal::Replaced StatusMonitorPanel::RenewRecords()
 {
     if (m_shotList.empty())
-        return;
+        return nullptr;
     using Indexed = std::pair<const ShotInfo*, size_t>;
     const auto byRecord = [](const Indexed& a, const Indexed& b) {
         return std::less<const ShotInfo*>()(a.first, b.first);
@@ -489,6 +490,10 @@ void StatusMonitorPanel::RenewRecords()
         return found != indexOf.end() && found->first == row.get() ? renewed[found->second] : row;
     });
     m_shotList.swap(renewed);
+    auto rowMap = m_shotRowMap;
+    m_shotRowMap.swap(rowMap);
+    return std::make_shared<std::pair<std::vector<ShotListModel::Row>, std::map<int32_t, int32_t>>>(
+        std::move(renewed), std::move(rowMap));
 }
 
 std::vector<ShotListModel::Row> StatusMonitorPanel::ShownShots(int statusFilter) const
