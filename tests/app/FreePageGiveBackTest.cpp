@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -21,14 +22,21 @@ constexpr size_t kMB = 1024 * 1024;
 // When the pools call for a give-back: once their free memory grew by the set
 // amount above what lay free after the last one, or above the least seen since
 // (what was taken up again and freed anew counts); or once what they hand out
-// fell by that amount below the most seen since the last one.
+// fell by that amount below the most seen since the last one. Once the program
+// has become quiet, a smaller change is enough, of what is free or of what is
+// in use; not where what is in use moved since the look before.
 TEST(FreePageGiveBackTest, GivesBackOnlyWhenMemoryWasLetGo)
 {
     static_assert(FreePageGiveBack::kGrowth == 16 * kMB, "the cases below are for 16 MB");
+    static_assert(FreePageGiveBack::kQuietChange == 4 * kMB, "the cases below are for 4 MB when quiet");
+    using std::chrono::milliseconds;
+    const milliseconds busy = FreePageGiveBack::kQuietCpu;
+    const milliseconds quiet = FreePageGiveBack::kQuietCpu - milliseconds(1);
     struct Look
     {
         size_t freeBytes;
         size_t inUse;
+        milliseconds cpuTime; // since the look before
         bool due;
         size_t freeAfter; // after the give-back, when due
     };
@@ -38,25 +46,51 @@ TEST(FreePageGiveBackTest, GivesBackOnlyWhenMemoryWasLetGo)
         std::vector<Look> looks;
     } cases[] = {
         {"little free memory never",
-         {{0, 20 * kMB, false, 0}, {1 * kMB, 20 * kMB, false, 0}, {15 * kMB, 20 * kMB, false, 0}}},
+         {{0, 20 * kMB, busy, false, 0},
+          {1 * kMB, 20 * kMB, busy, false, 0},
+          {15 * kMB, 20 * kMB, busy, false, 0},
+          {15 * kMB, 20 * kMB, busy, false, 0}}},
         {"a large list let go",
-         {{2 * kMB, 90 * kMB, false, 0}, {70 * kMB, 22 * kMB, true, 66 * kMB}, {67 * kMB, 20 * kMB, false, 0}}},
+         {{2 * kMB, 90 * kMB, busy, false, 0},
+          {70 * kMB, 22 * kMB, busy, true, 66 * kMB},
+          {67 * kMB, 20 * kMB, busy, false, 0}}},
         {"given back stays counted",
-         {{40 * kMB, 20 * kMB, true, 38 * kMB},
-          {50 * kMB, 20 * kMB, false, 0},
-          {53 * kMB, 20 * kMB, false, 0},
-          {54 * kMB, 20 * kMB, true, 54 * kMB}}},
+         {{40 * kMB, 20 * kMB, busy, true, 38 * kMB},
+          {50 * kMB, 20 * kMB, busy, false, 0},
+          {53 * kMB, 20 * kMB, busy, false, 0},
+          {54 * kMB, 20 * kMB, busy, true, 54 * kMB}}},
         {"taken up again lowers the mark",
-         {{40 * kMB, 20 * kMB, true, 40 * kMB},
-          {10 * kMB, 50 * kMB, false, 0},
-          {25 * kMB, 36 * kMB, false, 0},
-          {26 * kMB, 35 * kMB, true, 26 * kMB}}},
+         {{40 * kMB, 20 * kMB, busy, true, 40 * kMB},
+          {10 * kMB, 50 * kMB, busy, false, 0},
+          {25 * kMB, 36 * kMB, busy, false, 0},
+          {26 * kMB, 35 * kMB, busy, true, 26 * kMB}}},
         {"a list let go at the top of its pool",
-         {{1 * kMB, 20 * kMB, false, 0},
-          {1 * kMB, 60 * kMB, false, 0},
-          {2 * kMB, 45 * kMB, false, 0},
-          {2 * kMB, 44 * kMB, true, 2 * kMB},
-          {2 * kMB, 30 * kMB, false, 0}}},
+         {{1 * kMB, 20 * kMB, busy, false, 0},
+          {1 * kMB, 60 * kMB, busy, false, 0},
+          {2 * kMB, 45 * kMB, busy, false, 0},
+          {2 * kMB, 44 * kMB, busy, true, 2 * kMB},
+          {2 * kMB, 30 * kMB, busy, false, 0}}},
+        {"quiet after a burst, once",
+         {{1 * kMB, 20 * kMB, busy, false, 0},
+          {7 * kMB, 22 * kMB, busy, false, 0},
+          {7 * kMB, 22 * kMB, quiet, true, 2 * kMB},
+          {2 * kMB, 22 * kMB, quiet, false, 0},
+          {5 * kMB, 22 * kMB, quiet, false, 0}}},
+        {"quiet after a burst that took up what it let go",
+         {{1 * kMB, 20 * kMB, busy, false, 0},
+          {1 * kMB, 20 * kMB, quiet, true, 1 * kMB},
+          {1 * kMB, 27 * kMB, busy, false, 0},
+          {1 * kMB, 27 * kMB, quiet, true, 1 * kMB},
+          {1 * kMB, 24 * kMB, quiet, false, 0},
+          {1 * kMB, 23 * kMB, quiet, true, 1 * kMB}}},
+        {"a list that passes by at a look",
+         {{1 * kMB, 20 * kMB, busy, false, 0},
+          {1 * kMB, 20 * kMB, quiet, true, 1 * kMB},
+          {1 * kMB, 26 * kMB, quiet, false, 0},
+          {1 * kMB, 20 * kMB, quiet, false, 0},
+          {1 * kMB, 20 * kMB, quiet, false, 0}}},
+        {"quiet, little changed never",
+         {{0, 3 * kMB, quiet, false, 0}, {3 * kMB, 3 * kMB, quiet, false, 0}, {3 * kMB, 1 * kMB, quiet, false, 0}}},
     };
     for (const auto& c : cases)
     {
@@ -64,7 +98,7 @@ TEST(FreePageGiveBackTest, GivesBackOnlyWhenMemoryWasLetGo)
         for (size_t i = 0; i < c.looks.size(); ++i)
         {
             const Look& look = c.looks[i];
-            EXPECT_EQ(look.due, giveBack.Due(look.freeBytes, look.inUse)) << c.name << ", look " << i;
+            EXPECT_EQ(look.due, giveBack.Due(look.freeBytes, look.inUse, look.cpuTime)) << c.name << ", look " << i;
             if (look.due)
                 giveBack.GivenBack(look.freeAfter, look.inUse);
         }
