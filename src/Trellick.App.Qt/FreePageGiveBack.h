@@ -12,24 +12,24 @@
 // library of it gives memory back on its own.
 //
 // Every kInterval it looks how much of the process's anonymous resident memory
-// the pools do not hand out (the resident memory less what the C library
-// counts in use: a look through the pools' lists, under their locks) and gives
-// back only once kGrowth more lie free and resident than after the last
-// give-back: less is the pools' working room (a download's arrays come and
-// go), which would only be faulted in again. Once the program has become quiet
-// (it used less than kQuietCpu of processor time since the last look, so no
-// download or list runs whose working room this would be, and what is in use
-// moved less than kQuietChange since that look), kQuietChange is
-// enough, and in use as well as free: what a burst of work let go is not kept
-// until the next one, even where what it made took the resident free blocks
-// and left the count of free memory as it was (a list that doubles its array
-// lets the old one go and takes up the gaps with its new rows). Before it
-// gives back, it has the views' long-lived records made anew (RecordRenewal),
-// so that pages which hold only a few bytes of them can go too. The free bytes the pools count
-// would not do: pages given back stay counted as free, and a list that takes
-// them up and lets them go again between two looks leaves the count as it was
-// with the pages resident again. A coarse timer, so that it wakes the program
-// seldom and together with other timers.
+// the pools do not hand out (the resident memory less what the C library counts
+// in use: a look through the pools' lists, under their locks) and gives back
+// only once kGrowth more lie free and resident than after the last give-back:
+// less is the pools' working room (a download's arrays come and go), which
+// would only be faulted in again. Once the program has become quiet (it used
+// less than kQuietCpu of processor time since the last look, so no download or
+// list runs whose working room this would be, and what is in use moved less
+// than kQuietChange since that look), kQuietChange is enough, and in use as
+// well as free: what a burst of work let go is not kept until the next one,
+// even where what it made took the resident free blocks and left the count of
+// free memory as it was (a list that doubles its array lets the old one go and
+// takes up the gaps with its new rows). Before it gives back, it has the views'
+// long-lived records made anew (RecordRenewal), so that pages which hold only a
+// few bytes of them can go too. The free bytes the pools count would not do:
+// pages given back stay counted as free, and a list that takes them up and lets
+// them go again between two looks leaves the count as it was with the pages
+// resident again. A coarse timer, so that it wakes the program seldom and
+// together with other timers.
 class FreePageGiveBack
 {
 public:
@@ -68,10 +68,10 @@ public:
     static size_t ResidentFreeBytes(size_t inUseBytes = InUseBytes());
     // Gives the free pages back, the views' records renewed first.
     static void GiveBack();
-    // The processor time that all threads of the process have used.
-    static std::chrono::milliseconds CpuTime();
 
 private:
+    // The processor time that all threads of the process have used.
+    static std::chrono::milliseconds CpuTime();
     void Look();
 
     QTimer m_timer;
