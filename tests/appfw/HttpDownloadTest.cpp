@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <cerrno>
 
@@ -365,6 +368,55 @@ TEST_F(HttpDownloadTest, NothingOfTheAccountFollowsARedirectToAnotherOrigin)
     ComPtr<IHttpResponse> again;
     ASSERT_EQ(S_OK, Get(m_server.Url("/login"), again));
     EXPECT_EQ(m_server.Requests().back().Header("Cookie"), "session=s3cret");
+}
+
+// A redirect is followed only to http and https: a server never makes the
+// client open a file of this machine, log in to an FTP server or take a data:
+// address for the answer. The refusal is the request's outcome, and the
+// answer's reason phrase says why.
+TEST_F(HttpDownloadTest, RedirectsGoOnlyToHttpAndHttps)
+{
+    char secretPath[] = "/tmp/redirect-secret-XXXXXX";
+    const int fd = ::mkstemp(secretPath);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(6, ::write(fd, "secret", 6));
+    ::close(fd);
+    HttpTestServer ftp;
+    const std::string ftpUrl = "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/x";
+    const struct
+    {
+        std::string location;
+        const char* scheme;
+    } cases[] = {
+        {std::string("file://") + secretPath, "file"},
+        {std::string("FILE://") + secretPath, "file"},
+        {ftpUrl, "ftp"},
+        {"data:text/plain,secret", "data"},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        for (const bool download : {true, false})
+        {
+            SCOPED_TRACE(c.location + (download ? ", download" : ", plain request"));
+            const std::string path = "/away" + std::to_string(++index);
+            m_server.Handle(path, [&c](const HttpTestRequest&, HttpTestConnection& connection) {
+                connection.Respond(302, "Found", "", "Location: " + c.location + "\r\n");
+            });
+            TestDownloadListener listener;
+            m_response.Reset();
+            const ComPtr<IHttpRequest> request = Request(HttpRequestType::GET, m_server.Url(path));
+            EXPECT_EQ(AFW_NETWORK_E_PROTOCOL_UNKNOWN, download
+                                                          ? m_client->Download(request.Get(), &listener, &m_response, 5000)
+                                                          : m_client->SendRequest(request.Get(), &m_response, 5000));
+            EXPECT_EQ("", download ? listener.Body() : Content(m_response.Get()));
+            EXPECT_EQ(302, Status(m_response.Get()));
+            EXPECT_EQ(Reason(m_response.Get()),
+                      std::string("Redirect refused, only http and https are followed : Scheme=") + c.scheme);
+        }
+    }
+    EXPECT_EQ(0, ftp.ConnectionCount()) << "the client went to the FTP server";
+    ::unlink(secretPath);
 }
 
 } // namespace

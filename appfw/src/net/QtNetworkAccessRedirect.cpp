@@ -8,12 +8,15 @@
 #include "net/QtNetworkUtil.h"
 
 // Redirects, followed here rather than by Qt, which would send the request on
-// as it stands wherever the redirect points: within the origin a request was
-// sent to, the request goes on as Qt would send it; once a redirect leaves that
-// origin (scheme, host or port), it goes on without anything of the account:
-// no cookie, no credentials, none of the caller's headers but those that name
-// the bytes asked for, and nothing it answers is kept. An https request is
-// never redirected to http, a request with a body never to another origin.
+// as it stands wherever the redirect points. Only http and https targets are
+// followed: a file of this machine, an FTP server or a data: address named by
+// a server is refused with the reason as the answer's reason phrase. Within the
+// origin a request was sent to, the request goes on as Qt would send it; once a
+// redirect leaves that origin (scheme, host or port), it goes on without
+// anything of the account, also after a later redirect back: no cookie, no
+// credentials, none of the caller's headers but those that name the bytes asked
+// for, and nothing it answers is kept. An https request is never redirected to
+// http, a request with a body never to another origin.
 
 namespace appfw::net {
 
@@ -30,6 +33,12 @@ bool IsRedirectStatus(int status)
 int StatusOf(QNetworkReply* pReply)
 {
     return pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// QUrl keeps schemes in small letters.
+bool IsHttpScheme(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
 } // namespace
@@ -49,6 +58,13 @@ bool QtNetworkAccessTask::FollowRedirect(QNetworkReply* pReply, RequestData& dat
     if (!target.isValid() || target.isRelative())
     {
         data.refusedRedirect = AFW_NETWORK_E_PROTOCOL_UNKNOWN;
+        return false;
+    }
+    if (!IsHttpScheme(target))
+    {
+        data.refusedRedirect = AFW_NETWORK_E_PROTOCOL_UNKNOWN;
+        QtNetworkUtil::SetRefusal(pReply, QStringLiteral("Redirect refused, only http and https are followed : Scheme=") +
+                                              target.scheme().left(32));
         return false;
     }
     if (data.redirectsLeft <= 0)
@@ -77,6 +93,7 @@ bool QtNetworkAccessTask::FollowRedirect(QNetworkReply* pReply, RequestData& dat
     if (pReply->readBufferSize() > 0)
         pNext->setReadBufferSize(pReply->readBufferSize());
     --data.redirectsLeft;
+    data.leftOrigin = data.leftOrigin || !QtNetworkUtil::IsSameOrigin(data.origin, target);
     data.headSeen = false;
     ReplaceReply(data, data.pAdapter->ForReply(pNext));
     return true;

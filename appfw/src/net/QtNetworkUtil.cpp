@@ -11,6 +11,7 @@ namespace appfw::net {
 namespace {
 
 const char* const kCertificateErrorProperty = "CertificateError";
+const char* const kRefusalProperty = "Refusal";
 
 } // namespace
 
@@ -84,12 +85,20 @@ void QtNetworkUtil::WatchCertificate(QNetworkReply* pReply)
     });
 }
 
+void QtNetworkUtil::SetRefusal(QNetworkReply* pReply, const QString& reason)
+{
+    pReply->setProperty(kRefusalProperty, reason);
+}
+
 // The reply's address and its reason phrase share their texts with Qt's HTTP
 // thread, which frees its copies on its own: they are read inside the scope,
 // and the phrase returned is a copy of its own.
 QByteArray QtNetworkUtil::ReasonPhraseOf(QNetworkReply* pReply)
 {
     const util::QtSharedDataCopy copy;
+    const QVariant refusal = pReply->property(kRefusalProperty);
+    if (refusal.isValid())
+        return refusal.toString().toUtf8();
     const QVariant certificate = pReply->property(kCertificateErrorProperty);
     if (pReply->error() == QNetworkReply::SslHandshakeFailedError && certificate.isValid())
         return QStringLiteral("Certificate not trusted : Host=%1 (%2)")

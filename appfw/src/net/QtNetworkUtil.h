@@ -18,8 +18,11 @@ public:
     // Keeps, on the reply, why the server's certificate was not trusted, should
     // it not be.
     static void WatchCertificate(QNetworkReply* pReply);
+    // Keeps, on the reply, why this client did not go on from it.
+    static void SetRefusal(QNetworkReply* pReply, const QString& reason);
     // The reason phrase of a finished reply; for a secure connection refused
-    // for the server's certificate, that reason and the host.
+    // for the server's certificate, that reason and the host; for a reply
+    // this client did not go on from, why.
     static QByteArray ReasonPhraseOf(QNetworkReply* pReply);
 };
 
