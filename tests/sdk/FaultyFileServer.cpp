@@ -117,8 +117,14 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     const size_t asked = ranged ? static_cast<size_t>(std::stoull(range.substr(6))) : 0;
     size_t start = std::min(asked, size);
     if (answer.kind == FileAnswer::IgnoreRange || answer.kind == FileAnswer::ChunkedGarbage ||
-        answer.kind == FileAnswer::ChunkedOverflow || !rangeHolds)
+        answer.kind == FileAnswer::ChunkedOverflow || answer.kind == FileAnswer::ChunkedWhole || !rangeHolds)
         start = 0;
+    if (answer.kind == FileAnswer::Bare416)
+    {
+        connection.Close();
+        connection.Send("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+    }
     if (answer.kind == FileAnswer::Honest && ranged && rangeHolds && asked >= size)
     {
         connection.Close();
@@ -182,11 +188,12 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     if (!date.empty())
         headers += "Date: " + date + "\r\n";
     const bool chunked = answer.kind == FileAnswer::ChunkedGarbage || answer.kind == FileAnswer::ChunkedOverflow ||
-                         answer.kind == FileAnswer::ChunkedWithLength || answer.kind == FileAnswer::ChunkedEnd;
+                         answer.kind == FileAnswer::ChunkedWithLength || answer.kind == FileAnswer::ChunkedEnd ||
+                         answer.kind == FileAnswer::ChunkedWhole;
     if (chunked)
     {
         headers += "Transfer-Encoding: chunked\r\nConnection: close\r\n";
-        if (answer.kind == FileAnswer::ChunkedWithLength)
+        if (answer.kind == FileAnswer::ChunkedWithLength || (answer.kind == FileAnswer::ChunkedWhole && answer.bytes > 0))
             headers += "Content-Length: " + std::to_string(answer.bytes) + "\r\n";
         connection.Close();
         const std::string sizeLine = answer.kind == FileAnswer::ChunkedGarbage    ? "zz"

@@ -28,6 +28,9 @@ struct FileAnswer
         ChunkedOverflow, // likewise with a chunk size too large for any number
         ChunkedWithLength, // the whole body chunked, with a Content-Length of bytes beside it
         ChunkedEnd,    // as Honest, chunked, the body ended as if whole (the last chunk) after bytes
+        ChunkedWhole,  // 200 with the whole file, whatever the range, chunked and ended by its last chunk;
+                       // with a Content-Length of bytes beside when bytes is not 0
+        Bare416,       // 416 without a Content-Range
     };
     Kind kind = Honest;
     size_t bytes = 0;

@@ -129,6 +129,8 @@ TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
          false, {"-", range}, {"-", dates[0]}, true, true},
         {"changed after a cut, If-Range ignored", "ETag", etags, "", false, {{A::Cut, kHalf}, {A::Changed}}, false,
          {"-", range, "-"}, {"-", etags[0], "-"}, true, true},
+        {"changed after an answer ended early, If-Range ignored", "ETag", etags, "", false,
+         {{A::ChunkedEnd, kHalf}, {A::Changed}}, false, {"-", range, "-"}, {"-", etags[0], "-"}, true, true},
         {"unchanged across a restart", "ETag", etags, "", true, {}, true, {range}, {etags[0]}, false, true},
         {"changed across a restart", "ETag", etags, "", true, {{A::Changed}}, true, {range}, {etags[0]}, true, true},
         {"changed across a restart, If-Range ignored", "ETag", etags, "", false, {{A::Changed}}, true, {range, "-"},
@@ -230,10 +232,12 @@ TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
 }
 
 // A body without a known size (chunked, its framing broken or ended early as
-// if whole) is the whole file only once the server confirms that nothing
-// follows it: a 416 naming that size. More bytes under a strong validator are
-// taken as the rest; without one the file is asked for whole again. Where the
-// server gives no way to tell, the download does not complete.
+// if whole) is the whole file once the server confirms that nothing follows
+// it: a 416 naming that size. More bytes under a strong validator are taken as
+// the rest; without one the file is asked for whole again. A server that
+// cannot tell (no ranges, or a 416 without the size) is asked for the whole
+// file again, and two whole answers that agree are the file; answers that go
+// on disagreeing end the download failed.
 TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
 {
     using A = FileAnswer;
@@ -256,8 +260,17 @@ TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
         {"ended early, no validator", {{A::ChunkedEnd, 150000}}, "", {"-", half, "-"}, {"-", "-", "-"}, true},
         {"whole", {{A::ChunkedEnd, kSize}}, v1, {"-", end}, {"-", v1}, true},
         {"whole, no validator", {{A::ChunkedEnd, kSize}}, "", {"-", end}, {"-", "-"}, true},
-        {"no size in any answer", std::vector<FileAnswer>(8, {A::ChunkedGarbage, 150000}), v1, {"-", half},
-         {"-", v1}, false},
+        {"whole, no ranges served", {{A::ChunkedWhole}, {A::ChunkedWhole}}, v1, {"-", end}, {"-", v1}, true},
+        {"whole, a length beside, no ranges served", {{A::ChunkedWhole, 1000}, {A::ChunkedWhole, 1000}}, "",
+         {"-", end}, {"-", "-"}, true},
+        {"whole, its end refused without a size", {{A::ChunkedEnd, kSize}, {A::Bare416}, {A::ChunkedEnd, kSize}},
+         v1, {"-", end, "-"}, {"-", v1, "-"}, true},
+        {"ended early, no ranges served", {{A::ChunkedEnd, 150000}, {A::ChunkedWhole}, {A::ChunkedWhole}}, v1,
+         {"-", half, "-"}, {"-", v1, "-"}, true},
+        {"answers that never agree", {{A::ChunkedGarbage, 150000}, {A::ChunkedGarbage, 100000},
+                                      {A::ChunkedGarbage, 150000}, {A::ChunkedGarbage, 100000},
+                                      {A::ChunkedGarbage, 150000}, {A::ChunkedGarbage, 100000}},
+         v1, {"-", half, "-", "-", "-", "-"}, {"-", v1, "-", "-", "-", "-"}, false},
     };
     int index = 0;
     for (const auto& c : cases)
@@ -276,9 +289,7 @@ TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
         if (!c.completes)
         {
             EXPECT_EQ(FileDownloadStatus::Failed, status);
-            EXPECT_EQ(DownloadErrorText(pDownloader),
-                      "[0x80004005] The end of the file cannot be confirmed : Position=150000, the server sent the "
-                      "whole file without a length");
+            EXPECT_EQ(DownloadErrorText(pDownloader), "[0x80004005] Whole answers of the file do not agree : Size=100000");
             continue;
         }
         ASSERT_EQ(FileDownloadStatus::Completed, status) << DownloadErrorText(pDownloader);

@@ -269,48 +269,61 @@ TEST_F(FaultyServerTest, AStalledTransferKnowsTheFileSize)
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
 }
 
-TEST_F(FaultyServerTest, EndlessRetriesSayWhyTheyDoNotFinish)
+// A failure that repeats ends the download, failed, with its reason: a few
+// attempts a second apart, then nothing more is asked for; the caller decides
+// when the file is tried again.
+TEST_F(FaultyServerTest, RepeatedFailuresEndTheDownloadWithTheirReason)
 {
+    const auto redirect = [](const std::string& location) {
+        return [location](const HttpTestRequest&, HttpTestConnection& connection) {
+            connection.Respond(302, "Found", "", location.empty() ? "" : "Location: " + location + "\r\n");
+        };
+    };
+    for (int i = 0; i < 30; ++i)
+        m_server.Handle("/hop" + std::to_string(i) + ".MP4", redirect("/hop" + std::to_string(i + 1) + ".MP4"));
+    m_server.Handle("/b.MP4", redirect("/a.MP4"));
     const struct
     {
         const char* name;
         std::string path;
         std::function<void(const HttpTestRequest&, HttpTestConnection&)> handler;
+        size_t requestsPerAttempt;   // of path
         const char* error;
     } cases[] = {
         {"not found", "/missing.MP4",
          [](const HttpTestRequest&, HttpTestConnection& connection) {
              connection.Respond(404, "Not Found", "no such file");
          },
-         "[0xA0050015] Failed to send HTTP request. : 404 Not Found"},
-        {"redirect loop", "/loop.MP4",
-         [](const HttpTestRequest&, HttpTestConnection& connection) {
-             connection.Respond(302, "Found", "", "Location: /loop.MP4\r\n");
-         },
+         1, "[0xA0050015] Failed to send HTTP request. : 404 Not Found"},
+        {"redirect to itself", "/loop.MP4", redirect("/loop.MP4"), 6,
          "[0xA005000A] Failed to send HTTP request. : 302 Found"},
-        {"redirect without a target", "/nowhere.MP4",
-         [](const HttpTestRequest&, HttpTestConnection& connection) { connection.Respond(302, "Found", ""); },
+        {"redirect loop of two", "/a.MP4", redirect("/b.MP4"), 3,
+         "[0xA005000A] Failed to send HTTP request. : 302 Found"},
+        {"chain of 30 redirects", "/hop0.MP4", nullptr, 1, "[0xA005000A] Failed to send HTTP request. : 302 Found"},
+        {"redirect without a target", "/nowhere.MP4", redirect(""), 1,
+         "[0xA005001D] Failed to send HTTP request. : 302 Found"},
+        {"redirect to an address of garbage", "/garbage.MP4", redirect("http://[::1"), 1,
          "[0xA005001D] Failed to send HTTP request. : 302 Found"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_server.Handle(c.path, c.handler);
+        if (c.handler)
+            m_server.Handle(c.path, c.handler);
         const std::string local = m_dir.Path("retried.MP4");
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        const auto start = Clock::now();
         ASSERT_EQ(S_OK, pDownloader->StartDownload(c.path.c_str(), false, local.c_str(), false, 0, 10000));
-        ASSERT_TRUE(WaitFor([&] { return RequestsFor(c.path).size() >= 2; }));
-        const size_t seen = RequestsFor(c.path).size();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus()) << "retried without end";
-        const size_t later = RequestsFor(c.path).size();
-
+        EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader)) << "it ends by itself";
+        const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() / 1000.0;
+        EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
+        EXPECT_EQ(RequestsFor(c.path).size(), 5 * c.requestsPerAttempt) << "five attempts";
+        EXPECT_GE(seconds, 3.5) << "a second apart";
+        const size_t asked = m_server.Requests().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_EQ(asked, m_server.Requests().size()) << "nothing is asked for once it has ended";
         EXPECT_EQ(S_OK, pDownloader->StopDownload());
         EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus());
-        EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
-        // An attempt a second (parts of three fall into the time), each
-        // following at most a few redirects.
-        EXPECT_LE(later - seen, 3u * 6u) << "attempts are a second apart";
     }
 }
 

@@ -205,7 +205,7 @@ TEST_F(SimDownloadTest, WrittenBytesAreBytesInTheFile)
     EXPECT_TRUE(ReadFile(local) == SimControl::SourceBytes(path));
 }
 
-TEST_F(SimDownloadTest, MissingFileIsRetriedUntilStopped)
+TEST_F(SimDownloadTest, MissingFileEndsFailedAfterAFewAttempts)
 {
     const std::string path = SimControl::MediaFile(kRetried404) + ".missing";
     ComPtr<IFileDownloader> pDownloader = NewDownloader();
@@ -218,16 +218,16 @@ TEST_F(SimDownloadTest, MissingFileIsRetriedUntilStopped)
     EXPECT_EQ(S_FALSE, pDownloader->StartDownload(("/" + path).c_str(), false, local.c_str(), true, 0, 10000));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitFor([&] { return m_sim.Journal(path).size() >= 2; }));
-    EXPECT_EQ(FileDownloadStatus::Downloading, pDownloader->GetDownloadStatus());
-    EXPECT_EQ(AFW_E_NOT_OPEN, pDownloader->GetDownloadError(&pError));
+    EXPECT_EQ(AFW_E_NOT_OPEN, pDownloader->GetDownloadError(&pError)) << "still downloading";
 
-    EXPECT_EQ(S_OK, pDownloader->StopDownload());
+    EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader)) << "it ends by itself";
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_EQ(FileDownloadStatus::Failed, pDownloader->GetDownloadStatus()) << "the last attempt had failed";
     EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0xA0050015] Failed to send HTTP request. : 404", 0), 0u)
         << DownloadErrorText(pDownloader);
+    EXPECT_EQ(S_OK, pDownloader->StopDownload());
     EXPECT_EQ(S_FALSE, pDownloader->StopDownload());
     const auto journal = m_sim.Journal(path);
+    EXPECT_EQ(journal.size(), 5u) << "five attempts";
     EXPECT_LE(journal.size(), static_cast<size_t>(seconds.count()) + 2) << "attempts are a second apart";
     for (const auto& entry : journal)
         EXPECT_TRUE(Header(entry, "range").is_null()) << "a negative start position counts as 0";

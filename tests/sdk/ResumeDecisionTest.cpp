@@ -133,7 +133,8 @@ TEST(ResumeDecisionTest, AsksForWhatTheDiskHoldsAndTakesOnlyAnswersThatFit)
 }
 
 // A body without a known size ended at 150000: the next request asks for the
-// bytes after it, and its answer decides whether the file ends there.
+// bytes after it, and its answer decides whether the file ends there. A server
+// that cannot tell is asked for the whole file again.
 TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
 {
     const std::string date = "Mon, 04 Mar 2024 08:00:00 GMT";
@@ -146,7 +147,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
                                       "Tue, 05 Mar 2024 08:00:00 GMT");
     const std::string changed = "The file ends elsewhere on the server";
     const std::string unknown = "The answer ended early and its version is unknown";
-    const std::string unconfirmable = "The end of the file cannot be confirmed";
+    const std::string unconfirmed = "The server does not confirm the end of the file";
     const struct
     {
         const char* name;
@@ -156,7 +157,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
         Head head;                // its answer
         std::string refusal;      // the start of the expected refusal; empty: taken
         bool confirmed;
-        bool unconfirmable;
+        bool sizeless;            // it is the whole file again, to be compared with the first
         long long knownTotal;
         bool rangeNext;           // the request after it asks for a range
     } cases[] = {
@@ -166,7 +167,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
          150000, false},
         {"the file has another size", named(chunked, "ETag", kV1), kV1, 416, {{"Content-Range", "bytes */300000"}},
          changed, false, false, -1, false},
-        {"no size named", named(chunked, "ETag", kV1), kV1, 416, {}, unconfirmable, false, true, -1, true},
+        {"no size named", named(chunked, "ETag", kV1), kV1, 416, {}, unconfirmed, false, false, -1, false},
         {"the rest of the version", named(chunked, "ETag", kV1), kV1, 206, Part(150000, 299999, 300000, kV1), "",
          false, false, 300000, true},
         {"more bytes of an unknown version", chunked, "", 206, Part(150000, 299999, 300000, ""), unknown, false,
@@ -175,8 +176,8 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
          Part(150000, 299999, 300000, ""), unknown, false, false, -1, false},
         {"the whole file with its length", named(chunked, "ETag", kV1), kV1, 200, Whole(300000, kV1), "", false,
          false, 300000, false},
-        {"the whole file without a length", named(chunked, "ETag", kV1), kV1, 200, named(chunked, "ETag", kV1),
-         unconfirmable, false, true, -1, true},
+        {"the whole file without a length", named(chunked, "ETag", kV1), kV1, 200, named(chunked, "ETag", kV1), "",
+         false, true, -1, false},
     };
     for (const auto& c : cases)
     {
@@ -196,7 +197,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
         EXPECT_EQ(verdict.refusal.substr(0, c.refusal.size()), c.refusal) << verdict.refusal;
         EXPECT_EQ(verdict.refusal.empty(), c.refusal.empty()) << verdict.refusal;
         EXPECT_EQ(decision.Current().endConfirmed, c.confirmed);
-        EXPECT_EQ(decision.Current().unconfirmable, c.unconfirmable);
+        EXPECT_EQ(decision.Current().sizeless, c.sizeless);
         EXPECT_EQ(decision.KnownTotal(), c.knownTotal);
         EXPECT_EQ(decision.Begin(150000).sendRange, c.rangeNext);
     }

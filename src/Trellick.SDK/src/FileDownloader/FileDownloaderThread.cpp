@@ -24,6 +24,12 @@ using appfw::net::NetworkException;
 namespace {
 
 constexpr int kRetryPauseMs = 1000;        // between failed attempts
+// Attempts in a row that may fail, or end without the file getting further,
+// before the download ends failed: a cut connection or a server that is busy
+// for a moment is got over in place, a failure that repeats (a file that is
+// not there, a redirect loop, an answer refused again and again) is the
+// download's outcome, and its caller tries again later.
+constexpr int kAttemptsWithoutProgress = 5;
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
 constexpr int kPollMs = 10;                // while suspended
 
@@ -104,9 +110,11 @@ void FileDownloader::DownloadThread(Job job)
 }
 
 // Each pass sends one request for the rest of the file. The loop ends when the
-// file holds every byte the answers announced, or on a stop or a failed write.
-// Failed attempts are retried without end, a second apart; when the download
-// is stopped while they fail, it ends failed with the latest reason as its error.
+// file holds every byte the answers announced, on a stop or a failed write, or
+// when kAttemptsWithoutProgress attempts in a row brought no byte beyond the
+// furthest the file has reached. Failed attempts are retried a second apart
+// (at once after a wait time-out); when the download ends while they fail, it
+// ends failed with the latest reason as its error.
 HRESULT FileDownloader::RunAttempts(const Job& job)
 {
     long long resumePos;
@@ -132,10 +140,21 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     int attemptTimeout = job.timeoutMs;
     HRESULT lastResult = S_OK;
     Failure failure;
+    long long furthest = resumePos;
+    int attemptsWithoutProgress = 0;
     for (;;)
     {
         if (m_stop || m_queue.IsStopped())
             break;
+        if (attemptsWithoutProgress >= kAttemptsWithoutProgress)
+        {
+            FILEDOWNLOADER_LOG_WARN(m_log, "Download ends after %d attempts without progress : FileName=%s",
+                                    attemptsWithoutProgress, job.filePath.c_str());
+            if (failure.code == S_OK)
+                failure = {E_FAIL, "The file does not get further."};
+            Fail(failure.code, failure.message);
+            return failure.code;
+        }
         if (GetDownloadStatus() == FileDownloadStatus::Suspended)
         {
             if (!m_memoryLimit.IsLowerLimit(job.filePath))
@@ -183,6 +202,16 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             failure = Failure();
         if (attemptFailure.code != S_OK)
             failure = attemptFailure;
+        // Only attempts that were not cut short on purpose count.
+        if (position > furthest)
+        {
+            furthest = position;
+            attemptsWithoutProgress = 0;
+        }
+        else if (lastResult != S_FALSE && !suspended)
+        {
+            ++attemptsWithoutProgress;
+        }
 
         if (attempt.endConfirmed)
         {
@@ -190,9 +219,6 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             m_progress.totalBytes = position;
             break;
         }
-        // A file whose end the server gives no way to confirm is not taken on a guess.
-        if (attempt.unconfirmable)
-            throw NetworkException(attempt.refusal, E_FAIL);
         if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
         {
             // The file on disk already reaches the end of the remote file: asking
@@ -222,10 +248,23 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             continue;
         if (knownTotal < 0)
         {
-            // An answer of unknown length ended as complete, as a broken one
-            // may: the next request asks whether the file ends there.
-            std::lock_guard<std::mutex> lock(m_carryMutex);
-            m_resume.ConfirmEnd(position);
+            // An answer of unknown length ended as complete, as one that a
+            // server ended early may: the next request asks whether the file
+            // ends there, unless the answer agrees with the whole one before it.
+            bool confirmed;
+            {
+                std::lock_guard<std::mutex> lock(m_carryMutex);
+                confirmed = m_resume.ConfirmEnd(position);
+            }
+            if (confirmed)
+            {
+                std::lock_guard<std::mutex> lock(m_stateMutex);
+                m_progress.totalBytes = position;
+                break;
+            }
+            if (attempt.sizeless)
+                failure = {E_FAIL, AppFrameworkException::FormatMessage(
+                                       "Whole answers of the file do not agree : Size=%lld", position)};
             continue;
         }
         if (position >= knownTotal)

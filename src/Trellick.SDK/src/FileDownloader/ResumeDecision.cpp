@@ -7,6 +7,14 @@ namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
 
+namespace {
+
+// FNV-1a: a digest that does not depend on how the bytes were cut into pieces.
+constexpr uint64_t kDigestBasis = 14695981039346656037ULL;
+constexpr uint64_t kDigestPrime = 1099511628211ULL;
+
+} // namespace
+
 ResumeDecision::ResumeDecision(appfw::logging::LoggerHelper& log) : m_log(log) {}
 
 void ResumeDecision::Reset(const std::string& filePath)
@@ -17,6 +25,7 @@ void ResumeDecision::Reset(const std::string& filePath)
     m_rangeUsable = true;
     m_partStale = false;
     m_confirmAt = -1;
+    m_sizelessLength = -1;
 }
 
 void ResumeDecision::SetValidator(const std::string& validator)
@@ -34,9 +43,10 @@ void ResumeDecision::SetValidator(const std::string& validator)
 // strong validator.
 ResumeDecision::Request ResumeDecision::Begin(long long rangeStart)
 {
+    // A server that cannot confirm an end by range is asked for the whole file.
     const bool confirming = m_confirmAt >= 0;
-    const bool sendRange =
-        confirming || (rangeStart > 0 && m_rangeUsable && !m_partStale && !m_validator.empty());
+    const bool sendRange = (confirming && m_rangeUsable) ||
+                           (!confirming && rangeStart > 0 && m_rangeUsable && !m_partStale && !m_validator.empty());
     m_attempt = Attempt();
     m_attempt.rangeStart = rangeStart;
     m_attempt.rangeSent = sendRange;
@@ -51,11 +61,36 @@ ResumeDecision::Request ResumeDecision::Begin(long long rangeStart)
     return request;
 }
 
-void ResumeDecision::ConfirmEnd(long long position)
+bool ResumeDecision::ConfirmEnd(long long position)
 {
+    if (m_attempt.sizeless)
+    {
+        const bool same = m_sizelessLength == position && m_sizelessDigest == m_attempt.digest;
+        m_sizelessLength = position;
+        m_sizelessDigest = m_attempt.digest;
+        if (same)
+        {
+            m_knownTotal = position;
+            m_confirmAt = -1;
+            FILEDOWNLOADER_LOG_INFO(m_log, "Two whole answers agree : Size=%lld, FileName=%s", position,
+                                    m_filePath.c_str());
+            return true;
+        }
+    }
     m_confirmAt = position;
     FILEDOWNLOADER_LOG_INFO(m_log, "Confirm the end of the file : Position=%lld, FileName=%s", position,
                             m_filePath.c_str());
+    return false;
+}
+
+void ResumeDecision::Digest(const char* bytes, size_t size)
+{
+    if (!m_attempt.sizeless)
+        return;
+    uint64_t digest = m_attempt.digest;
+    for (size_t i = 0; i < size; ++i)
+        digest = (digest ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
+    m_attempt.digest = digest;
 }
 
 void ResumeDecision::BeginDirect(long long rangeStart, bool rangeSent)
@@ -122,9 +157,12 @@ ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadA
             return Refused(AppFrameworkException::FormatMessage(
                 "The file ends elsewhere on the server : Position=%lld, Content-Range=%s", end, answer.range.c_str()));
         }
-        m_attempt.unconfirmable = true;
+        // The server does not name its file's size: the whole file is asked
+        // for again, to be compared with the answer before.
+        m_rangeUsable = false;
         return Refused(AppFrameworkException::FormatMessage(
-            "The end of the file cannot be confirmed : Position=%lld, Content-Range=%s", end, answer.range.c_str()));
+            "The server does not confirm the end of the file : Position=%lld, Content-Range=%s", end,
+            answer.range.c_str()));
     }
     if (statusCode < 200 || statusCode > 299)
         return Verdict();
@@ -135,28 +173,21 @@ ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadA
     {
         FILEDOWNLOADER_LOG_WARN(m_log, "Answer ended before the end of the file : Position=%lld, FileName=%s", end,
                                 m_filePath.c_str());
-        // More bytes: the earlier answer was cut short. They are its rest only
-        // when If-Range tied them to its version.
+        // More bytes: the earlier answer was cut short, and there is no end to
+        // confirm. They are its rest only when If-Range tied them to its
+        // version; a part refused (of another version, from a server that
+        // ignores If-Range) leaves the whole file to be asked for.
+        m_confirmAt = -1;
         if (!m_attempt.ifRangeSent)
         {
             m_partStale = true;
-            m_confirmAt = -1;
             return Refused(AppFrameworkException::FormatMessage(
                 "The answer ended early and its version is unknown : Position=%lld", end));
         }
-        Verdict verdict = JudgePart(answer);
-        if (verdict.refusal.empty())
-            m_confirmAt = -1;
-        return verdict;
+        return JudgePart(answer);
     }
-    // The whole file again: its length tells the size; without one nothing can.
-    if (answer.length < 0)
-    {
-        m_attempt.unconfirmable = true;
-        return Refused(AppFrameworkException::FormatMessage(
-            "The end of the file cannot be confirmed : Position=%lld, the server sent the whole file without a length",
-            end));
-    }
+    // The whole file again: its length tells the size; without one it is
+    // compared with the answer before once it has ended.
     m_confirmAt = -1;
     return TakeWhole(answer);
 }
@@ -240,6 +271,8 @@ ResumeDecision::Verdict ResumeDecision::TakeWhole(const DownloadAnswer& answer)
         FILEDOWNLOADER_LOG_WARN(m_log, "The file changed on the server : Validator=%s, FileName=%s",
                                 validator.c_str(), m_filePath.c_str());
     attempt.bodyStart = 0;
+    attempt.sizeless = answer.length < 0;
+    attempt.digest = kDigestBasis;
     // The part on disk is this answer's beginning only when both name the same
     // exact version; a file of the same size proves nothing.
     const bool sameVersion = !m_partStale && !validator.empty() && validator == m_validator;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstddef>
 #include <string>
 
 #include "FileDownloader/DownloadAnswer.h"
@@ -17,14 +19,16 @@ namespace Trellick::SDK {
 //   the version of the bytes on disk and starting where the file on disk ends;
 //   a whole-file answer of that version is taken after the part on disk, one
 //   of another version replaces it; anything else is refused with nothing written;
-// - an answer that ends where no answer said the file ends (a chunked body, or
-//   one without a length: a broken one looks complete) is the whole file only
-//   once the next request, for the bytes after it, shows that there are none
-//   (416 naming that size). More bytes of the same version (206 under If-Range)
-//   are taken as the rest; without a strong validator, or when the server's
-//   file has another size, the whole file is asked for again. When the server
-//   gives no way to tell (a 416 without the size, a whole file without a
-//   length again), the download cannot end as complete.
+// - an answer that ends where no answer said the file ends (a chunked body,
+//   ended by its last chunk or by a chunk-size line Qt reads as one) is the
+//   whole file once the next request, for the bytes after it, shows that there
+//   are none (416 naming that size). More bytes of the same version (206 under
+//   If-Range) are taken as the rest; without a strong validator, or when the
+//   server's file has another size, the whole file is asked for again. Where
+//   the server cannot tell (it serves no ranges, or answers 416 without the
+//   size), the whole file is asked for again, and two whole answers in a row
+//   that agree byte for byte are the file. A body cut by a closed connection
+//   never gets here: Qt reports it as failed.
 //
 // Not thread-safe: the downloader keeps it under a lock of its own.
 class ResumeDecision
@@ -44,7 +48,8 @@ public:
         std::string refusal;       // why its answer was refused; empty when taken
         bool confirming = false;   // it asks for the bytes after an unconfirmed end
         bool endConfirmed = false; // its answer showed that the file ends there
-        bool unconfirmable = false; // its answer gave no way to tell where the file ends
+        bool sizeless = false;     // a whole-file answer without a length, its digest
+        uint64_t digest = 0;       // taken over the bytes it queues
     };
 
     // What the next request of the resumable download asks for.
@@ -78,8 +83,12 @@ public:
     // whose first rangeStart bytes are on disk.
     Request Begin(long long rangeStart);
     // The running request's answer ended at position of a file whose size no
-    // answer gave: the next request asks for the bytes after it.
-    void ConfirmEnd(long long position);
+    // answer gave: true when it is a whole-file answer equal to the one before
+    // it (the file's size is then known). Otherwise the next request asks for
+    // the bytes after it.
+    bool ConfirmEnd(long long position);
+    // Takes the bytes the running request queues into its digest.
+    void Digest(const char* bytes, size_t size);
     // Begins the one request of a direct download; rangeStart is the first
     // byte its range asks for (-1 unknown), rangeSent whether it has one.
     void BeginDirect(long long rangeStart, bool rangeSent);
@@ -118,6 +127,9 @@ private:
     bool m_partStale = false;
     // Where an answer ended that no answer has confirmed as the file's end; -1 none.
     long long m_confirmAt = -1;
+    // The last whole-file answer without a length: its size (-1 none) and digest.
+    long long m_sizelessLength = -1;
+    uint64_t m_sizelessDigest = 0;
 };
 
 } // namespace Trellick::SDK
