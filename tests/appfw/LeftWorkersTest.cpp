@@ -32,4 +32,22 @@ TEST(LeftWorkersDeathTest, TheExitWaitsForAWorkerLeftRunning)
     EXPECT_EXIT(LeaveAWorkerAndExit(), ::testing::ExitedWithCode(3), "the worker ended its work");
 }
 
+// A worker that Qt still holds when the process exits (filing a hostile head
+// can take minutes) is not waited for beyond a moment: the process ends with
+// the status it was ending with.
+void LeaveAHeldWorkerAndExit()
+{
+    auto pEnded = std::make_shared<std::promise<void>>();
+    std::thread worker([pEnded] { std::this_thread::sleep_for(std::chrono::minutes(10)); });
+    appfw::net::LeftWorkers::Hold(std::move(worker), pEnded->get_future());
+    std::fputs("the program ended its work\n", stderr);
+    std::exit(0);
+}
+
+TEST(LeftWorkersDeathTest, AWorkerStillHeldAtTheExitIsNotWaitedFor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LeaveAHeldWorkerAndExit(), ::testing::ExitedWithCode(0), "the program ended its work");
+}
+
 } // namespace

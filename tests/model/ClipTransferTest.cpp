@@ -304,6 +304,31 @@ TEST_F(ClipTransferTest, ClipTheServiceNoLongerHasSuspendsTheShotAfterAFewAnswer
     }
 }
 
+// A file that cannot be fetched, whatever the service answers for it, fails
+// its clip alone after a few attempts: the run ends (its slot goes to the
+// next clip), the shot is not suspended and no failure of the network is
+// reported, and the clip waits to be tried again later.
+TEST_F(ClipTransferTest, FileThatFailsAgainAndAgainFailsItsClipAloneAfterAFewAttempts)
+{
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    const std::string proxy = FilePath(source, "PROXY");
+    for (const char* rule : {"redirect", "status:404", "status:503"})
+    {
+        SCOPED_TRACE(rule);
+        m_server->Admin(HttpRequestType::DELETE, "faults");
+        AddFault("GET " + proxy + "=" + rule);
+        SetClip(clipId, ClipStatus::None, 0, 0);
+        const size_t asked = Requests(proxy).size();
+
+        EXPECT_EQ(E_FAIL, Run(clipId));
+        EXPECT_EQ(asked + 5, Requests(proxy).size()) << "five attempts, then the clip's failure";
+        EXPECT_FALSE(Shot(m_shotId)->SuspendFlag());
+        EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+        EXPECT_TRUE(LogHas("File transfer failed; the clip is tried again later."));
+    }
+}
+
 TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVideo)
 {
     SlowFileServer files(SimulatedService::DataDir(), 8192, 50);

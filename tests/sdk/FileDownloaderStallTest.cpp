@@ -102,11 +102,12 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
     EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
 }
 
-// While Qt holds the worker with the head of one download, the download is
-// not given up for its server's silence (the worker cannot deliver what comes):
-// once Qt lets go, its head is refused, and the refusal logged. Another
-// download of the same web service meanwhile goes to another worker.
-TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsRefusedOnceQtLetsGoAndOthersGoOn)
+// While Qt holds the worker with the head of one download, its request is
+// given up once the worker has been held for the request's limit beyond its
+// silence limit, and the reason logged; the download tries again a few times
+// and then ends failed with that reason. Another download of the same web
+// service meanwhile goes to another worker.
+TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOthersGoOn)
 {
     m_server.Handle("/held.MP4",
                     [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 30000); });
@@ -114,33 +115,32 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsRefusedOnceQtLetsGoAndOthers
     FaultyFileServer file(m_server, "/other.MP4", body, {});
     ComPtr<IFileDownloader> pHeld = NewDownloader();
     // The limit leaves Qt's network thread time to read the head; Qt's worker
-    // then takes longer than the limit.
+    // then takes longer than twice the limit.
     ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
     ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
         << "no worker of an HTTP client took the head up";
 
-    const std::string refused = "Answer refused : The answer's head is too large : Lines=30002";
-    const auto isRefused = [&]() {
-        const auto lines = m_pLog->Lines();
-        return std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
-            return line.message.rfind(refused, 0) == 0;
-        });
-    };
     ComPtr<IFileDownloader> pOther = NewDownloader();
     ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
     ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
         << DownloadErrorText(pOther);
-    EXPECT_FALSE(isRefused()) << "the other download waited for Qt to let go";
-    EXPECT_EQ(1u, RequestsFor("/held.MP4").size()) << "the held request was given up and asked again";
     EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
 
-    ASSERT_TRUE(WaitFor(isRefused, std::chrono::seconds(600)));
+    const std::string givenUp = "Failed to send HTTP Request.(0xA0050022) : Response Status Code=0, Reason Phrase=No ";
+    const auto isGivenUp = [&]() {
+        const auto lines = m_pLog->Lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
+            return line.message.rfind(givenUp, 0) == 0;
+        });
+    };
+    EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pHeld, std::chrono::seconds(600))) << "it ends by itself";
+    EXPECT_TRUE(isGivenUp());
+    EXPECT_EQ(DownloadErrorText(pHeld).rfind("[0xA0050022] Failed to send HTTP request. : 0 No ", 0), 0u)
+        << DownloadErrorText(pHeld);
+    EXPECT_EQ(0, pHeld->GetDownloadProgress().writtenBytes);
     const auto start = Clock::now();
     EXPECT_EQ(S_OK, pHeld->StopDownload());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(DownloadErrorText(pHeld).rfind("[0x80004005] The answer's head is too large : Lines=30002, Bytes=", 0),
-              0u)
-        << DownloadErrorText(pHeld);
 }
 
 // The memory of this process's data segments (heap and private mappings), in bytes.

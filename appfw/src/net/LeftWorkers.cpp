@@ -1,6 +1,7 @@
 #include "net/LeftWorkers.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -38,12 +39,13 @@ void LeftWorkers::Hold(std::thread worker, std::future<void> ended)
     std::lock_guard<std::mutex> lock(held.mutex);
     // Registered while the process ends its work, after every static object
     // that exists by then: the handler runs before their destruction.
+    // on_exit, unlike atexit, hands the handler the status the process ends with.
     if (!held.joinAtExit)
-        held.joinAtExit = std::atexit(&LeftWorkers::JoinAtExit) == 0;
+        held.joinAtExit = ::on_exit(&LeftWorkers::JoinAtExit, nullptr) == 0;
     held.workers.push_back({std::move(worker), std::move(ended)});
 }
 
-void LeftWorkers::JoinAtExit()
+void LeftWorkers::JoinAtExit(int status, void*)
 {
     Held& held = TheHeld();
     std::lock_guard<std::mutex> lock(held.mutex);
@@ -51,7 +53,10 @@ void LeftWorkers::JoinAtExit()
     for (LeftWorker& left : held.workers)
     {
         if (left.ended.wait_until(deadline) != std::future_status::ready)
-            std::_Exit(EXIT_FAILURE);
+        {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
         left.worker.join();
     }
     held.workers.clear();

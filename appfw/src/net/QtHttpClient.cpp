@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "appfw/net/NetworkErrors.h"
@@ -27,12 +28,19 @@ constexpr int kWorkerHeldMs = 2000;
 // How long a request waits at least for the other worker to take it up before
 // it gives up with the time-out code.
 constexpr int kWorkerTakeUpLimitMs = 10000;
-// How long a request waits for a held worker at most, whatever holds it.
-constexpr int64_t kHeldWorkerWaitLimitMs = 15 * 60 * 1000;
 // How long a stopped download waits for its aborted reply to finish.
 constexpr int kStoppedReplyLimitMs = 1000;
-// How long the destructor waits for the workers to end.
-constexpr auto kWorkerEndLimit = std::chrono::milliseconds(5000);
+// How long the destructor waits for the workers to end; one that has not by
+// then is waited for again when the process exits (LeftWorkers).
+constexpr auto kWorkerEndLimit = std::chrono::milliseconds(1000);
+
+// A request timed out before its answer's head says so as its reason phrase.
+void SayTimedOut(IHttpResponse* pResponse, int limitMs)
+{
+    int status = 0;
+    if (pResponse != nullptr && SUCCEEDED(pResponse->GetStatusCode(&status)) && status == 0)
+        pResponse->SetReasonPhrase(("No answer within " + std::to_string(limitMs) + " ms").c_str());
+}
 
 } // namespace
 
@@ -69,7 +77,7 @@ HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResp
 {
     return StartAndWait([=](QtNetworkAccessTask& task,
                             uint64_t& requestId) { return task.SendRequest(pRequest, pResponse, requestId); },
-                        (timeout > 0) ? timeout : kDefaultSilenceLimitMs);
+                        (timeout > 0) ? timeout : kDefaultSilenceLimitMs, pResponse);
 }
 
 HRESULT QtHttpClient::OnAbortRequest(unsigned long long requestId)
@@ -90,14 +98,14 @@ HRESULT QtHttpClient::OnDownload(IHttpRequest* pRequest, IHttpResponse* pRespons
         [=](QtNetworkAccessTask& task, uint64_t& requestId) {
             return task.Download(pRequest, pResponse, pListener, requestId);
         },
-        timeout, QtNetworkAccessTask::DownloadControlOf(pListener));
+        timeout, pResponse, QtNetworkAccessTask::DownloadControlOf(pListener));
 }
 
 HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener)
 {
     return StartAndWait([=](QtNetworkAccessTask& task,
                             uint64_t& requestId) { return task.Upload(pRequest, pResponse, pListener, requestId); },
-                        std::nullopt);
+                        std::nullopt, pResponse);
 }
 
 // Runs start on a worker thread (the caller waits for it), then polls every
@@ -106,7 +114,8 @@ HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse,
 // time-out is the caller's value. A download whose listener asks for a stop is
 // ended at the next poll.
 template <class Start>
-HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl)
+HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpResponse* pResponse,
+                                   IHttpDownloadControl* pControl)
 {
     // A blocking call from a worker thread to itself would never return.
     if (IsWorkerThread())
@@ -131,22 +140,26 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
         pWorker = ReplaceHeldWorker(*pWorker);
         hr = run(*pWorker, limitMs ? std::max(*limitMs, kWorkerTakeUpLimitMs) : INT64_MAX);
     }
+    if (hr == S_FALSE && !stopBeforeStart && pResponse != nullptr)
+        pResponse->SetReasonPhrase("No HTTP worker took the request up: Qt holds them");
     if (hr == S_FALSE)
         return stopBeforeStart ? S_FALSE : AFW_NETWORK_E_REQUEST_TIMEOUT;
     if (FAILED(hr))
         return hr;
-    return WaitForRequest(*pWorker, requestId, limitMs, pControl);
+    return WaitForRequest(*pWorker, requestId, limitMs, pResponse, pControl);
 }
 
 // The limit counts the silence of the request's server, and after a time-out
-// the aborted reply's own time to finish. A held worker delivers nothing, so
-// the silence it causes is not the server's: when the limit passes, a ping
-// tells a silent server (the worker answers at once: the request is timed out)
-// from a held worker (no answer yet: the request waits; a late answer: the
-// silence counts from then). A time-out is reported once the reply has ended,
-// or when it does not end within another limit on a free worker.
+// the aborted reply's own time to finish. When the limit passes, a ping tells
+// a silent server (the worker answers at once: the request is timed out) from
+// a held worker (no answer yet; a late answer: the silence counts from then).
+// A worker held beyond the limit again (by the head of a hostile answer, which
+// Qt files before anything of it reaches the request) costs the request: it is
+// given up with the time-out code and the reason as its reason phrase. A
+// time-out is reported once the reply has ended, or when it does not end within
+// another limit on a free worker.
 HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
-                                     IHttpDownloadControl* pControl)
+                                     IHttpResponse* pResponse, IHttpDownloadControl* pControl)
 {
     QtNetworkAccessTask& task = worker.Task();
     QtNetworkAccessTask::Result result(S_OK, nullptr);
@@ -182,6 +195,7 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
                     if (timedOut)
                     {
                         task.Forget(requestId);
+                        SayTimedOut(pResponse, *limitMs);
                         return AFW_NETWORK_E_REQUEST_TIMEOUT;
                     }
                     task.TimeOut(requestId);
@@ -194,9 +208,13 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
                         task.RestartSilence(requestId);
                     break;
                 case HeldWorkerProbe::Answer::Waiting:
-                    if (waited > kHeldWorkerWaitLimitMs)
+                    if (waited > 2 * static_cast<int64_t>(*limitMs))
                     {
                         task.Forget(requestId);
+                        if (pResponse != nullptr)
+                            pResponse->SetReasonPhrase(
+                                ("No answer within " + std::to_string(waited) + " ms: Qt holds the HTTP worker")
+                                    .c_str());
                         return AFW_NETWORK_E_REQUEST_TIMEOUT;
                     }
                     break;
@@ -205,6 +223,8 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (hr != AFW_E_NOT_FOUND && std::get<0>(result) == AFW_NETWORK_E_REQUEST_TIMEOUT && limitMs)
+        SayTimedOut(pResponse, *limitMs);
     return (hr == AFW_E_NOT_FOUND) ? hr : std::get<0>(result);
 }
 

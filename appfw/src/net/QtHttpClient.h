@@ -20,8 +20,8 @@ class QtHttpWorker;
 // Qt may hold a worker for minutes inside its own processing (the head of a
 // hostile answer): a request that the worker does not take up then goes to a
 // second worker, which is made for it and from then on takes the new
-// requests, and a request waiting on the held worker is not timed out for the
-// silence of its server, since the worker cannot deliver what arrives.
+// requests, and a request waiting on the held worker is given up once the
+// worker has been held for its limit beyond its server's silence limit.
 class QtHttpClient : public HttpClient
 {
 public:
@@ -39,11 +39,13 @@ protected:
 
 private:
     template <class Start>
-    HRESULT StartAndWait(Start start, std::optional<int> limitMs, IHttpDownloadControl* pControl = nullptr);
+    HRESULT StartAndWait(Start start, std::optional<int> limitMs, IHttpResponse* pResponse,
+                         IHttpDownloadControl* pControl = nullptr);
     // Polls the request until it has completed, its server has been silent
-    // beyond limitMs (no limit without one) or it is stopped.
+    // beyond limitMs (no limit without one) or it is stopped; a request given
+    // up says why in pResponse's reason phrase.
     HRESULT WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
-                           IHttpDownloadControl* pControl);
+                           IHttpResponse* pResponse, IHttpDownloadControl* pControl);
     // The worker that takes new requests.
     QtHttpWorker& CurrentWorker() const;
     // The worker that takes new requests instead of held, made when there is

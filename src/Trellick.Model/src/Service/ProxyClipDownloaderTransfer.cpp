@@ -327,11 +327,15 @@ HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader
         SuspendShot(pClip->ShotID());
         return MODEL_E_STORAGE_LESS;
     }
-    const HRESULT hr = ExtractNetworkHResult(text);
-    if (hr == E_FAIL)
-        return text.find("0xA0050005") != std::string::npos ? MODEL_E_NO_SAVE_DIRECTORY : E_FAIL;
-    SuspendShot(pClip->ShotID());
-    return hr;
+    if (ExtractNetworkHResult(text) == E_FAIL && text.find("0xA0050005") != std::string::npos)
+        return MODEL_E_NO_SAVE_DIRECTORY;
+    // The downloader gave up after its attempts failed again and again (the
+    // file is not there, a redirect loop, a server that does not answer):
+    // that is this clip's failure. Its shot is not suspended: the slot goes
+    // to the next clip, and the clip is tried again later.
+    LOG_WARN(m_log, "File transfer failed; the clip is tried again later. : FileName=%s, URL=%s",
+             file.filePath.c_str(), file.url.c_str());
+    return E_FAIL;
 }
 
 void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
