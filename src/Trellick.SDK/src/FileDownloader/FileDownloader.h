@@ -29,7 +29,8 @@ class WebService;
 //
 // StartDownload is the resumable download: a download thread sends GET requests
 // (ranged for the rest of the file once part of it is there) and retries until
-// the file is complete or the caller stops it; the HTTP client hands each
+// the file is complete, the caller stops it, or five attempts in a row got no
+// further (the download then fails with the latest reason); the HTTP client hands each
 // received piece to OnDataRecieved, which queues it for the write-file thread.
 // The download suspends itself while a memory threshold is crossed; while the
 // writer is too far behind it holds the data back in the HTTP client, which
