@@ -69,25 +69,35 @@ TEST_F(ShotCombinerTest, SortsClipsAlongTheirChain)
     AddClip(twoChains, 3, "c", "");
     EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), Sorted(twoChains, S_OK));
 
-    const long long single = AddDownloadShot("3", "other");
-    AddClip(single, 1, "only", "missing");
-    EXPECT_EQ((std::vector<std::string>{"only"}), Sorted(single, S_FALSE)) << "a single clip is left as it is";
+    const long long single = AddDownloadShot("3", "ONLY");
+    AddClip(single, 1, "only", "");
+    EXPECT_EQ((std::vector<std::string>{"only"}), Sorted(single, S_FALSE)) << "a single clip that is the whole chain";
 }
 
+// A chain that names a clip the shot lacks, or runs back, fails as a clip
+// file that cannot be opened; one clip is checked as many are.
 TEST_F(ShotCombinerTest, BrokenChainFailsBeforeAnyFileIsWritten)
 {
     const long long missing = AddDownloadShot("4", "a");
     AddClip(missing, 1, "a", "nowhere");
     AddClip(missing, 2, "b", "");
-    EXPECT_EQ((std::vector<std::string>{"a"}), Sorted(missing, MODEL_E_NOT_FOUND));
+    EXPECT_EQ((std::vector<std::string>{"a"}), Sorted(missing, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN));
 
     const long long cycle = AddDownloadShot("5", "a2");
     AddClip(cycle, 1, "a2", "b2");
     AddClip(cycle, 2, "b2", "a2");
-    Sorted(cycle, MODEL_E_NOT_FOUND);
+    Sorted(cycle, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN);
+
+    const long long notTop = AddDownloadShot("8", "top");
+    AddClip(notTop, 1, "second", "");
+    EXPECT_TRUE(Sorted(notTop, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN).empty());
+
+    const long long topAlone = AddDownloadShot("9", "top");
+    AddClip(topAlone, 1, "top", "second");
+    EXPECT_EQ((std::vector<std::string>{"top"}), Sorted(topAlone, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN));
 
     const ProxyShotCombiner::CombineResult result = RunTask(cycle);
-    EXPECT_EQ(MODEL_E_NOT_FOUND, result.hr);
+    EXPECT_EQ(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, result.hr);
     EXPECT_EQ("5", result.shotNumber);
     EXPECT_TRUE(WorkFiles().isEmpty()) << "the list file is never written";
     EXPECT_TRUE(FilesIn("shot").isEmpty());
