@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "ReadOnlyFolder.h"
 #include "Service/ProxyShotCombiner.h"
 #include "Service/ShotClips.h"
 #include "ShotCombinerTestFixture.h"
@@ -174,6 +175,42 @@ TEST_F(ShotCombinerTest, JoinsTwoProxiesIntoOneFile)
     ASSERT_EQ(S_OK, again.hr);
     EXPECT_EQ("A001C001(1).MP4", again.fileName);
     EXPECT_NEAR(expected, Duration(m_settings.downloadDirectory + "/shot/A001C001.MP4"), 0.2);
+}
+
+// A shot folder that takes no more files once the combine has begun: ffmpeg
+// fails with a text of its own ("Read-only file system"), and the combine
+// fails as its output destination's, which the window names, not as an
+// unexpected error.
+TEST_F(ShotCombinerTest, FolderThatTurnsReadOnlyFailsAsTheOutputDestination)
+{
+    const auto [first, second] = ProxyPair();
+    ASSERT_TRUE(Place(first, "shot/CONTENTS/PROXY/one.MP4"));
+    const long long shotId = AddDownloadShot("10", "C1");
+    AddClip(shotId, 1, "C1", "", "shot/CONTENTS/PROXY/one.MP4");
+    AddMetadata(shotId, "A001C001", "", "");
+    // ffmpeg itself, once the test has made the folder read-only.
+    const std::string go = m_directory.filePath("go").toStdString();
+    m_settings.ffmpegPath = FakeFfmpeg(("for i in $(seq 600); do [ -e '" + go +
+                                        "' ] && break; sleep 0.05; done\nexec /usr/bin/ffmpeg \"$@\"")
+                                           .c_str());
+    ApplySettings();
+
+    ProxyShotCombiner combiner(*m_manager, "ProxyShotCombiner(1)");
+    combiner.shotId = shotId;
+    ASSERT_EQ(S_OK, combiner.Start());
+    const QString output = QString::fromStdString(m_settings.downloadDirectory + "/shot/A001C001.MP4");
+    for (int i = 0; i < 3000 && !QFile::exists(output) && !combiner.IsFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(QFile::exists(output)) << "the combine makes its file before ffmpeg writes it";
+    ReadOnlyFolder readOnly(m_settings.downloadDirectory + "/shot");
+    QFile(QString::fromStdString(go)).open(QIODevice::WriteOnly);
+    while (!combiner.IsFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    combiner.Stop(-1);
+    if (!readOnly.Active())
+        GTEST_SKIP() << readOnly.Why();
+
+    EXPECT_EQ(MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE, combiner.result.hr);
 }
 
 } // namespace
