@@ -58,6 +58,9 @@ TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
                                          .c_str()));
             EXPECT_EQ(shots.size() - 1, CountRows("Shot"));
             EXPECT_EQ(passedOver + 1, CountLogs("Shot entry without a shot number is passed over."));
+            // Named by what else the entry holds.
+            EXPECT_TRUE(LogHas(std::string("Title=") + c.title + ", Id=urn:zephrant:shot:1002, GlobalShotID=" +
+                               Utf8(DatasetShot(1002).value("global_shot_id"))));
         }
         else
         {

@@ -8,6 +8,7 @@
 
 #include "Service/ClipChain.h"
 #include "Service/DownloadedEventNotes.h"
+#include "Service/FeedElements.h"
 #include "Service/ModelUtil.h"
 #include "Service/Path.h"
 #include "Service/ShotSuspension.h"
@@ -226,7 +227,9 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         if (ShotSuspension::Suspend(m_repository.Get(), shotId))
         {
             LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, "
-                      "MissingGlobalClipID=%s", shotId, ShotNumberOf(shot), shot->GlobalShotID(), missing.c_str());
+                      "MissingGlobalClipID=%s", shotId, ShotNumberOf(shot),
+                      FeedElements::ShownId(shot->GlobalShotID()).c_str(),
+                      FeedElements::ShownId(missing.c_str()).c_str());
             NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Canceled, resume);
         }
         return S_FALSE;

@@ -14,6 +14,8 @@
 #include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IClipContentElement.h"
+#include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
@@ -71,6 +73,15 @@ bool LeadsOn(appfw::logging::LoggerHelper& log, int page, IDataElementList* pSho
     return false;
 }
 
+// The global shot id of a shot entry's clip, as a log line shows it; "" without one.
+std::string GlobalShotIdOf(IShotEntryElement* pEntry)
+{
+    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
+    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
+    Trellick::SDK::IRelationElement* pRelation = pClip != nullptr ? pClip->GetRelation() : nullptr;
+    return FeedElements::ShownId(pRelation != nullptr ? pRelation->GetGlobalShotID() : nullptr);
+}
+
 // What a shot not yet downloaded lacks after its clip list was registered:
 // the entry that got no Clip row, or the clip that the chain from its top clip
 // names but no row has; "" when nothing. A shot without any Clip row waits
@@ -85,7 +96,7 @@ std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, 
     if (pRepository->GetClips(pShot->Id(), &rows) != S_OK || !rows || rows->GetCount() == 0)
         return std::string();
     const std::string missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
-    return missing.empty() ? std::string() : "MissingGlobalClipID=" + missing;
+    return missing.empty() ? std::string() : "MissingGlobalClipID=" + FeedElements::ShownId(missing.c_str());
 }
 
 } // namespace
@@ -189,8 +200,11 @@ HRESULT ProxyDownloadManager::UpdateShotList()
             int number = 0;
             if (!FeedElements::ReadNumber(entry->GetTitle(), number))
             {
-                LOG_WARN(m_log, "Shot entry without a shot number is passed over. : Title=%s",
-                         FeedElements::ShownTitle(entry->GetTitle()).c_str());
+                // The entry's id and global shot id name the shot its title does not.
+                LOG_WARN(m_log,
+                         "Shot entry without a shot number is passed over. : Title=%s, Id=%s, GlobalShotID=%s",
+                         FeedElements::ShownTitle(entry->GetTitle()).c_str(),
+                         FeedElements::ShownId(entry->GetID()).c_str(), GlobalShotIdOf(entry).c_str());
                 continue;
             }
             const EntryOutcome outcome = RegisterEntry(entry, entry->GetTitle(), false, hr);
@@ -289,7 +303,7 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     if (!lack.empty() && ShotSuspension::Suspend(m_repository.Get(), shot->Id()))
     {
         LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%s), GlobalShotID=%s, %s", shot->Id(), text,
-                  shot->GlobalShotID(), lack.c_str());
+                  FeedElements::ShownId(shot->GlobalShotID()).c_str(), lack.c_str());
         NotifyDownloadStatus(shot->Id(), ShotNumberOf(shot), DownloadStatus::Canceled, true);
     }
     if (clipFailed)
