@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "Controller/AppController.h"
@@ -199,6 +200,36 @@ TEST_F(AppControllerSettingsTest, LoopRetriesAFailedLoginAfterFiveSeconds)
     EXPECT_EQ(logins, 1);
     m_now += 1;
     ASSERT_TRUE(WaitUntil([&] { return logins == 2; }));
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// A service that refuses the login (here an untrusted certificate) while the
+// downloads are off leaves only the log line; downloads started meanwhile would
+// run without doing anything: the next pass tries the login at once, and the
+// window hears of the failure as of any network failure while downloading.
+TEST_F(AppControllerSettingsTest, DownloadsStartedWhileTheLoginFailsAreToldAtOnce)
+{
+    UseTestClock();
+    constexpr HRESULT kUntrusted = static_cast<HRESULT>(0xA0050006);
+    std::atomic<int> logins{0};
+    ON_CALL(m_webService, Login(_)).WillByDefault(Invoke([&](appfw::IErrorInfo**) {
+        ++logins;
+        return kUntrusted;
+    }));
+    ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
+    ASSERT_EQ(Controller().Start(m_settings), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return logins == 1; }));
+    WaitForPasses(3);
+    const std::string popup = "popup " + std::to_string(kUntrusted);
+    auto popups = [&] {
+        const std::vector<std::string> events = m_view.Events();
+        return std::count(events.begin(), events.end(), popup);
+    };
+    EXPECT_EQ(popups(), 0) << "nothing runs that it stops";
+
+    m_downloadManager.m_status = 2; // the user holds the start button
+    ASSERT_TRUE(WaitUntil([&] { return popups() == 1; }));
+    EXPECT_EQ(logins, 2) << "within the pause between two tries";
     ASSERT_TRUE(StopWithin(100));
 }
 

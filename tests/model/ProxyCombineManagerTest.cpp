@@ -273,6 +273,50 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
     EXPECT_EQ(ShotStatus::None, Row(odd)->Status());
 }
 
+// A shot whose clips do not make the whole chain from its top clip (its one
+// clip is not the top clip, or the chain names a clip it lacks) is not joined
+// from the clips it has: not recorded as combined, and the window hears of it
+// as of a clip file that cannot be opened.
+TEST_F(ProxyCombineManagerTest, ShotThatLacksAClipIsNotCombined)
+{
+    const auto [first, second] = ProxyPair();
+    const struct
+    {
+        const char* number;
+        const char* top;
+        std::vector<std::pair<const char*, const char*>> clips; // GlobalClipID, NextGlobalClipID
+    } cases[] = {
+        {"11", "A", {{"B", ""}}},
+        {"12", "A", {{"A", "B"}}},
+        {"13", "A", {{"A", "B"}, {"C", ""}}},
+        {"14", "A", {{"B", "C"}, {"C", ""}}},
+    };
+    ASSERT_EQ(S_OK, m_manager->Start());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        m_listener.Clear();
+        const std::string folder = std::string("shot") + c.number;
+        const long long shotId = AddDownloadShot(c.number, c.top, folder.c_str());
+        for (size_t i = 0; i < c.clips.size(); ++i)
+        {
+            const std::string path = folder + (i == 0 ? "/a.MP4" : "/b.MP4");
+            ASSERT_TRUE(Place(i == 0 ? first : second, path));
+            AddClip(shotId, static_cast<int>(i + 1), c.clips[i].first, c.clips[i].second, path.c_str());
+        }
+        AddMetadata(shotId, "Joined", "", "");
+
+        ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
+        ASSERT_TRUE(WaitForEvent("error 0xA1010111"));
+        EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested manual", Id(shotId) + " Combining manual",
+                                            Id(shotId) + " Error", "error 0xA1010111"}),
+                  m_listener.Lines());
+        EXPECT_EQ(ShotStatus::None, Row(shotId)->Status());
+        EXPECT_STREQ("", Row(shotId)->FileName());
+        EXPECT_FALSE(FilesIn(folder).contains("Joined.MP4"));
+    }
+}
+
 TEST_F(ProxyCombineManagerTest, SuspendedShotIsDroppedAtDispatch)
 {
     const long long shotId = RealShot("4");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -239,9 +240,11 @@ TEST(RepositoryUtilTest, LongMemoIsCutWithoutSplittingALetter)
     EXPECT_EQ(std::string(259, 'm'), metadata->Memo());
 }
 
-// A name or id of the service longer than any real one is stored cut to the
-// bound, without splitting a letter; the shot's description too.
-TEST(RepositoryUtilTest, LongNamesAreStoredCutWithoutSplittingALetter)
+// A describing text of the service longer than any real one is stored cut to
+// the bound, without splitting a letter. An id is never cut (two ids equal in
+// their first bytes would become one): it is named as too long, one byte over
+// the bound as much as far over it, and its entry is not registered.
+TEST(RepositoryUtilTest, LongTextsAreCutButIdsAreKeptWhole)
 {
     const std::string kept(RepositoryUtil::kMaxStoredTextBytes - 1, 'n');
     const std::string name = kept + "é" + std::string(10000, 'x');
@@ -256,9 +259,29 @@ TEST(RepositoryUtilTest, LongNamesAreStoredCutWithoutSplittingALetter)
 
     EXPECT_EQ(kept, metadata->ClipName());
     EXPECT_EQ(kept, metadata->UserClipName());
-    EXPECT_EQ(kept, shot->GlobalClipID());
+    EXPECT_EQ(name, shot->GlobalClipID());
     EXPECT_EQ("", RepositoryUtil::StoredText(nullptr));
     EXPECT_EQ("Tōkyō", RepositoryUtil::StoredText("Tōkyō"));
+
+    const struct
+    {
+        const char* from;
+        size_t size;
+        const char* named;
+    } ids[] = {
+        {"C0001", RepositoryUtil::kMaxStoredTextBytes, nullptr},
+        {"C0001", RepositoryUtil::kMaxStoredTextBytes + 1, "ClipName"},
+        {"060A2B34", RepositoryUtil::kMaxStoredTextBytes + 1, "GlobalClipID"},
+        {"060A2B34", 10 * RepositoryUtil::kMaxStoredTextBytes, "GlobalClipID"},
+    };
+    for (const auto& id : ids)
+    {
+        std::string longer = ClipDocument;
+        longer.replace(longer.find(id.from), std::strlen(id.from), std::string(id.size, '7'));
+        const char* named = RepositoryUtil::OverlongId(ReadClip(longer.c_str()));
+        EXPECT_STREQ(id.named, named) << id.from << " of " << id.size << " bytes";
+    }
+    EXPECT_EQ(nullptr, RepositoryUtil::OverlongId(ReadClip(ClipDocument)));
 }
 
 TEST(RepositoryUtilTest, EntryWithoutContentSetsOnlyTheShot)

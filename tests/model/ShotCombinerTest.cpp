@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "ReadOnlyFolder.h"
 #include "Service/ProxyShotCombiner.h"
 #include "Service/ShotClips.h"
 #include "ShotCombinerTestFixture.h"
@@ -69,25 +70,35 @@ TEST_F(ShotCombinerTest, SortsClipsAlongTheirChain)
     AddClip(twoChains, 3, "c", "");
     EXPECT_EQ((std::vector<std::string>{"b", "a", "c"}), Sorted(twoChains, S_OK));
 
-    const long long single = AddDownloadShot("3", "other");
-    AddClip(single, 1, "only", "missing");
-    EXPECT_EQ((std::vector<std::string>{"only"}), Sorted(single, S_FALSE)) << "a single clip is left as it is";
+    const long long single = AddDownloadShot("3", "ONLY");
+    AddClip(single, 1, "only", "");
+    EXPECT_EQ((std::vector<std::string>{"only"}), Sorted(single, S_FALSE)) << "a single clip that is the whole chain";
 }
 
+// A chain that names a clip the shot lacks, or runs back, fails as a clip
+// file that cannot be opened; one clip is checked as many are.
 TEST_F(ShotCombinerTest, BrokenChainFailsBeforeAnyFileIsWritten)
 {
     const long long missing = AddDownloadShot("4", "a");
     AddClip(missing, 1, "a", "nowhere");
     AddClip(missing, 2, "b", "");
-    EXPECT_EQ((std::vector<std::string>{"a"}), Sorted(missing, MODEL_E_NOT_FOUND));
+    EXPECT_EQ((std::vector<std::string>{"a"}), Sorted(missing, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN));
 
     const long long cycle = AddDownloadShot("5", "a2");
     AddClip(cycle, 1, "a2", "b2");
     AddClip(cycle, 2, "b2", "a2");
-    Sorted(cycle, MODEL_E_NOT_FOUND);
+    Sorted(cycle, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN);
+
+    const long long notTop = AddDownloadShot("8", "top");
+    AddClip(notTop, 1, "second", "");
+    EXPECT_TRUE(Sorted(notTop, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN).empty());
+
+    const long long topAlone = AddDownloadShot("9", "top");
+    AddClip(topAlone, 1, "top", "second");
+    EXPECT_EQ((std::vector<std::string>{"top"}), Sorted(topAlone, MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN));
 
     const ProxyShotCombiner::CombineResult result = RunTask(cycle);
-    EXPECT_EQ(MODEL_E_NOT_FOUND, result.hr);
+    EXPECT_EQ(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, result.hr);
     EXPECT_EQ("5", result.shotNumber);
     EXPECT_TRUE(WorkFiles().isEmpty()) << "the list file is never written";
     EXPECT_TRUE(FilesIn("shot").isEmpty());
@@ -164,6 +175,42 @@ TEST_F(ShotCombinerTest, JoinsTwoProxiesIntoOneFile)
     ASSERT_EQ(S_OK, again.hr);
     EXPECT_EQ("A001C001(1).MP4", again.fileName);
     EXPECT_NEAR(expected, Duration(m_settings.downloadDirectory + "/shot/A001C001.MP4"), 0.2);
+}
+
+// A shot folder that takes no more files once the combine has begun: ffmpeg
+// fails with a text of its own ("Read-only file system"), and the combine
+// fails as its output destination's, which the window names, not as an
+// unexpected error.
+TEST_F(ShotCombinerTest, FolderThatTurnsReadOnlyFailsAsTheOutputDestination)
+{
+    const auto [first, second] = ProxyPair();
+    ASSERT_TRUE(Place(first, "shot/CONTENTS/PROXY/one.MP4"));
+    const long long shotId = AddDownloadShot("10", "C1");
+    AddClip(shotId, 1, "C1", "", "shot/CONTENTS/PROXY/one.MP4");
+    AddMetadata(shotId, "A001C001", "", "");
+    // ffmpeg itself, once the test has made the folder read-only.
+    const std::string go = m_directory.filePath("go").toStdString();
+    m_settings.ffmpegPath = FakeFfmpeg(("for i in $(seq 600); do [ -e '" + go +
+                                        "' ] && break; sleep 0.05; done\nexec /usr/bin/ffmpeg \"$@\"")
+                                           .c_str());
+    ApplySettings();
+
+    ProxyShotCombiner combiner(*m_manager, "ProxyShotCombiner(1)");
+    combiner.shotId = shotId;
+    ASSERT_EQ(S_OK, combiner.Start());
+    const QString output = QString::fromStdString(m_settings.downloadDirectory + "/shot/A001C001.MP4");
+    for (int i = 0; i < 3000 && !QFile::exists(output) && !combiner.IsFinished(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(QFile::exists(output)) << "the combine makes its file before ffmpeg writes it";
+    ReadOnlyFolder readOnly(m_settings.downloadDirectory + "/shot");
+    QFile(QString::fromStdString(go)).open(QIODevice::WriteOnly);
+    while (!combiner.IsFinished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    combiner.Stop(-1);
+    if (!readOnly.Active())
+        GTEST_SKIP() << readOnly.Why();
+
+    EXPECT_EQ(MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE, combiner.result.hr);
 }
 
 } // namespace

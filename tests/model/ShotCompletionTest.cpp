@@ -159,6 +159,60 @@ TEST_F(ShotCompletionTest, ShotWithoutClipsIsNeverComplete)
     EXPECT_TRUE(m_listener.Statuses().empty());
 }
 
+// Every clip on disk is not the whole shot when its chain names a clip that has
+// no row (its entry could not be registered): the shot is held (suspended,
+// reported as canceled, the log naming what it lacks), never recorded as
+// downloaded; one clip is checked as many are.
+TEST_F(ShotCompletionTest, ShotThatLacksAClipOfItsChainIsHeldNotCompleted)
+{
+    const struct
+    {
+        const char* top;
+        std::vector<std::pair<const char*, const char*>> clips; // GlobalClipID, NextGlobalClipID
+        const char* missing;                                    // null: the shot is whole
+    } cases[] = {
+        {"A", {{"A", "B"}, {"B", ""}}, nullptr},
+        {"A", {{"B", ""}}, "A"},
+        {"A", {{"A", "B"}}, "B"},
+        {"A", {{"A", "B"}, {"C", ""}}, "B"},
+        {"A", {{"B", "C"}, {"C", ""}}, "A"},
+    };
+    int number = 91030;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(number);
+        m_listener.Clear();
+        const long long shotId = AddShotRow(number, static_cast<int>(c.clips.size()), true, ShotStatus::Downloading);
+        auto shot = Shot(shotId);
+        shot->SetGlobalClipID(c.top);
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::GlobalClipID));
+        const auto clips = Clips(shotId);
+        for (size_t i = 0; i < clips.size(); ++i)
+        {
+            clips[i]->SetGlobalClipID(c.clips[i].first);
+            clips[i]->SetNextGlobalClipID(c.clips[i].second);
+            ASSERT_EQ(S_OK, m_repository->UpdateClip(clips[i]->Id(), clips[i], nullptr, 0));
+        }
+        DownloadAllClips(shotId);
+
+        if (c.missing == nullptr)
+        {
+            EXPECT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "d", true));
+            EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
+            ++number;
+            continue;
+        }
+        EXPECT_EQ(S_FALSE, m_pManager->UpdateShotData(shotId, "d", true));
+        EXPECT_EQ(ShotStatus::Downloading, Shot(shotId)->Status());
+        EXPECT_TRUE(Shot(shotId)->SuspendFlag());
+        EXPECT_FALSE(DownloadShotRow(shotId));
+        EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(number));
+        EXPECT_TRUE(LogHas("Shot lacks a clip; it is suspended. : Shot=" + std::to_string(shotId) + "(" +
+                           std::to_string(number) + "), GlobalShotID=, MissingGlobalClipID=" + c.missing));
+        ++number;
+    }
+}
+
 // The dispatch completes a shot while the user forces its download again:
 // whichever comes first, a completion that read the rows before the forced
 // request never marks the shot downloaded after it (the request would be lost).

@@ -58,6 +58,9 @@ TEST_F(ShotListSyncTest, BadEntriesAndAFailingClipFeedPassOnlyThemselvesOver)
                                          .c_str()));
             EXPECT_EQ(shots.size() - 1, CountRows("Shot"));
             EXPECT_EQ(passedOver + 1, CountLogs("Shot entry without a shot number is passed over."));
+            // Named by what else the entry holds.
+            EXPECT_TRUE(LogHas(std::string("Title=") + c.title + ", Id=urn:zephrant:shot:1002, GlobalShotID=" +
+                               Utf8(DatasetShot(1002).value("global_shot_id"))));
         }
         else
         {
@@ -141,6 +144,101 @@ TEST_F(ShotListSyncTest, ClipEntryWithoutAClipNumberIsPassedOver)
         EXPECT_LT(QueryNumber("SELECT MAX(LENGTH(Name)) FROM Clip"), 100);
         EXPECT_EQ(DatasetShots().size(), CountRows("Shot"));
     }
+}
+
+// A shot whose clip list holds an entry that gets no Clip row (a title that is
+// no clip number, an entry too large to read, ids longer than a row keeps that
+// are equal in their first 2,048 bytes) lacks that clip, whichever of its two
+// or three clips it is: the walk holds it (suspended, reported as canceled, the
+// log naming the shot and the entry or the clip it lacks). Other shots go on.
+TEST_F(ShotListSyncTest, ShotThatLacksAClipOfItsListIsHeld)
+{
+    OwnSimulatedService server;
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    InjectWebService(m_url);
+    const QJsonObject added = server.AdminJson(HttpRequestType::POST, "shots", R"({"clips": 3})");
+    const int three = added.value("number").toInt();
+    ASSERT_EQ(3, added.value("clips").toArray().size());
+    auto clip = [&](int shot, int index, const char* key) {
+        const QJsonArray clips = shot == three ? added.value("clips").toArray()
+                                               : DatasetShot(shot).value("clips").toArray();
+        if (shot == three)
+            return std::to_string(clips[index].toInt());
+        const QJsonValue value = clips[index].toObject().value(key);
+        return value.isString() ? Utf8(value) : std::to_string(value.toInt());
+    };
+    ASSERT_EQ(2, DatasetShot(1002).value("clips").toArray().size());
+
+    const struct
+    {
+        int shot;
+        std::string rule;
+        std::string lack; // how the log names what the shot lacks
+    } cases[] = {
+        {1002, "retitle:" + clip(1002, 0, "number") + ":abc", "Title=abc"},
+        {1002, "retitle:" + clip(1002, 1, "number") + ":abc", "Title=abc"},
+        {1002, "longtitle:" + clip(1002, 1, "number") + ":2000000",
+         "MissingGlobalClipID=" + clip(1002, 1, "global_clip_id")},
+        {1002, "longid:3000", "ClipNumber=" + clip(1002, 0, "number")},
+        {three, "retitle:" + clip(three, 0, "number") + ":abc", "Title=abc"},
+        {three, "retitle:" + clip(three, 1, "number") + ":abc", "Title=abc"},
+        {three, "longtitle:" + clip(three, 1, "number") + ":2000000", "MissingGlobalClipID="},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.shot) + " " + c.rule);
+        ForgetRows();
+        m_listener.Clear();
+        server.Admin(HttpRequestType::DELETE, "faults");
+        server.Admin(HttpRequestType::POST, "faults", "rest/shots/" + std::to_string(c.shot) + "/atom=" + c.rule);
+
+        EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+        const auto shot = ShotByNumber(c.shot);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(shot->SuspendFlag());
+        EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(c.shot));
+        EXPECT_EQ(1, CountLogs("Shot lacks a clip; it is suspended. : Shot=" + std::to_string(shot->Id()) + "(" +
+                               std::to_string(c.shot) + "), GlobalShotID=" + shot->GlobalShotID() + ", " + c.lack));
+        EXPECT_FALSE(ShotByNumber(1001)->SuspendFlag());
+        EXPECT_TRUE(m_listener.StatusesOf(1001).empty());
+
+        // Held once: a walk that finds it held again says nothing more.
+        EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+        EXPECT_EQ(1u, m_listener.StatusesOf(c.shot).size());
+    }
+}
+
+// A held shot that the user requests is downloaded as far as it can be, but
+// never recorded as downloaded: its completion holds it again.
+TEST_F(ShotListSyncTest, RequestedShotThatLacksAClipIsNeverDownloaded)
+{
+    const QJsonArray clips = DatasetShot(1002).value("clips").toArray();
+    const std::string last = std::to_string(clips[1].toObject().value("number").toInt());
+    const std::string rule = "rest/shots/1002/atom=retitle:" + last + ":abc";
+    OwnSimulatedService server("", {"--fault", QString::fromStdString(rule)});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    UseInstantDownloads();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitForFinishedWalks(1));
+    ASSERT_TRUE(ShotByNumber(1002)->SuspendFlag());
+
+    m_listener.Clear();
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1002, true, true));
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(1001, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(1001, DownloadStatus::Downloaded));
+    ASSERT_TRUE(m_listener.WaitForStatus(1002, DownloadStatus::Canceled));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    const auto statuses = m_listener.StatusesOf(1002);
+    EXPECT_EQ(statuses.end(), std::find(statuses.begin(), statuses.end(), DownloadStatus::Downloaded));
+    const auto shot = ShotByNumber(1002);
+    EXPECT_NE(ShotStatus::Downloaded, shot->Status());
+    EXPECT_TRUE(shot->SuspendFlag());
+    ComPtr<IProxyDownloadShotData> row;
+    EXPECT_EQ(S_FALSE, m_repository->GetDownloadShot(shot->Id(), &row));
+    EXPECT_EQ(1, CountRows("DownloadShot")) << "shot 1001 only";
 }
 
 // Shots that the service lists but no longer has (their clip feeds answer

@@ -276,7 +276,8 @@ TEST_F(ShotTranscoderTest, SortsClipsAlongTheirChain)
     };
     EXPECT_EQ("0:c a b ", order("C", {{"a", "b"}, {"b", ""}, {"c", "A"}}));
     EXPECT_EQ("0:b a c ", order("b", {{"a", ""}, {"b", "a"}, {"c", ""}}));
-    EXPECT_EQ(std::to_string(MODEL_E_NOT_FOUND) + ":a b ", order("a", {{"a", "b"}, {"b", "a"}, {"c", ""}}));
+    EXPECT_EQ(std::to_string(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN) + ":a b ",
+              order("a", {{"a", "b"}, {"b", "a"}, {"c", ""}}));
 }
 
 } // namespace

@@ -276,7 +276,8 @@ TEST_F(ShotFeedTest, EntriesBecomeShotElements)
 }
 
 // One entry that cannot be read costs only itself: the page's other entries
-// are read, and the log says which entry was passed over and why. A
+// are read, and the log says which entry was passed over (its place, and its
+// id and global shot id where its text shows them) and why. A
 // processing instruction is read as XML allows, anywhere in an entry or
 // between entries; "<?" inside character data is text.
 TEST_F(ShotFeedTest, OneEntryThatCannotBeReadCostsOnlyItself)
@@ -292,10 +293,12 @@ TEST_F(ShotFeedTest, OneEntryThatCannotBeReadCostsOnlyItself)
     for (int i = 0; i < 65; ++i)
         attributes += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
     attributes += "/></entry>";
-    Serve({{200, FeedText::Page({FeedText::Entry("1"), "<entry><title>2</title>" + nested + "</entry>",
+    Serve({{200, FeedText::Page({FeedText::Entry("1"), "<entry><title>2</title><id>urn:2</id>" + nested + "</entry>",
                                  "<entry><title>10<?note inside the title?>03</title><?note?><id>urn:3</id></entry>",
                                  "<?note between the entries?>",
-                                 "<entry><title>" + std::string(1024 * 1024, '9') + "</title></entry>", attributes,
+                                 "<entry><title>" + std::string(1024 * 1024, '9') + "</title><id>urn:4</id>" +
+                                     "<content><GlobalShotID>G\n4</GlobalShotID></content></entry>",
+                                 attributes,
                                  FeedText::Entry("6"),
                                  "<entry><title>7</title><id><![CDATA[<?not an instruction?>]]></id></entry>"},
                                 false)}});
@@ -319,8 +322,10 @@ TEST_F(ShotFeedTest, OneEntryThatCannotBeReadCostsOnlyItself)
     EXPECT_NE(std::string::npos, passedOver[0].find("XML_ELEMENT_DEPTH_EXCEEDED")) << passedOver[0];
     EXPECT_NE(std::string::npos, passedOver[0].find(": Path=/rest/shots/atom, Page=1, Entry=2")) << passedOver[0];
     EXPECT_NE(std::string::npos, passedOver[1].find("bytes, more than the 1048576 read at most")) << passedOver[1];
-    EXPECT_NE(std::string::npos, passedOver[1].find("Entry=4")) << passedOver[1];
+    EXPECT_NE(std::string::npos, passedOver[0].find("Entry=2, Id=urn:2")) << passedOver[0];
+    EXPECT_NE(std::string::npos, passedOver[1].find("Entry=4, Id=urn:4, GlobalShotID=G?4")) << passedOver[1];
     EXPECT_NE(std::string::npos, passedOver[2].find("more than 64 attributes")) << passedOver[2];
+    EXPECT_EQ(std::string::npos, passedOver[2].find("Id=")) << passedOver[2];
 }
 
 // A page of thousands of entries is mostly read for its titles: each

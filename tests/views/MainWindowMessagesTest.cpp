@@ -7,10 +7,13 @@ namespace {
 
 using MainWindowTest = MainWindowFixture;
 
-// The message of each code the services report, while no download runs.
+// The message of each code the services report, while no download runs. A
+// combine or transcode whose output destination failed names the download
+// folder.
 TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
 {
     m_configuration.Override("Local.Download.Threshold.MemoryLowerLimit", "int", "1024");
+    m_configuration.Override("Local.Download.DirectoryPath", "string", "/media/Proxy Clips");
     const struct
     {
         uint32_t code;
@@ -34,7 +37,8 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
          QMessageBox::Critical, true},
         {0xA101010E, "The original file is broken.", "Error", QMessageBox::Critical, false},
         {0xA101010F, "The output path contains invalid characters.", "Error", QMessageBox::Critical, false},
-        {0xA1010110, "There is a problem with the output destination.", "Error", QMessageBox::Critical, false},
+        {0xA1010110, "There is a problem with the output destination.\nDownload Folder : /media/Proxy Clips", "Error",
+         QMessageBox::Critical, false},
         {0xA1010111, "Original file does not exist or cannot be opened.", "Error", QMessageBox::Critical, false},
         {0xA1010112, "No permission for file.", "Error", QMessageBox::Critical, false},
         {0xA1010113, "An unexpected error has occurred.", "Error", QMessageBox::Critical, false},

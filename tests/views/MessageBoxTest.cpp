@@ -80,4 +80,52 @@ TEST(MessageBoxTest, LookOfTheBoxes)
     EXPECT_EQ(error.checkBoxText, "Don't show again");
 }
 
+// Boxes that come while others are still open (a read-only download folder
+// fails the downloads and the combine at once) are each in sight: none opens
+// over another, also after one of them was closed.
+TEST(MessageBoxTest, BoxesOpenTogetherDoNotCoverEachOther)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 500, 300);
+    window.show();
+    auto open = [&](const QString& text) {
+        ViewUtil::OpenMessageBox(&window, text, "Error", QMessageBox::Ok, QMessageBox::Critical, false, nullptr);
+    };
+    auto openBoxes = [&] {
+        QList<QMessageBox*> boxes;
+        for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+        {
+            if (pBox->isVisible())
+                boxes.append(pBox);
+        }
+        return boxes;
+    };
+    auto expectApart = [&] {
+        const QList<QMessageBox*> boxes = openBoxes();
+        for (int i = 0; i < boxes.size(); ++i)
+        {
+            for (int j = i + 1; j < boxes.size(); ++j)
+            {
+                EXPECT_FALSE(boxes[i]->frameGeometry().intersects(boxes[j]->frameGeometry()))
+                    << boxes[i]->text().toStdString() << " and " << boxes[j]->text().toStdString();
+            }
+        }
+    };
+
+    open("Please check the existence of the destination folder and access rights.");
+    open("There is a problem with the output destination.");
+    open("An unexpected error has occurred.");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openBoxes().size(), 3);
+    expectApart();
+
+    openBoxes()[1]->close();
+    open("No permission for file.");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openBoxes().size(), 3);
+    expectApart();
+    for (QMessageBox* pBox : openBoxes())
+        pBox->close();
+}
+
 } // namespace

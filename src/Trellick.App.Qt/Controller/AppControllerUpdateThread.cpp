@@ -140,16 +140,27 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
     if (!state.loginNeeded)
         return state.loggedIn;
     const long long now = m_clock();
-    if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() ||
-        now - state.lastLoginAttemptUs < kLoginRetryUs)
+    // Downloads started while the service refuses the login (an untrusted
+    // certificate, a wrong password) would run without doing anything: they
+    // learn of it at once, not after the pause between two tries.
+    const bool downloading = IsDownloadRunning();
+    const bool due = now - state.lastLoginAttemptUs >= kLoginRetryUs ||
+                     (downloading && !state.loginFailedWhileDownloading);
+    if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() || !due)
     {
         state.loggedIn = false;
         return false;
     }
-    if (FAILED(LoginWebService()))
+    const HRESULT hr = LoginWebService();
+    if (FAILED(hr))
     {
         state.loggedIn = false;
         state.lastLoginAttemptUs = m_clock();
+        state.loginFailedWhileDownloading = downloading;
+        // The window shows it as any failure of the network while
+        // downloading: a box, and the downloads stop.
+        if (downloading)
+            m_pViewController->SetPopupMessage(hr);
         return false;
     }
     state.loggedIn = true;

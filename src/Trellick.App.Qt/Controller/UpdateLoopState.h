@@ -13,6 +13,7 @@ struct UpdateLoopState
     bool loginNeeded = false;
     bool loggedIn = false;
     long long lastLoginAttemptUs = 0; // 0 after a successful login
+    bool loginFailedWhileDownloading = false; // the last failed login came while downloads ran
     bool refreshPending = false;
     ShotFilterSettings pendingFilter{}; // the latest request's filter
     // A status reset after a stop of the downloads, waiting for the refresh

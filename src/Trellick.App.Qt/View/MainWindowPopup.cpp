@@ -27,6 +27,12 @@ QString CommonText(const char* key)
     return QCoreApplication::translate("Common", key);
 }
 
+std::string DownloadFolder()
+{
+    return appfw::config::ConfigurationHelper::GetValue<std::string>(Trellick::Configuration::Config::Target.Get(),
+                                                                    "Local.Download.DirectoryPath");
+}
+
 } // namespace
 
 void MainWindow::SetPopupMessage(HRESULT hr)
@@ -67,7 +73,12 @@ void MainWindow::SetPopupMessage(HRESULT hr)
     }
     else if (code >= ffmpegFirst && code <= static_cast<uint32_t>(MODEL_E_FFMPEG_UNEXPECTED))
     {
-        OpenPopup(tr(kFfmpegKeys[code - ffmpegFirst]), CommonText("Error"), QMessageBox::Critical);
+        QString text = tr(kFfmpegKeys[code - ffmpegFirst]);
+        // The output of a combine or transcode lies in the download folder's
+        // tree: the box says which folder failed it.
+        if (hr == MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE)
+            text += QString("\n%1 : %2").arg(tr("DownloadFolder"), QString::fromStdString(DownloadFolder()));
+        OpenPopup(text, CommonText("Error"), QMessageBox::Critical);
     }
     else if (hr == MODEL_E_OUT_OF_MEMORY)
     {

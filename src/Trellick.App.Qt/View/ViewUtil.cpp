@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "View/MessageBoxPlacement.h"
 #include "View/MessageBoxRunner.h"
 #include "View/PreviewPage.h"
 #include "View/UrlOpener.h"
@@ -42,6 +43,7 @@ int ViewUtil::ShowMessageBox(QWidget* pParent, const QString& text, const QStrin
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     StyleMessageBox(box);
+    MessageBoxPlacement::Place(box);
     return MessageBoxRunner::Run(box);
 }
 
@@ -55,6 +57,7 @@ void ViewUtil::ShowMessageBoxWithCheck(QWidget* pParent, const QString& text, co
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     StyleMessageBox(box);
+    MessageBoxPlacement::Place(box);
     MessageBoxRunner::Run(box);
     if (pChecked != nullptr)
         *pChecked = box.checkBox()->isChecked();
@@ -69,6 +72,7 @@ void ViewUtil::OpenMessageBox(QWidget* pParent, const QString& text, const QStri
     if (withCheck)
         pBox->setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
     StyleMessageBox(*pBox);
+    MessageBoxPlacement::Place(*pBox);
     QObject::connect(pBox, &QDialog::finished, pBox, [pBox, onClosed = std::move(onClosed)]() {
         if (onClosed)
             onClosed(*pBox);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "HttpResponseHelper.h"
+#include "Util/EntryNames.h"
 #include "Util/FeedSplitter.h"
 #include "Util/ProcessingInstructions.h"
 #include "Util/XmlBodyCheck.h"
@@ -78,8 +79,9 @@ void FeedPage::ReadEntries(appfw::logging::LoggerHelper& log, const std::string&
             why = "no element";
         if (!why.empty())
         {
-            LOG_WARN(log, "Feed entry passed over.(%s) : Path=%s, Page=%d, Entry=%zu", why.c_str(), path.c_str(),
-                     m_page, i + 1);
+            LOG_WARN(log, "Feed entry passed over.(%s) : Path=%s, Page=%d, Entry=%zu%s", why.c_str(), path.c_str(),
+                     m_page, i + 1, Util::EntryNames::Of(std::string_view(Text() + m_entries[i].first,
+                                                                          m_entries[i].second)).c_str());
             continue;
         }
         if (!read(document.RootElement()))

@@ -38,7 +38,8 @@ public:
     // false. Each element lives only during its call. One entry that cannot be
     // read (larger than an entry can be, an element of too many attributes,
     // not well-formed XML) costs only itself: it is passed over, and log
-    // says which and why, with path, the address the page was asked for.
+    // says which and why, with path, the address the page was asked for, and
+    // the entry's id and global shot id where its text shows them.
     void ReadEntries(appfw::logging::LoggerHelper& log, const std::string& path,
                      const std::function<bool(const tinyxml2::XMLElement* pEntry)>& read) const;
 

@@ -232,6 +232,14 @@ class FaultTest(unittest.TestCase):
         self.fault("rest/shots/1002/atom=longtitle:5003:10")
         self.assertEqual(titles(self.server.get("rest/shots/1002/atom").xml())[0], "5003500350")
         self.server.admin("DELETE", "faults")
+        self.fault("rest/shots/1002/atom=longid:3000")
+        feed = self.server.get("rest/shots/1002/atom").xml()
+        ids = [node.firstChild.data for node in feed.getElementsByTagName("GlobalClipID")]
+        self.assertTrue(ids)
+        self.assertEqual({len(text) for text in ids}, {3000})
+        self.assertEqual(len({text[:2048] for text in ids}), 1)
+        self.assertGreater(len(set(ids)), 1)
+        self.server.admin("DELETE", "faults")
         self.fault("rest/shots/atom=nest:1002:3")
         nested = child(entries(self.server.get("rest/shots/atom?page=1").xml())[1], "n")
         self.assertEqual(nested.firstChild.firstChild.tagName, "n")
@@ -285,7 +293,7 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
         for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0", "x=total:many",
                     "x=retitle:1", "x=alias:/", "x=entries:-1", "x=scheme:", "x=scheme:1x",
-                    "x=longtitle:1:big", "x=nest:1", "x=pi:"):
+                    "x=longtitle:1:big", "x=nest:1", "x=pi:", "x=longid:", "x=longid:many"):
             with self.subTest(bad):
                 r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
                 self.assertEqual(r.status, 400)

@@ -35,6 +35,8 @@ Hostile feeds (the answer is made as usual, then changed):
                  their title
   pi:F           entries titled F hold a processing instruction after their
                  title (legal XML)
+  longid:N       every GlobalClipID and GlobalShotID is lengthened to N bytes
+                 by leading zeros, so that all of them share their first bytes
   alias:PATH     answer as a request for PATH (below the base) is answered
   scheme:S       the feed's "src" addresses begin "S://" instead of "http://"
 
@@ -56,8 +58,9 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
           "redirect": (0, 0), "fail": (1, 2)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
+_ARITY.update({"longid": (1, 1)})
 _NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "status": (0,), "fail": (0, 1),
-            "entries": (0,), "longtitle": (1,), "nest": (1,)}
+            "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,)}
 
 
 class FaultError(ValueError):
@@ -179,6 +182,7 @@ _TOTAL = re.compile(rb"<opensearch:totalResults>[^<]*</opensearch:totalResults>"
 _NEXT = re.compile(rb'<link rel="next" href="[^"]*"/>')
 _SELF = re.compile(rb'<link rel="self" href="([^"]*)"/>')
 _PAGE = re.compile(rb"([?&;]page=)[0-9]+")
+_ID = re.compile(rb"<(GlobalClipID|GlobalShotID)>([^<]*)</(?:GlobalClipID|GlobalShotID)>")
 
 
 def alias(rule, rel):
@@ -207,6 +211,10 @@ def rewrite(rule, answer):
     elif rule.action in ("longtitle", "nest", "pi"):
         old = b"<title>%s</title>" % xml_text(rule.args[0])
         body = body.replace(old, _entry_inside(rule, old))
+    elif rule.action == "longid":
+        size = rule.number(0)
+        body = _ID.sub(lambda found: b"<%s>%s</%s>" % (found.group(1), found.group(2).rjust(size, b"0"),
+                                                         found.group(1)), body)
     elif rule.action == "scheme":
         body = body.replace(b'src="http://', b'src="%s://' % rule.args[0].encode("ascii"))
     else:

@@ -8,9 +8,11 @@
 #include "Trellick/SDK/IAudioElement.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipElement.h"
+#include "Trellick/SDK/IConnectionElement.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IMemoElement.h"
 #include "Trellick/SDK/IMetadataElement.h"
+#include "Trellick/SDK/IRelationElement.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "comptr.h"
 #include "util/String.h"
@@ -218,6 +220,27 @@ std::string RepositoryUtil::StoredText(const char* text)
     stored.assign(text, strnlen(text, kMaxStoredTextBytes + 1));
     CutText(stored, kMaxStoredTextBytes);
     return stored;
+}
+
+const char* RepositoryUtil::OverlongId(Trellick::SDK::IClipElement* pClip)
+{
+    auto overlong = [](const char* id) {
+        return id != nullptr && strnlen(id, kMaxStoredTextBytes + 1) > kMaxStoredTextBytes;
+    };
+    if (overlong(pClip->GetClipName()))
+        return "ClipName";
+    if (overlong(pClip->GetGlobalClipID()))
+        return "GlobalClipID";
+    Trellick::SDK::IRelationElement* pRelation = pClip->GetRelation();
+    if (pRelation == nullptr)
+        return nullptr;
+    if (overlong(pRelation->GetGlobalShotID()))
+        return "GlobalShotID";
+    if (pRelation->GetTop() != nullptr && overlong(pRelation->GetTop()->GetGlobalClipID()))
+        return "Top GlobalClipID";
+    if (pRelation->GetNext() != nullptr && overlong(pRelation->GetNext()->GetGlobalClipID()))
+        return "Next GlobalClipID";
+    return nullptr;
 }
 
 std::string RepositoryUtil::MakeProxyShotName(const char* baseUrl, const char* shotNumber)

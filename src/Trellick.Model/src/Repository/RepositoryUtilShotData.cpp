@@ -30,6 +30,11 @@ std::string Text(const char* text)
     return RepositoryUtil::StoredText(text);
 }
 
+const char* Id(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
 int ClampToInt(long long value)
 {
     if (value > INT_MAX)
@@ -282,8 +287,9 @@ void RepositoryUtil::SetShotDescription(IProxyShotData* pShot, Trellick::SDK::IC
 
     Trellick::SDK::IRelationElement* pRelation = pClip->GetRelation();
     Trellick::SDK::IConnectionElement* pTop = pRelation != nullptr ? pRelation->GetTop() : nullptr;
-    pShot->SetGlobalClipID(Text(pTop != nullptr ? pTop->GetGlobalClipID() : pClip->GetGlobalClipID()).c_str());
-    pShot->SetGlobalShotID(Text(pRelation != nullptr ? pRelation->GetGlobalShotID() : "").c_str());
+    // Ids are kept whole (see OverlongId).
+    pShot->SetGlobalClipID(Id(pTop != nullptr ? pTop->GetGlobalClipID() : pClip->GetGlobalClipID()));
+    pShot->SetGlobalShotID(Id(pRelation != nullptr ? pRelation->GetGlobalShotID() : nullptr));
 
     Trellick::SDK::IMetadataElement* pClipMetadata = pClip->GetClipMetadata();
     Trellick::SDK::IProxyElement* pProxy = pClipMetadata != nullptr ? pClipMetadata->GetProxy() : nullptr;

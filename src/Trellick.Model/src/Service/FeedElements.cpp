@@ -28,12 +28,26 @@ bool FeedElements::ReadNumber(const char* text, int& number)
     return true;
 }
 
-std::string FeedElements::ShownTitle(const char* title)
+namespace {
+
+std::string Shown(const char* text, size_t most)
 {
     std::string shown;
-    for (const char* p = title != nullptr ? title : ""; *p != '\0' && shown.size() < 32; ++p)
+    for (const char* p = text != nullptr ? text : ""; *p != '\0' && shown.size() < most; ++p)
         shown += *p >= 0x20 && *p < 0x7F ? *p : '?';
     return shown;
+}
+
+} // namespace
+
+std::string FeedElements::ShownTitle(const char* title)
+{
+    return Shown(title, 32);
+}
+
+std::string FeedElements::ShownId(const char* id)
+{
+    return Shown(id, 128);
 }
 
 } // namespace Trellick::Model::Service

@@ -36,6 +36,9 @@ public:
     // A title of the service for a log line: at most 32 characters, anything
     // but printable ASCII shown as '?', so that no entry can write lines of its own.
     static std::string ShownTitle(const char* title);
+    // An id of the service for a log line, as ShownTitle but with up to 128
+    // characters: the service's ids are longer than its titles.
+    static std::string ShownId(const char* id);
 };
 
 } // namespace Trellick::Model::Service

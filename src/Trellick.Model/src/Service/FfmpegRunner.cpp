@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "Service/SaveDirectoryCheck.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 
@@ -95,6 +96,19 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
 
     const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
     return Watch(*pProcess, judge, isStopRequested, shotId, log).hr;
+}
+
+HRESULT FfmpegRunner::ChargeToFolder(HRESULT hr, const std::string& root, const std::string& folder, long long shotId,
+                                     appfw::logging::LoggerHelper& log)
+{
+    if (SUCCEEDED(hr) || hr == MODEL_E_STORAGE_LESS_COMBINE || hr == MODEL_E_STORAGE_LESS_TRANSCODE)
+        return hr;
+    const HRESULT state = SaveDirectoryCheck::Check(root, folder);
+    if (state != MODEL_E_INVALID_DIRECTORY && state != MODEL_E_NO_SAVE_DIRECTORY)
+        return hr;
+    LOG_ERROR(log, "Output folder takes no files.(0x%08X) : ShotID=%lld, Path=%s", static_cast<unsigned>(state),
+              shotId, folder.c_str());
+    return MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE;
 }
 
 FfmpegRunner::Outcome FfmpegRunner::Watch(appfw::sys::IProcessOperation& process,

@@ -28,6 +28,14 @@ public:
                        const std::function<bool()>& isStopRequested, long long shotId,
                        appfw::logging::LoggerHelper& log);
 
+    // A failed run (hr negative) whose output folder (below root) takes no
+    // files failed because of the folder, whatever ffmpeg printed (a read-only
+    // drive prints "Read-only file system", which is no known text): the
+    // output destination's MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE, logged with the
+    // folder. A full disk keeps its own code; any other hr is returned as it is.
+    static HRESULT ChargeToFolder(HRESULT hr, const std::string& root, const std::string& folder, long long shotId,
+                                  appfw::logging::LoggerHelper& log);
+
     struct Outcome
     {
         HRESULT hr = S_OK;   // 0 done, 1 canceled, negative failure

@@ -10,6 +10,7 @@
 #include "Service/Path.h"
 #include "Service/ProxyDownloadManager.h"
 #include "Service/SaveDirectoryCheck.h"
+#include "Service/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -488,12 +489,7 @@ void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>&
 
 void ProxyClipDownloader::SuspendShot(long long shotId)
 {
-    ComPtr<IProxyShotData> pShot;
-    if (m_pRepository->GetShot(shotId, &pShot) != S_OK || !pShot)
-        return;
-    pShot->SetSuspendFlag(true);
-    const ProxyShotDataProperty property = ProxyShotDataProperty::SuspendFlag;
-    m_pRepository->UpdateShot(shotId, pShot, &property, 1);
+    ShotSuspension::Suspend(m_pRepository, shotId);
 }
 
 } // namespace Trellick::Model::Service

@@ -16,9 +16,9 @@ void ProxyClipDownloader::UpdateClipData(IProxyClipData* pClip, Trellick::SDK::I
     Trellick::SDK::IRelationElement* pRelation = pElement->GetRelation();
     if (pRelation == nullptr)
         return;
+    // An id is kept whole: one cut could equal another clip's.
     if (Trellick::SDK::IConnectionElement* pNext = pRelation->GetNext())
-        pClip->SetNextGlobalClipID(
-            Trellick::Model::Repository::RepositoryUtil::StoredText(pNext->GetGlobalClipID()).c_str());
+        pClip->SetNextGlobalClipID(pNext->GetGlobalClipID() != nullptr ? pNext->GetGlobalClipID() : "");
     pClip->SetOffsetInShot(pRelation->GetOffsetInShot());
 }
 

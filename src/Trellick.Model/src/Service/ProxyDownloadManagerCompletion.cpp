@@ -6,9 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "Service/ClipChain.h"
 #include "Service/DownloadedEventNotes.h"
+#include "Service/FeedElements.h"
 #include "Service/ModelUtil.h"
 #include "Service/Path.h"
+#include "Service/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -215,6 +218,22 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
     HRESULT hr = ReadCompleteShot(shotId, shot, clips);
     if (hr != S_OK)
         return hr;
+    // Every clip on disk is not yet the whole shot: a clip that its chain
+    // names may never have been registered. Such a shot is held, not recorded
+    // as downloaded (and then combined without the clip).
+    const std::string missing = ClipChain::Missing(shot->GlobalClipID(), clips);
+    if (!missing.empty())
+    {
+        if (ShotSuspension::Suspend(m_repository.Get(), shotId))
+        {
+            LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, "
+                      "MissingGlobalClipID=%s", shotId, ShotNumberOf(shot),
+                      FeedElements::ShownId(shot->GlobalShotID()).c_str(),
+                      FeedElements::ShownId(missing.c_str()).c_str());
+            NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Canceled, resume);
+        }
+        return S_FALSE;
+    }
     // The service is asked before the shot's rows are held.
     if (uploadDate.empty())
         uploadDate = FindUploadDate(shot, clips);

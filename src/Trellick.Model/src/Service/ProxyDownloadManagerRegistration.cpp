@@ -6,6 +6,7 @@
 
 #include "Service/FeedElements.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
 #include "Trellick/SDK/IDataElementList.h"
@@ -120,6 +121,17 @@ HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const
         return hr;
     }
 
+    const bool refill = !shot || force || shot->CreateDateAndTime().year == 0;
+    Trellick::SDK::IClipContentElement* pContent = refill ? pEntry->GetContent() : nullptr;
+    const char* overlong = pContent != nullptr && pContent->GetClip() != nullptr
+                               ? RepositoryUtil::OverlongId(pContent->GetClip())
+                               : nullptr;
+    if (overlong != nullptr)
+    {
+        LOG_ERROR(m_log, "Shot entry has a %s over %zu bytes. : ShotNumber=%s", overlong,
+                  RepositoryUtil::kMaxStoredTextBytes, FeedElements::ShownTitle(pEntry->GetTitle()).c_str());
+        return E_FAIL;
+    }
     if (!shot)
     {
         hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData, IID_IProxyShotData,
@@ -129,7 +141,7 @@ HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const
         RepositoryUtil::SetShotData(shot, m_settings.url.c_str(), pEntry);
         hr = pRepository->SetShot(shot);
     }
-    else if (!force && shot->CreateDateAndTime().year != 0)
+    else if (!refill)
     {
         hr = S_FALSE;
     }
@@ -257,18 +269,25 @@ HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long 
         return E_FAIL;
     }
 
+    if (const char* id = RepositoryUtil::OverlongId(pClip))
+    {
+        LOG_ERROR(m_log, "Clip entry has a %s over %zu bytes. : ShotID=%lld, ClipNumber=%s", id,
+                  RepositoryUtil::kMaxStoredTextBytes, shotId, number);
+        return E_FAIL;
+    }
+
     hr = pRepository->CreateRepositoryData(RepositoryDataType::ProxyClipData, IID_IProxyClipData,
                                            reinterpret_cast<void**>(&clip));
     if (FAILED(hr))
         return hr;
 
+    // The ids as they stand: none is longer than a row keeps.
+    auto id = [](const char* text) { return text != nullptr ? text : ""; };
     Trellick::SDK::IRelationElement* pRelation = pClip->GetRelation();
     Trellick::SDK::IConnectionElement* pNext = pRelation != nullptr ? pRelation->GetNext() : nullptr;
-    const std::string clipNameText = RepositoryUtil::StoredText(pClip->GetClipName());
-    const std::string globalClipIdText = RepositoryUtil::StoredText(pClip->GetGlobalClipID());
-    const char* clipName = clipNameText.c_str();
-    const char* globalClipId = globalClipIdText.c_str();
-    const std::string nextGlobalClipId = pNext != nullptr ? RepositoryUtil::StoredText(pNext->GetGlobalClipID()) : "";
+    const char* clipName = id(pClip->GetClipName());
+    const char* globalClipId = id(pClip->GetGlobalClipID());
+    const std::string nextGlobalClipId = pNext != nullptr ? id(pNext->GetGlobalClipID()) : "";
     const long long offset = pRelation != nullptr ? pRelation->GetOffsetInShot() : 0;
     const long long duration = pClip->GetDuration();
 

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Service/ClipChain.h"
 #include "Service/FeedElements.h"
 #include "Service/ShotEntryVisitor.h"
+#include "Service/ShotSuspension.h"
 #include "Service/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IClipContentElement.h"
+#include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
@@ -67,6 +71,32 @@ bool LeadsOn(appfw::logging::LoggerHelper& log, int page, IDataElementList* pSho
         return hasNext;
     LOG_WARN(log, "Shot list page brings nothing new; the pages that it says follow are not read. : Page=%d", page);
     return false;
+}
+
+// The global shot id of a shot entry's clip, as a log line shows it; "" without one.
+std::string GlobalShotIdOf(IShotEntryElement* pEntry)
+{
+    Trellick::SDK::IClipContentElement* pContent = pEntry->GetContent();
+    Trellick::SDK::IClipElement* pClip = pContent != nullptr ? pContent->GetClip() : nullptr;
+    Trellick::SDK::IRelationElement* pRelation = pClip != nullptr ? pClip->GetRelation() : nullptr;
+    return FeedElements::ShownId(pRelation != nullptr ? pRelation->GetGlobalShotID() : nullptr);
+}
+
+// What a shot not yet downloaded lacks after its clip list was registered:
+// the entry that got no Clip row, or the clip that the chain from its top clip
+// names but no row has; "" when nothing. A shot without any Clip row waits
+// for its clips instead.
+std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, const std::string& passedOver)
+{
+    if (pShot->Status() == ShotStatus::Downloaded)
+        return std::string();
+    if (!passedOver.empty())
+        return passedOver;
+    ComPtr<IRepositoryDataList> rows;
+    if (pRepository->GetClips(pShot->Id(), &rows) != S_OK || !rows || rows->GetCount() == 0)
+        return std::string();
+    const std::string missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
+    return missing.empty() ? std::string() : "MissingGlobalClipID=" + FeedElements::ShownId(missing.c_str());
 }
 
 } // namespace
@@ -170,8 +200,11 @@ HRESULT ProxyDownloadManager::UpdateShotList()
             int number = 0;
             if (!FeedElements::ReadNumber(entry->GetTitle(), number))
             {
-                LOG_WARN(m_log, "Shot entry without a shot number is passed over. : Title=%s",
-                         FeedElements::ShownTitle(entry->GetTitle()).c_str());
+                // The entry's id and global shot id name the shot its title does not.
+                LOG_WARN(m_log,
+                         "Shot entry without a shot number is passed over. : Title=%s, Id=%s, GlobalShotID=%s",
+                         FeedElements::ShownTitle(entry->GetTitle()).c_str(),
+                         FeedElements::ShownId(entry->GetID()).c_str(), GlobalShotIdOf(entry).c_str());
                 continue;
             }
             const EntryOutcome outcome = RegisterEntry(entry, entry->GetTitle(), false, hr);
@@ -225,7 +258,10 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     }
     const int clipCount = clips ? clips->GetElementCount() : 0;
     LOG_DEBUG(m_log, "Shot:%lld(%s) contains %d clips.", shot->Id(), text, clipCount);
-    for (int j = 0; j < clipCount; ++j)
+    // The first entry of the clip list that got no Clip row, as the log shows it.
+    std::string passedOver;
+    bool clipFailed = false;
+    for (int j = 0; j < clipCount && !clipFailed; ++j)
     {
         if (IsStopRequested())
             return EntryOutcome::Stopped;
@@ -233,13 +269,16 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
             FeedElements::ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
         if (!clipEntry)
             continue;
+        const std::string title = FeedElements::ShownTitle(clipEntry->GetTitle());
         // A clip is known by its number; an entry without one names no clip
         // that could be downloaded.
         int clipNumber = 0;
         if (!FeedElements::ReadNumber(clipEntry->GetTitle(), clipNumber))
         {
             LOG_WARN(m_log, "Clip entry without a clip number is passed over. : Shot=%lld(%s), Title=%s", shot->Id(),
-                     text, FeedElements::ShownTitle(clipEntry->GetTitle()).c_str());
+                     text, title.c_str());
+            if (passedOver.empty())
+                passedOver = "Title=" + title;
             continue;
         }
         ComPtr<IProxyClipData> clip;
@@ -247,16 +286,28 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
-                      static_cast<unsigned>(hr), shot->Id(), text, clipEntry->GetTitle());
-            if (stopAtClipFailure)
-                return EntryOutcome::ClipFailed;
+                      static_cast<unsigned>(hr), shot->Id(), text, title.c_str());
+            if (passedOver.empty())
+                passedOver = "ClipNumber=" + title;
+            clipFailed = stopAtClipFailure;
         }
         else if (hr == S_OK)
         {
             LOG_DEBUG(m_log, "Register clip entry. : Shot=%lld(%s), Clip=%lld(%s)", shot->Id(), text, clip->Id(),
-                      clipEntry->GetTitle());
+                      title.c_str());
         }
     }
+    // A shot that lacks one of its clips is held rather than downloaded and
+    // joined without it.
+    const std::string lack = WhatShotLacks(m_repository.Get(), shot, passedOver);
+    if (!lack.empty() && ShotSuspension::Suspend(m_repository.Get(), shot->Id()))
+    {
+        LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%s), GlobalShotID=%s, %s", shot->Id(), text,
+                  FeedElements::ShownId(shot->GlobalShotID()).c_str(), lack.c_str());
+        NotifyDownloadStatus(shot->Id(), ShotNumberOf(shot), DownloadStatus::Canceled, true);
+    }
+    if (clipFailed)
+        return EntryOutcome::ClipFailed;
 
     hr = UpdateShotPublishedState(shot);
     if (FAILED(hr))

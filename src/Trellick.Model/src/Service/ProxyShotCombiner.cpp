@@ -241,6 +241,7 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
                                                         "copy",     outputPath};
             hr = FfmpegRunner::Run(settings.ffmpegPath, arguments, MODEL_E_STORAGE_LESS_COMBINE,
                                    [this] { return IsStopRequested(); }, id, m_log);
+            hr = FfmpegRunner::ChargeToFolder(hr, settings.downloadDirectory, shotFolder, id, m_log);
             if (hr == S_OK || hr == S_FALSE)
                 result.fileName = outputName;
         }

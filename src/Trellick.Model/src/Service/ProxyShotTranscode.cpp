@@ -11,6 +11,7 @@
 #include "Repository/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Dirve.h"
+#include "Service/FfmpegRunner.h"
 #include "Service/OutputJournal.h"
 #include "Service/Path.h"
 #include "Service/ProxyTranscodeManager.h"
@@ -298,6 +299,7 @@ HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IReposito
                        combinedPath},
                       shotId, false)
                  .hr;
+        hr = FfmpegRunner::ChargeToFolder(hr, settings.downloadDirectory, tempDirectory, shotId, m_log);
     }
 
     HRESULT deleted = file->DeleteFile(listPath.c_str());
@@ -418,9 +420,11 @@ HRESULT ProxyShotTranscode::Transcode(IProxyDownloadShotData* pRow, IRepositoryD
         }
         TranscodeFfmpegRunner runner(m_log, [this] { return IsStopRequested(); });
         const auto outcome = runner.Run(settings.ffmpegPath, arguments, shotId, true);
+        const HRESULT charged =
+            FfmpegRunner::ChargeToFolder(outcome.hr, settings.downloadDirectory, transcodeDirectory, shotId, m_log);
         if (outcome.judged)
-            return outcome.hr;
-        hr = outcome.hr;
+            return charged;
+        hr = charged;
     }
 
     m_result.fileName = base + ext;

@@ -1,8 +1,6 @@
 #include "Service/ShotClips.h"
 
-#include <strings.h>
-#include <vector>
-
+#include "Service/ClipChain.h"
 #include "Service/ModelUtil.h"
 #include "Service/Path.h"
 #include "Trellick/Model/ModelResult.h"
@@ -17,42 +15,15 @@ using namespace Trellick::Model::Repository;
 
 HRESULT ShotClips::Sort(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips, appfw::logging::LoggerHelper& log)
 {
-    const int count = pClips->GetCount();
-    if (count == 1)
-        return S_FALSE;
-
-    struct PoolEntry
-    {
-        ComPtr<IRepositoryData> data;
-        ComPtr<IProxyClipData> clip;
-    };
-    std::vector<PoolEntry> pool;
-    for (int i = 0; i < count; ++i)
-    {
-        PoolEntry entry{ComPtr<IRepositoryData>(pClips->GetAt(i)), nullptr};
-        if (entry.data && SUCCEEDED(entry.data.As(IID_IProxyClipData, entry.clip)))
-            pool.push_back(std::move(entry));
-    }
-    pClips->RemoveAll();
-
-    std::string current = pRow->GlobalClipID();
-    while (!current.empty())
-    {
-        auto found = pool.begin();
-        while (found != pool.end() && strcasecmp(found->clip->GlobalClipID(), current.c_str()) != 0)
-            ++found;
-        if (found == pool.end())
-        {
-            LOG_ERROR(log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), current.c_str());
-            return MODEL_E_NOT_FOUND;
-        }
-        pClips->InsertAt(-1, found->data);
-        current = found->clip->NextGlobalClipID();
-        pool.erase(found);
-        if (current.empty() && !pool.empty())
-            current = pool.front().clip->GlobalClipID();
-    }
-    return S_OK;
+    // One clip is checked as many are: it must be the shot's top clip, and
+    // no clip may follow it that is not there.
+    const std::string missing = ClipChain::Order(pRow->GlobalClipID(), pClips);
+    if (missing.empty())
+        return pClips->GetCount() == 1 ? S_FALSE : S_OK;
+    // A clip of the shot is not on disk, as an original file that cannot be
+    // opened: the shot is not joined without it, and the window says so.
+    LOG_ERROR(log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), missing.c_str());
+    return MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN;
 }
 
 std::string ShotClips::FileBaseName(int fileNameRule, const std::string& specifiedName,

@@ -14,9 +14,9 @@ namespace Trellick::Model::Service {
 class ShotClips
 {
 public:
-    // Puts clips into the order of their chain from the shot's first clip
-    // (GlobalClipIDs compared ignoring case; clips left over continue the
-    // order): 0 ordered, 1 a single clip, MODEL_E_NOT_FOUND for a broken chain.
+    // Puts clips into the order of their chain from the shot's top clip (see
+    // ClipChain): 0 ordered, 1 a single clip that is the whole chain,
+    // MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN when a clip of the chain is missing.
     static HRESULT Sort(Repository::IProxyDownloadShotData* pRow, Repository::IRepositoryDataList* pClips,
                         appfw::logging::LoggerHelper& log);
 

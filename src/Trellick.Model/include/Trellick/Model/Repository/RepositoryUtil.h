@@ -19,11 +19,17 @@ class RepositoryUtil
 {
 public:
     // The most bytes of one text of the service that a row stores: names and
-    // ids are far shorter, so that only a broken or hostile entry is cut.
+    // ids are far shorter, so that only a broken or hostile entry meets it.
     static constexpr size_t kMaxStoredTextBytes = 2048;
-    // text as a row stores it: empty for null, at most kMaxStoredTextBytes,
-    // cut without splitting a UTF-8 sequence.
+    // A describing text as a row stores it: empty for null, at most
+    // kMaxStoredTextBytes, cut without splitting a UTF-8 sequence.
     static std::string StoredText(const char* text);
+    // The name of the first id of a clip element (its clip name, global clip
+    // id, global shot id, top or next clip's global clip id) longer than
+    // kMaxStoredTextBytes; null when every id fits. An id is never cut, since
+    // two ids equal in their first bytes would become one: an entry with such
+    // an id is not registered.
+    static const char* OverlongId(Trellick::SDK::IClipElement* pClip);
 
     // baseUrl without one trailing "/", then "/Shots/" and the shot number: the Name of a Shot row.
     static std::string MakeProxyShotName(const char* baseUrl, const char* shotNumber);
