@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RequestConventions.h"
+#include "SharedFeedPages.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/Unknown.h"
@@ -111,8 +112,6 @@ public:
                          SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
                          appfw::IErrorInfo** ppError) override;
 
-    // The web service's own part of the request conventions.
-
     // A new request of type for path: joined to the base URL unless absoluteUrl.
     // The caller has checked that a client is set; on failure *ppRequest is untouched.
     HRESULT CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
@@ -123,7 +122,6 @@ public:
     NetworkSettings GetNetworkSettings() const;
     // The version text that the last successful Login read from the service.
     std::string GetServiceVersion() const;
-
     // Creates a request or throws NetworkException "Failed to create HTTP request.".
     ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
 
@@ -131,14 +129,14 @@ public:
     static constexpr int LoginTimeout = 10000;
 
 private:
-    // The shot feed's pages as GetShotList reads them (see there, with its
-    // results), each entry that reads as a shot handed to take, in document
-    // order, until take answers false: then no further entry nor page is read.
+    // The shot feed read as GetShotList reads it, each shot handed to take until take
+    // answers false or stopped true (also asked while waiting for a shared page).
     HRESULT ReadShotPages(appfw::net::IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
                           const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user, const char* media,
                           SortItem item, SortOrder order,
-                          const std::function<bool(const ResponseEntity::ShotEntry&)>& take, bool* pHasNext,
-                          int* pTotalResults, appfw::IErrorInfo** ppError);
+                          const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
+                          const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
+                          appfw::IErrorInfo** ppError);
     void PushSettings(appfw::net::IHttpClient* pClient) const;
     void WarnOnPlainTextUrl(const std::string& url);
 
@@ -149,6 +147,8 @@ private:
     NetworkSettings m_networkSettings;
     std::string m_serviceVersion;
     appfw::logging::LoggerHelper m_log;
+    // Readers that ask for the same shot-feed page at once share one fetch.
+    SharedFeedPages m_shotPages;
 };
 
 } // namespace Trellick::SDK
