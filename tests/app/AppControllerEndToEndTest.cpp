@@ -209,7 +209,7 @@ TEST_F(AppControllerEndToEndTest, CloseDuringARefreshBeginsNoFurtherPage)
     ASSERT_EQ(controller.Start(m_settings), S_OK);
     ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; })) << "no login or first page";
 
-    m_server.Admin(appfw::net::HttpRequestType::POST, "faults", "GET rest/shots/atom=delay:3000");
+    m_server.Admin(appfw::net::HttpRequestType::POST, "faults", "GET rest/shots/atom=delay:5000");
     Trellick::ShotFilterSettings filter;
     filter.Page = 1;
     filter.SortItem = Trellick::ShotSortItem::StartTC;
