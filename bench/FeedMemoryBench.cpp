@@ -4,9 +4,10 @@
 //   feed-memory-bench BASE_URL USER PASSWORD [READERS] [ROUNDS] [clips|titles]
 //
 // READERS threads (default 1) each read the first page of the shot feed
-// ROUNDS times (default 3), hold the list of entries while they look at every
-// entry's clip document (or, with "titles", only at the titles, as the
-// automatic download does), and let it go. Prints the entries and the
+// ROUNDS times (default 3), all through one web service as the program's
+// readers do, hold the list of entries while they look at every entry's clip
+// document (or, with "titles", only at the titles, as the automatic download
+// does), and let it go. Prints the entries and the
 // seconds of each read, the resident memory and the heap in use while the
 // lists are held and after they are let go, and the peak of the process.
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     const bool clips = argc <= 6 || std::string(argv[6]) != "titles";
     std::printf("start: resident %.1f MB\n", ProcessMemory::ResidentKB() / 1024.0);
 
+    const ComPtr<IWebService> pService = NewWebService(argv[1], argv[2], argv[3]);
     std::atomic<int> failures{0};
     std::atomic<long> heldKB{0};
     std::atomic<double> heldHeapMB{0};
@@ -104,7 +106,6 @@ int main(int argc, char** argv)
         for (int r = 0; r < readers; ++r)
         {
             threads.emplace_back([&, r] {
-                ComPtr<IWebService> pService = NewWebService(argv[1], argv[2], argv[3]);
                 ComPtr<IDataElementList> list;
                 const auto start = std::chrono::steady_clock::now();
                 const HRESULT hr = pService ? pService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -19,7 +19,9 @@ Right after the stop the drawer menu is opened and timed, a look at whether
 the window answers while the statuses are reset.
 
 Usage: stop_hold_bench.py --build BUILD [--base BUILD] [--entries 5000]
-                          [--rounds 3] [--settle 30] [--work DIR]
+                          [--rounds 3] [--settle 30] [--fault RULE]... [--work DIR]
+--entries 0 leaves the large page out; --fault 'rest/shots/atom=delay:8000'
+answers every shot-feed page 8 s late.
 Run it pinned away from other work, e.g. taskset -c 6,7."""
 
 import argparse
@@ -43,7 +45,9 @@ def one_run(args, work, dataset, build, name):
     root = os.path.join(work, "run-" + name)
     shutil.rmtree(root, ignore_errors=True)
     os.makedirs(root)
-    service = Service(dataset, extra=["--fault", "rest/shots/atom=entries:%d" % args.entries]).start()
+    # The first rule that matches a request acts: the faults given come before the large page.
+    rules = list(args.fault) + (["rest/shots/atom=entries:%d" % args.entries] if args.entries > 0 else [])
+    service = Service(dataset, extra=[word for rule in rules for word in ("--fault", rule)]).start()
     program = Program(root, build)
     program.configure_for(service, dataset_dates(service), auto_combine=False)
     display = Display()
@@ -89,6 +93,7 @@ def main():
     parser.add_argument("--entries", type=int, default=5000)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--settle", type=float, default=30)
+    parser.add_argument("--fault", action="append", default=[], help="a further fault rule of the service")
     parser.add_argument("--work")
     args = parser.parse_args()
     builds = {"ours": os.path.abspath(args.build)}

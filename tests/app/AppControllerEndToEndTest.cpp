@@ -198,6 +198,41 @@ protected:
     Trellick::NetworkSettings m_network;
 };
 
+// The service answers the shot feed late. A close while the status monitor's
+// refresh reads its five pages waits for the page under way and begins none
+// after it.
+TEST_F(AppControllerEndToEndTest, CloseDuringARefreshBeginsNoFurtherPage)
+{
+    Trellick::IAppController& controller = *m_pController;
+    ASSERT_EQ(controller.SetAppSettings(m_app), S_OK);
+    ASSERT_EQ(controller.SetNetworkSettings(m_network), S_OK);
+    ASSERT_EQ(controller.Start(m_settings), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.UpdateResults().size() == 1; })) << "no login or first page";
+
+    m_server.Admin(appfw::net::HttpRequestType::POST, "faults", "GET rest/shots/atom=delay:5000");
+    Trellick::ShotFilterSettings filter;
+    filter.Page = 1;
+    filter.SortItem = Trellick::ShotSortItem::StartTC;
+    filter.SortOrder = Trellick::ShotSortOrder::Ascending;
+    const auto refreshPages = [this] {
+        int pages = 0;
+        for (const QJsonObject& request : Journal("rest/shots/atom"))
+        {
+            const QJsonObject params = request.value("params").toObject();
+            pages += params.value("item").toArray().first().toString() == "starttimecode" ? 1 : 0;
+        }
+        return pages;
+    };
+    controller.UpdateShotList(filter);
+    // The first page has come: the second is under way.
+    ASSERT_TRUE(WaitUntil([&] { return refreshPages() == 1; }));
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!controller.Stop(100))
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the close does not end";
+
+    EXPECT_LE(refreshPages(), 2);
+}
+
 TEST_F(AppControllerEndToEndTest, HeadlessRunFromTheFeedToTheDownloadedList)
 {
     Trellick::IAppController& controller = *m_pController;

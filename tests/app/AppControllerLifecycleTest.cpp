@@ -67,6 +67,37 @@ TEST_F(AppControllerLifecycleTest, StopWithoutBudgetOnABusyLoopAnswersFalse)
     EXPECT_EQ(m_downloadManager.StopCalls(), 1);
 }
 
+// The status monitor's refresh waits for its page: the stop tells every
+// running service to stop before it waits for the control loop, so that their
+// own requests are waited for at the same time, not one after another.
+TEST_F(AppControllerLifecycleTest, StopTellsEveryRunningServiceBeforeWaitingForTheLoop)
+{
+    TestGate pageEntered;
+    TestGate pageAnswered;
+    ON_CALL(m_webService, GetShotList(_, _, _, _, _, _, _, _, _, _, _, _, _))
+        .WillByDefault([&](int, int, const char*, const Trellick::SDK::DateTimeOffset*,
+                           const Trellick::SDK::DateTimeOffset*, const char*, const char*, Trellick::SDK::SortItem,
+                           Trellick::SDK::SortOrder, bool*, int*, Trellick::SDK::IDataElementList**,
+                           appfw::IErrorInfo**) {
+            pageEntered.Open();
+            pageAnswered.Wait();
+            return E_FAIL;
+        });
+    StartLoggedIn();
+    ASSERT_TRUE(pageEntered.WaitFor(std::chrono::seconds(60)));
+    ASSERT_TRUE(WaitUntil([&] { return m_updateMonitor.m_status == 2 && m_thumbnailManager.m_status == 2; }));
+    m_downloadManager.m_status = 2;
+
+    EXPECT_FALSE(Controller().Stop(100));
+    // The fakes stop at once when told to.
+    EXPECT_EQ(m_downloadManager.m_status, 1);
+    EXPECT_EQ(m_updateMonitor.m_status, 1);
+    EXPECT_EQ(m_thumbnailManager.m_status, 1);
+    EXPECT_EQ(m_combineManager.StopCalls(), 0); // not running
+    pageAnswered.Open();
+    EXPECT_TRUE(StopWithin(100));
+}
+
 // A service whose stop is still in progress ends the walk; the next call asks
 // from the top again.
 TEST_F(AppControllerLifecycleTest, ServiceStillStoppingEndsTheWalk)

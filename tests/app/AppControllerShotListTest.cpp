@@ -248,13 +248,13 @@ TEST(ShotListQueryTest, ServiceTotalThatNoPageHoldsIsNotBelieved)
     const Trellick::ShotListQuery query{Trellick::ShotFilterSettings()};
     int total = 0;
     bool hasNext = true;
-    ComPtr<Trellick::SDK::IDataElementList> pEntries;
-    ASSERT_TRUE(SUCCEEDED(query.Read(pService, &total, &pEntries, &hasNext)));
+    std::vector<ComPtr<Trellick::SDK::IShotEntryElement>> entries;
+    ASSERT_TRUE(SUCCEEDED(query.Read(pService, [] { return false; }, &total, entries, &hasNext)));
     EXPECT_EQ(INT_MAX, total); // the feed's number, as far as an int reaches
     EXPECT_FALSE(hasNext);
     const int shots = static_cast<int>(DataSetShotNumbers().size());
-    ASSERT_EQ(shots, pEntries->GetElementCount());
-    EXPECT_EQ(shots, query.ShownTotal(total, pEntries->GetElementCount(), hasNext));
+    ASSERT_EQ(shots, static_cast<int>(entries.size()));
+    EXPECT_EQ(shots, query.ShownTotal(total, shots, hasNext));
 }
 
 // A failing feed is asked again until it answers: at once after the request

@@ -2,17 +2,26 @@
 
 #include <gmock/gmock.h>
 
+#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
+#include "comptr.h"
 
 namespace Trellick::SDK {
 
 // A web service whose every operation the test scripts (NiceMock: S_OK unless
 // told otherwise). Reference counting does nothing: the test owns the object.
-class MockWebService : public IWebService
+// Its shot feed reader hands over what the scripted GetShotList lists.
+class MockWebService : public IWebService, public IShotFeedReader
 {
 public:
     HRESULT QueryInterface(const GUID& iid, void** ppOut) override
     {
+        if (iid == IID_IShotFeedReader)
+        {
+            *ppOut = static_cast<IShotFeedReader*>(this);
+            return S_OK;
+        }
         if (iid != IID_IUnknown && iid != IID_IWebService)
             return E_NOINTERFACE;
         *ppOut = static_cast<IWebService*>(this);
@@ -20,6 +29,28 @@ public:
     }
     ULONG AddRef() override { return 2; }
     ULONG Release() override { return 1; }
+
+    HRESULT ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                         const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
+                         SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
+                         appfw::IErrorInfo** ppError) override
+    {
+        if (pVisitor->IsStopRequested() == S_OK)
+            return S_FALSE;
+        ComPtr<IDataElementList> pList;
+        const HRESULT hr = GetShotList(firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order,
+                                       pHasNext, pTotalResults, &pList, ppError);
+        for (int i = 0; SUCCEEDED(hr) && pList && i < pList->GetElementCount(); ++i)
+        {
+            ComPtr<IShotEntryElement> pEntry;
+            pList->GetElement(i)->QueryInterface(IID_IShotEntryElement, reinterpret_cast<void**>(&pEntry));
+            if (!pEntry)
+                continue;
+            if (pVisitor->IsStopRequested() == S_OK || pVisitor->OnShotEntry(pEntry) != S_OK)
+                break;
+        }
+        return hr;
+    }
 
     MOCK_METHOD(HRESULT, SetHttpClient, (appfw::net::IHttpClient*), (override));
     MOCK_METHOD(HRESULT, SetNetworkSettings, (const NetworkSettings&), (override));

@@ -44,6 +44,7 @@ public:
         titles.push_back(pEntry->GetTitle());
         return m_answer(titles.size());
     }
+    HRESULT IsStopRequested() override { return S_FALSE; }
 
     std::vector<std::string> titles;
 
@@ -142,7 +143,9 @@ TEST_F(ShotFeedReaderTest, ReadsWhatTheListHoldsWithTheSameRequestsAndResults)
             }
             EXPECT_EQ(listedTitles, visitor.titles);
             if (f == 0 && maxPages == 0)
+            {
                 EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "5"}), visitor.titles);
+            }
         }
     }
 }

@@ -198,31 +198,28 @@ HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& fil
                                                    const util::StdCancellationToken& token)
 {
     const ShotListQuery query(filter);
-    ComPtr<SDK::IDataElementList> pEntries;
+    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
     int total = 0;
-    const HRESULT hr = query.Read(m_pWebService, &total, &pEntries);
+    const HRESULT hr = query.Read(
+        m_pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
         return hr;
     }
-    if (!pEntries || pEntries->GetElementCount() < 1)
+    if (entries.empty())
         return S_FALSE;
 
     const std::string url = GetNetworkSettings().URL;
     const auto show = [this](int shotNumber, ShotStatus status) {
         m_pViewController->SetShotStatus(shotNumber, status);
     };
-    for (int index = 0; index < pEntries->GetElementCount(); ++index)
+    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
     {
         if (token.IsCancellationRequested())
             return S_FALSE;
-        ComPtr<SDK::IShotEntryElement> pEntry;
-        SDK::IDataElement* pElement = pEntries->GetElement(index);
         int shotNumber = 0;
-        if (pElement == nullptr ||
-            FAILED(pElement->QueryInterface(SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&pEntry))) ||
-            !Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
+        if (!Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
             continue;
         ComPtr<IProxyShotData> pShot;
         const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());

@@ -60,14 +60,23 @@ std::string AppController::GetDatabasePath() const
 
 bool AppController::Stop(int timeoutMs)
 {
+    // Every thread is told to stop before any is waited for: each may wait for
+    // a request of its own, and the close then waits for the longest of them
+    // instead of their sum. A service that the control loop's last pass starts
+    // again is stopped below.
+    Model::Service::IService* const services[] = {m_pDownloadManager, m_pCombineManager, m_pTranscodeManager,
+                                                  m_pUpdateMonitor, m_pThumbnailDownloadManager};
     m_updateThread.Cancel();
+    for (Model::Service::IService* pService : services)
+    {
+        if (pService != nullptr && pService->GetStatus() != static_cast<int>(Model::Service::ServiceStatus::Stopped))
+            pService->Stop(0);
+    }
     if (!m_updateThread.Wait(timeoutMs))
         return false;
 
     // The first service still stopping ends this call; the next call asks the
     // earlier ones again, which answer at once.
-    Model::Service::IService* const services[] = {m_pDownloadManager, m_pCombineManager, m_pTranscodeManager,
-                                                  m_pUpdateMonitor, m_pThumbnailDownloadManager};
     for (Model::Service::IService* pService : services)
     {
         if (pService != nullptr && pService->Stop(timeoutMs) == MODEL_E_TIMEOUT)

@@ -54,37 +54,32 @@ void AppController::PauseAfterFailure(HRESULT hr, const util::StdCancellationTok
 HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::StdCancellationToken& token)
 {
     const ShotListQuery query(filter);
-    ComPtr<SDK::IDataElementList> pEntries;
+    const auto cancelled = [&token] { return token.IsCancellationRequested(); };
+    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
     int total = 0;
     bool hasNext = false;
     for (;;)
     {
         if (token.IsCancellationRequested())
             return S_OK;
-        pEntries.Reset();
-        const HRESULT hr = query.Read(m_pWebService, &total, &pEntries, &hasNext);
+        entries.clear();
+        const HRESULT hr = query.Read(m_pWebService, cancelled, &total, entries, &hasNext);
         if (SUCCEEDED(hr))
             break;
         LOG_WARN(m_logger, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
         PauseAfterFailure(hr, token);
     }
-    const int count = pEntries ? pEntries->GetElementCount() : 0;
+    const int count = static_cast<int>(entries.size());
     // The panel lists one page per hundred shots: the total it gets is one
     // that the pages read can hold, not any number the service sends.
     m_pViewController->SetTotalShotCount(query.ShownTotal(total, count, hasNext));
 
-    for (int index = 0; index < count; ++index)
+    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
     {
         if (token.IsCancellationRequested())
             return S_FALSE;
-        ComPtr<SDK::IShotEntryElement> pEntry;
-        SDK::IDataElement* pElement = pEntries->GetElement(index);
-        HRESULT hr = pElement != nullptr ? pElement->QueryInterface(SDK::IID_IShotEntryElement,
-                                                                    reinterpret_cast<void**>(&pEntry))
-                                         : E_POINTER;
         ShotInfo shot{};
-        if (SUCCEEDED(hr))
-            hr = GetShotInfo(pEntry, shot);
+        const HRESULT hr = GetShotInfo(pEntry, shot);
         if (FAILED(hr))
         {
             LOG_WARN(m_logger, "[0x%08X] Failed to get shot information.", static_cast<unsigned>(hr));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "Controller/ShotEntryCollector.h"
+#include "Trellick/SDK/IShotFeedReader.h"
+
 namespace Trellick {
 
 namespace {
@@ -43,12 +46,19 @@ ShotListQuery::ShotListQuery(const ShotFilterSettings& filter)
         m_order = static_cast<SDK::SortOrder>(order);
 }
 
-HRESULT ShotListQuery::Read(SDK::IWebService* pWebService, int* pTotalResults, SDK::IDataElementList** ppList,
-                            bool* pHasNext) const
+HRESULT ShotListQuery::Read(SDK::IWebService* pWebService, const std::function<bool()>& stopped, int* pTotalResults,
+                            std::vector<ComPtr<SDK::IShotEntryElement>>& entries, bool* pHasNext) const
 {
-    return pWebService->GetShotList(m_firstPage, kFeedPagesPerPage, nullptr, m_hasFrom ? &m_from : nullptr,
-                                    m_hasTo ? &m_to : nullptr, TextOrNull(m_user), TextOrNull(m_media), m_item,
-                                    m_order, pHasNext, pTotalResults, ppList, nullptr);
+    ComPtr<SDK::IShotFeedReader> pReader;
+    HRESULT hr = pWebService->QueryInterface(SDK::IID_IShotFeedReader, reinterpret_cast<void**>(&pReader));
+    if (FAILED(hr))
+        return hr;
+    ShotEntryCollector collector(stopped);
+    hr = pReader->ReadShotList(m_firstPage, kFeedPagesPerPage, nullptr, m_hasFrom ? &m_from : nullptr,
+                               m_hasTo ? &m_to : nullptr, TextOrNull(m_user), TextOrNull(m_media), m_item, m_order,
+                               &collector, pHasNext, pTotalResults, nullptr);
+    entries = collector.TakeEntries();
+    return hr;
 }
 
 int ShotListQuery::ShownTotal(int reported, int count, bool hasNext) const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Record/ShotFilterSettings.h"
-#include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IWebService.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -21,10 +24,12 @@ public:
 
     explicit ShotListQuery(const ShotFilterSettings& filter);
 
-    // GetShotList of the web service; its result. pHasNext, when given,
-    // receives whether a feed page follows the pages read.
-    HRESULT Read(SDK::IWebService* pWebService, int* pTotalResults, SDK::IDataElementList** ppList,
-                 bool* pHasNext = nullptr) const;
+    // The page's shots, as GetShotList of the web service lists them, read
+    // with its shot feed reader until stopped answers true (no page is begun
+    // after that); its result. pHasNext, when given, receives whether a feed
+    // page follows the pages read.
+    HRESULT Read(SDK::IWebService* pWebService, const std::function<bool()>& stopped, int* pTotalResults,
+                 std::vector<ComPtr<SDK::IShotEntryElement>>& entries, bool* pHasNext = nullptr) const;
 
     // The total to show for a read that gave count entries: the service's
     // reported total made to agree with what the pages hold. A read from the

@@ -3,25 +3,18 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <vector>
 
+#include "RequestConventions.h"
+#include "SharedFeedPages.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
-#include "Util/XmlBodyCheck.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/HttpRequestType.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
-#include "appfw/net/IHttpResponse.h"
-#include "appfw/net/NetworkException.h"
 #include "comptr.h"
-
-namespace tinyxml2 {
-class XMLDocument;
-class XMLElement;
-} // namespace tinyxml2
 
 namespace ResponseEntity {
 struct ShotEntry;
@@ -30,13 +23,14 @@ struct ShotEntry;
 namespace Trellick::SDK {
 
 // The cloud service client. Operations are grouped in files of their own:
-// WebService.cpp (object and settings), WebServiceRequest.cpp (request
-// conventions shared by every operation), WebServiceLogin.cpp (login, traffic
-// report, shot deletion) and one file per further group of operations.
+// WebService.cpp (object and settings), WebServiceRequest.cpp (its requests),
+// WebServiceLogin.cpp (login, traffic report, shot deletion) and one file per
+// further group of operations; every request follows RequestConventions.
 class WebService : public Unknown,
                    public IWebService,
                    public IShotFeedReader,
-                   public appfw::logging::ISetLogManager
+                   public appfw::logging::ISetLogManager,
+                   public RequestConventions
 {
 public:
     WebService();
@@ -118,8 +112,6 @@ public:
                          SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
                          appfw::IErrorInfo** ppError) override;
 
-    // Request conventions, used by the operations and by the transfer objects.
-
     // A new request of type for path: joined to the base URL unless absoluteUrl.
     // The caller has checked that a client is set; on failure *ppRequest is untouched.
     HRESULT CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
@@ -130,75 +122,21 @@ public:
     NetworkSettings GetNetworkSettings() const;
     // The version text that the last successful Login read from the service.
     std::string GetServiceVersion() const;
-
-    // The base URL joined with a relative path (one "/" between them).
-    static std::string JoinUrl(const std::string& baseUrl, const char* path);
-
     // Creates a request or throws NetworkException "Failed to create HTTP request.".
     ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
-    // Sends the request through pClient; throws when the send fails. Returns the
-    // reply whatever its status (see GetStatusCode and CheckStatus). While the
-    // client refuses because other threads' requests hold a connection set it
-    // must renew, the request is sent again once they are done.
-    static ComPtr<appfw::net::IHttpResponse> Send(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
-                                                  int timeout);
-    // The reply's status code; throws "Failed to get status code." when it cannot be read.
-    static int GetStatusCode(appfw::net::IHttpResponse* pResponse);
-    // Throws "HTTP Response : %d %s" (E_FAIL) for a status outside 200-299.
-    static void CheckStatus(appfw::net::IHttpResponse* pResponse, int statusCode);
-    // Sends, then requires a status of 200-299.
-    static ComPtr<appfw::net::IHttpResponse> SendAndCheck(appfw::net::IHttpClient* pClient,
-                                                          appfw::net::IHttpRequest* pRequest, int timeout);
-    // Parses the reply's body into document; false when it is not well-formed XML,
-    // or is refused unparsed as too large for its kind of document or with an
-    // element of absurdly many attributes. Throws when the body cannot be read.
-    static bool ParseXml(appfw::net::IHttpResponse* pResponse, tinyxml2::XMLDocument& document,
-                         Util::XmlBodyCheck::Kind kind = Util::XmlBodyCheck::Kind::Feed);
-    // Adds the pairs of pQuery (may be null) to the request as query parameters,
-    // leaving out "maximum" and "lastupdate".
-    static void AddQueryParams(appfw::net::IHttpRequest* pRequest, IKeyValueCollection* pQuery);
-    // Turns a failure into the operation's result and, when asked for, its error object.
-    static HRESULT ReportFailure(const appfw::net::NetworkException& failure, const char* operation,
-                                 appfw::IErrorInfo** ppError);
-
-    // The frame of the account, device, event and metadata operations. Query
-    // values go through AddQueryParam, which the HTTP client percent-encodes;
-    // they are not encoded here again.
-
-    // The company of a request: "my_company" when company is null or empty.
-    static const char* CompanyOrDefault(const char* company);
-    // A text made safe as one segment of a URL path: everything but letters,
-    // digits and "-._~" is percent-encoded, so a name can neither leave its
-    // segment nor add a query.
-    static std::string EncodePathSegment(const char* text);
-    // Puts the XML declaration into the empty document and appends a root
-    // element named rootName, which it returns.
-    static tinyxml2::XMLElement* StartXmlDocument(tinyxml2::XMLDocument& document, const char* rootName);
-    // Sets the document, printed compactly, as the request's body.
-    static void SetXmlContent(appfw::net::IHttpRequest* pRequest, const tinyxml2::XMLDocument& document);
-    // Reads an Atom feed page by page: page > 0 reads that page only, otherwise
-    // pages 1, 2, ... while a page links to a next one. newPageRequest makes
-    // the request of a page; readEntry is given each entry in document order.
-    // A page that is not XML adds nothing and ends the reading; a failed
-    // request throws.
-    static void ReadFeedPages(appfw::net::IHttpClient* pClient, int page,
-                              const std::function<ComPtr<appfw::net::IHttpRequest>(int page)>& newPageRequest,
-                              const std::function<void(tinyxml2::XMLElement* pEntry)>& readEntry);
-    // The local date and time now, with the local zone's offset from UTC.
-    static DateTimeOffset CurrentDateTimeOffset();
 
     // Time-out of the login request in milliseconds; every other request leaves it to the client.
     static constexpr int LoginTimeout = 10000;
 
 private:
-    // The shot feed's pages as GetShotList reads them (see there, with its
-    // results), each entry that reads as a shot handed to take, in document
-    // order, until take answers false: then no further entry nor page is read.
+    // The shot feed read as GetShotList reads it, each shot handed to take until take
+    // answers false or stopped true (also asked while waiting for a shared page).
     HRESULT ReadShotPages(appfw::net::IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
                           const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user, const char* media,
                           SortItem item, SortOrder order,
-                          const std::function<bool(const ResponseEntity::ShotEntry&)>& take, bool* pHasNext,
-                          int* pTotalResults, appfw::IErrorInfo** ppError);
+                          const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
+                          const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
+                          appfw::IErrorInfo** ppError);
     void PushSettings(appfw::net::IHttpClient* pClient) const;
     void WarnOnPlainTextUrl(const std::string& url);
 
@@ -209,6 +147,8 @@ private:
     NetworkSettings m_networkSettings;
     std::string m_serviceVersion;
     appfw::logging::LoggerHelper m_log;
+    // Readers that ask for the same shot-feed page at once share one fetch.
+    SharedFeedPages m_shotPages;
 };
 
 } // namespace Trellick::SDK

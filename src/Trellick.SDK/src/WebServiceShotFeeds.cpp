@@ -10,7 +10,6 @@
 #include "FeedPage.h"
 #include "NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
-#include "ShotPageGate.h"
 #include "WebService.h"
 
 // The shot feed: its counts and its shots page by page.
@@ -112,17 +111,12 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
         AddQueryParams(pRequest, pQuery);
         ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
-        {
-            // The page (declared after the pass) is let go before the pass is given back.
-            const ShotPageGate pass;
-            FeedPage page;
-            auto pResponse = SendAndCheck(pClient, pRequest, 0);
-            page.Read(pResponse);
-            const ResponseEntity::Feed& feed = page.Feed();
-            pNumber->SetTotal(feed.totalResults);
-            pNumber->SetStartIndex(feed.startIndex);
-            pNumber->SetItemsPerPage(feed.itemsPerPage);
-        }
+        FeedPage page;
+        page.Read(SendAndCheck(pClient, pRequest, 0));
+        const ResponseEntity::Feed& feed = page.Feed();
+        pNumber->SetTotal(feed.totalResults);
+        pNumber->SetStartIndex(feed.startIndex);
+        pNumber->SetItemsPerPage(feed.itemsPerPage);
         *ppNumber = pNumber.Detach();
         return S_OK;
     }
@@ -162,7 +156,7 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
             AppendShot(pList, entry);
             return true;
         },
-        pHasNext, pTotalResults, ppError);
+        [] { return false; }, pHasNext, pTotalResults, ppError);
     if (FAILED(hr))
         return hr;
     *ppList = pList.Detach();
@@ -190,15 +184,16 @@ HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* global
             answer = pVisitor->OnShotEntry(pShot);
             return answer == S_OK;
         },
-        pHasNext, pTotalResults, ppError);
+        [pVisitor] { return pVisitor->IsStopRequested() == S_OK; }, pHasNext, pTotalResults, ppError);
     return FAILED(hr) || SUCCEEDED(answer) ? hr : answer;
 }
 
 HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
                                   const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user,
                                   const char* media, SortItem item, SortOrder order,
-                                  const std::function<bool(const ResponseEntity::ShotEntry&)>& take, bool* pHasNext,
-                                  int* pTotalResults, appfw::IErrorInfo** ppError)
+                                  const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
+                                  const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
+                                  appfw::IErrorInfo** ppError)
 {
     try
     {
@@ -227,30 +222,28 @@ HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPa
         bool hasNext = false;
         int totalResults = 0;
         int pagesRead = 0;
-        bool stopped = false;
+        bool ended = false;
         NextPageLinks links;
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
-            // The pass covers the whole read of the page, its fetch and the
-            // reading of its entries; the page (declared after the pass) is
-            // let go before the pass is given back.
-            const ShotPageGate pass;
-            FeedPage page;
-            if (!page.Fetch(pClient, pRequest, firstPage + i))
+            if (stopped())
                 break;
+            const SharedFeedPages::Answer answer = m_shotPages.Get(pClient, pRequest, firstPage + i, stopped);
+            if (!answer.page)
+                break;
+            const FeedPage& page = *answer.page;
             ++pagesRead;
             totalResults = page.Feed().totalResults;
             page.ReadEntries(m_log, "/rest/shots/atom", [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ShotEntry entry;
-                if (entry.Parse(pElement) && !take(entry))
-                    stopped = true;
-                return !stopped;
+                ended = stopped() || (entry.Parse(pElement) && !take(entry));
+                return !ended;
             });
             hasNext = links.LeadsOn(page.Feed().header);
             if (links.Looped())
                 LOG_WARN(m_log, "Shot feed links back to a page already read; no further page is read. : Page=%d",
                          firstPage + i);
-            if (stopped || !hasNext || i + 1 == maxPages)
+            if (ended || !hasNext || i + 1 == maxPages)
                 break;
         }
 

@@ -464,7 +464,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
         numbers.push_back(shotNumber);
         names.push_back(RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), pEntry->GetTitle()));
         return S_OK;
-    });
+    }, [this] { return IsStopRequested(); });
     ComPtr<appfw::IErrorInfo> pError;
     HRESULT hr = S_OK;
     ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(m_webService.Get(), hr);
@@ -477,7 +477,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
         LogFailureReason(pError);
         return hr;
     }
-    if (entries < 1)
+    if (entries < 1 || IsStopRequested())
         return S_FALSE;
 
     std::vector<const char*> nameTexts;

@@ -149,7 +149,9 @@ void ProxyUpdateMonitor::Poll(bool firstPoll)
     const HRESULT hr = GetLastestUploadDateTimeAndPublished(shotNumber, uploaded, published);
     if (hr != S_OK)
     {
-        LOG_WARN(m_log, "[0x%08X] Failed to get lastest shot update time.", static_cast<unsigned>(hr));
+        // A stop ends the read without a shot: nothing failed.
+        if (!IsStopRequested())
+            LOG_WARN(m_log, "[0x%08X] Failed to get lastest shot update time.", static_cast<unsigned>(hr));
         return;
     }
     if (!firstPoll && IsValid(uploaded) && IsValid(m_lastUpdateTime) &&
@@ -182,7 +184,7 @@ HRESULT ProxyUpdateMonitor::GetLastestUploadDateTimeAndPublished(int& shotNumber
         const Trellick::SDK::DateTimeOffset* pPublished = pEntry->GetPublished();
         publishedAt = pPublished != nullptr ? *pPublished : none;
         return S_FALSE;
-    });
+    }, [this] { return IsStopRequested(); });
     HRESULT hr = S_OK;
     ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(pWebService, hr);
     if (pReader)

@@ -11,14 +11,18 @@
 namespace Trellick::Model::Service {
 
 // A reader of the shot feed entry by entry (the web service's IShotFeedReader)
-// that hands each entry to a function. It lives on its caller's stack for one
-// read, which uses it only during the call: its reference count does nothing.
+// that hands each entry to a function and ends the read when its service's
+// stop has come. It lives on its caller's stack for one read, which uses it
+// only during the call: its reference count does nothing.
 class ShotEntryVisitor final : public Trellick::SDK::IShotEntryVisitor
 {
 public:
     using OnEntry = std::function<HRESULT(Trellick::SDK::IShotEntryElement* pEntry)>;
 
-    explicit ShotEntryVisitor(OnEntry onEntry) : m_onEntry(std::move(onEntry)) {}
+    ShotEntryVisitor(OnEntry onEntry, std::function<bool()> stopped)
+        : m_onEntry(std::move(onEntry)), m_stopped(std::move(stopped))
+    {
+    }
 
     // The shot feed reader of the web service; empty, with the failure in hr,
     // when it has none.
@@ -29,9 +33,11 @@ public:
     ULONG Release() override { return 1; }
 
     HRESULT OnShotEntry(Trellick::SDK::IShotEntryElement* pEntry) override { return m_onEntry(pEntry); }
+    HRESULT IsStopRequested() override { return m_stopped() ? S_OK : S_FALSE; }
 
 private:
     OnEntry m_onEntry;
+    std::function<bool()> m_stopped;
 };
 
 } // namespace Trellick::Model::Service

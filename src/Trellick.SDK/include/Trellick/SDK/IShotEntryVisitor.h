@@ -13,10 +13,15 @@ struct IShotEntryVisitor : public IUnknown
 {
     // One shot of the feed, alive for the call only (a caller that keeps it
     // takes a reference). S_OK reads on; S_FALSE reads no further entry nor
-    // page. It is called on the reader's thread while the read of the page
-    // holds the process's shot-feed page pass: it must not read the shot feed
-    // itself, and should do no more than take the values it wants.
+    // page. Called on the reader's thread; the page's text is held until the
+    // read of its entries ends.
     virtual HRESULT OnShotEntry(IShotEntryElement* pEntry) = 0;
+    // Whether the reader's stop has come: S_OK ends the read as S_FALSE of
+    // OnShotEntry would, S_FALSE reads on. Asked before each page is begun,
+    // before each entry and, while the reader waits for the same page that
+    // another reader is fetching, every few milliseconds: a stop leaves that
+    // wait at once. A page whose request is under way is not aborted.
+    virtual HRESULT IsStopRequested() = 0;
 };
 
 } // namespace Trellick::SDK

@@ -1,0 +1,115 @@
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "ShotListSyncFixture.h"
+#include "WatchedHttpClient.h"
+
+using namespace DownloadManagerTesting;
+using namespace ShotListSyncTesting;
+
+namespace {
+
+// A stop of the download manager while shot-feed pages answer late: the
+// manager shares the test's web service, whose requests the test watches.
+class ShotFeedStopTest : public ShotListSyncTest
+{
+protected:
+    // The manager on a service of the test's own, reading the automatic
+    // range of the data set's days.
+    void Configure(const std::string& url)
+    {
+        m_url = url;
+        ProxyDownloadSettings settings = Settings(url);
+        settings.autoDownload = true;
+        settings.autoDownloadFrom = m_from;
+        settings.autoDownloadTo = m_to;
+        ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+        UseInstantDownloads();
+
+        m_pClient = new WatchedHttpClient();
+        m_webService.Reset();
+        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+                                                   reinterpret_cast<void**>(&m_webService)));
+        m_webService->SetHttpClient(m_pClient);
+        Trellick::SDK::NetworkSettings account;
+        account.url = url;
+        account.userId = SimulatedService::User();
+        account.password = SimulatedService::Password();
+        ASSERT_EQ(S_OK, m_webService->SetNetworkSettings(account));
+        ASSERT_EQ(S_OK, m_webService->Login(nullptr));
+        m_pManager->SetZephrantWebService(m_webService);
+    }
+
+    int ShotFeedRequestsBegun() { return m_pClient->Begun("rest/shots/atom"); }
+
+    const Trellick::SDK::DateTimeOffset m_from{2024, 3, 1, 0, 0, 0, 540};
+    const Trellick::SDK::DateTimeOffset m_to{2024, 3, 8, 0, 0, 0, 540};
+    ComPtr<WatchedHttpClient> m_pClient;
+    ComPtr<Trellick::SDK::IWebService> m_webService;
+};
+
+// Another reader of the web service waits for a page that the service answers
+// late; the manager asks for that same page (and waits for the other reader's
+// request) or for a page of its own. Its stop does not wait for the other
+// reader's page.
+TEST_F(ShotFeedStopTest, AStopDoesNotWaitForAnotherReadersPage)
+{
+    const struct
+    {
+        const char* name;
+        bool samePage;
+    } cases[] = {{"the automatic range's page", true}, {"the newest shots' page", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OwnSimulatedService server("", {"--fault", "GET rest/shots/atom=delay:6000@1"});
+        ASSERT_FALSE(server.Url().empty());
+        Configure(server.Url());
+
+        auto other = std::async(std::launch::async, [&] {
+            ComPtr<Trellick::SDK::IDataElementList> shots;
+            return c.samePage ? m_webService->GetShotList(1, 1, nullptr, &m_from, &m_to, nullptr, nullptr,
+                                                          Trellick::SDK::SortItem::None,
+                                                          Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots,
+                                                          nullptr)
+                              : m_webService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                          Trellick::SDK::SortItem::Uploaded,
+                                                          Trellick::SDK::SortOrder::Descending, nullptr, nullptr,
+                                                          &shots, nullptr);
+        });
+        ASSERT_TRUE(WaitFor([&] { return ShotFeedRequestsBegun() == 1; }));
+        ASSERT_EQ(S_OK, m_manager->Start());
+        // The manager's monitor reaches its read of the range meanwhile (a
+        // stop that comes before it is carried out as well).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+        EXPECT_EQ(std::future_status::timeout, other.wait_for(std::chrono::seconds(0)))
+            << "the stop waited for the other reader's page";
+        EXPECT_TRUE(SUCCEEDED(other.get()));
+    }
+}
+
+// The automatic range spans five pages, each answered late: a stop while its
+// first page is under way waits for that page and asks for no further one.
+TEST_F(ShotFeedStopTest, NoPageIsBegunAfterAStop)
+{
+    OwnSimulatedService server("", {"--page-size", "5", "--fault", "GET rest/shots/atom=delay:3000"});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitFor([&] { return ShotFeedRequestsBegun() == 1; }));
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+
+    const std::vector<QJsonObject> pages = server.Requests("rest/shots/atom");
+    ASSERT_EQ(1u, pages.size());
+    const QJsonObject params = pages.front().value("params").toObject();
+    EXPECT_EQ("1", params.value("page").toArray().first().toString().toStdString());
+    EXPECT_TRUE(params.contains("fromdate"));
+}
+
+} // namespace
