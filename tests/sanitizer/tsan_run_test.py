@@ -185,6 +185,31 @@ PROBE_CHILD_ADDED = """\
     #1 QObjectPrivate::setParent_helper(QObject*) <null> (libQt5Core.so.5+0x2f1b3e)
     #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x5899)
 """
+# Qt's own work in the HTTP client's worker, as the test runs report it: the
+# network access that the project's code runs reads what Qt's D-Bus thread
+# allocated and wrote for itself.
+QT_READ_UNDER_THE_PROJECT = """\
+  Read of size 8 at 0x7b0c00007c38 by thread T2:
+    #0 memcmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)
+    #1 memcmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:887 (libtsan.so.2+0x63d04)
+    #2 <null> <null> (libQt5Core.so.5+0x2c2516)
+    #3 appfw::net::QtNetworkAccessTask::SendRequest(appfw::net::IHttpRequest*, appfw::net::IHttpResponse*, unsigned long&) ../appfw/src/net/QtNetworkAccessTask.cpp:183 (libstratum-qt.so+0x75487)
+"""
+QT_APPEND_ON_ITS_THREAD = """\
+  Previous write of size 1 at 0x7b0c00007c38 by thread T4:
+    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
+    #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
+    #2 QByteArray::append(char const*, int) <null> (libQt5Core.so.5+0x1254e7)
+"""
+QT_ALLOCATES_ON_ITS_THREAD = """\
+    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
+    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
+"""
+QT_ALLOCATES_IN_A_CALL_OF_THE_PROJECT = """\
+    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
+    #1 <null> <null> (libQt5Network.so.5+0x5c0a1)
+    #2 appfw::net::QtNetworkAccessTask::SendRequest(appfw::net::IHttpRequest*, appfw::net::IHttpResponse*, unsigned long&) ../appfw/src/net/QtNetworkAccessTask.cpp:183 (libstratum-qt.so+0x75487)
+"""
 # The probe's values, allocated in main() itself: TSan names main's caller in
 # the C library in main's place.
 PROBE_ALLOCATED_IN_MAIN = """\
@@ -330,16 +355,28 @@ class LeftOut(unittest.TestCase):
              report(PROBE_POOL_RESET, PROBE_POOL_THREAD_EXPIRES, allocation=None, starts={"T1": QTHREAD_IN_MAIN}),
              True),
             ("Qt's thread, and Qt's code that the project called on its value",
-             report(QT_FREE, QT_APPEND_FOR_THE_PROJECT), False),
+             report(QT_FREE, QT_APPEND_FOR_THE_PROJECT, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT), False),
+            ("Qt's memory that Qt's thread wrote, read by Qt's code that the project called",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD, allocation=QT_ALLOCATES_ON_ITS_THREAD), True),
+            ("the same read and a write by Qt's code that the project called",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_FOR_THE_PROJECT, allocation=QT_ALLOCATES_ON_ITS_THREAD),
+             False),
+            ("the same in memory that Qt allocated in a call of the project's",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD,
+                    allocation=QT_ALLOCATES_IN_A_CALL_OF_THE_PROJECT),
+             False),
+            ("the same on a stack that cannot be told",
+             report(QT_READ_UNDER_THE_PROJECT, UNRESTORED, allocation=QT_ALLOCATES_ON_ITS_THREAD), False),
             ("the main thread, and Qt's code on a thread of the project's",
              report(on_main_thread(QT_APPEND_FOR_THE_PROJECT), QT_MID_FOR_THE_PROJECT, starts=project_threads),
              False),
             ("the C library's time zone, read by it for Qt on two threads of the project's",
              report(C_LIBRARY_TIME_ZONE.replace("tzset_internal", "__tz_convert"),
                     time_zone_read.replace("tzset_internal", "__tz_convert"), starts=project_threads), True),
-            ("the C library's time zone, read by it for the project, set by a function that no line names",
+            ("the C library's time zone, read by it for the project, in memory that the project allocated",
              report(C_LIBRARY_TIME_ZONE.replace("tzset_internal", "__tz_convert"),
-                    C_LIBRARY_TIME_ZONE_FOR_THE_PROJECT, starts=project_threads), False),
+                    C_LIBRARY_TIME_ZONE_FOR_THE_PROJECT, allocation=THE_PROJECT_ALLOCATES, starts=project_threads),
+             False),
             ("Qt's accesses to a block that the project allocated",
              report(QT_FREE, QT_ALLOCATION, allocation=THE_PROJECT_ALLOCATES), False),
             ("the project reads through the C library", report(QT_FREE, PROJECT_READ_IN_THE_C_LIBRARY), False),
