@@ -265,14 +265,16 @@ PROBE_POOL_THREAD_EXPIRES = """\
 """
 
 
-def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None):
+def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None, names=None):
     """A report of TSan's on two accesses; each thread that they name started
-    by Qt for itself unless starts names its start."""
+    by Qt for itself unless starts names its start, and named as names says."""
     starts = dict(starts or {})
+    names = names or {}
     for access in (first, second):
         for thread in THREAD.findall(access.splitlines()[0]):
             starts.setdefault(thread, QT_STARTS_A_THREAD)
-    threads = "".join(f"  Thread {thread} (tid=3{index}, running) created by main thread at:\n{stack}\n"
+    threads = "".join(f"  Thread {thread}{' ' + repr(names[thread]) if thread in names else ''} (tid=3{index}, "
+                      f"running) created by main thread at:\n{stack}\n"
                       for index, (thread, stack) in enumerate(sorted(starts.items())))
     location = (f"  Location is heap block of size 51 at 0x7b0c0001c470 allocated by thread T4:\n{allocation}\n"
                 if allocation else "")
@@ -339,6 +341,7 @@ class LeftOut(unittest.TestCase):
                            "T8": THE_PROJECT_STARTS_A_THREAD, "T18": THE_PROJECT_STARTS_A_THREAD}
         time_zone_read = C_LIBRARY_TIME_ZONE.replace("Write of size 8", "Previous read of size 8")
         outside_then_qt = OUTSIDE_ANY_MODULE + "    #2 <null> <null> (libQt5Core.so.5+0x2b1737)\n"
+        qts_thread = {"T4": "QNetworkAccessM"}
         callee_in_the_queue = (PROJECT_CALLEE_OF_A_QUEUED_CALL + "    #3 QCoreApplicationPrivate::sendPostedEvents("
                                "QObject*, int, QThreadData*) <null> (libQt5Core.so.5+0x2b4d17)\n")
         cases = [
@@ -356,15 +359,27 @@ class LeftOut(unittest.TestCase):
              True),
             ("Qt's thread, and Qt's code that the project called on its value",
              report(QT_FREE, QT_APPEND_FOR_THE_PROJECT, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT), False),
-            ("Qt's memory that Qt's thread wrote, read by Qt's code that the project called",
-             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD, allocation=QT_ALLOCATES_ON_ITS_THREAD), True),
-            ("the same read and a write by Qt's code that the project called",
-             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_FOR_THE_PROJECT, allocation=QT_ALLOCATES_ON_ITS_THREAD),
-             False),
+            ("Qt's network thread writes, Qt's code that the project called reads",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD, allocation=QT_ALLOCATES_ON_ITS_THREAD,
+                    names=qts_thread), True),
             ("the same in memory that Qt allocated in a call of the project's",
              report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD,
-                    allocation=QT_ALLOCATES_IN_A_CALL_OF_THE_PROJECT),
-             False),
+                    allocation=QT_ALLOCATES_IN_A_CALL_OF_THE_PROJECT, names=qts_thread), True),
+            ("the same in memory that the project's code allocated itself",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD, allocation=THE_PROJECT_ALLOCATES,
+                    names=qts_thread), False),
+            ("the same on a thread that no line names",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_ON_ITS_THREAD, allocation=QT_ALLOCATES_ON_ITS_THREAD,
+                    names={"T4": "QThread"}), False),
+            ("the same on the main thread, where Qt calls the project's code (a model's data())",
+             report(QT_READ_UNDER_THE_PROJECT, on_main_thread(QT_APPEND_ON_ITS_THREAD),
+                    allocation=QT_ALLOCATES_ON_ITS_THREAD), False),
+            ("Qt's network thread, and a write by Qt's code that the project called",
+             report(QT_READ_UNDER_THE_PROJECT, QT_APPEND_FOR_THE_PROJECT.replace("by thread T1", "by thread T4"),
+                    allocation=QT_ALLOCATES_ON_ITS_THREAD, names=qts_thread), False),
+            ("Qt's network thread, and the project's own code",
+             report(QT_APPEND_ON_ITS_THREAD, PROJECT_READ_IN_THE_C_LIBRARY.replace("T8", "T2"),
+                    allocation=QT_ALLOCATES_ON_ITS_THREAD, names=qts_thread), False),
             ("the same on a stack that cannot be told",
              report(QT_READ_UNDER_THE_PROJECT, UNRESTORED, allocation=QT_ALLOCATES_ON_ITS_THREAD), False),
             ("the main thread, and Qt's code on a thread of the project's",
@@ -408,6 +423,7 @@ class LeftOut(unittest.TestCase):
                  "internal:*", "internal:QArrayData::*", "internal:Q*Data::*", "internal:QVariant::*",
                  "internal:QString::*", "internal:QByteArray::*", "internal:QObject::*", "internal:*Private::*",
                  "qt-worker:*", "qt-worker:appfw::net::QtHttpClient::*", "qt-worker:Trellick::*",
+                 "qt-thread:*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Http*", "qt-thread:ClipDownload*",
                  "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
                  "code:trellick-lite", "code:*_tests", "code:sdk_tests", "code:trellick-user-config",
                  "code:*-probe"]
