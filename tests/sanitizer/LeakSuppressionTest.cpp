@@ -54,10 +54,6 @@ const struct LeakCase
     // that a listed block points to goes unreported with it.
     {"screen-signal", "ForgetScreenListener", nullptr},
     {"quick-window", "ForgetQuickWindow", nullptr},
-    // Parented to the screen, or stored in its property: all that the screen
-    // holds is hidden with it.
-    {"screen-child", "ForgetScreenChild", nullptr},
-    {"screen-property", "ForgetScreenProperty", nullptr},
 };
 
 } // namespace

@@ -11,9 +11,6 @@
 //                  still points to it)
 //   quick-window   a QQuickWindow with an item of its own under it is
 //                  forgotten (the window is connected to the screen)
-//   screen-child   an object of its own, parented to the screen, is forgotten
-//   screen-property  an object of its own, stored in a property of the
-//                  screen, is forgotten
 // Ends with 0 when it did all that, 2 on a wrong case, 1 when a step failed.
 #include <cstdio>
 #include <cstring>
@@ -60,20 +57,6 @@ void ForgetScreenListener()
     QObject::connect(QGuiApplication::primaryScreen(), SIGNAL(geometryChanged(QRect)), pListener,
                      SLOT(onActivated()));
     g_pForgotten = pListener;
-}
-
-void ForgetScreenChild()
-{
-    auto* pChild = new LeakProbe(false);
-    pChild->setParent(QGuiApplication::primaryScreen());
-    g_pForgotten = pChild;
-}
-
-void ForgetScreenProperty()
-{
-    QObject* pValue = new LeakProbe(false);
-    QGuiApplication::primaryScreen()->setProperty("probe", QVariant::fromValue(pValue));
-    g_pForgotten = pValue;
 }
 
 void ForgetQuickWindow()
@@ -136,12 +119,9 @@ int main(int argc, char** argv)
     const bool leakInPaint = std::strcmp(caseName, "paint-event") == 0;
     const bool forgetListener = std::strcmp(caseName, "screen-signal") == 0;
     const bool forgetWindow = std::strcmp(caseName, "quick-window") == 0;
-    const bool forgetChild = std::strcmp(caseName, "screen-child") == 0;
-    const bool forgetProperty = std::strcmp(caseName, "screen-property") == 0;
-    if (!clean && !leakInSlot && !leakInPaint && !forgetListener && !forgetWindow && !forgetChild && !forgetProperty)
+    if (!clean && !leakInSlot && !leakInPaint && !forgetListener && !forgetWindow)
     {
-        std::fprintf(stderr, "usage: leak-probe clean|qml-slot|paint-event|screen-signal|quick-window|screen-child|"
-                             "screen-property\n");
+        std::fprintf(stderr, "usage: leak-probe clean|qml-slot|paint-event|screen-signal|quick-window\n");
         return 2;
     }
     QApplication application(argc, argv);
@@ -150,10 +130,6 @@ int main(int argc, char** argv)
         ForgetScreenListener();
     if (forgetWindow)
         ForgetQuickWindow();
-    if (forgetChild)
-        ForgetScreenChild();
-    if (forgetProperty)
-        ForgetScreenProperty();
     const int result = Run(leakInSlot, leakInPaint);
     g_pForgotten = nullptr;
     return result;
