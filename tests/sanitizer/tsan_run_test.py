@@ -217,6 +217,22 @@ PROBE_ALLOCATED_IN_MAIN = """\
     #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
     #2 __libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)
 """
+# Qt's posted events, as the hand-over probe reports them: the main thread's
+# queue moved up by a function of Qt's that TSan cannot name, against a post
+# from another thread.
+QUEUE_MOVED_UP = """\
+  Write of size 8 at 0x7b2000004098 by main thread:
+    #0 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:810 (libtsan.so.2+0x5dc76)
+    #1 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:808 (libtsan.so.2+0x5dc76)
+    #2 <null> <null> (libQt5Core.so.5+0x2b3d16)
+    #3 __libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)
+"""
+EVENT_POSTED = """\
+  Previous write of size 8 at 0x7b2000004098 by thread T1:
+    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
+    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
+    #2 <null> <null> (libstdc++.so.6+0xd44a2)
+"""
 # The threads that run the probe's two sides.
 STD_THREAD_IN_A_FUNCTION = """\
     #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
@@ -357,6 +373,12 @@ class LeftOut(unittest.TestCase):
             ("a thread pool's list of its threads, reset in main()",
              report(PROBE_POOL_RESET, PROBE_POOL_THREAD_EXPIRES, allocation=None, starts={"T1": QTHREAD_IN_MAIN}),
              True),
+            ("Qt's posted events, moved up at the place that the list names",
+             report(QUEUE_MOVED_UP, EVENT_POSTED, allocation=EVENT_POSTED.split("\n", 1)[1],
+                    starts={"T1": STD_THREAD_IN_MAIN}), True),
+            ("the same at another place of Qt's",
+             report(QUEUE_MOVED_UP.replace("0x2b3d16", "0x2b3d20"), EVENT_POSTED,
+                    allocation=EVENT_POSTED.split("\n", 1)[1], starts={"T1": STD_THREAD_IN_MAIN}), False),
             ("Qt's thread, and Qt's code that the project called on its value",
              report(QT_FREE, QT_APPEND_FOR_THE_PROJECT, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT), False),
             ("Qt's network thread writes, Qt's code that the project called reads",
@@ -428,6 +450,7 @@ class LeftOut(unittest.TestCase):
         lines = ["race:libQt5Core.so", "atomic-inline:*", "atomic-inline:../src/*", "atomic-inline:*.cpp",
                  "internal:*", "internal:QArrayData::*", "internal:Q*Data::*", "internal:QVariant::*",
                  "internal:QString::*", "internal:QByteArray::*", "internal:QObject::*", "internal:*Private::*",
+                 "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
                  "qt-worker:*", "qt-worker:appfw::net::QtHttpClient::*", "qt-worker:Trellick::*",
                  "qt-thread:*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Http*", "qt-thread:ClipDownload*",
                  "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
