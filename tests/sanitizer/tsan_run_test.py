@@ -192,7 +192,7 @@ QT_READ_UNDER_THE_PROJECT = """\
   Read of size 8 at 0x7b0c00007c38 by thread T2:
     #0 memcmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)
     #1 memcmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:887 (libtsan.so.2+0x63d04)
-    #2 <null> <null> (libQt5Core.so.5+0x2c2516)
+    #2 <null> <null> (libQt5Core.so.5+0x2d0a41)
     #3 appfw::net::QtNetworkAccessTask::SendRequest(appfw::net::IHttpRequest*, appfw::net::IHttpResponse*, unsigned long&) ../appfw/src/net/QtNetworkAccessTask.cpp:183 (libstratum-qt.so+0x75487)
 """
 QT_APPEND_ON_ITS_THREAD = """\
@@ -408,6 +408,12 @@ class LeftOut(unittest.TestCase):
             ("Qt's network thread, and the project's own code",
              report(QT_APPEND_ON_ITS_THREAD, PROJECT_READ_IN_THE_C_LIBRARY.replace("T8", "T2"),
                     allocation=QT_ALLOCATES_ON_ITS_THREAD, names=qts_thread), False),
+            ("the same, written on Qt's network thread where TSan no longer holds the stack",
+             report(QT_READ_UNDER_THE_PROJECT, UNRESTORED.replace("by main thread", "by thread T4"),
+                    allocation=QT_ALLOCATES_ON_ITS_THREAD, names=qts_thread), True),
+            ("the same on a thread of the project's where TSan no longer holds the stack",
+             report(QT_READ_UNDER_THE_PROJECT, UNRESTORED.replace("by main thread", "by thread T4"),
+                    allocation=QT_ALLOCATES_ON_ITS_THREAD, names={"T4": "HttpClient"}), False),
             ("the same on a stack that cannot be told",
              report(QT_READ_UNDER_THE_PROJECT, UNRESTORED, allocation=QT_ALLOCATES_ON_ITS_THREAD), False),
             ("the main thread, and Qt's code on a thread of the project's",
