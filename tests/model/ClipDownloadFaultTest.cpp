@@ -158,9 +158,13 @@ protected:
             const std::string served = data.Served(*source, "PROXY");
             const std::string onDisk = ReadFile(LocalVideo(*source));
             if (clip->Status() == ClipStatus::Downloaded)
+            {
                 EXPECT_EQ(served, onDisk);
+            }
             if (!killed)
+            {
                 EXPECT_LE(clip->DownloadSize(), static_cast<long long>(onDisk.size()));
+            }
             EXPECT_EQ(served.substr(0, onDisk.size()), onDisk);
         }
     }
@@ -179,7 +183,9 @@ protected:
         {
             const auto it = partial.find(clip.value("name").toString().toStdString());
             if (it != partial.end())
+            {
                 EXPECT_EQ("bytes=" + std::to_string(it->second) + "-", files.Ranges(FilePath(clip, "PROXY")).back());
+            }
         }
     }
 

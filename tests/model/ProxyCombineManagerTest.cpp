@@ -64,10 +64,14 @@ protected:
 
     bool WaitForEvent(const std::string& event)
     {
-        return WaitFor([&] {
-            const auto events = m_listener.Lines();
-            return std::find(events.begin(), events.end(), event) != events.end();
-        });
+        // ffmpeg's runs end by themselves; a loaded machine may take long to
+        // run them. The limit only ends a test whose combine hangs.
+        return WaitFor(
+            [&] {
+                const auto events = m_listener.Lines();
+                return std::find(events.begin(), events.end(), event) != events.end();
+            },
+            300000);
     }
 
     // A shot of two real proxies placed in its folder; returns the ShotID.

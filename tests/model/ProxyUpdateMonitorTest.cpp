@@ -221,7 +221,9 @@ TEST_F(ProxyUpdateMonitorTest, ComparesTheClockFieldsOfValidTimesAndKeepsTheLast
         const std::string tag = "step-" + std::to_string(++step) + "-";
         ServeFeed(tag, s.title, s.updated, s.published);
         if (step == 1)
+        {
             ASSERT_EQ(S_OK, m_pMonitor->Start());
+        }
         ASSERT_TRUE(WaitForPolls(tag, 2)) << tag;
         EXPECT_EQ(static_cast<size_t>(s.events), m_listener.Events().size()) << tag;
     }

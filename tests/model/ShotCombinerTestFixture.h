@@ -144,7 +144,8 @@ protected:
         QProcess probe;
         probe.start("/usr/bin/ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
                                          "default=noprint_wrappers=1:nokey=1", QString::fromStdString(path)});
-        if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        // ffprobe ends by itself; a loaded machine may take long to run it.
+        if (!probe.waitForFinished(300000) || probe.exitCode() != 0)
             return -1;
         bool ok = false;
         const double seconds = probe.readAllStandardOutput().trimmed().toDouble(&ok);

@@ -96,7 +96,9 @@ TEST_F(ShotListSyncTest, RefillRacingASuspendAndACompletionKeepsWhatTheyWrote)
                                                   ProxyShotDataProperty::SuspendFlag};
         ASSERT_EQ(S_OK, m_repository->UpdateShot(id, written, download, 3));
         if (odd)
+        {
             ASSERT_EQ(S_OK, m_manager->SuspendShotDownload(1002));
+        }
 
         // Two refills more: one that may have read the row before these
         // writes, and one that began after them.

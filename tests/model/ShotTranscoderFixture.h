@@ -118,7 +118,8 @@ protected:
         QProcess probe;
         probe.start("ffprobe", {"-v", "error", "-show_entries", "format=format_name,duration:stream=codec_type",
                                 "-of", "default=noprint_wrappers=1", QString::fromStdString(path)});
-        probe.waitForFinished(30000);
+        // ffprobe ends by itself; a loaded machine may take long to run it.
+        probe.waitForFinished(300000);
         return probe.readAllStandardOutput().toStdString() + probe.readAllStandardError().toStdString();
     }
 

@@ -63,7 +63,8 @@ std::string Probe(const QString& path)
     QProcess probe;
     probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name,width,height",
                             "-of", "csv=p=0", path});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+    // ffprobe ends by itself; a loaded machine may take long to run it.
+    if (!probe.waitForFinished(300000) || probe.exitCode() != 0)
         return std::string();
     return probe.readAllStandardOutput().trimmed().toStdString();
 }

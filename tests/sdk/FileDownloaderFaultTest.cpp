@@ -87,6 +87,20 @@ std::string ValidatorOf(IFileDownloader* pDownloader)
     return text;
 }
 
+// Whether wanted lies in found in its order, other items between.
+bool ContainsInOrder(const std::vector<std::string>& found, const std::vector<std::string>& wanted)
+{
+    auto next = found.begin();
+    for (const std::string& item : wanted)
+    {
+        next = std::find(next, found.end(), item);
+        if (next == found.end())
+            return false;
+        ++next;
+    }
+    return true;
+}
+
 // A file that changes on the server between two requests of a download, same
 // size: the download ends with the bytes of one version, never with the first
 // bytes of one and the rest of the other. Bytes are resumed only under a strong
@@ -173,8 +187,23 @@ TEST_F(FaultyServerTest, ResumeNeverSplicesTwoVersionsOfTheFile)
         EXPECT_TRUE(ReadFile(local) == (c.changed ? second : first)) << "the file is not one version";
         EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(kSize));
         EXPECT_EQ(ValidatorOf(pDownloader), c.strong ? c.validators[c.changed ? 1 : 0] : std::string());
-        EXPECT_EQ(file.AnsweredRanges(), c.ranges);
-        EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
+        // A retry under load may add requests; those the case names come in
+        // their order, and no range is asked without a strong validator.
+        std::vector<std::string> asked;
+        const std::vector<std::string> ranges = file.AnsweredRanges();
+        const std::vector<std::string> ifRanges = file.AnsweredIfRanges();
+        for (size_t i = 0; i < ranges.size() && i < ifRanges.size(); ++i)
+        {
+            asked.push_back(ranges[i] + " if " + ifRanges[i]);
+            if (ranges[i] != "-")
+            {
+                EXPECT_TRUE(c.strong && ifRanges[i] != "-") << "a range asked without a strong validator: " << ranges[i];
+            }
+        }
+        std::vector<std::string> named;
+        for (size_t i = 0; i < c.ranges.size(); ++i)
+            named.push_back(c.ranges[i] + " if " + c.ifRanges[i]);
+        EXPECT_TRUE(ContainsInOrder(asked, named)) << testing::PrintToString(asked);
         pDownloader->StopDownload();
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,9 +144,13 @@ TEST(ReceivedDataQueueTest, MarksKeepTheirPlaceAndAStoppedQueueTakesNothing)
     EXPECT_EQ(Drain(queue), "mno");
 }
 
-// The writer sleeps until there is work: data, a stop, or a wake-up.
+// The writer sleeps until there is work: data, a stop, or a wake-up, also
+// one that came before the wait. Each wait may last a minute; the work must
+// end it far sooner, so a lost wake-up fails within kWokenWithin instead of
+// ending with the time-out.
 TEST(ReceivedDataQueueTest, WriterWaitsForWork)
 {
+    constexpr auto kWokenWithin = std::chrono::seconds(10);
     ReceivedDataQueue::Budget budget(100 * kMB);
     ReceivedPiecePool pool;
     ReceivedDataQueue queue(100 * kMB, budget, pool);
@@ -153,22 +158,41 @@ TEST(ReceivedDataQueueTest, WriterWaitsForWork)
     EXPECT_FALSE(queue.WaitForItem(std::chrono::milliseconds(50)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
 
-    for (const bool wake : {false, true})
+    const struct
     {
-        std::thread producer([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (wake)
+        const char* name;
+        bool wake;   // else data
+        bool before;
+    } cases[] = {
+        {"data while waiting", false, false},
+        {"a wake-up while waiting", true, false},
+        {"data before the wait", false, true},
+        {"a wake-up before the wait", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto work = [&] {
+            if (c.wake)
                 queue.Wake();
             else
                 queue.Push("x", 1);
-        });
-        EXPECT_EQ(!wake, queue.WaitForItem(std::chrono::seconds(60)));
-        producer.join();
+        };
+        if (c.before)
+            work();
+        auto wait = std::async(std::launch::async, [&] { return queue.WaitForItem(std::chrono::minutes(1)); });
+        if (!c.before)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            work();
+        }
+        const bool woken = wait.wait_for(kWokenWithin) == std::future_status::ready;
+        EXPECT_TRUE(woken) << "the wake-up was lost";
+        if (!woken)
+            queue.Wake();
+        EXPECT_EQ(!c.wake, wait.get());
         Drain(queue);
     }
-    // A wake-up before the wait is not lost.
-    queue.Wake();
-    EXPECT_FALSE(queue.WaitForItem(std::chrono::seconds(60)));
 }
 
 } // namespace

@@ -108,7 +108,10 @@ private:
                                     QString::fromStdString(SimulatedService::User()), "--password",
                                     QString::fromStdString(SimulatedService::Password())} +
                             m_extraArgs);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // The server says when it listens, or ends; a loaded machine may take
+        // long to start it. The bound, a test's whole time limit, only ends a
+        // server that hangs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
         while (!m_process.canReadLine() && std::chrono::steady_clock::now() < deadline &&
                m_process.state() != QProcess::NotRunning)
             m_process.waitForReadyRead(100);

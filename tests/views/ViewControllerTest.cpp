@@ -131,10 +131,14 @@ void CheckEveryOperation(ViewControllerTest& test, bool fromWorker)
              t.In<QLabel>(t.Downloaded(), "lbStorage")->clear();
          },
          [storagePath](ViewController& v) { v.SetDriveStoragePath(storagePath); },
+         // Each panel reads the free space itself: other programs' writes may
+         // change it between the two.
          [](ViewControllerTest& t) {
-             return t.In<QLabel>(t.Status(), "lbStorage")->text().endsWith(" GB") &&
-                    !t.In<QLabel>(t.Status(), "lbStorage")->text().startsWith("--") &&
-                    t.In<QLabel>(t.Downloaded(), "lbStorage")->text() == t.In<QLabel>(t.Status(), "lbStorage")->text();
+             const auto showsSpace = [&t](QWidget& panel) {
+                 const QString text = t.In<QLabel>(panel, "lbStorage")->text();
+                 return text.endsWith(" GB") && !text.startsWith("--");
+             };
+             return showsSpace(t.Status()) && showsSpace(t.Downloaded());
          }},
         {"ResetShotListPage", [](ViewControllerTest& t) { t.Controller().m_shotListRequests.clear(); },
          [](ViewController& v) { v.ResetShotListPage(); },
