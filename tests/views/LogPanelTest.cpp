@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "RecordRenewal.h"
 #include "TestViewContext.h"
 #include "UrlRecorder.h"
 #include "View/LogPanel.h"
@@ -141,36 +140,6 @@ TEST_F(LogPanelTest, RepeatedMessagesShareTheirText)
     // The record and the view's own per row take some 50 bytes; a copy of the
     // text per row took 180 more.
     EXPECT_LT(grown, static_cast<size_t>(shots * (passes - 1) * 80)) << grown;
-}
-
-// Renewed messages (before a give-back of free memory) read the same, rows of
-// a repeated message share the new copy, and later rows share it too; past
-// the number of texts kept for sharing, the rows keep theirs.
-TEST_F(LogPanelTest, RenewedMessagesStayTheSame)
-{
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int shot = 0; shot < 3; ++shot)
-            Add(2, QString("Shot %1 requested").arg(shot));
-    }
-    const QChar* pOld = Cell(1, 2).constData();
-    RecordRenewal::RenewAll();
-    EXPECT_NE(Cell(1, 2).constData(), pOld);
-    EXPECT_EQ(Cell(1, 2).constData(), Cell(4, 2).constData());
-    Add(2, "Shot 1 requested");
-    EXPECT_EQ(Cell(6, 2).constData(), Cell(1, 2).constData());
-    for (int row = 0; row < 7; ++row)
-        EXPECT_EQ(Cell(row, 2), QString("Shot %1 requested").arg(row == 6 ? 1 : row % 3)) << row;
-
-    const int count = 20000;
-    for (int i = 0; i < count; ++i)
-        Add(3, QString("Clip %1 of a long list").arg(i));
-    RecordRenewal::RenewAll();
-    Add(3, "Clip 7 of a long list");
-    ASSERT_EQ(Model().rowCount(), 7 + count + 1);
-    for (int i : {0, 7, 16384, count - 1})
-        EXPECT_EQ(Cell(7 + i, 2), QString("Clip %1 of a long list").arg(i));
-    EXPECT_EQ(Cell(7 + count, 2), "Clip 7 of a long list");
 }
 
 // Messages that never repeat are listed whole, past the number of texts the

@@ -2,7 +2,6 @@
 #include <QStorageInfo>
 
 #include "EventLoop.h"
-#include "RecordRenewal.h"
 #include "StatusPanelFixture.h"
 #include "View/StorageGauge.h"
 
@@ -299,34 +298,6 @@ TEST_F(StatusMonitorPanelTest, MetadataAndThumbnailUpdates)
     EXPECT_EQ(Model()->GetShot(0).ThumbnailPath, "/data/thumbnail/1001.jpg");
     m_panel.UpdateShotThumbnail(1001, nullptr);
     EXPECT_EQ(Model()->GetShot(0).ThumbnailPath, "");
-}
-
-// The loaded shots renewed (before a give-back of free memory): the rows show
-// the same shots in the same order, the blank last row stays, and live
-// changes still reach both a shown row and the loaded shot.
-TEST_F(StatusMonitorPanelTest, RenewedRecordsKeepTheRows)
-{
-    m_panel.AddShot(std::vector<ShotInfo>{Shot(11, ShotStatus::Error, "Ann"), Shot(12, ShotStatus::Downloading, "Bob"),
-                                          Shot(13, ShotStatus::Error, "Cid")});
-    m_panel.SortShotList(ShotListModel::Author, ShotSortOrder::Descending);
-    Model()->SetDummyData();
-    ASSERT_EQ(Rows(), (std::vector<int>{13, 12, 11, 0}));
-    const ShotInfo* pOld = &Model()->GetShot(0);
-
-    RecordRenewal::RenewAll();
-    EXPECT_EQ(Rows(), (std::vector<int>{13, 12, 11, 0}));
-    EXPECT_NE(&Model()->GetShot(0), pOld);
-    EXPECT_EQ(Model()->GetShot(0).Metadata.Author, "Cid");
-    EXPECT_TRUE(ShotListModel::IsDummy(Model()->GetShot(3)));
-
-    EXPECT_TRUE(m_panel.SetShotStatus(12, ShotStatus::Downloaded));
-    EXPECT_EQ(Model()->GetShot(1).Status, ShotStatus::Downloaded);
-    Combo("cbStatus")->setCurrentIndex(5);
-    EXPECT_EQ(Rows(), (std::vector<int>{11, 13}));
-    EXPECT_FALSE(m_panel.SetShotStatus(12, ShotStatus::Error));
-    ShotStatus status = ShotStatus::None;
-    EXPECT_TRUE(m_panel.GetShotStatus(12, status));
-    EXPECT_EQ(status, ShotStatus::Error);
 }
 
 // The filter box starts collapsed to its header row; its summary is the tool tip

@@ -1,8 +1,5 @@
 #include "View/LogListModel.h"
 
-#include <memory>
-#include <utility>
-
 #include <QCoreApplication>
 
 namespace {
@@ -123,32 +120,6 @@ void LogListModel::AddData(const LogItem& item)
     added.source = Shared(m_sources, added.source);
     added.content = Shared(m_contents, added.content);
     endInsertRows();
-}
-
-// Every text is copied before any old one goes, so that no copy takes the
-// place of an old one; rows with equal messages share one copy.
-RecordRenewal::Replaced LogListModel::RenewTexts()
-{
-    QSet<QString> renewed;
-    renewed.reserve(m_contents.size());
-    for (const LogItem& item : qAsConst(m_items))
-    {
-        if (!renewed.contains(item.content))
-            renewed.insert(QString(item.content.constData(), item.content.size()));
-    }
-    // The replaced messages, and the set that shared them, go with the renewal.
-    auto replaced = std::make_shared<std::pair<QVector<QString>, QSet<QString>>>();
-    replaced->first.reserve(m_items.size());
-    for (LogItem& item : m_items)
-    {
-        replaced->first.append(item.content);
-        item.content = *renewed.constFind(item.content);
-    }
-    if (renewed.size() > kMaxSharedTexts)
-        renewed.clear();
-    m_contents.swap(renewed);
-    replaced->second.swap(renewed);
-    return replaced;
 }
 
 void LogListModel::ClearData()

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVector>
 
-#include "RecordRenewal.h"
-
 // The log panel's table: one row per listed record with its running number and
 // level icon, its time and its message. The record's source is kept, not shown.
 class LogListModel : public QAbstractTableModel
@@ -39,9 +37,6 @@ public:
     // Appends the item with the next number.
     void AddData(const LogItem& item);
     void ClearData();
-    // The rows' messages made anew in one pass (see RecordRenewal); the texts
-    // stay the same. Returns the ones replaced.
-    RecordRenewal::Replaced RenewTexts();
 
 private:
     QString GetText(const LogItem& item, int column) const;

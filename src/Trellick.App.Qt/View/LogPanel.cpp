@@ -3,7 +3,6 @@
 #include <QHeaderView>
 
 #include "Controller/IAppController.h"
-#include "RecordRenewal.h"
 #include "View/LogListModel.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
@@ -36,8 +35,6 @@ LogPanel::LogPanel(Trellick::IViewController* pViewController, QWidget* pParent)
 
     connect(ui.logClearButton, &QPushButton::clicked, ui.logClearButton, [this]() { m_pModel->ClearData(); });
     connect(ui.openLogFolderButton, &QPushButton::clicked, ui.openLogFolderButton, [this]() { OpenLogFolder(); });
-    LogListModel* pModel = m_pModel;
-    RecordRenewal::Add(pModel, [pModel] { return pModel->RenewTexts(); });
 }
 
 LogPanel::~LogPanel()

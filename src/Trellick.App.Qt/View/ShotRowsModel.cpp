@@ -87,12 +87,6 @@ void ShotRowsModel::Squeeze()
     m_shots.swap(rows);
 }
 
-void ShotRowsModel::RenewRecords(const std::function<Row(const Row&)>& renewed)
-{
-    for (Row& row : m_shots)
-        row = renewed(row);
-}
-
 Trellick::ShotInfo& ShotRowsModel::GetShot(int row)
 {
     return *m_shots.at(static_cast<size_t>(row));

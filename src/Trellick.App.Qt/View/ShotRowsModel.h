@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +43,6 @@ public:
     // Gives back the room the row array keeps beyond its rows and the blank
     // row (it grows by doubling: 5,000 rows added one by one keep room for 8,192).
     void Squeeze();
-    // Points each row at renewed(its record): a record of the same values in
-    // other memory. Nothing is announced.
-    void RenewRecords(const std::function<Row(const Row&)>& renewed);
 
     // The record of a row, which the owning panel reads and edits in place; row
     // must lie inside the model.

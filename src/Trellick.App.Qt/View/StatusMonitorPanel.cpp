@@ -1,7 +1,6 @@
 #include "View/StatusMonitorPanel.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -62,7 +61,6 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
     SetCustomFontSize();
     InitWidgets();
     InitEventHandling();
-    RecordRenewal::Add(this, [this] { return RenewRecords(); });
 }
 
 StatusMonitorPanel::~StatusMonitorPanel()
@@ -463,37 +461,6 @@ void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
     m_model->AddData(std::move(shown));
     ui.btRefresh->show();
     ui.btRefreshNew->hide();
-}
-
-// Every new record is made before any old one goes, so that none of them
-// takes the place of an old one.
-RecordRenewal::Replaced StatusMonitorPanel::RenewRecords()
-{
-    if (m_shotList.empty())
-        return nullptr;
-    using Indexed = std::pair<const ShotInfo*, size_t>;
-    const auto byRecord = [](const Indexed& a, const Indexed& b) {
-        return std::less<const ShotInfo*>()(a.first, b.first);
-    };
-    std::vector<Indexed> indexOf;
-    indexOf.reserve(m_shotList.size());
-    for (size_t index = 0; index < m_shotList.size(); ++index)
-        indexOf.emplace_back(m_shotList[index].get(), index);
-    std::sort(indexOf.begin(), indexOf.end(), byRecord);
-    std::vector<ShotListModel::Row> renewed;
-    renewed.reserve(m_shotList.size());
-    for (const ShotListModel::Row& shot : m_shotList)
-        renewed.push_back(std::make_shared<ShotInfo>(*shot));
-    m_model->RenewRecords([&](const ShotListModel::Row& row) {
-        const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), Indexed(row.get(), 0), byRecord);
-        // The blank last row is no loaded shot.
-        return found != indexOf.end() && found->first == row.get() ? renewed[found->second] : row;
-    });
-    m_shotList.swap(renewed);
-    auto rowMap = m_shotRowMap;
-    m_shotRowMap.swap(rowMap);
-    return std::make_shared<std::pair<std::vector<ShotListModel::Row>, std::map<int32_t, int32_t>>>(
-        std::move(renewed), std::move(rowMap));
 }
 
 std::vector<ShotListModel::Row> StatusMonitorPanel::ShownShots(int statusFilter) const

@@ -10,7 +10,6 @@
 #include "Record/ShotMetadata.h"
 #include "Record/ShotMetadataUpdateInfo.h"
 #include "Record/ShotStatus.h"
-#include "RecordRenewal.h"
 #include "View/PanelBase.h"
 #include "View/ShotChoiceList.h"
 #include "View/ShotListModel.h"
@@ -125,10 +124,6 @@ private:
     // shot number map of rows shown in that order.
     std::vector<ShotListModel::Row> ShownShots(int statusFilter) const;
     void MapShownRows(const std::vector<ShotListModel::Row>& shown);
-    // The loaded shots' records and the shown rows' shot number map made anew
-    // in one pass, shown rows pointing at the new records (see RecordRenewal);
-    // returns the ones replaced.
-    RecordRenewal::Replaced RenewRecords();
     int GetStatusFilter() const;
     // The list entry of the shot number (null when none) and its shown row (-1 when not shown).
     ShotInfo* FindListShot(int shotNum);
