@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "EventLoop.h"
 #include "TestViewContext.h"
 #include "UrlRecorder.h"
 #include "View/LogPanel.h"
@@ -31,6 +32,12 @@ protected:
     void Add(int level, const QString& content)
     {
         m_panel.addLog(level, QDateTime(QDate(2026, 5, 1), QTime(9, 8, 7)), "Source", content);
+    }
+    // The list once it holds rows records (they are listed in batches).
+    QAbstractItemModel& Listed(int rows)
+    {
+        EXPECT_TRUE(ProcessEventsUntil([&]() { return Model().rowCount() >= rows; })) << rows;
+        return Model();
     }
 
     TestViewContext m_context;
@@ -64,7 +71,7 @@ TEST_F(LogPanelTest, ListsEveryLevelButDebug)
 {
     for (int level = 0; level <= 5; ++level)
         Add(level, QString("level %1").arg(level));
-    ASSERT_EQ(Model().rowCount(), 5);
+    ASSERT_EQ(Listed(5).rowCount(), 5);
     ASSERT_EQ(Model().columnCount(), 4);
     const int levels[] = {0, 2, 3, 4, 5};
     const QImage info = QImage(":/Resource/Image/Log_Info.png");
@@ -98,12 +105,19 @@ TEST_F(LogPanelTest, ClearStartsTheNumbersAgain)
     Add(2, "first");
     Add(1, "debug");
     Add(2, "second");
+    EXPECT_EQ(Listed(2).rowCount(), 2);
     EXPECT_EQ(Cell(1, 0), "2");
     pClear->click();
     EXPECT_EQ(Model().rowCount(), 0);
+    // Rows still waiting for their batch go too.
+    Add(4, "waiting");
+    pClear->click();
     Add(4, "again");
+    EXPECT_EQ(Listed(1).rowCount(), 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Model().rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(0, 2), "again");
 }
 
 // A service that writes a line per shot on every pass over thousands of shots
@@ -120,13 +134,13 @@ TEST_F(LogPanelTest, RepeatedMessagesShareTheirText)
     // scrolling to each new row is laid out there).
     for (int shot = 0; shot < shots; ++shot)
         Add(2, message(shot));
-    QCoreApplication::processEvents();
+    Listed(shots);
     const size_t before = InUse();
     for (int pass = 1; pass < passes; ++pass)
     {
         for (int shot = 0; shot < shots; ++shot)
             Add(2, message(shot));
-        QCoreApplication::processEvents();
+        Listed(shots * (pass + 1));
     }
     const size_t grown = InUse() - before;
 
@@ -150,11 +164,40 @@ TEST_F(LogPanelTest, ListsMessagesThatNeverRepeat)
     for (int i = 0; i < count; ++i)
         Add(3, QString("Clip %1 of a long list").arg(i));
     Add(3, "Clip 7 of a long list");
-    ASSERT_EQ(Model().rowCount(), count + 1);
+    ASSERT_EQ(Listed(count + 1).rowCount(), count + 1);
     for (int row : {0, 16383, 16384, 16385, 32768, count - 1})
         EXPECT_EQ(Cell(row, 2), QString("Clip %1 of a long list").arg(row));
     EXPECT_EQ(Cell(count, 2), "Clip 7 of a long list");
     EXPECT_EQ(Cell(count, 0), QString::number(count + 1));
+}
+
+// Records that come while the window's thread is busy elsewhere are listed
+// together, in one insertion, and Auto scroll then shows the newest; unchecked,
+// the view stays where the user left it.
+TEST_F(LogPanelTest, RecordsComingTogetherAreListedTogether)
+{
+    auto* pView = m_panel.findChild<QTableView*>("logView");
+    auto* pAutoScroll = m_panel.findChild<QCheckBox*>("autoScrollCheckBox");
+    m_panel.resize(1000, 600);
+    m_panel.show();
+    int insertions = 0;
+    QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, [&insertions]() { ++insertions; });
+    const int count = 3000;
+    for (const bool follow : {true, false})
+    {
+        pAutoScroll->setChecked(follow);
+        pView->scrollToTop();
+        insertions = 0;
+        const int before = Model().rowCount();
+        for (int i = 0; i < count; ++i)
+            Add(2, QString("Shot %1 requested").arg(i));
+        Listed(before + count);
+        EXPECT_EQ(insertions, 1) << follow;
+        QCoreApplication::processEvents();
+        const QModelIndex last = Model().index(Model().rowCount() - 1, 2);
+        EXPECT_EQ(pView->viewport()->rect().contains(pView->visualRect(last)), follow);
+        EXPECT_EQ(pView->indexAt(QPoint(1, 1)).row() == 0, !follow);
+    }
 }
 
 TEST_F(LogPanelTest, OpensTheLogFolderTheControllerNames)
