@@ -1,7 +1,6 @@
 #include "View/StatusMonitorPanel.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
@@ -216,7 +215,7 @@ void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
         return;
     }
     // The page is complete: its arrays keep no room for rows that will not come.
-    m_shotList.shrink_to_fit();
+    m_loaded.Squeeze();
     m_model->Squeeze();
     if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
         m_model->SetDummyData();
@@ -224,10 +223,9 @@ void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
 
 void StatusMonitorPanel::AddShot(const ShotInfo& shotInfo)
 {
-    m_shotList.push_back(std::make_shared<ShotInfo>(shotInfo));
-    ShowAddedShot(m_shotList.back(), GetStatusFilter());
-    m_userChoices.Added(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
-    m_mediaChoices.Added(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
+    ShowAddedShot(m_loaded.Add(shotInfo), GetStatusFilter());
+    m_userChoices.Added(*ui.cbUsr, tr("All"), m_loaded.All(), m_filterSettings.User);
+    m_mediaChoices.Added(*ui.cbMedia, tr("All"), m_loaded.All(), m_filterSettings.Media);
 }
 
 void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
@@ -236,11 +234,11 @@ void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
     std::vector<ShotListModel::Row> shown;
     for (const ShotInfo& shot : shotList)
     {
-        m_shotList.push_back(std::make_shared<ShotInfo>(shot));
+        const ShotListModel::Row& loaded = m_loaded.Add(shot);
         if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
             continue;
-        m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
-        shown.push_back(m_shotList.back());
+        m_loaded.MapShown(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
+        shown.push_back(loaded);
     }
     m_model->AddData(std::move(shown));
     UpdateUserList();
@@ -251,14 +249,13 @@ void StatusMonitorPanel::ShowAddedShot(const ShotListModel::Row& shot, int statu
 {
     if (statusFilter != 0 && statusFilter != static_cast<int>(shot->Status))
         return;
-    m_shotRowMap.emplace(shot->ShotNumber, m_model->rowCount());
+    m_loaded.MapShown(shot->ShotNumber, m_model->rowCount());
     m_model->AddData(shot);
 }
 
 void StatusMonitorPanel::ClearShotList()
 {
-    std::vector<ShotListModel::Row>().swap(m_shotList);
-    m_shotRowMap.clear();
+    m_loaded.Clear();
     m_model->ClearData();
     UpdateUserList();
     UpdateMediaList();
@@ -275,7 +272,7 @@ bool StatusMonitorPanel::SetShotStatus(int shotNum, Trellick::ShotStatus status)
 
 bool StatusMonitorPanel::GetShotStatus(int shotNum, Trellick::ShotStatus& status)
 {
-    const ShotInfo* pShot = FindListShot(shotNum);
+    const ShotInfo* pShot = m_loaded.Find(shotNum);
     if (pShot == nullptr)
         return false;
     status = pShot->Status;
@@ -337,10 +334,10 @@ void StatusMonitorPanel::UpdateShotThumbnail(int shotNum, const char* pFileName)
 template <class Change>
 bool StatusMonitorPanel::ChangeShot(int shotNum, Change change)
 {
-    ShotInfo* pShot = FindListShot(shotNum);
+    ShotInfo* pShot = m_loaded.Find(shotNum);
     if (pShot != nullptr)
         change(*pShot);
-    const int row = FindShownRow(shotNum);
+    const int row = m_loaded.ShownRow(shotNum, m_model->rowCount());
     if (row < 0)
         return false;
     ShotInfo& shown = m_model->GetShot(row);
@@ -348,22 +345,6 @@ bool StatusMonitorPanel::ChangeShot(int shotNum, Change change)
         change(shown);
     m_model->UpdateData(row);
     return true;
-}
-
-StatusMonitorPanel::ShotInfo* StatusMonitorPanel::FindListShot(int shotNum)
-{
-    const auto found =
-        std::find_if(m_shotList.begin(), m_shotList.end(),
-                     [shotNum](const ShotListModel::Row& shot) { return shot->ShotNumber == shotNum; });
-    return found != m_shotList.end() ? found->get() : nullptr;
-}
-
-int StatusMonitorPanel::FindShownRow(int shotNum) const
-{
-    const auto found = m_shotRowMap.find(shotNum);
-    if (found == m_shotRowMap.end() || found->second < 0 || found->second >= m_model->rowCount())
-        return -1;
-    return found->second;
 }
 
 void StatusMonitorPanel::ToSortItemAndOrder(SortOrder sortOrder, ShotSortItem& item, ShotSortOrder& order)
@@ -455,41 +436,22 @@ int StatusMonitorPanel::GetStatusFilter() const
 void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 {
     const int statusFilter = static_cast<int>(status);
-    std::vector<ShotListModel::Row> shown = ShownShots(statusFilter);
-    MapShownRows(shown);
+    std::vector<ShotListModel::Row> shown = m_loaded.WithStatus(statusFilter);
+    m_loaded.MapShown(shown);
     m_model->ClearData();
     m_model->AddData(std::move(shown));
     ui.btRefresh->show();
     ui.btRefreshNew->hide();
 }
 
-std::vector<ShotListModel::Row> StatusMonitorPanel::ShownShots(int statusFilter) const
-{
-    std::vector<ShotListModel::Row> shown;
-    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
-    for (const ShotListModel::Row& shot : m_shotList)
-    {
-        if (statusFilter == 0 || statusFilter == static_cast<int>(shot->Status))
-            shown.push_back(shot);
-    }
-    return shown;
-}
-
-void StatusMonitorPanel::MapShownRows(const std::vector<ShotListModel::Row>& shown)
-{
-    m_shotRowMap.clear();
-    for (size_t row = 0; row < shown.size(); ++row)
-        m_shotRowMap.emplace(shown[row]->ShotNumber, static_cast<int32_t>(row));
-}
-
 void StatusMonitorPanel::UpdateUserList()
 {
-    m_userChoices.Rebuild(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
+    m_userChoices.Rebuild(*ui.cbUsr, tr("All"), m_loaded.All(), m_filterSettings.User);
 }
 
 void StatusMonitorPanel::UpdateMediaList()
 {
-    m_mediaChoices.Rebuild(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
+    m_mediaChoices.Rebuild(*ui.cbMedia, tr("All"), m_loaded.All(), m_filterSettings.Media);
 }
 
 void StatusMonitorPanel::SetGroupBoxToolTip()
@@ -518,14 +480,14 @@ void StatusMonitorPanel::OnHeaderClicked(int section)
 
 void StatusMonitorPanel::SortShotList(ShotListModel::ColumnType column, Trellick::ShotSortOrder order)
 {
-    std::vector<ShotListModel::Row> shown = ShownShots(GetStatusFilter());
+    std::vector<ShotListModel::Row> shown = m_loaded.WithStatus(GetStatusFilter());
     if (shown.empty())
         return;
 
     m_model->SetSortStatus(column, order);
     if (column >= ShotListModel::Status && column <= kMaxDisplayColumn)
         StatusListSorter::Sort(shown, column, order);
-    MapShownRows(shown);
+    m_loaded.MapShown(shown);
     m_model->ClearData();
     m_model->AddData(std::move(shown));
     if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
