@@ -1,4 +1,7 @@
+#include <functional>
+
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStorageInfo>
 
 #include "EventLoop.h"
@@ -267,6 +270,52 @@ TEST_F(StatusMonitorPanelTest, StatusFilterAndLiveUpdates)
     EXPECT_TRUE(Model()->GetShot(0).IsPublished);
     Combo("cbStatus")->setCurrentIndex(0);
     EXPECT_EQ(Rows(), (std::vector<int>{1, 2, 3}));
+}
+
+// A live report that changes nothing (a service reports the same status of
+// thousands of shots on every pass) leaves the list alone; one that changes a
+// value announces only the columns that show it.
+TEST_F(StatusMonitorPanelTest, LiveReportsAnnounceOnlyWhatChanged)
+{
+    std::vector<ShotInfo> page;
+    for (int i = 0; i < 6; ++i)
+        page.push_back(Shot(3000 + i, ShotStatus::Requested));
+    page[4].ThumbnailPath = "/data/thumbnail/3004.jpg";
+    m_panel.AddShot(page);
+    m_panel.SetShotDownloadProgress(3001, 6, 3, 0.5f, 1048576, 3661);
+    QSignalSpy changed(Model(), &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(ProcessEventsUntil([&changed]() { return changed.count() >= 1; }));
+    const struct
+    {
+        const char* name;
+        std::function<void(StatusMonitorPanel&)> unchanged;
+        std::function<void(StatusMonitorPanel&)> change;
+        int row, firstColumn, lastColumn;
+    } cases[] = {
+        {"status", [](StatusMonitorPanel& p) { p.SetShotStatus(3002, ShotStatus::Requested); },
+         [](StatusMonitorPanel& p) { p.SetShotStatus(3005, ShotStatus::Downloading); }, 5, ShotListModel::Status,
+         ShotListModel::LeftTime},
+        {"progress", [](StatusMonitorPanel& p) { p.SetShotDownloadProgress(3001, 6, 3, 0.5f, 1048576, 3661); },
+         [](StatusMonitorPanel& p) { p.SetShotDownloadProgress(3003, 6, 4, 0.6f, 1048576, 60); }, 3,
+         ShotListModel::Progress, ShotListModel::LeftTime},
+        {"published", [](StatusMonitorPanel& p) { p.SetShotPublished(3000, false); },
+         [](StatusMonitorPanel& p) { p.SetShotPublished(3002, true); }, 2, ShotListModel::Publish,
+         ShotListModel::Publish},
+        {"thumbnail", [](StatusMonitorPanel& p) { p.UpdateShotThumbnail(3004, "/data/thumbnail/3004.jpg"); },
+         [](StatusMonitorPanel& p) { p.UpdateShotThumbnail(3000, "/data/thumbnail/3000.jpg"); }, 0,
+         ShotListModel::Thumbnail, ShotListModel::Thumbnail},
+    };
+    for (const auto& c : cases)
+    {
+        changed.clear();
+        c.unchanged(m_panel);
+        c.change(m_panel);
+        ASSERT_TRUE(ProcessEventsUntil([&changed]() { return changed.count() >= 1; })) << c.name;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(changed.count(), 1) << c.name;
+        EXPECT_EQ(changed[0][0].toModelIndex(), Model()->index(c.row, c.firstColumn)) << c.name;
+        EXPECT_EQ(changed[0][1].toModelIndex(), Model()->index(c.row, c.lastColumn)) << c.name;
+    }
 }
 
 TEST_F(StatusMonitorPanelTest, MetadataAndThumbnailUpdates)

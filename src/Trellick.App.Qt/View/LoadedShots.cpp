@@ -1,10 +1,10 @@
 #include "View/LoadedShots.h"
 
-#include <algorithm>
 #include <memory>
 
 const LoadedShots::Row& LoadedShots::Add(const Trellick::ShotInfo& shot)
 {
+    m_firstOf.emplace(shot.ShotNumber, m_shots.size());
     m_shots.push_back(std::make_shared<Trellick::ShotInfo>(shot));
     return m_shots.back();
 }
@@ -12,14 +12,14 @@ const LoadedShots::Row& LoadedShots::Add(const Trellick::ShotInfo& shot)
 void LoadedShots::Clear()
 {
     std::vector<Row>().swap(m_shots);
+    std::unordered_map<int32_t, size_t>().swap(m_firstOf);
     m_shownRows.clear();
 }
 
 Trellick::ShotInfo* LoadedShots::Find(int shotNumber)
 {
-    const auto found = std::find_if(m_shots.begin(), m_shots.end(),
-                                    [shotNumber](const Row& shot) { return shot->ShotNumber == shotNumber; });
-    return found != m_shots.end() ? found->get() : nullptr;
+    const auto found = m_firstOf.find(shotNumber);
+    return found != m_firstOf.end() ? m_shots[found->second].get() : nullptr;
 }
 
 std::vector<LoadedShots::Row> LoadedShots::WithStatus(int status) const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "Record/ShotInfo.h"
@@ -37,5 +38,7 @@ public:
 
 private:
     std::vector<Row> m_shots;
+    // Each number's first loaded shot: live changes find it among thousands at once.
+    std::unordered_map<int32_t, size_t> m_firstOf;
     std::map<int32_t, int32_t> m_shownRows;
 };

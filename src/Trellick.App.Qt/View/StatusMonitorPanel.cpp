@@ -26,6 +26,16 @@ using Trellick::ShotStatus;
 
 constexpr int kMaxDisplayColumn = ShotListModel::ColumnCount - 1;
 
+// Sets the field; true when its value changed.
+template <class T>
+bool Assign(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 const struct
 {
     int column;
@@ -237,7 +247,7 @@ void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
         const ShotListModel::Row& loaded = m_loaded.Add(shot);
         if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
             continue;
-        m_loaded.MapShown(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
+        m_loaded.MapShown(shot.ShotNumber, m_model->ShotCount() + static_cast<int>(shown.size()));
         shown.push_back(loaded);
     }
     m_model->AddData(std::move(shown));
@@ -249,7 +259,7 @@ void StatusMonitorPanel::ShowAddedShot(const ShotListModel::Row& shot, int statu
 {
     if (statusFilter != 0 && statusFilter != static_cast<int>(shot->Status))
         return;
-    m_loaded.MapShown(shot->ShotNumber, m_model->rowCount());
+    m_loaded.MapShown(shot->ShotNumber, m_model->ShotCount());
     m_model->AddData(shot);
 }
 
@@ -267,7 +277,9 @@ bool StatusMonitorPanel::SetShotStatus(int shotNum, Trellick::ShotStatus status)
 {
     if (status != ShotStatus::Requested)
         m_forceRequestedShots.erase(shotNum);
-    return ChangeShot(shotNum, [status](ShotInfo& shot) { shot.Status = status; });
+    // The download texts show only while a shot downloads.
+    return ChangeShot(shotNum, ShotListModel::Status, ShotListModel::LeftTime,
+                      [status](ShotInfo& shot) { return Assign(shot.Status, status); });
 }
 
 bool StatusMonitorPanel::GetShotStatus(int shotNum, Trellick::ShotStatus& status)
@@ -281,31 +293,34 @@ bool StatusMonitorPanel::GetShotStatus(int shotNum, Trellick::ShotStatus& status
 
 void StatusMonitorPanel::SetShotPublished(int shotNum, bool isPublished)
 {
-    ChangeShot(shotNum, [isPublished](ShotInfo& shot) { shot.IsPublished = isPublished; });
+    ChangeShot(shotNum, ShotListModel::Publish, ShotListModel::Publish,
+               [isPublished](ShotInfo& shot) { return Assign(shot.IsPublished, isPublished); });
 }
 
 bool StatusMonitorPanel::SetShotDownloadProgress(int shotNum, int totalClips, int downloadedClips, float progress,
                                                  int speed, int remainTime)
 {
-    return ChangeShot(shotNum, [=](ShotInfo& shot) {
-        shot.TotalClips = totalClips;
-        shot.DownloadedClips = downloadedClips;
-        shot.Progress = progress;
-        shot.DownloadSpeed = speed;
-        shot.RemainingTime = remainTime;
+    return ChangeShot(shotNum, ShotListModel::Progress, ShotListModel::LeftTime, [=](ShotInfo& shot) {
+        // Every field is set, whichever changed.
+        return Assign(shot.TotalClips, totalClips) | Assign(shot.DownloadedClips, downloadedClips) |
+               Assign(shot.Progress, progress) | Assign(shot.DownloadSpeed, speed) |
+               Assign(shot.RemainingTime, remainTime);
     });
 }
 
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadata& metadata)
 {
-    ChangeShot(shotNum, [&metadata](ShotInfo& shot) { shot.Metadata = metadata; });
+    ChangeShot(shotNum, ShotListModel::CreateDate, ShotListModel::Memo, [&metadata](ShotInfo& shot) {
+        shot.Metadata = metadata;
+        return true;
+    });
     m_userChoices.Invalidate();
     m_mediaChoices.Invalidate();
 }
 
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadataUpdateInfo& updateInfo)
 {
-    ChangeShot(shotNum, [&updateInfo](ShotInfo& shot) {
+    ChangeShot(shotNum, ShotListModel::CreateDate, ShotListModel::Memo, [&updateInfo](ShotInfo& shot) {
         ShotMetadata& metadata = shot.Metadata;
         metadata.UserClipName = updateInfo.UserClipName;
         metadata.Creator = updateInfo.Creator;
@@ -320,30 +335,33 @@ void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadataUpdat
         metadata.Reporter = updateInfo.Reporter;
         metadata.Purpose = updateInfo.Purpose;
         metadata.Target = updateInfo.Target;
+        return true;
     });
 }
 
 void StatusMonitorPanel::UpdateShotThumbnail(int shotNum, const char* pFileName)
 {
     const std::string path = pFileName != nullptr ? pFileName : "";
-    ChangeShot(shotNum, [&path](ShotInfo& shot) { shot.ThumbnailPath = path; });
+    ChangeShot(shotNum, ShotListModel::Thumbnail, ShotListModel::Thumbnail,
+               [&path](ShotInfo& shot) { return Assign(shot.ThumbnailPath, path); });
 }
 
 // The shown row and the loaded shot share their record; a page that lists a
-// number twice can show another record of it than the first loaded one.
+// number twice can show another record of it than the first loaded one. The
+// columns that show the fields are announced as changed only when a value
+// changed: a service may report the same status of thousands of shots again
+// on every pass.
 template <class Change>
-bool StatusMonitorPanel::ChangeShot(int shotNum, Change change)
+bool StatusMonitorPanel::ChangeShot(int shotNum, int firstColumn, int lastColumn, Change change)
 {
     ShotInfo* pShot = m_loaded.Find(shotNum);
-    if (pShot != nullptr)
-        change(*pShot);
-    const int row = m_loaded.ShownRow(shotNum, m_model->rowCount());
+    const bool changed = pShot != nullptr && change(*pShot);
+    const int row = m_loaded.ShownRow(shotNum, m_model->ShotCount());
     if (row < 0)
         return false;
     ShotInfo& shown = m_model->GetShot(row);
-    if (&shown != pShot)
-        change(shown);
-    m_model->UpdateData(row);
+    if (&shown != pShot ? change(shown) : changed)
+        m_model->ChangedCells(row, firstColumn, lastColumn);
     return true;
 }
 

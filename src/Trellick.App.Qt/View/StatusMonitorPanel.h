@@ -121,8 +121,9 @@ private:
     void ClearSortArrow();
     void ShowAddedShot(const ShotListModel::Row& shot, int statusFilter);
     int GetStatusFilter() const;
+    // change(record) sets the fields and tells whether a value changed.
     template <class Change>
-    bool ChangeShot(int shotNum, Change change);
+    bool ChangeShot(int shotNum, int firstColumn, int lastColumn, Change change);
     static void SetDateWidgets(QCheckBox& check, QDateEdit& edit, bool enabled);
     void SelectSortOrderEntry();
 
