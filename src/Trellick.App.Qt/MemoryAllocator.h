@@ -5,8 +5,7 @@
 // How the C library's allocator is set up for the program. Called first thing
 // by the program entry, and by the benchmarks that measure parts of the
 // program, so that they measure them as the program runs them. These hold for
-// the whole process, its libraries included: only the program sets them, and
-// only the program gives free memory back to the system (FreePageGiveBack).
+// the whole process, its libraries included: only the program sets them.
 class MemoryAllocator
 {
 public:

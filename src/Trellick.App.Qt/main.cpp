@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "Application.h"
-#include "FreePageGiveBack.h"
 #include "HighDpiScaling.h"
 #include "MemoryAllocator.h"
 #include "QuitSignalHandler.h"
@@ -50,7 +49,6 @@ int main(int argc, char** argv)
     {
         Application application(argc, argv);
         StartBearerManagement();
-        const FreePageGiveBack giveBack;
         QuitSignalHandler quitSignals;
         return application.Run();
     }

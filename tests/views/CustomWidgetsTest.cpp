@@ -14,6 +14,7 @@
 #include "EventLoop.h"
 #include "View/CustomPushButton.h"
 #include "View/CustomTableView.h"
+#include "View/ShotListModel.h"
 
 namespace {
 
@@ -140,11 +141,14 @@ TEST_F(CustomTableViewTest, VerticalScrollBarReportsShowAndHide)
     EXPECT_FALSE(m_view.m_isVerticalScrollBarShown);
 }
 
-// Rows that come one after another, the GUI thread idle between them (a page
-// delivered shot by shot), are drawn together rather than each with a redraw
-// of the whole list; once they stop, the list is drawn with all of them.
+// Rows of the status list that come one after another, the GUI thread idle
+// between them (a page delivered shot by shot), are drawn together rather
+// than each with a redraw of the whole list; once they stop, the list is
+// drawn with all of them.
 TEST_F(CustomTableViewTest, RowsComingOneByOneAreDrawnTogether)
 {
+    ShotListModel shots;
+    m_view.setModel(&shots);
     ASSERT_TRUE(ProcessEventsUntil([this]() { return m_view.isVisible(); }));
     int paints = 0;
     struct PaintCounter : QObject
@@ -161,12 +165,15 @@ TEST_F(CustomTableViewTest, RowsComingOneByOneAreDrawnTogether)
     constexpr int kRows = 60;
     for (int i = 0; i < kRows; ++i)
     {
-        m_model.insertRow(0, new QStandardItem(QString::number(i)));
+        Trellick::ShotInfo shot{};
+        shot.ShotNumber = 1001 + i;
+        shots.AddData(shot);
         QCoreApplication::processEvents();
     }
     EXPECT_LT(paints, kRows / 2);
-    EXPECT_TRUE(ProcessEventsUntil([this]() { return m_view.updatesEnabled(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&shots]() { return shots.rowCount() == kRows; }));
     m_view.viewport()->removeEventFilter(&counter);
+    m_view.setModel(&m_model);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "EventLoop.h"
 #include "View/DownloadShotListModel.h"
 
 namespace {
@@ -79,7 +82,7 @@ TEST(DownloadShotListModelTest, ColumnTexts)
     m.ProxyBitRate = "3M";
     m.Memo = "memo";
     Model model;
-    model.AddData(shot);
+    model.AddData(std::vector<ShotInfo>{shot});
 
     const char* const expected[Model::ColumnCount] = {
         "", "", "", "2024-01-05T23:59:00+09:00", "2024-01-04", "MEDIA-A", "alice", "Maker_Cam_0042", "true",
@@ -136,6 +139,8 @@ TEST(DownloadShotListModelTest, StateIcons)
     Model model;
     for (const auto& c : cases)
         model.AddData(c.shot);
+    model.Announce();
+    ASSERT_EQ(model.rowCount(), static_cast<int>(std::size(cases)));
     for (int row = 0; row < model.rowCount(); ++row)
     {
         EXPECT_EQ(Icon(model, row, Model::Combine), Resource(cases[row].combine)) << row;
@@ -196,6 +201,7 @@ TEST(DownloadShotListModelTest, RowChangesAreSignalled)
     EXPECT_EQ(inserted.count(), 0);
     model.AddData(std::vector<ShotInfo>{Shot(1), Shot(2), Shot(3), Shot(4)});
     model.AddData(Shot(5));
+    ASSERT_TRUE(ProcessEventsUntil([&inserted]() { return inserted.count() >= 2; }));
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(inserted[0][1].toInt(), 0);
     EXPECT_EQ(inserted[0][2].toInt(), 3);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "RecordRenewal.h"
+#include "EventLoop.h"
 #include "TestViewContext.h"
 #include "UrlRecorder.h"
 #include "View/LogPanel.h"
@@ -32,6 +32,12 @@ protected:
     void Add(int level, const QString& content)
     {
         m_panel.addLog(level, QDateTime(QDate(2026, 5, 1), QTime(9, 8, 7)), "Source", content);
+    }
+    // The list once it holds rows records (they are listed in batches).
+    QAbstractItemModel& Listed(int rows)
+    {
+        EXPECT_TRUE(ProcessEventsUntil([&]() { return Model().rowCount() >= rows; })) << rows;
+        return Model();
     }
 
     TestViewContext m_context;
@@ -65,7 +71,7 @@ TEST_F(LogPanelTest, ListsEveryLevelButDebug)
 {
     for (int level = 0; level <= 5; ++level)
         Add(level, QString("level %1").arg(level));
-    ASSERT_EQ(Model().rowCount(), 5);
+    ASSERT_EQ(Listed(5).rowCount(), 5);
     ASSERT_EQ(Model().columnCount(), 4);
     const int levels[] = {0, 2, 3, 4, 5};
     const QImage info = QImage(":/Resource/Image/Log_Info.png");
@@ -99,12 +105,19 @@ TEST_F(LogPanelTest, ClearStartsTheNumbersAgain)
     Add(2, "first");
     Add(1, "debug");
     Add(2, "second");
+    EXPECT_EQ(Listed(2).rowCount(), 2);
     EXPECT_EQ(Cell(1, 0), "2");
     pClear->click();
     EXPECT_EQ(Model().rowCount(), 0);
+    // Rows still waiting for their batch go too.
+    Add(4, "waiting");
+    pClear->click();
     Add(4, "again");
+    EXPECT_EQ(Listed(1).rowCount(), 1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Model().rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), "1");
+    EXPECT_EQ(Cell(0, 2), "again");
 }
 
 // A service that writes a line per shot on every pass over thousands of shots
@@ -121,13 +134,13 @@ TEST_F(LogPanelTest, RepeatedMessagesShareTheirText)
     // scrolling to each new row is laid out there).
     for (int shot = 0; shot < shots; ++shot)
         Add(2, message(shot));
-    QCoreApplication::processEvents();
+    Listed(shots);
     const size_t before = InUse();
     for (int pass = 1; pass < passes; ++pass)
     {
         for (int shot = 0; shot < shots; ++shot)
             Add(2, message(shot));
-        QCoreApplication::processEvents();
+        Listed(shots * (pass + 1));
     }
     const size_t grown = InUse() - before;
 
@@ -143,36 +156,6 @@ TEST_F(LogPanelTest, RepeatedMessagesShareTheirText)
     EXPECT_LT(grown, static_cast<size_t>(shots * (passes - 1) * 80)) << grown;
 }
 
-// Renewed messages (before a give-back of free memory) read the same, rows of
-// a repeated message share the new copy, and later rows share it too; past
-// the number of texts kept for sharing, the rows keep theirs.
-TEST_F(LogPanelTest, RenewedMessagesStayTheSame)
-{
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int shot = 0; shot < 3; ++shot)
-            Add(2, QString("Shot %1 requested").arg(shot));
-    }
-    const QChar* pOld = Cell(1, 2).constData();
-    RecordRenewal::RenewAll();
-    EXPECT_NE(Cell(1, 2).constData(), pOld);
-    EXPECT_EQ(Cell(1, 2).constData(), Cell(4, 2).constData());
-    Add(2, "Shot 1 requested");
-    EXPECT_EQ(Cell(6, 2).constData(), Cell(1, 2).constData());
-    for (int row = 0; row < 7; ++row)
-        EXPECT_EQ(Cell(row, 2), QString("Shot %1 requested").arg(row == 6 ? 1 : row % 3)) << row;
-
-    const int count = 20000;
-    for (int i = 0; i < count; ++i)
-        Add(3, QString("Clip %1 of a long list").arg(i));
-    RecordRenewal::RenewAll();
-    Add(3, "Clip 7 of a long list");
-    ASSERT_EQ(Model().rowCount(), 7 + count + 1);
-    for (int i : {0, 7, 16384, count - 1})
-        EXPECT_EQ(Cell(7 + i, 2), QString("Clip %1 of a long list").arg(i));
-    EXPECT_EQ(Cell(7 + count, 2), "Clip 7 of a long list");
-}
-
 // Messages that never repeat are listed whole, past the number of texts the
 // list keeps for sharing.
 TEST_F(LogPanelTest, ListsMessagesThatNeverRepeat)
@@ -181,11 +164,40 @@ TEST_F(LogPanelTest, ListsMessagesThatNeverRepeat)
     for (int i = 0; i < count; ++i)
         Add(3, QString("Clip %1 of a long list").arg(i));
     Add(3, "Clip 7 of a long list");
-    ASSERT_EQ(Model().rowCount(), count + 1);
+    ASSERT_EQ(Listed(count + 1).rowCount(), count + 1);
     for (int row : {0, 16383, 16384, 16385, 32768, count - 1})
         EXPECT_EQ(Cell(row, 2), QString("Clip %1 of a long list").arg(row));
     EXPECT_EQ(Cell(count, 2), "Clip 7 of a long list");
     EXPECT_EQ(Cell(count, 0), QString::number(count + 1));
+}
+
+// Records that come while the window's thread is busy elsewhere are listed
+// together, in one insertion, and Auto scroll then shows the newest; unchecked,
+// the view stays where the user left it.
+TEST_F(LogPanelTest, RecordsComingTogetherAreListedTogether)
+{
+    auto* pView = m_panel.findChild<QTableView*>("logView");
+    auto* pAutoScroll = m_panel.findChild<QCheckBox*>("autoScrollCheckBox");
+    m_panel.resize(1000, 600);
+    m_panel.show();
+    int insertions = 0;
+    QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, [&insertions]() { ++insertions; });
+    const int count = 3000;
+    for (const bool follow : {true, false})
+    {
+        pAutoScroll->setChecked(follow);
+        pView->scrollToTop();
+        insertions = 0;
+        const int before = Model().rowCount();
+        for (int i = 0; i < count; ++i)
+            Add(2, QString("Shot %1 requested").arg(i));
+        Listed(before + count);
+        EXPECT_EQ(insertions, 1) << follow;
+        QCoreApplication::processEvents();
+        const QModelIndex last = Model().index(Model().rowCount() - 1, 2);
+        EXPECT_EQ(pView->viewport()->rect().contains(pView->visualRect(last)), follow);
+        EXPECT_EQ(pView->indexAt(QPoint(1, 1)).row() == 0, !follow);
+    }
 }
 
 TEST_F(LogPanelTest, OpensTheLogFolderTheControllerNames)

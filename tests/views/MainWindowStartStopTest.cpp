@@ -274,8 +274,10 @@ TEST_F(MainWindowTest, FailedDownloadsOfTheStatusPanelRefreshTheControl)
         pPanel->AddShot(shot);
         Controller().m_downloadResults[number] = MODEL_E_NETWORK_SETTINGS;
     }
+    auto* pTable = pPanel->findChild<QTableView*>("tblShot");
+    ASSERT_TRUE(ProcessEventsUntil([pTable]() { return pTable->model()->rowCount() == 3; }));
     pPanel->findChild<QCheckBox*>("chkStatusMode")->click();
-    pPanel->findChild<QTableView*>("tblShot")->selectAll();
+    pTable->selectAll();
     const int refreshes = Controller().m_isDownloadRunningCalls;
     pPanel->findChild<QPushButton*>("btDL")->click();
     EXPECT_EQ(Controller().m_downloads.size(), 3u);

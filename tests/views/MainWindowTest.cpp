@@ -1,15 +1,19 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -389,6 +393,35 @@ TEST_F(MainWindowTest, TheWheelScrollsEveryPanelPastItsSettings)
     EXPECT_TRUE(WheelDownOn(*pCombo));
     EXPECT_EQ(pCombo->currentIndex(), 1) << pCombo->objectName().toStdString();
 }
+// A setting control that a panel gets after the window was built (as a list
+// of choices filled later does) leaves the wheel to the panel too.
+TEST_F(MainWindowTest, TheWheelPassesControlsAddedLater)
+{
+    auto* pPanel = Window().GetPanels().front();
+    const std::function<QWidget*()> makers[] = {
+        [pPanel]() {
+            auto* pCombo = new QComboBox(pPanel);
+            pCombo->addItems({"a", "b", "c"});
+            return pCombo;
+        },
+        [pPanel]() { return new QSpinBox(pPanel); },
+        [pPanel]() { return new QDateEdit(QDate(2024, 3, 1), pPanel); },
+        [pPanel]() { return new QSlider(Qt::Horizontal, pPanel); },
+    };
+    for (const auto& make : makers)
+    {
+        QWidget* pControl = make();
+        pControl->setObjectName("addedLater");
+        pControl->show();
+        QCoreApplication::processEvents();
+        const auto before = SettingValues(*pPanel);
+        EXPECT_EQ(pControl->focusPolicy(), Qt::StrongFocus) << pControl->metaObject()->className();
+        EXPECT_FALSE(WheelDownOn(*pControl)) << pControl->metaObject()->className();
+        EXPECT_EQ(SettingValues(*pPanel), before) << pControl->metaObject()->className();
+        delete pControl;
+    }
+}
+
 // The tool tips of the panels' controls (the collapsed filter's summary, the
 // combo boxes' whole texts) in the window's colours too.
 TEST_F(MainWindowTest, EveryToolTipIsReadable)

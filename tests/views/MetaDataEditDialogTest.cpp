@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "MessageBoxRecorder.h"
 #include "TestViewContext.h"
@@ -242,6 +243,38 @@ TEST_F(MetaDataEditDialogTest, OkAsksThenWritesTheConvertedValues)
     EXPECT_EQ(write.second.Altitude, "+123");
     EXPECT_EQ(write.second.TakeNum, 4294967295u);
     EXPECT_EQ(write.second.SceneNum, 0u);
+}
+
+// Return in a field takes the OK step, as in any dialog (OK is the default
+// button); Escape cancels and writes nothing.
+TEST_F(MetaDataEditDialogTest, ReturnTakesTheOkStepAndEscapeCancels)
+{
+    const struct
+    {
+        Qt::Key key;
+        QDialog::DialogCode result;
+        size_t boxes, writes;
+    } cases[] = {
+        {Qt::Key_Return, QDialog::Accepted, 1, 1},
+        {Qt::Key_Enter, QDialog::Accepted, 1, 1},
+        {Qt::Key_Escape, QDialog::Rejected, 0, 0},
+    };
+    m_boxes.m_userAnswer = QMessageBox::Yes;
+    for (const auto& c : cases)
+    {
+        m_boxes.m_boxes.clear();
+        Controller().m_metadataWrites.clear();
+        MetaDataEditDialog dialog(kShotNumber, nullptr);
+        dialog.show();
+        QLineEdit* pCreator = Edit(dialog, "ledCreator");
+        pCreator->setText("Kei");
+        pCreator->setFocus();
+        QTest::keyClick(pCreator, c.key);
+        EXPECT_EQ(m_boxes.m_boxes.size(), c.boxes) << c.key;
+        EXPECT_EQ(Controller().m_metadataWrites.size(), c.writes) << c.key;
+        EXPECT_EQ(dialog.result(), c.result) << c.key;
+        EXPECT_FALSE(dialog.isVisible()) << c.key;
+    }
 }
 
 } // namespace

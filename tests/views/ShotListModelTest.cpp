@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "EventLoop.h"
 #include "View/ShotListModel.h"
 
 namespace {
@@ -58,6 +60,8 @@ TEST(ShotListModelTest, DownloadCellTexts)
     ShotListModel model;
     for (const DownloadCase& c : cases)
         model.AddData(c.shot);
+    model.Announce();
+    ASSERT_EQ(model.rowCount(), static_cast<int>(std::size(cases)));
     for (int row = 0; row < model.rowCount(); ++row)
     {
         const DownloadCase& c = cases[row];
@@ -92,7 +96,7 @@ TEST(ShotListModelTest, FrameRateSceneAndFlagTexts)
     shot.Metadata.Author = "Marina Petrova";
     shot.Updated = "2024-03-01T08:41:25+09:00";
     ShotListModel model;
-    model.AddData(shot);
+    model.AddData(std::vector<ShotInfo>{shot});
     EXPECT_EQ(Cell(model, 0, ShotListModel::FrameRate), "29.97p");
     EXPECT_EQ(Cell(model, 0, ShotListModel::SceneNum), "12");
     EXPECT_EQ(Cell(model, 0, ShotListModel::TakeNum), "");
@@ -121,7 +125,7 @@ TEST(ShotListModelTest, IconsAndThumbnail)
     ShotInfo shot{};
     shot.ThumbnailPath = imagePath.toStdString();
     shot.IsPublished = false;
-    model.AddData(shot);
+    model.AddData(std::vector<ShotInfo>{shot});
     const auto thumbnail = [&model]() {
         return model.data(model.index(0, ShotListModel::Thumbnail), Qt::DecorationRole).value<QPixmap>();
     };
@@ -206,12 +210,11 @@ TEST(ShotListModelTest, ChangesAreAnnounced)
     model.UpdateData(1);
     model.UpdateData(3);
     model.UpdateData(-1);
-    ASSERT_EQ(changed.count(), ShotListModel::ColumnCount);
-    for (int column = 0; column < ShotListModel::ColumnCount; ++column)
-    {
-        EXPECT_EQ(changed[column][0].toModelIndex(), model.index(1, column));
-        EXPECT_EQ(changed[column][1].toModelIndex(), model.index(1, column));
-    }
+    ASSERT_TRUE(ProcessEventsUntil([&changed]() { return changed.count() >= 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(1, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(1, ShotListModel::ColumnCount - 1));
 
     model.RemoveData(5);
     model.RemoveData(0);
@@ -219,6 +222,41 @@ TEST(ShotListModelTest, ChangesAreAnnounced)
     model.ClearData();
     EXPECT_EQ(removed.count(), 2);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+
+// Rows added one at a time and cells changed in place while the window's
+// thread is busy elsewhere reach the views together: one insertion, then one
+// change that spans the changed cells, not whole rows; a list added meanwhile
+// takes the waiting rows along in its insertion.
+TEST(ShotListModelTest, ChangesComingTogetherAreAnnouncedTogether)
+{
+    ShotListModel model;
+    model.AddData(std::vector<ShotInfo>(4));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    for (int i = 0; i < 3; ++i)
+        model.AddData(ShotInfo{});
+    model.ChangedCells(3, ShotListModel::Status, ShotListModel::LeftTime);
+    model.ChangedCells(1, ShotListModel::Progress, ShotListModel::LeftTime);
+    model.ChangedCells(5, ShotListModel::Status, ShotListModel::Status);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.ShotCount(), 7);
+    ASSERT_TRUE(ProcessEventsUntil([&]() { return inserted.count() >= 1 && changed.count() >= 1; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 4);
+    EXPECT_EQ(inserted[0][2].toInt(), 6);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(1, ShotListModel::Status));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(3, ShotListModel::LeftTime));
+
+    inserted.clear();
+    model.AddData(ShotInfo{});
+    model.AddData(std::vector<ShotInfo>(2));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 7);
+    EXPECT_EQ(inserted[0][2].toInt(), 9);
 }
 
 } // namespace

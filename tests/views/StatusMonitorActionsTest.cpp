@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "EventLoop.h"
 #include "StatusPanelFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "UrlRecorder.h"
@@ -98,6 +99,7 @@ TEST_F(StatusMonitorActionsTest, ForcedDownloadRequestsEachErrorShotOnce)
 TEST_F(StatusMonitorActionsTest, RefusedForcedRequestCanBeSentAgain)
 {
     m_panel.AddShot(Row(1, ShotStatus::Error));
+    ASSERT_TRUE(ProcessEventsUntil([this]() { return Table()->model()->rowCount() == 1; }));
     SelectAll();
     m_boxes.m_userAnswer = QMessageBox::Yes;
     Controller().m_downloadResults[1] = MODEL_E_NETWORK_SETTINGS;

@@ -1,8 +1,10 @@
+#include <functional>
+
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStorageInfo>
 
 #include "EventLoop.h"
-#include "RecordRenewal.h"
 #include "StatusPanelFixture.h"
 #include "View/StorageGauge.h"
 
@@ -270,6 +272,52 @@ TEST_F(StatusMonitorPanelTest, StatusFilterAndLiveUpdates)
     EXPECT_EQ(Rows(), (std::vector<int>{1, 2, 3}));
 }
 
+// A live report that changes nothing (a service reports the same status of
+// thousands of shots on every pass) leaves the list alone; one that changes a
+// value announces only the columns that show it.
+TEST_F(StatusMonitorPanelTest, LiveReportsAnnounceOnlyWhatChanged)
+{
+    std::vector<ShotInfo> page;
+    for (int i = 0; i < 6; ++i)
+        page.push_back(Shot(3000 + i, ShotStatus::Requested));
+    page[4].ThumbnailPath = "/data/thumbnail/3004.jpg";
+    m_panel.AddShot(page);
+    m_panel.SetShotDownloadProgress(3001, 6, 3, 0.5f, 1048576, 3661);
+    QSignalSpy changed(Model(), &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(ProcessEventsUntil([&changed]() { return changed.count() >= 1; }));
+    const struct
+    {
+        const char* name;
+        std::function<void(StatusMonitorPanel&)> unchanged;
+        std::function<void(StatusMonitorPanel&)> change;
+        int row, firstColumn, lastColumn;
+    } cases[] = {
+        {"status", [](StatusMonitorPanel& p) { p.SetShotStatus(3002, ShotStatus::Requested); },
+         [](StatusMonitorPanel& p) { p.SetShotStatus(3005, ShotStatus::Downloading); }, 5, ShotListModel::Status,
+         ShotListModel::LeftTime},
+        {"progress", [](StatusMonitorPanel& p) { p.SetShotDownloadProgress(3001, 6, 3, 0.5f, 1048576, 3661); },
+         [](StatusMonitorPanel& p) { p.SetShotDownloadProgress(3003, 6, 4, 0.6f, 1048576, 60); }, 3,
+         ShotListModel::Progress, ShotListModel::LeftTime},
+        {"published", [](StatusMonitorPanel& p) { p.SetShotPublished(3000, false); },
+         [](StatusMonitorPanel& p) { p.SetShotPublished(3002, true); }, 2, ShotListModel::Publish,
+         ShotListModel::Publish},
+        {"thumbnail", [](StatusMonitorPanel& p) { p.UpdateShotThumbnail(3004, "/data/thumbnail/3004.jpg"); },
+         [](StatusMonitorPanel& p) { p.UpdateShotThumbnail(3000, "/data/thumbnail/3000.jpg"); }, 0,
+         ShotListModel::Thumbnail, ShotListModel::Thumbnail},
+    };
+    for (const auto& c : cases)
+    {
+        changed.clear();
+        c.unchanged(m_panel);
+        c.change(m_panel);
+        ASSERT_TRUE(ProcessEventsUntil([&changed]() { return changed.count() >= 1; })) << c.name;
+        QCoreApplication::processEvents();
+        ASSERT_EQ(changed.count(), 1) << c.name;
+        EXPECT_EQ(changed[0][0].toModelIndex(), Model()->index(c.row, c.firstColumn)) << c.name;
+        EXPECT_EQ(changed[0][1].toModelIndex(), Model()->index(c.row, c.lastColumn)) << c.name;
+    }
+}
+
 TEST_F(StatusMonitorPanelTest, MetadataAndThumbnailUpdates)
 {
     ShotInfo shot = Shot(1001, ShotStatus::None, "Ann");
@@ -299,34 +347,6 @@ TEST_F(StatusMonitorPanelTest, MetadataAndThumbnailUpdates)
     EXPECT_EQ(Model()->GetShot(0).ThumbnailPath, "/data/thumbnail/1001.jpg");
     m_panel.UpdateShotThumbnail(1001, nullptr);
     EXPECT_EQ(Model()->GetShot(0).ThumbnailPath, "");
-}
-
-// The loaded shots renewed (before a give-back of free memory): the rows show
-// the same shots in the same order, the blank last row stays, and live
-// changes still reach both a shown row and the loaded shot.
-TEST_F(StatusMonitorPanelTest, RenewedRecordsKeepTheRows)
-{
-    m_panel.AddShot(std::vector<ShotInfo>{Shot(11, ShotStatus::Error, "Ann"), Shot(12, ShotStatus::Downloading, "Bob"),
-                                          Shot(13, ShotStatus::Error, "Cid")});
-    m_panel.SortShotList(ShotListModel::Author, ShotSortOrder::Descending);
-    Model()->SetDummyData();
-    ASSERT_EQ(Rows(), (std::vector<int>{13, 12, 11, 0}));
-    const ShotInfo* pOld = &Model()->GetShot(0);
-
-    RecordRenewal::RenewAll();
-    EXPECT_EQ(Rows(), (std::vector<int>{13, 12, 11, 0}));
-    EXPECT_NE(&Model()->GetShot(0), pOld);
-    EXPECT_EQ(Model()->GetShot(0).Metadata.Author, "Cid");
-    EXPECT_TRUE(ShotListModel::IsDummy(Model()->GetShot(3)));
-
-    EXPECT_TRUE(m_panel.SetShotStatus(12, ShotStatus::Downloaded));
-    EXPECT_EQ(Model()->GetShot(1).Status, ShotStatus::Downloaded);
-    Combo("cbStatus")->setCurrentIndex(5);
-    EXPECT_EQ(Rows(), (std::vector<int>{11, 13}));
-    EXPECT_FALSE(m_panel.SetShotStatus(12, ShotStatus::Error));
-    ShotStatus status = ShotStatus::None;
-    EXPECT_TRUE(m_panel.GetShotStatus(12, status));
-    EXPECT_EQ(status, ShotStatus::Error);
 }
 
 // The filter box starts collapsed to its header row; its summary is the tool tip

@@ -46,10 +46,11 @@ public:
     {
         return *qobject_cast<ShotListModel*>(Status().findChild<CustomTableView*>("tblShot")->model());
     }
-    // The status list's row of the test shot, added first when missing.
+    // The status list's row of the test shot, added first when missing (a row
+    // added waits for its batch to be shown).
     ShotInfo& StatusShot()
     {
-        for (int row = 0; row < StatusModel().rowCount(); ++row)
+        for (int row = 0; row < StatusModel().ShotCount(); ++row)
         {
             if (StatusModel().GetShot(row).ShotNumber == kShotNumber)
                 return StatusModel().GetShot(row);
@@ -257,7 +258,8 @@ void CheckEveryOperation(ViewControllerTest& test, bool fromWorker)
             test.RunOnWorker([&]() { operation.update(test.m_viewController); });
         else
             operation.update(test.m_viewController);
-        EXPECT_TRUE(operation.applied(test)) << operation.name;
+        // Rows and their changes are shown in batches.
+        EXPECT_TRUE(ProcessEventsUntil([&]() { return operation.applied(test); })) << operation.name;
         EXPECT_FALSE(test.AnyCallFailed()) << operation.name;
     }
 }
@@ -377,6 +379,7 @@ TEST_F(ViewControllerTest, ServiceReportsDoNotFreezeTheWindowWhileItCallsTheServ
     Watchdog watchdog("window and reporting services", std::chrono::seconds(180));
     for (int i = 0; i < 4; ++i)
         Status().AddShot(Shot(kShotNumber + i));
+    ASSERT_TRUE(ProcessEventsUntil([this]() { return StatusModel().rowCount() == 4; }));
     In<QCheckBox>(Status(), "chkStatusMode")->click();
     Controller().m_isDownloadRunning = true;
     Window().UpdateDownloadButtonState();

@@ -18,20 +18,6 @@ CustomTableView::CustomTableView(QWidget* pParent)
     // The scroll area filters its scroll bars' events already; made sure here.
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
-    m_rowsPaint.setSingleShot(true);
-    connect(&m_rowsPaint, &QTimer::timeout, this, [this]() { setUpdatesEnabled(true); });
-}
-
-void CustomTableView::rowsInserted(const QModelIndex& parent, int start, int end)
-{
-    QTableView::rowsInserted(parent, start, end);
-    const bool soonAfterLast = m_sinceRowsInserted.isValid() && m_sinceRowsInserted.elapsed() < kRowsPaintEveryMs;
-    m_sinceRowsInserted.start();
-    if (!soonAfterLast || m_rowsPaint.isActive())
-        return;
-    // Drawn again, rows and all, when the timer ends.
-    setUpdatesEnabled(false);
-    m_rowsPaint.start(kRowsPaintEveryMs);
 }
 
 QMimeData* CustomTableView::MakeDragData(const QStringList& paths)

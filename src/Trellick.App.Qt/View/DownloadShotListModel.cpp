@@ -103,6 +103,7 @@ void DownloadShotListModel::UpdateData(int first, int last)
 
 void DownloadShotListModel::ReorderRows(const std::function<void(std::vector<Row>& rows)>& reorder)
 {
+    Announce();
     const size_t rows = m_shots.size();
     reorder(m_shots);
     Q_ASSERT(m_shots.size() == rows);

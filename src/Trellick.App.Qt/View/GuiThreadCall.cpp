@@ -44,18 +44,17 @@ bool GuiThreadCall::Run(QObject& target, const char* method, QGenericArgument a0
     // travels inside Qt. A method that runs an event loop of its own lets
     // later wake-ups run the calls queued behind it: each caller waits for
     // its own call.
-    const bool posted = QMetaObject::invokeMethod(
-        QCoreApplication::instance(), []() { RunWaiting(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), []() { RunWaiting(); }, Qt::BlockingQueuedConnection);
+    // The wake-up has run every call queued before it, ours too, unless the
+    // application went first: Qt then drops the wake-up and ends the wait, and
+    // nothing runs the call. Taken but not yet done, the call waits behind an
+    // earlier one that runs an event loop of its own.
     std::unique_lock<std::mutex> lock(g_mutex);
-    if (!posted)
+    const auto waiting = std::find(g_waiting.begin(), g_waiting.end(), &call);
+    if (waiting != g_waiting.end())
     {
-        // The application went meanwhile: nothing runs it.
-        const auto waiting = std::find(g_waiting.begin(), g_waiting.end(), &call);
-        if (waiting != g_waiting.end())
-        {
-            g_waiting.erase(waiting);
-            return false;
-        }
+        g_waiting.erase(waiting);
+        return false;
     }
     g_done.wait(lock, [&call]() { return call.done; });
     return call.invoked;

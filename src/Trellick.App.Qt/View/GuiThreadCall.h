@@ -17,10 +17,11 @@ class QObject;
 class GuiThreadCall
 {
 public:
-    // Calls the method of the target on the GUI thread and waits for it; false
-    // when the target has no such method (by name and normalised argument
-    // type names) or nothing runs the GUI thread's calls: no application, or
-    // a call from the GUI thread itself, which answers at once and runs
+    // Calls the method of the target on the GUI thread and waits until it has
+    // run, however long the GUI thread takes to get to it. False when the
+    // target has no such method (by name and normalised argument type names),
+    // when there is no application object or it goes before the call ran, and
+    // for a call from the GUI thread itself, which answers at once and runs
     // nothing. A target deleted meanwhile is left alone.
     static bool Run(QObject& target, const char* method, QGenericArgument a0 = QGenericArgument(),
                     QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),

@@ -1,8 +1,5 @@
 #include "View/LogListModel.h"
 
-#include <memory>
-#include <utility>
-
 #include <QCoreApplication>
 
 namespace {
@@ -42,11 +39,14 @@ LogListModel::LogListModel(QObject* pParent)
     , m_warningIcon(":/Resource/Image/Log_Warning.png")
     , m_errorIcon(":/Resource/Image/Log_Error.png")
 {
+    m_batch.setSingleShot(true);
+    m_batch.setInterval(kListEveryMs);
+    connect(&m_batch, &QTimer::timeout, this, &LogListModel::ListWaiting);
 }
 
 int LogListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_items.size();
+    return parent.isValid() ? 0 : m_listed;
 }
 
 int LogListModel::columnCount(const QModelIndex& parent) const
@@ -56,7 +56,7 @@ int LogListModel::columnCount(const QModelIndex& parent) const
 
 QVariant LogListModel::data(const QModelIndex& index, int role) const
 {
-    if (index.row() < 0 || index.column() < 0 || index.model() == nullptr || index.row() >= m_items.size() ||
+    if (index.row() < 0 || index.column() < 0 || index.model() == nullptr || index.row() >= m_listed ||
         index.column() >= ColumnCount)
         return QVariant();
     const LogItem& item = m_items[index.row()];
@@ -111,53 +111,38 @@ QVariant LogListModel::GetIcon(int level) const
 
 void LogListModel::AddData(const LogItem& item)
 {
-    const int row = m_items.size();
-    beginInsertRows(QModelIndex(), row, row);
     m_items.append(item);
     LogItem& added = m_items.last();
-    added.number = row + 1;
+    added.number = m_items.size();
     // Records come from a few loggers, and a service may write the same
     // message again on every pass over its work: each row shares its logger's
     // name and a message it repeats with the rows before instead of a copy of
     // its own (every record is kept until the list is cleared).
     added.source = Shared(m_sources, added.source);
     added.content = Shared(m_contents, added.content);
-    endInsertRows();
+    if (!m_batch.isActive())
+        m_batch.start();
 }
 
-// Every text is copied before any old one goes, so that no copy takes the
-// place of an old one; rows with equal messages share one copy.
-RecordRenewal::Replaced LogListModel::RenewTexts()
+void LogListModel::ListWaiting()
 {
-    QSet<QString> renewed;
-    renewed.reserve(m_contents.size());
-    for (const LogItem& item : qAsConst(m_items))
-    {
-        if (!renewed.contains(item.content))
-            renewed.insert(QString(item.content.constData(), item.content.size()));
-    }
-    // The replaced messages, and the set that shared them, go with the renewal.
-    auto replaced = std::make_shared<std::pair<QVector<QString>, QSet<QString>>>();
-    replaced->first.reserve(m_items.size());
-    for (LogItem& item : m_items)
-    {
-        replaced->first.append(item.content);
-        item.content = *renewed.constFind(item.content);
-    }
-    if (renewed.size() > kMaxSharedTexts)
-        renewed.clear();
-    m_contents.swap(renewed);
-    replaced->second.swap(renewed);
-    return replaced;
+    if (m_listed == m_items.size())
+        return;
+    beginInsertRows(QModelIndex(), m_listed, m_items.size() - 1);
+    m_listed = m_items.size();
+    endInsertRows();
 }
 
 void LogListModel::ClearData()
 {
-    if (m_items.isEmpty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, m_items.size() - 1);
+    m_batch.stop();
+    const bool listed = m_listed > 0;
+    if (listed)
+        beginRemoveRows(QModelIndex(), 0, m_listed - 1);
     m_items.clear();
     m_sources.clear();
     m_contents.clear();
-    endRemoveRows();
+    m_listed = 0;
+    if (listed)
+        endRemoveRows();
 }

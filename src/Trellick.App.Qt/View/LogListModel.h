@@ -5,12 +5,14 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QVector>
-
-#include "RecordRenewal.h"
 
 // The log panel's table: one row per listed record with its running number and
 // level icon, its time and its message. The record's source is kept, not shown.
+// Records are listed in batches: those added within kListEveryMs of the first
+// are announced to the views as one insertion, so that thousands of records a
+// second cost the window's thread at most ten insertions a second.
 class LogListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ public:
     {
         ColumnCount = 4,
     };
+    static constexpr int kListEveryMs = 100;
 
     explicit LogListModel(QObject* pParent = nullptr);
 
@@ -36,18 +39,22 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Appends the item with the next number.
+    // Appends the item with the next number; it is listed with its batch.
     void AddData(const LogItem& item);
+    // Removes every item, listed or still waiting for its batch.
     void ClearData();
-    // The rows' messages made anew in one pass (see RecordRenewal); the texts
-    // stay the same. Returns the ones replaced.
-    RecordRenewal::Replaced RenewTexts();
 
 private:
     QString GetText(const LogItem& item, int column) const;
     QVariant GetIcon(int level) const;
 
+    // Announces the items that wait for their batch.
+    void ListWaiting();
+
+    // The listed items, then those that wait for their batch.
     QVector<LogItem> m_items;
+    int m_listed = 0;
+    QTimer m_batch;
     QSet<QString> m_sources;   // the names the rows share
     QSet<QString> m_contents;  // the messages of the latest rows, shared by rows repeating them
     QPixmap m_infoIcon;

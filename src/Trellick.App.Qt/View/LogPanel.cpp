@@ -3,7 +3,6 @@
 #include <QHeaderView>
 
 #include "Controller/IAppController.h"
-#include "RecordRenewal.h"
 #include "View/LogListModel.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
@@ -34,10 +33,13 @@ LogPanel::LogPanel(Trellick::IViewController* pViewController, QWidget* pParent)
     pHeader->setSectionResizeMode(kDescriptionColumn, QHeaderView::Stretch);
     ui.logView->setColumnWidth(LogListModel::ColumnCount - 1, pHeader->minimumSectionSize());
 
+    // Auto scroll follows each batch of listed records, not each record.
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, ui.logView, [this]() {
+        if (ui.autoScrollCheckBox->isChecked())
+            ui.logView->scrollToBottom();
+    });
     connect(ui.logClearButton, &QPushButton::clicked, ui.logClearButton, [this]() { m_pModel->ClearData(); });
     connect(ui.openLogFolderButton, &QPushButton::clicked, ui.openLogFolderButton, [this]() { OpenLogFolder(); });
-    LogListModel* pModel = m_pModel;
-    RecordRenewal::Add(pModel, [pModel] { return pModel->RenewTexts(); });
 }
 
 LogPanel::~LogPanel()
@@ -50,8 +52,6 @@ void LogPanel::addLog(int level, QDateTime timestamp, QString source, QString co
     if (level == static_cast<int>(appfw::logging::LogLevel::DEBUG))
         return;
     m_pModel->AddData({0, level, timestamp, source, content});
-    if (ui.autoScrollCheckBox->isChecked())
-        ui.logView->scrollToBottom();
 }
 
 void LogPanel::OpenLogFolder()

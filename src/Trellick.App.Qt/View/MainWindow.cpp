@@ -71,7 +71,6 @@ QScrollArea* NewPanelArea(PanelBase& panel, QWidget& stack)
     // The window's black shows through, as it did around the panel alone.
     pArea->viewport()->setAutoFillBackground(false);
     panel.setAutoFillBackground(false);
-    WheelGuard::Install(panel);
     return pArea;
 }
 
@@ -96,6 +95,7 @@ MainWindow::MainWindow(Trellick::IViewController* pViewController, QWidget* pPar
     : QMainWindow(pParent)
     , m_pViewController(pViewController)
 {
+    WheelGuard::Install();
     ui.setupUi(this);
     WidgetUtil::SetFormFontSizes(*this);
     InitWidgets();

@@ -102,13 +102,7 @@ QVariant ShotListModel::headerData(int section, Qt::Orientation orientation, int
 
 void ShotListModel::UpdateData(int row)
 {
-    if (row < 0 || row >= rowCount())
-        return;
-    // Cell by cell: a view repaints a changed cell where it is, but repaints its
-    // whole viewport for a changed range, which under live updates costs the
-    // GUI thread twenty times as much.
-    for (int column = 0; column < ColumnCount; ++column)
-        emit dataChanged(index(row, column), index(row, column), {});
+    ChangedCells(row, 0, ColumnCount - 1);
 }
 
 QPixmap ShotListModel::GetStatusIcon(Trellick::ShotStatus status) const

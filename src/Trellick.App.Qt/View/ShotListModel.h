@@ -68,7 +68,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Announces every cell of the row as changed, after the record was edited in place.
+    // Every cell of the row changed, after the record was edited in place.
     void UpdateData(int row);
 
     QPixmap GetStatusIcon(Trellick::ShotStatus status) const;

@@ -1,16 +1,20 @@
 #include "View/ShotRowsModel.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 ShotRowsModel::ShotRowsModel(QObject* pParent)
     : QAbstractTableModel(pParent)
 {
+    m_batch.setSingleShot(true);
+    m_batch.setInterval(kAnnounceEveryMs);
+    connect(&m_batch, &QTimer::timeout, this, &ShotRowsModel::Announce);
 }
 
 int ShotRowsModel::rowCount(const QModelIndex&) const
 {
-    return static_cast<int>(m_shots.size());
+    return m_announced;
 }
 
 Qt::ItemFlags ShotRowsModel::flags(const QModelIndex& index) const
@@ -37,60 +41,109 @@ void ShotRowsModel::AddData(std::vector<Trellick::ShotInfo> shots)
 
 void ShotRowsModel::AddData(Row row)
 {
-    const int at = rowCount();
-    beginInsertRows(QModelIndex(), at, at);
     m_shots.push_back(std::move(row));
-    endInsertRows();
+    Wait();
 }
 
+// The rows that wait go with the list, in one insertion.
 void ShotRowsModel::AddData(std::vector<Row> rows)
 {
     if (rows.empty())
         return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     if (m_shots.empty())
         m_shots = std::move(rows);
     else
         m_shots.insert(m_shots.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    endInsertRows();
+    Announce();
+}
+
+// A row that waits is announced whole with its insertion.
+void ShotRowsModel::ChangedCells(int row, int firstColumn, int lastColumn)
+{
+    if (row < 0 || row >= m_announced)
+        return;
+    if (m_changedTop > m_changedBottom)
+    {
+        m_changedTop = m_changedBottom = row;
+        m_changedLeft = firstColumn;
+        m_changedRight = lastColumn;
+    }
+    else
+    {
+        m_changedTop = std::min(m_changedTop, row);
+        m_changedBottom = std::max(m_changedBottom, row);
+        m_changedLeft = std::min(m_changedLeft, firstColumn);
+        m_changedRight = std::max(m_changedRight, lastColumn);
+    }
+    Wait();
+}
+
+void ShotRowsModel::Wait()
+{
+    if (!m_batch.isActive())
+        m_batch.start();
+}
+
+void ShotRowsModel::Announce()
+{
+    m_batch.stop();
+    const int rows = ShotCount();
+    if (m_announced < rows)
+    {
+        beginInsertRows(QModelIndex(), m_announced, rows - 1);
+        m_announced = rows;
+        endInsertRows();
+    }
+    if (m_changedTop <= m_changedBottom)
+    {
+        const QModelIndex topLeft = index(m_changedTop, m_changedLeft);
+        const QModelIndex bottomRight = index(m_changedBottom, m_changedRight);
+        m_changedTop = 0;
+        m_changedBottom = -1;
+        emit dataChanged(topLeft, bottomRight, {});
+    }
 }
 
 void ShotRowsModel::RemoveData(int row)
 {
+    Announce();
     if (row < 0 || row >= rowCount())
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_shots.erase(m_shots.begin() + row);
+    --m_announced;
     endRemoveRows();
 }
 
+// Rows and changes that wait go unannounced: the views never had them.
 void ShotRowsModel::ClearData()
 {
     m_thumbnails.Clear();
+    m_batch.stop();
+    m_changedTop = 0;
+    m_changedBottom = -1;
     if (m_shots.empty())
         return;
-    beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+    const bool announced = m_announced > 0;
+    if (announced)
+        beginRemoveRows(QModelIndex(), 0, m_announced - 1);
     std::vector<Row>().swap(m_shots);
-    endRemoveRows();
+    m_announced = 0;
+    if (announced)
+        endRemoveRows();
 }
 
 // Room for one row more stays: the blank last row comes and goes with the
 // scroll bar, and one row past the room would double it.
 void ShotRowsModel::Squeeze()
 {
+    Announce();
     if (m_shots.capacity() <= m_shots.size() + 1)
         return;
     std::vector<Row> rows;
     rows.reserve(m_shots.size() + 1);
     rows.insert(rows.end(), std::make_move_iterator(m_shots.begin()), std::make_move_iterator(m_shots.end()));
     m_shots.swap(rows);
-}
-
-void ShotRowsModel::RenewRecords(const std::function<Row(const Row&)>& renewed)
-{
-    for (Row& row : m_shots)
-        row = renewed(row);
 }
 
 Trellick::ShotInfo& ShotRowsModel::GetShot(int row)
@@ -120,10 +173,12 @@ void ShotRowsModel::SetDummyData()
     Trellick::ShotInfo dummy{};
     dummy.ShotID = kDummyShotID;
     AddData(dummy);
+    Announce();
 }
 
 void ShotRowsModel::ClearDummyData()
 {
+    Announce();
     if (!m_shots.empty() && IsDummy(*m_shots.back()))
         RemoveData(rowCount() - 1);
 }

@@ -1,8 +1,6 @@
 #include "View/StatusMonitorPanel.h"
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
@@ -27,6 +25,16 @@ using Trellick::ShotSortOrder;
 using Trellick::ShotStatus;
 
 constexpr int kMaxDisplayColumn = ShotListModel::ColumnCount - 1;
+
+// Sets the field; true when its value changed.
+template <class T>
+bool Assign(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
 
 const struct
 {
@@ -62,7 +70,6 @@ StatusMonitorPanel::StatusMonitorPanel(Trellick::IViewController* pViewControlle
     SetCustomFontSize();
     InitWidgets();
     InitEventHandling();
-    RecordRenewal::Add(this, [this] { return RenewRecords(); });
 }
 
 StatusMonitorPanel::~StatusMonitorPanel()
@@ -218,7 +225,7 @@ void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
         return;
     }
     // The page is complete: its arrays keep no room for rows that will not come.
-    m_shotList.shrink_to_fit();
+    m_loaded.Squeeze();
     m_model->Squeeze();
     if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)
         m_model->SetDummyData();
@@ -226,10 +233,9 @@ void StatusMonitorPanel::SetUpdateEnable(bool isEnable)
 
 void StatusMonitorPanel::AddShot(const ShotInfo& shotInfo)
 {
-    m_shotList.push_back(std::make_shared<ShotInfo>(shotInfo));
-    ShowAddedShot(m_shotList.back(), GetStatusFilter());
-    m_userChoices.Added(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
-    m_mediaChoices.Added(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
+    ShowAddedShot(m_loaded.Add(shotInfo), GetStatusFilter());
+    m_userChoices.Added(*ui.cbUsr, tr("All"), m_loaded.All(), m_filterSettings.User);
+    m_mediaChoices.Added(*ui.cbMedia, tr("All"), m_loaded.All(), m_filterSettings.Media);
 }
 
 void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
@@ -238,11 +244,11 @@ void StatusMonitorPanel::AddShot(const std::vector<ShotInfo>& shotList)
     std::vector<ShotListModel::Row> shown;
     for (const ShotInfo& shot : shotList)
     {
-        m_shotList.push_back(std::make_shared<ShotInfo>(shot));
+        const ShotListModel::Row& loaded = m_loaded.Add(shot);
         if (statusFilter != 0 && statusFilter != static_cast<int>(shot.Status))
             continue;
-        m_shotRowMap.emplace(shot.ShotNumber, m_model->rowCount() + static_cast<int>(shown.size()));
-        shown.push_back(m_shotList.back());
+        m_loaded.MapShown(shot.ShotNumber, m_model->ShotCount() + static_cast<int>(shown.size()));
+        shown.push_back(loaded);
     }
     m_model->AddData(std::move(shown));
     UpdateUserList();
@@ -253,14 +259,13 @@ void StatusMonitorPanel::ShowAddedShot(const ShotListModel::Row& shot, int statu
 {
     if (statusFilter != 0 && statusFilter != static_cast<int>(shot->Status))
         return;
-    m_shotRowMap.emplace(shot->ShotNumber, m_model->rowCount());
+    m_loaded.MapShown(shot->ShotNumber, m_model->ShotCount());
     m_model->AddData(shot);
 }
 
 void StatusMonitorPanel::ClearShotList()
 {
-    std::vector<ShotListModel::Row>().swap(m_shotList);
-    m_shotRowMap.clear();
+    m_loaded.Clear();
     m_model->ClearData();
     UpdateUserList();
     UpdateMediaList();
@@ -272,12 +277,14 @@ bool StatusMonitorPanel::SetShotStatus(int shotNum, Trellick::ShotStatus status)
 {
     if (status != ShotStatus::Requested)
         m_forceRequestedShots.erase(shotNum);
-    return ChangeShot(shotNum, [status](ShotInfo& shot) { shot.Status = status; });
+    // The download texts show only while a shot downloads.
+    return ChangeShot(shotNum, ShotListModel::Status, ShotListModel::LeftTime,
+                      [status](ShotInfo& shot) { return Assign(shot.Status, status); });
 }
 
 bool StatusMonitorPanel::GetShotStatus(int shotNum, Trellick::ShotStatus& status)
 {
-    const ShotInfo* pShot = FindListShot(shotNum);
+    const ShotInfo* pShot = m_loaded.Find(shotNum);
     if (pShot == nullptr)
         return false;
     status = pShot->Status;
@@ -286,31 +293,34 @@ bool StatusMonitorPanel::GetShotStatus(int shotNum, Trellick::ShotStatus& status
 
 void StatusMonitorPanel::SetShotPublished(int shotNum, bool isPublished)
 {
-    ChangeShot(shotNum, [isPublished](ShotInfo& shot) { shot.IsPublished = isPublished; });
+    ChangeShot(shotNum, ShotListModel::Publish, ShotListModel::Publish,
+               [isPublished](ShotInfo& shot) { return Assign(shot.IsPublished, isPublished); });
 }
 
 bool StatusMonitorPanel::SetShotDownloadProgress(int shotNum, int totalClips, int downloadedClips, float progress,
                                                  int speed, int remainTime)
 {
-    return ChangeShot(shotNum, [=](ShotInfo& shot) {
-        shot.TotalClips = totalClips;
-        shot.DownloadedClips = downloadedClips;
-        shot.Progress = progress;
-        shot.DownloadSpeed = speed;
-        shot.RemainingTime = remainTime;
+    return ChangeShot(shotNum, ShotListModel::Progress, ShotListModel::LeftTime, [=](ShotInfo& shot) {
+        // Every field is set, whichever changed.
+        return Assign(shot.TotalClips, totalClips) | Assign(shot.DownloadedClips, downloadedClips) |
+               Assign(shot.Progress, progress) | Assign(shot.DownloadSpeed, speed) |
+               Assign(shot.RemainingTime, remainTime);
     });
 }
 
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadata& metadata)
 {
-    ChangeShot(shotNum, [&metadata](ShotInfo& shot) { shot.Metadata = metadata; });
+    ChangeShot(shotNum, ShotListModel::CreateDate, ShotListModel::Memo, [&metadata](ShotInfo& shot) {
+        shot.Metadata = metadata;
+        return true;
+    });
     m_userChoices.Invalidate();
     m_mediaChoices.Invalidate();
 }
 
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadataUpdateInfo& updateInfo)
 {
-    ChangeShot(shotNum, [&updateInfo](ShotInfo& shot) {
+    ChangeShot(shotNum, ShotListModel::CreateDate, ShotListModel::Memo, [&updateInfo](ShotInfo& shot) {
         ShotMetadata& metadata = shot.Metadata;
         metadata.UserClipName = updateInfo.UserClipName;
         metadata.Creator = updateInfo.Creator;
@@ -325,47 +335,34 @@ void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadataUpdat
         metadata.Reporter = updateInfo.Reporter;
         metadata.Purpose = updateInfo.Purpose;
         metadata.Target = updateInfo.Target;
+        return true;
     });
 }
 
 void StatusMonitorPanel::UpdateShotThumbnail(int shotNum, const char* pFileName)
 {
     const std::string path = pFileName != nullptr ? pFileName : "";
-    ChangeShot(shotNum, [&path](ShotInfo& shot) { shot.ThumbnailPath = path; });
+    ChangeShot(shotNum, ShotListModel::Thumbnail, ShotListModel::Thumbnail,
+               [&path](ShotInfo& shot) { return Assign(shot.ThumbnailPath, path); });
 }
 
 // The shown row and the loaded shot share their record; a page that lists a
-// number twice can show another record of it than the first loaded one.
+// number twice can show another record of it than the first loaded one. The
+// columns that show the fields are announced as changed only when a value
+// changed: a service may report the same status of thousands of shots again
+// on every pass.
 template <class Change>
-bool StatusMonitorPanel::ChangeShot(int shotNum, Change change)
+bool StatusMonitorPanel::ChangeShot(int shotNum, int firstColumn, int lastColumn, Change change)
 {
-    ShotInfo* pShot = FindListShot(shotNum);
-    if (pShot != nullptr)
-        change(*pShot);
-    const int row = FindShownRow(shotNum);
+    ShotInfo* pShot = m_loaded.Find(shotNum);
+    const bool changed = pShot != nullptr && change(*pShot);
+    const int row = m_loaded.ShownRow(shotNum, m_model->ShotCount());
     if (row < 0)
         return false;
     ShotInfo& shown = m_model->GetShot(row);
-    if (&shown != pShot)
-        change(shown);
-    m_model->UpdateData(row);
+    if (&shown != pShot ? change(shown) : changed)
+        m_model->ChangedCells(row, firstColumn, lastColumn);
     return true;
-}
-
-StatusMonitorPanel::ShotInfo* StatusMonitorPanel::FindListShot(int shotNum)
-{
-    const auto found =
-        std::find_if(m_shotList.begin(), m_shotList.end(),
-                     [shotNum](const ShotListModel::Row& shot) { return shot->ShotNumber == shotNum; });
-    return found != m_shotList.end() ? found->get() : nullptr;
-}
-
-int StatusMonitorPanel::FindShownRow(int shotNum) const
-{
-    const auto found = m_shotRowMap.find(shotNum);
-    if (found == m_shotRowMap.end() || found->second < 0 || found->second >= m_model->rowCount())
-        return -1;
-    return found->second;
 }
 
 void StatusMonitorPanel::ToSortItemAndOrder(SortOrder sortOrder, ShotSortItem& item, ShotSortOrder& order)
@@ -457,72 +454,22 @@ int StatusMonitorPanel::GetStatusFilter() const
 void StatusMonitorPanel::DisplayShotList(Trellick::ShotStatus status)
 {
     const int statusFilter = static_cast<int>(status);
-    std::vector<ShotListModel::Row> shown = ShownShots(statusFilter);
-    MapShownRows(shown);
+    std::vector<ShotListModel::Row> shown = m_loaded.WithStatus(statusFilter);
+    m_loaded.MapShown(shown);
     m_model->ClearData();
     m_model->AddData(std::move(shown));
     ui.btRefresh->show();
     ui.btRefreshNew->hide();
 }
 
-// Every new record is made before any old one goes, so that none of them
-// takes the place of an old one.
-RecordRenewal::Replaced StatusMonitorPanel::RenewRecords()
-{
-    if (m_shotList.empty())
-        return nullptr;
-    using Indexed = std::pair<const ShotInfo*, size_t>;
-    const auto byRecord = [](const Indexed& a, const Indexed& b) {
-        return std::less<const ShotInfo*>()(a.first, b.first);
-    };
-    std::vector<Indexed> indexOf;
-    indexOf.reserve(m_shotList.size());
-    for (size_t index = 0; index < m_shotList.size(); ++index)
-        indexOf.emplace_back(m_shotList[index].get(), index);
-    std::sort(indexOf.begin(), indexOf.end(), byRecord);
-    std::vector<ShotListModel::Row> renewed;
-    renewed.reserve(m_shotList.size());
-    for (const ShotListModel::Row& shot : m_shotList)
-        renewed.push_back(std::make_shared<ShotInfo>(*shot));
-    m_model->RenewRecords([&](const ShotListModel::Row& row) {
-        const auto found = std::lower_bound(indexOf.begin(), indexOf.end(), Indexed(row.get(), 0), byRecord);
-        // The blank last row is no loaded shot.
-        return found != indexOf.end() && found->first == row.get() ? renewed[found->second] : row;
-    });
-    m_shotList.swap(renewed);
-    auto rowMap = m_shotRowMap;
-    m_shotRowMap.swap(rowMap);
-    return std::make_shared<std::pair<std::vector<ShotListModel::Row>, std::map<int32_t, int32_t>>>(
-        std::move(renewed), std::move(rowMap));
-}
-
-std::vector<ShotListModel::Row> StatusMonitorPanel::ShownShots(int statusFilter) const
-{
-    std::vector<ShotListModel::Row> shown;
-    shown.reserve(statusFilter == 0 ? m_shotList.size() : 0);
-    for (const ShotListModel::Row& shot : m_shotList)
-    {
-        if (statusFilter == 0 || statusFilter == static_cast<int>(shot->Status))
-            shown.push_back(shot);
-    }
-    return shown;
-}
-
-void StatusMonitorPanel::MapShownRows(const std::vector<ShotListModel::Row>& shown)
-{
-    m_shotRowMap.clear();
-    for (size_t row = 0; row < shown.size(); ++row)
-        m_shotRowMap.emplace(shown[row]->ShotNumber, static_cast<int32_t>(row));
-}
-
 void StatusMonitorPanel::UpdateUserList()
 {
-    m_userChoices.Rebuild(*ui.cbUsr, tr("All"), m_shotList, m_filterSettings.User);
+    m_userChoices.Rebuild(*ui.cbUsr, tr("All"), m_loaded.All(), m_filterSettings.User);
 }
 
 void StatusMonitorPanel::UpdateMediaList()
 {
-    m_mediaChoices.Rebuild(*ui.cbMedia, tr("All"), m_shotList, m_filterSettings.Media);
+    m_mediaChoices.Rebuild(*ui.cbMedia, tr("All"), m_loaded.All(), m_filterSettings.Media);
 }
 
 void StatusMonitorPanel::SetGroupBoxToolTip()
@@ -551,14 +498,14 @@ void StatusMonitorPanel::OnHeaderClicked(int section)
 
 void StatusMonitorPanel::SortShotList(ShotListModel::ColumnType column, Trellick::ShotSortOrder order)
 {
-    std::vector<ShotListModel::Row> shown = ShownShots(GetStatusFilter());
+    std::vector<ShotListModel::Row> shown = m_loaded.WithStatus(GetStatusFilter());
     if (shown.empty())
         return;
 
     m_model->SetSortStatus(column, order);
     if (column >= ShotListModel::Status && column <= kMaxDisplayColumn)
         StatusListSorter::Sort(shown, column, order);
-    MapShownRows(shown);
+    m_loaded.MapShown(shown);
     m_model->ClearData();
     m_model->AddData(std::move(shown));
     if (m_totalShotCount > 0 && ui.tblShot->m_isVerticalScrollBarShown)

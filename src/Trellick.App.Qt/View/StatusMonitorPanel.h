@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "Record/ShotMetadata.h"
 #include "Record/ShotMetadataUpdateInfo.h"
 #include "Record/ShotStatus.h"
-#include "RecordRenewal.h"
+#include "View/LoadedShots.h"
 #include "View/PanelBase.h"
 #include "View/ShotChoiceList.h"
 #include "View/ShotListModel.h"
@@ -121,20 +120,10 @@ private:
     void OnVerticalScrollBarShowed(bool isShow);
     void ClearSortArrow();
     void ShowAddedShot(const ShotListModel::Row& shot, int statusFilter);
-    // The loaded shots of the status (every shot for 0) in load order, and the
-    // shot number map of rows shown in that order.
-    std::vector<ShotListModel::Row> ShownShots(int statusFilter) const;
-    void MapShownRows(const std::vector<ShotListModel::Row>& shown);
-    // The loaded shots' records and the shown rows' shot number map made anew
-    // in one pass, shown rows pointing at the new records (see RecordRenewal);
-    // returns the ones replaced.
-    RecordRenewal::Replaced RenewRecords();
     int GetStatusFilter() const;
-    // The list entry of the shot number (null when none) and its shown row (-1 when not shown).
-    ShotInfo* FindListShot(int shotNum);
-    int FindShownRow(int shotNum) const;
+    // change(record) sets the fields and tells whether a value changed.
     template <class Change>
-    bool ChangeShot(int shotNum, Change change);
+    bool ChangeShot(int shotNum, int firstColumn, int lastColumn, Change change);
     static void SetDateWidgets(QCheckBox& check, QDateEdit& edit, bool enabled);
     void SelectSortOrderEntry();
 
@@ -152,11 +141,10 @@ private:
     QMenu* m_contextMenu = nullptr;
     std::string m_groupBoxToolTip;
     int32_t m_totalShotCount = 0;
-    // Every loaded shot in load order; the table shows some of these records.
-    std::vector<ShotListModel::Row> m_shotList;
+    // The table shows some of these records.
+    LoadedShots m_loaded;
     ShotChoiceList m_userChoices{&ShotMetadata::Author};
     ShotChoiceList m_mediaChoices{&ShotMetadata::Media};
-    std::map<int32_t, int32_t> m_shotRowMap;
     Trellick::ShotFilterSettings m_filterSettings;
     std::set<int32_t> m_forceRequestedShots;
     int32_t m_sortColumn = 0;
