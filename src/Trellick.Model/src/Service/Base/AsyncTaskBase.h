@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "Service/WorkSignal.h"
+#include "Service/Base/WorkSignal.h"
 #include "appfw/ComTypes.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/LoggerHelper.h"

@@ -1,4 +1,4 @@
-#include "NetworkServiceBase.h"
+#include "Service/Base/NetworkServiceBase.h"
 
 #include "Trellick/Model/ModelResult.h"
 

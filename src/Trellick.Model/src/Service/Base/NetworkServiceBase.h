@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Service/ServiceBase.h"
+#include "Service/Base/ServiceBase.h"
 #include "Trellick/Model/Service/INetworkService.h"
 #include "Trellick/SDK/NetworkSettings.h"
 

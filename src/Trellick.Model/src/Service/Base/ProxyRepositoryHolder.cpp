@@ -1,4 +1,4 @@
-#include "ProxyRepositoryHolder.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
 
 namespace Trellick::Model::Service {
 

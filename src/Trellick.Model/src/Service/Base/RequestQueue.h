@@ -4,7 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "Service/WorkSignal.h"
+#include "Service/Base/WorkSignal.h"
 
 namespace Trellick::Model::Service {
 

@@ -1,9 +1,9 @@
-#include "ServiceBase.h"
+#include "Service/Base/ServiceBase.h"
 
 #include <chrono>
 #include <system_error>
 
-#include "Service/ThreadName.h"
+#include "Service/Util/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "Service/WorkSignal.h"
+#include "Service/Base/WorkSignal.h"
 #include "Trellick/Model/Service/IService.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
 #include "appfw/Unknown.h"

@@ -1,4 +1,4 @@
-#include "WorkSignal.h"
+#include "Service/Base/WorkSignal.h"
 
 namespace Trellick::Model::Service {
 

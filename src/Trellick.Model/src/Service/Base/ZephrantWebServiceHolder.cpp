@@ -1,4 +1,4 @@
-#include "ZephrantWebServiceHolder.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 
 #include <exception>
 

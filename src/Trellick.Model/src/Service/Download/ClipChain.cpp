@@ -1,4 +1,4 @@
-#include "Service/ClipChain.h"
+#include "Service/Download/ClipChain.h"
 
 #include <strings.h>
 #include <vector>

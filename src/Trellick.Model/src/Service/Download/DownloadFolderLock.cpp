@@ -1,11 +1,11 @@
-#include "Service/DownloadFolderLock.h"
+#include "Service/Download/DownloadFolderLock.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {

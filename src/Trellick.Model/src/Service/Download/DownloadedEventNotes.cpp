@@ -1,10 +1,10 @@
-#include "Service/DownloadedEventNotes.h"
+#include "Service/Download/DownloadedEventNotes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 
 namespace Trellick::Model::Service {
 

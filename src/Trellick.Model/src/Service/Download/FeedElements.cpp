@@ -1,4 +1,4 @@
-#include "FeedElements.h"
+#include "Service/Download/FeedElements.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "ProxyClipDownloader.h"
+#include "Service/Download/ProxyClipDownloader.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -7,10 +7,10 @@
 #include <exception>
 #include <mutex>
 
-#include "Service/Path.h"
-#include "Service/ProxyDownloadManager.h"
-#include "Service/SaveDirectoryCheck.h"
-#include "Service/ShotSuspension.h"
+#include "Service/Util/Path.h"
+#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Util/SaveDirectoryCheck.h"
+#include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "Service/AsyncTaskBase.h"
+#include "Service/Base/AsyncTaskBase.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IProxyShotData.h"

@@ -1,4 +1,4 @@
-#include "ProxyClipDownloader.h"
+#include "Service/Download/ProxyClipDownloader.h"
 
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipElement.h"

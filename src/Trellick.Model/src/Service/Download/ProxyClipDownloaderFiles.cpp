@@ -1,12 +1,12 @@
-#include "ProxyClipDownloader.h"
+#include "Service/Download/ProxyClipDownloader.h"
 
 #include <strings.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "Service/Path.h"
-#include "Service/ProxyDownloadManager.h"
+#include "Service/Util/Path.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/ZephrantUtil.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"

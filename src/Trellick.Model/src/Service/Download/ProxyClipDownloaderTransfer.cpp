@@ -1,4 +1,4 @@
-#include "ProxyClipDownloader.h"
+#include "Service/Download/ProxyClipDownloader.h"
 
 #include <strings.h>
 
@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "Service/Dirve.h"
-#include "Service/ProxyDownloadManager.h"
-#include "Service/ResumeRecord.h"
-#include "Service/SaveDirectoryCheck.h"
-#include "Service/ShotClips.h"
+#include "Service/Util/Dirve.h"
+#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ResumeRecord.h"
+#include "Service/Util/SaveDirectoryCheck.h"
+#include "Service/Media/ShotClips.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"

@@ -11,14 +11,14 @@
 #include <tuple>
 #include <vector>
 
-#include "Service/ClipDownloadRequest.h"
-#include "Service/DownloadFolderLock.h"
-#include "Service/NetworkServiceBase.h"
-#include "Service/ProxyClipDownloader.h"
-#include "Service/ProxyRepositoryHolder.h"
-#include "Service/RequestQueue.h"
-#include "Service/ShotDownloadRequest.h"
-#include "Service/ZephrantWebServiceHolder.h"
+#include "Service/Download/ClipDownloadRequest.h"
+#include "Service/Download/DownloadFolderLock.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Download/ProxyClipDownloader.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Download/ShotDownloadRequest.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"

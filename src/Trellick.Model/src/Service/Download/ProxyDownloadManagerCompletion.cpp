@@ -1,4 +1,4 @@
-#include "ProxyDownloadManager.h"
+#include "Service/Download/ProxyDownloadManager.h"
 
 #include <chrono>
 #include <exception>
@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "Service/ClipChain.h"
-#include "Service/DownloadedEventNotes.h"
-#include "Service/FeedElements.h"
-#include "Service/ModelUtil.h"
-#include "Service/Path.h"
-#include "Service/ShotSuspension.h"
+#include "Service/Download/ClipChain.h"
+#include "Service/Download/DownloadedEventNotes.h"
+#include "Service/Download/FeedElements.h"
+#include "Service/Util/ModelUtil.h"
+#include "Service/Util/Path.h"
+#include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"

@@ -1,4 +1,4 @@
-#include "ProxyDownloadManager.h"
+#include "Service/Download/ProxyDownloadManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 

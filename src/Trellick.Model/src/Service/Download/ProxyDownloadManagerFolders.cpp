@@ -1,7 +1,7 @@
-#include "ProxyDownloadManager.h"
+#include "Service/Download/ProxyDownloadManager.h"
 
-#include "Service/ModelUtil.h"
-#include "Service/Path.h"
+#include "Service/Util/ModelUtil.h"
+#include "Service/Util/Path.h"
 #include "util/String.h"
 
 // The names of the levels of a shot's folder below the download directory.

@@ -1,10 +1,10 @@
-#include "ProxyDownloadManager.h"
+#include "Service/Download/ProxyDownloadManager.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "Service/FeedElements.h"
+#include "Service/Download/FeedElements.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipEntryElement.h"

@@ -1,4 +1,4 @@
-#include "ProxyDownloadManager.h"
+#include "Service/Download/ProxyDownloadManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Service/ClipChain.h"
-#include "Service/FeedElements.h"
-#include "Service/ShotEntryVisitor.h"
-#include "Service/ShotSuspension.h"
-#include "Service/ThreadName.h"
+#include "Service/Download/ClipChain.h"
+#include "Service/Download/FeedElements.h"
+#include "Service/Download/ShotEntryVisitor.h"
+#include "Service/Download/ShotSuspension.h"
+#include "Service/Util/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipContentElement.h"

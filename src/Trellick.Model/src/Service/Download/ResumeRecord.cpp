@@ -1,11 +1,11 @@
-#include "Service/ResumeRecord.h"
+#include "Service/Download/ResumeRecord.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 
 namespace Trellick::Model::Service {
 

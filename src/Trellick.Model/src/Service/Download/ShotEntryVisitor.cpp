@@ -1,4 +1,4 @@
-#include "Service/ShotEntryVisitor.h"
+#include "Service/Download/ShotEntryVisitor.h"
 
 namespace Trellick::Model::Service {
 

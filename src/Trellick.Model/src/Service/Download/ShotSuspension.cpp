@@ -1,4 +1,4 @@
-#include "Service/ShotSuspension.h"
+#include "Service/Download/ShotSuspension.h"
 
 #include "comptr.h"
 

@@ -1,9 +1,9 @@
-#include "FfmpegRunner.h"
+#include "Service/Media/FfmpegRunner.h"
 
 #include <QFileInfo>
 #include <exception>
 
-#include "Service/SaveDirectoryCheck.h"
+#include "Service/Util/SaveDirectoryCheck.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 

@@ -1,4 +1,4 @@
-#include "Service/OutputJournal.h"
+#include "Service/Media/OutputJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <cstring>
 
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 
 namespace Trellick::Model::Service {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Service/WorkFolder.h"
+#include "Service/Media/WorkFolder.h"
 #include "appfw/ComTypes.h"
 
 namespace Trellick::Model::Service {

@@ -1,4 +1,4 @@
-#include "ProxyCombineManager.h"
+#include "Service/Media/ProxyCombineManager.h"
 
 #include <chrono>
 #include <deque>
@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "Repository/ProxyDownloadShotData.h"
-#include "Service/OutputJournal.h"
-#include "Service/Path.h"
-#include "Service/ProxyShotCombiner.h"
-#include "Service/WorkFolder.h"
+#include "Service/Media/OutputJournal.h"
+#include "Service/Util/Path.h"
+#include "Service/Media/ProxyShotCombiner.h"
+#include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 

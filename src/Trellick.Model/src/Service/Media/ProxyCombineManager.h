@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Service/NetworkServiceBase.h"
-#include "Service/ProxyRepositoryHolder.h"
-#include "Service/RequestQueue.h"
-#include "Service/ShotCombineRequest.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Media/ShotCombineRequest.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyCombineManager.h"
 #include "comptr.h"

@@ -1,4 +1,4 @@
-#include "ProxyShotCombiner.h"
+#include "Service/Media/ProxyShotCombiner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Repository/ProxyDownloadShotData.h"
-#include "Service/FfmpegRunner.h"
-#include "Service/OutputJournal.h"
-#include "Service/Path.h"
-#include "Service/ProxyCombineManager.h"
-#include "Service/ShotClips.h"
-#include "Service/WorkFolder.h"
+#include "Service/Media/FfmpegRunner.h"
+#include "Service/Media/OutputJournal.h"
+#include "Service/Util/Path.h"
+#include "Service/Media/ProxyCombineManager.h"
+#include "Service/Media/ShotClips.h"
+#include "Service/Media/WorkFolder.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Service/AsyncTaskBase.h"
+#include "Service/Base/AsyncTaskBase.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 

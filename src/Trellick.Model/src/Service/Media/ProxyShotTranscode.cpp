@@ -1,4 +1,4 @@
-#include "ProxyShotTranscode.h"
+#include "Service/Media/ProxyShotTranscode.h"
 
 #include <sys/stat.h>
 
@@ -10,14 +10,14 @@
 
 #include "Repository/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
-#include "Service/Dirve.h"
-#include "Service/FfmpegRunner.h"
-#include "Service/OutputJournal.h"
-#include "Service/Path.h"
-#include "Service/ProxyTranscodeManager.h"
-#include "Service/ShotClips.h"
-#include "Service/TranscodeFfmpegRunner.h"
-#include "Service/WorkFolder.h"
+#include "Service/Util/Dirve.h"
+#include "Service/Media/FfmpegRunner.h"
+#include "Service/Media/OutputJournal.h"
+#include "Service/Util/Path.h"
+#include "Service/Media/ProxyTranscodeManager.h"
+#include "Service/Media/ShotClips.h"
+#include "Service/Media/TranscodeFfmpegRunner.h"
+#include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Service/AsyncTaskBase.h"
-#include "Service/OutputJournal.h"
-#include "Service/WorkFolder.h"
+#include "Service/Base/AsyncTaskBase.h"
+#include "Service/Media/OutputJournal.h"
+#include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 #include "Trellick/Model/Service/ProxyTranscodeSettings.h"

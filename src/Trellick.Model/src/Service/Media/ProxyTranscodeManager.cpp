@@ -1,4 +1,4 @@
-#include "ProxyTranscodeManager.h"
+#include "Service/Media/ProxyTranscodeManager.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -6,9 +6,9 @@
 
 #include "ServiceContainer.h"
 #include "Repository/ProxyDownloadShotData.h"
-#include "Service/OutputJournal.h"
-#include "Service/ProxyShotTranscode.h"
-#include "Service/WorkFolder.h"
+#include "Service/Media/OutputJournal.h"
+#include "Service/Media/ProxyShotTranscode.h"
+#include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/ProxyDownloadShotDataProperty.h"
 #include "comptr.h"

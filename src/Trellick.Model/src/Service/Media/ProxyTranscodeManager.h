@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Service/NetworkServiceBase.h"
-#include "Service/ProxyRepositoryHolder.h"
-#include "Service/RequestQueue.h"
-#include "Service/ShotTranscodeRequest.h"
-#include "Service/WorkFolder.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Media/ShotTranscodeRequest.h"
+#include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyTranscodeManager.h"
 

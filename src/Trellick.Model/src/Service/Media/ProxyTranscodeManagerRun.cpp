@@ -1,4 +1,4 @@
-#include "ProxyTranscodeManager.h"
+#include "Service/Media/ProxyTranscodeManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Repository/ProxyDownloadShotData.h"
-#include "Service/ProxyShotTranscode.h"
-#include "Service/ThreadName.h"
+#include "Service/Media/ProxyShotTranscode.h"
+#include "Service/Util/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
 

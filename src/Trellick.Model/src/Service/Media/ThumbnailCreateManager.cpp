@@ -1,4 +1,4 @@
-#include "ThumbnailCreateManager.h"
+#include "Service/Media/ThumbnailCreateManager.h"
 
 #include <chrono>
 #include <deque>
@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "Service/ThumbnailCreator.h"
+#include "Service/Media/ThumbnailCreator.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"

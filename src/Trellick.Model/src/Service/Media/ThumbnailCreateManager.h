@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Service/NetworkServiceBase.h"
-#include "Service/RequestQueue.h"
-#include "Service/ThumbnailCreateRequest.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Media/ThumbnailCreateRequest.h"
 #include "Trellick/Model/Service/IThumbnailCreateManager.h"
 
 namespace Trellick::Model::Service {

@@ -1,11 +1,11 @@
-#include "ThumbnailCreator.h"
+#include "Service/Media/ThumbnailCreator.h"
 
 #include <exception>
 #include <memory>
 #include <vector>
 
-#include "Service/Path.h"
-#include "Service/ThumbnailCreateManager.h"
+#include "Service/Util/Path.h"
+#include "Service/Media/ThumbnailCreateManager.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "appfw/ComTypes.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Service/AsyncTaskBase.h"
+#include "Service/Base/AsyncTaskBase.h"
 
 namespace Trellick::Model::Service {
 

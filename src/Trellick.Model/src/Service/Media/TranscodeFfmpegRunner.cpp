@@ -1,6 +1,6 @@
-#include "TranscodeFfmpegRunner.h"
+#include "Service/Media/TranscodeFfmpegRunner.h"
 
-#include "Service/FfmpegRunner.h"
+#include "Service/Media/FfmpegRunner.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 

@@ -1,9 +1,9 @@
-#include "Service/WorkFolder.h"
+#include "Service/Media/WorkFolder.h"
 
 #include <QDir>
 #include <exception>
 
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 #include "ServiceContainer.h"
 
 namespace Trellick::Model::Service {

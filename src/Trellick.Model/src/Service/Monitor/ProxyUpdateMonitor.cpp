@@ -1,12 +1,12 @@
-#include "ProxyUpdateMonitor.h"
+#include "Service/Monitor/ProxyUpdateMonitor.h"
 
 #include <chrono>
 #include <ctime>
 #include <new>
 #include <string>
 
-#include "Service/ModelUtil.h"
-#include "Service/ShotEntryVisitor.h"
+#include "Service/Util/ModelUtil.h"
+#include "Service/Download/ShotEntryVisitor.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "comptr.h"

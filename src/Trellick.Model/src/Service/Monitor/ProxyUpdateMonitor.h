@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Service/NetworkServiceBase.h"
-#include "Service/ZephrantWebServiceHolder.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Repository/DateTimeOffset.h"
 #include "Trellick/Model/Service/IProxyUpdateMonitor.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"

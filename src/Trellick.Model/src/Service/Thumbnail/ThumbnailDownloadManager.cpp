@@ -1,4 +1,4 @@
-#include "ThumbnailDownloadManager.h"
+#include "Service/Thumbnail/ThumbnailDownloadManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,10 +11,10 @@
 #include <system_error>
 #include <vector>
 
-#include "Service/Path.h"
-#include "Service/ThumbnailDownloader.h"
+#include "Service/Util/Path.h"
+#include "Service/Thumbnail/ThumbnailDownloader.h"
 #include "Service/ZephrantUtil.h"
-#include "Service/ModelUtil.h"
+#include "Service/Util/ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 

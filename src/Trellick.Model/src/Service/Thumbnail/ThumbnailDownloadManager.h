@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "Service/NetworkServiceBase.h"
-#include "Service/RequestQueue.h"
-#include "Service/ThumbnailDownloadRequest.h"
-#include "Service/ZephrantWebServiceHolder.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Thumbnail/ThumbnailDownloadRequest.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Service/IThumbnailDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 

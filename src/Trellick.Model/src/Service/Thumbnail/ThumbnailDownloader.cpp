@@ -1,4 +1,4 @@
-#include "ThumbnailDownloader.h"
+#include "Service/Thumbnail/ThumbnailDownloader.h"
 
 #include <chrono>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "Service/ThumbnailDownloadManager.h"
+#include "Service/Thumbnail/ThumbnailDownloadManager.h"
 #include "ServiceContainer.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "appfw/ErrorInfoHelper.h"

@@ -1,8 +1,8 @@
-#include "ProxyFileUploader.h"
+#include "Service/Upload/ProxyFileUploader.h"
 
 #include <exception>
 
-#include "Service/ProxyUploadManager.h"
+#include "Service/Upload/ProxyUploadManager.h"
 #include "Trellick/SDK/IFileUploader.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "comptr.h"

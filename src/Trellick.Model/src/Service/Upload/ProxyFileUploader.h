@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "Service/AsyncTaskBase.h"
+#include "Service/Base/AsyncTaskBase.h"
 #include "Trellick/SDK/IWebService.h"
 
 namespace Trellick::Model::Service {

@@ -1,11 +1,11 @@
-#include "ProxyUploadManager.h"
+#include "Service/Upload/ProxyUploadManager.h"
 
 #include <chrono>
 #include <deque>
 #include <list>
 #include <thread>
 
-#include "Service/ProxyFileUploader.h"
+#include "Service/Upload/ProxyFileUploader.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 

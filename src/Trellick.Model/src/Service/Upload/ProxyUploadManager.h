@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Service/NetworkServiceBase.h"
-#include "Service/ProxyUploadRequest.h"
-#include "Service/RequestQueue.h"
-#include "Service/ZephrantWebServiceHolder.h"
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Upload/ProxyUploadRequest.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Service/IProxyUploadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 

@@ -1,4 +1,4 @@
-#include "Dirve.h"
+#include "Service/Util/Dirve.h"
 
 #include <errno.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "ModelUtil.h"
+#include "Service/Util/ModelUtil.h"
 
 #include <cerrno>
 #include <climits>

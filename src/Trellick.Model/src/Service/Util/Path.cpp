@@ -1,4 +1,4 @@
-#include "Path.h"
+#include "Service/Util/Path.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "Service/SaveDirectoryCheck.h"
+#include "Service/Util/SaveDirectoryCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "Service/Dirve.h"
-#include "Service/Path.h"
+#include "Service/Util/Dirve.h"
+#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {

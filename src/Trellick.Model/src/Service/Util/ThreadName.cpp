@@ -1,4 +1,4 @@
-#include "ThreadName.h"
+#include "Service/Util/ThreadName.h"
 
 #include <pthread.h>
 
