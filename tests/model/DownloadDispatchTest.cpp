@@ -521,6 +521,49 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
 }
 
+// A clip that fails on its own waits a check interval (a second here), then
+// twice that, before it is tried again; the slot serves the shot's other clip
+// meanwhile, and a new request of the shot tries the clip again.
+TEST_F(DownloadDispatchTest, AClipThatKeepsFailingWaitsLongerEachTime)
+{
+    Configure(m_url, 1);
+    const long long shotId = AddShotRow(90040, 2);
+    const long long failing = Clips(shotId)[0]->Id();
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> runs;
+    auto runCount = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runs.size();
+    };
+    m_pManager->SetScript([&](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        if (downloader.GetRequestedClipId() != failing)
+        {
+            downloader.MarkDownloaded(1000);
+            return S_OK;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        runs.push_back(std::chrono::steady_clock::now());
+        return E_FAIL;
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90040, true, false));
+    ASSERT_TRUE(WaitFor([&] { return runCount() >= 3; }, std::chrono::seconds(60)));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        EXPECT_GE(duration_cast<milliseconds>(runs[1] - runs[0]).count(), 1000);
+        EXPECT_GE(duration_cast<milliseconds>(runs[2] - runs[1]).count(), 2000);
+    }
+    EXPECT_EQ(ClipStatus::Downloaded, Clips(shotId)[1]->Status());
+    EXPECT_NE(ShotStatus::Downloaded, Shot(shotId)->Status());
+
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90040, false, false));
+    EXPECT_TRUE(WaitFor([&] { return runCount() >= 4; }));
+}
+
 // With nothing to start the service thread sleeps (cycles of 100 ms would
 // wake it twenty times in two seconds), also while a shot waits for its
 // clips (looked at once per check interval, a second here); a request wakes it.

@@ -279,6 +279,8 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
     }
 
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
+    // A new request tries the shot's failed clips at once.
+    m_clipRetries.ClearShot(shotId);
     m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Service/Download/ClipDownloadRequest.h"
+#include "Service/Download/ClipRetryPauses.h"
 #include "Service/Download/DownloadFolderLock.h"
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Download/ProxyClipDownloader.h"
@@ -129,9 +130,9 @@ protected:
     // Acts on the result of a clip download that has finished, in a cycle or
     // when the service thread stops.
     void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
-    // Asks for the shot's clips that are not on disk again after the check
-    // interval of the waiting-for-clips queue.
-    void RetryLater(long long shotId);
+    // Asks for the shot's clips that are not on disk again once the failed
+    // clip's pause is over.
+    void RetryLater(long long shotId, long long clipId);
 
     // Completion, on the service thread.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
@@ -268,6 +269,9 @@ private:
     std::set<long long> m_forcedShots;
     // Time of the last look at the waiting-for-clips queue; service thread only.
     std::chrono::steady_clock::time_point m_lastClipsCheck;
+    // Clips that failed on their own wait here before their shot is asked
+    // for again; cleared at each run's start.
+    ClipRetryPauses m_clipRetries;
     // Why the download folder takes no files (S_OK while it does), the shots
     // whose clips failed on it, and the time of the last look; service thread only.
     HRESULT m_folderProblem = S_OK;

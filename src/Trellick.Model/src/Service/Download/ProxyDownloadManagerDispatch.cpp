@@ -57,6 +57,7 @@ ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name
 HRESULT ProxyDownloadManager::OnRun()
 {
     m_progress.clear();
+    m_clipRetries.Clear();
     m_lastClipsCheck = std::chrono::steady_clock::now();
 
     ClipDownloaderPool pool;
@@ -155,12 +156,18 @@ void ProxyDownloadManager::CheckWaitingForClips()
         return;
 
     IProxyRepository* pRepository = m_repository.Get();
+    const auto now = std::chrono::steady_clock::now();
     std::vector<ShotDownloadRequest> kept;
     ShotDownloadRequest request;
     while (m_waitingClipsRequests.GetRequest(request))
     {
         if (IsStopRequested())
             break;
+        if (m_clipRetries.DueAt(request.key) > now)
+        {
+            kept.push_back(request);
+            continue;
+        }
         ComPtr<IProxyShotData> shot;
         ComPtr<IRepositoryDataList> clips;
         if (pRepository->GetShot(request.key, &shot) != S_OK || !shot ||
@@ -283,12 +290,14 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
     const HRESULT result = downloader.GetResult();
     const ProxyClipDownloader::State state = downloader.GetState();
     const long long shotId = state.shotId >= 0 ? state.shotId : request.shotId;
+    const long long clipId = state.clipId >= 0 ? state.clipId : request.clipId;
     const bool storageLess = result == MODEL_E_STORAGE_LESS;
     const bool network = IsNetworkFailure(result);
     const bool database = IsDatabaseFailure(result);
 
     if (result == S_OK)
     {
+        m_clipRetries.Succeeded(clipId);
         // A forced request of the shot will download this clip again.
         if (!atStop && !IsForcedRequestPending(shotId) && FAILED(UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d), Clip=%lld(%d)", shotId,
@@ -326,15 +335,17 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
     if (m_repository.Get()->GetShot(shotId, &shot) == S_OK && shot && shot->SuspendFlag())
         NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
     else
-        RetryLater(shotId);
+        RetryLater(shotId, clipId);
 }
 
-void ProxyDownloadManager::RetryLater(long long shotId)
+void ProxyDownloadManager::RetryLater(long long shotId, long long clipId)
 {
-    // A clip that failed on its own (its file list named no file that is
-    // fetched, its document did not read) would leave its shot downloading
-    // for ever: the shot waits with those whose clips are not all there, and
-    // after the check interval its clips that are not on disk are asked for again.
+    // A clip that failed on its own (its transfer gave up, its document did
+    // not read) would leave its shot downloading for ever: the shot waits with
+    // those whose clips are not all there, and once the clip's pause is over
+    // its clips that are not on disk are asked for again.
+    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval);
     ComPtr<IRepositoryDataList> clips;
     const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
     m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
