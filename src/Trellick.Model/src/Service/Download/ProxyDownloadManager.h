@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -202,9 +203,11 @@ private:
     void SetForcedRequestPending(long long shotId, bool pending);
     bool IsForcedRequestPending(long long shotId);
 
-    // One page of the whole shot list: S_OK, S_FALSE when the stop flag is set,
-    // else the request's failure (logged).
-    HRESULT ReadShotListPage(int page, bool& hasNext, ComPtr<Trellick::SDK::IDataElementList>& shots);
+    // Reads the whole shot list page by page, entry by entry, handing each
+    // entry to onEntry: S_OK reads on, another answer ends the walk with it.
+    // S_FALSE once the stop flag is seen (no page is begun after it, and a
+    // wait for a page that another reader fetches ends); a failed read's code (logged).
+    HRESULT WalkShotList(const std::function<HRESULT(Trellick::SDK::IShotEntryElement*)>& onEntry);
     // How the registration of one shot entry ended.
     enum class EntryOutcome
     {

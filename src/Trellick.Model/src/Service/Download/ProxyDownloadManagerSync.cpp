@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
+#include "Trellick/SDK/IShotFeedReader.h"
 
 // The shot monitor thread: the service's shot list registered in the
 // repository, the requests waiting for their shot's registration and the
@@ -43,35 +45,8 @@ constexpr auto kServeAtMostEvery = std::chrono::milliseconds(kMonitorPauseMs);
 // service fails, and the walk ends.
 constexpr int kClipListFailuresEndingWalk = 3;
 constexpr int kMinimumRegistrationMisses = 3;
-
-// Whether a page of the shot list brings a shot that this walk has not read
-// yet; notes its titles in seen.
-bool BringsNewShots(IDataElementList* pShots, std::set<std::string>& seen)
-{
-    bool news = false;
-    for (int i = 0; pShots != nullptr && i < pShots->GetElementCount(); ++i)
-    {
-        ComPtr<IShotEntryElement> entry =
-            FeedElements::ElementAt<IShotEntryElement>(pShots, i, Trellick::SDK::IID_IShotEntryElement);
-        if (entry && seen.insert(entry->GetTitle()).second)
-            news = true;
-    }
-    return news;
-}
-
-// Whether the walk reads the page after page: hasNext, unless the page brings
-// nothing new.
-bool LeadsOn(appfw::logging::LoggerHelper& log, int page, IDataElementList* pShots, std::set<std::string>& seen,
-             bool hasNext)
-{
-    // The pages are asked for by number while the service says that one
-    // follows; a page that brings no shot this walk has not read (an empty
-    // one, or one read before) means that its pages loop back.
-    if (BringsNewShots(pShots, seen) || !hasNext)
-        return hasNext;
-    LOG_WARN(log, "Shot list page brings nothing new; the pages that it says follow are not read. : Page=%d", page);
-    return false;
-}
+// An entry handler's answer that ends a walk of the shot list as a success.
+constexpr HRESULT kAllFound = 2;
 
 // The global shot id of a shot entry's clip, as a log line shows it; "" without one.
 std::string GlobalShotIdOf(IShotEntryElement* pEntry)
@@ -145,79 +120,96 @@ void ProxyDownloadManager::ShotMonitorThreadProc()
     }
 }
 
-HRESULT ProxyDownloadManager::ReadShotListPage(int page, bool& hasNext, ComPtr<IDataElementList>& shots)
+HRESULT ProxyDownloadManager::WalkShotList(const std::function<HRESULT(IShotEntryElement*)>& onEntry)
 {
-    if (IsStopRequested())
-        return S_FALSE;
-    // One page at a time, so that the memory used does not grow with the list.
-    ComPtr<appfw::IErrorInfo> pError;
-    const HRESULT hr = m_webService.Get()->GetShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                       Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None,
-                                                       &hasNext, nullptr, &shots, &pError);
-    if (FAILED(hr))
+    HRESULT hr = S_OK;
+    ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(m_webService.Get(), hr);
+    if (!pReader)
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-        LogFailureReason(pError);
         return hr;
     }
-    return S_OK;
+    // The pages are asked for by number while the service says that one
+    // follows; a page that brings no shot this walk has not read (an empty
+    // one, or one read before) means that its pages loop back.
+    std::set<std::string> seen;
+    for (int page = 1;; ++page)
+    {
+        if (IsStopRequested())
+            return S_FALSE;
+        HRESULT ended = S_OK;
+        bool news = false;
+        // One page at a time and entry by entry: no list of the page's entries is held.
+        ShotEntryVisitor visitor([&](IShotEntryElement* pEntry) {
+            if (seen.insert(pEntry->GetTitle()).second)
+                news = true;
+            ended = onEntry(pEntry);
+            return ended == S_OK ? S_OK : S_FALSE;
+        }, [this] { return IsStopRequested(); });
+        bool hasNext = false;
+        ComPtr<appfw::IErrorInfo> pError;
+        hr = pReader->ReadShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
+                                   Trellick::SDK::SortOrder::None, &visitor, &hasNext, nullptr, &pError);
+        if (ended != S_OK)
+            return ended;
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
+            LogFailureReason(pError);
+            return hr;
+        }
+        if (IsStopRequested())
+            return S_FALSE;
+        if (!hasNext)
+            return S_OK;
+        if (!news)
+        {
+            LOG_WARN(m_log, "Shot list page brings nothing new; the pages that it says follow are not read. : Page=%d",
+                     page);
+            return S_OK;
+        }
+    }
 }
 
 HRESULT ProxyDownloadManager::UpdateShotList()
 {
     int entriesSeen = 0;
     int clipListFailures = 0;
-    std::set<std::string> seen;
     // The monitor's cycle has just served them.
     auto lastServed = std::chrono::steady_clock::now();
-    for (int page = 1;; ++page)
-    {
-        bool hasNext = false;
-        ComPtr<IDataElementList> shots;
-        HRESULT hr = ReadShotListPage(page, hasNext, shots);
-        if (hr != S_OK)
-            return hr;
-        hasNext = LeadsOn(m_log, page, shots, seen, hasNext);
-
-        for (int i = 0; shots && i < shots->GetElementCount(); ++i, ++entriesSeen)
+    return WalkShotList([&](IShotEntryElement* pEntry) {
+        if (IsStopRequested())
+            return S_FALSE;
+        if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
+            std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
         {
-            if (IsStopRequested())
-                return S_FALSE;
-            if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
-                std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
-            {
-                if (m_waitingRegistrationRequests.GetCount() > 0)
-                    ProcessWaitingShotDownload();
-                if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
-                    LOG_WARN(m_log, "Failed to request auto download shot.");
-                lastServed = std::chrono::steady_clock::now();
-            }
-
-            ComPtr<IShotEntryElement> entry =
-                FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
-            if (!entry)
-                continue;
-            int number = 0;
-            if (!FeedElements::ReadNumber(entry->GetTitle(), number))
-            {
-                // The entry's id and global shot id name the shot its title does not.
-                LOG_WARN(m_log,
-                         "Shot entry without a shot number is passed over. : Title=%s, Id=%s, GlobalShotID=%s",
-                         FeedElements::ShownTitle(entry->GetTitle()).c_str(),
-                         FeedElements::ShownId(entry->GetID()).c_str(), GlobalShotIdOf(entry).c_str());
-                continue;
-            }
-            const EntryOutcome outcome = RegisterEntry(entry, entry->GetTitle(), false, hr);
-            if (outcome == EntryOutcome::Stopped)
-                return S_FALSE;
-            if (outcome == EntryOutcome::Registered)
-                clipListFailures = 0;
-            else if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
-                return hr;
+            if (m_waitingRegistrationRequests.GetCount() > 0)
+                ProcessWaitingShotDownload();
+            if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
+                LOG_WARN(m_log, "Failed to request auto download shot.");
+            lastServed = std::chrono::steady_clock::now();
         }
-        if (!hasNext)
+        ++entriesSeen;
+
+        int number = 0;
+        if (!FeedElements::ReadNumber(pEntry->GetTitle(), number))
+        {
+            // The entry's id and global shot id name the shot its title does not.
+            LOG_WARN(m_log, "Shot entry without a shot number is passed over. : Title=%s, Id=%s, GlobalShotID=%s",
+                     FeedElements::ShownTitle(pEntry->GetTitle()).c_str(),
+                     FeedElements::ShownId(pEntry->GetID()).c_str(), GlobalShotIdOf(pEntry).c_str());
             return S_OK;
-    }
+        }
+        HRESULT hr = S_OK;
+        const EntryOutcome outcome = RegisterEntry(pEntry, pEntry->GetTitle(), false, hr);
+        if (outcome == EntryOutcome::Stopped)
+            return S_FALSE;
+        if (outcome == EntryOutcome::Registered)
+            clipListFailures = 0;
+        else if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
+            return hr;
+        return S_OK;
+    });
 }
 
 ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntryElement* pEntry,
@@ -392,48 +384,33 @@ void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
 HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
     int clipListFailures = 0;
-    std::set<std::string> seen;
-    for (int page = 1;; ++page)
-    {
-        bool hasNext = false;
-        ComPtr<IDataElementList> shots;
-        HRESULT hr = ReadShotListPage(page, hasNext, shots);
-        if (hr != S_OK)
-            return hr;
-        hasNext = LeadsOn(m_log, page, shots, seen, hasNext);
-        for (int i = 0; shots && i < shots->GetElementCount(); ++i)
-        {
-            if (IsStopRequested())
-                return S_FALSE;
-            if (requests.empty())
-                return S_OK;
-            ComPtr<IShotEntryElement> entry =
-                FeedElements::ElementAt<IShotEntryElement>(shots, i, Trellick::SDK::IID_IShotEntryElement);
-            if (!entry)
-                continue;
-            const std::string title = entry->GetTitle();
-            int number = 0;
-            if (!FeedElements::ReadNumber(title.c_str(), number))
-                continue;
-            const auto found = std::find_if(requests.begin(), requests.end(),
-                                            [&](const ShotDownloadRequest& r) { return r.key == number; });
-            if (found == requests.end())
-                continue;
-            // One shot's clip list that cannot be read passes that shot over;
-            // as in the walk of the whole list, a few in a row end the walk.
-            const EntryOutcome outcome = RegisterEntry(entry, std::to_string(found->key), true, hr);
-            if (outcome == EntryOutcome::Stopped || outcome == EntryOutcome::ClipFailed)
-                return S_FALSE;
-            if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
-                return hr;
-            if (outcome != EntryOutcome::Registered)
-                continue;
-            clipListFailures = 0;
-            requests.erase(found);
-        }
-        if (!hasNext)
+    const HRESULT hr = WalkShotList([&](IShotEntryElement* pEntry) {
+        if (IsStopRequested())
+            return S_FALSE;
+        if (requests.empty())
+            return kAllFound;
+        int number = 0;
+        if (!FeedElements::ReadNumber(pEntry->GetTitle(), number))
             return S_OK;
-    }
+        const auto found = std::find_if(requests.begin(), requests.end(),
+                                        [&](const ShotDownloadRequest& r) { return r.key == number; });
+        if (found == requests.end())
+            return S_OK;
+        // One shot's clip list that cannot be read passes that shot over;
+        // as in the walk of the whole list, a few in a row end the walk.
+        HRESULT failure = S_OK;
+        const EntryOutcome outcome = RegisterEntry(pEntry, std::to_string(found->key), true, failure);
+        if (outcome == EntryOutcome::Stopped || outcome == EntryOutcome::ClipFailed)
+            return S_FALSE;
+        if (outcome == EntryOutcome::ClipListFailed && ++clipListFailures >= kClipListFailuresEndingWalk)
+            return failure;
+        if (outcome != EntryOutcome::Registered)
+            return S_OK;
+        clipListFailures = 0;
+        requests.erase(found);
+        return S_OK;
+    });
+    return hr == kAllFound ? S_OK : hr;
 }
 
 HRESULT ProxyDownloadManager::ProcessAutoDownload()
