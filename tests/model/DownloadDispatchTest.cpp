@@ -246,33 +246,6 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     EXPECT_EQ(0, waiting[1].clipCount);
 }
 
-TEST(DownloadProgressAggregation, ExampleAndAllIdleShot)
-{
-    ProxyDownloadManager::ClipProgressMap clips;
-    clips[11] = {1.0f, 50000000, 50000000, 0, 1, 0};
-    clips[12] = {0.5f, 80000000, 40000000, 40000000, 1000000, 20};
-    clips[13] = {0.0f, 0, 0, 0, -1, -1};
-    const ProxyDownloadProgress example = ProxyDownloadManager::AggregateProgress(clips);
-    EXPECT_EQ(3, example.clipCount);
-    EXPECT_EQ(1, example.downloadedClipCount);
-    EXPECT_FLOAT_EQ(0.5f, example.progress);
-    EXPECT_EQ(4000000, example.bytesPerSecond);
-    EXPECT_EQ(120, example.remainSeconds);
-
-    ProxyDownloadManager::ClipProgressMap idle;
-    idle[1] = {0.0f, 0, 0, 0, 300, 7};
-    idle[2] = {0.0f, 0, 0, 0, -1, 5};
-    const ProxyDownloadProgress starting = ProxyDownloadManager::AggregateProgress(idle);
-    EXPECT_EQ(0, starting.downloadedClipCount);
-    EXPECT_EQ(300 * 8, starting.bytesPerSecond); // plain sums, negatives as 0
-    EXPECT_EQ(12, starting.remainSeconds);
-
-    ProxyDownloadManager::ClipProgressMap huge;
-    huge[1] = {0.5f, 1, 1, 1, 1, 2000000000};
-    huge[2] = {0.5f, 1, 1, 1, 1, 2000000000};
-    EXPECT_EQ(INT_MAX, ProxyDownloadManager::AggregateProgress(huge).remainSeconds);
-}
-
 TEST_F(DownloadDispatchTest, ProgressEventsAggregateTheRunningClips)
 {
     m_pManager->SetScript([this](ScriptedClipDownloader& downloader) {

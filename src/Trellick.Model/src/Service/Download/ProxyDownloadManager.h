@@ -20,6 +20,7 @@
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/RequestQueue.h"
 #include "Service/Download/ShotDownloadRequest.h"
+#include "Service/Download/ShotProgress.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
@@ -45,8 +46,7 @@ class ProxyDownloadManager : public NetworkServiceBase,
                              public IZephrantWebServiceSetter
 {
 public:
-    // Progress of each clip of a shot being downloaded, by clip Id.
-    using ClipProgressMap = std::map<long long, ProxyClipDownloader::DownloadProgress>;
+    using ClipProgressMap = ShotProgress::ClipMap;
 
     ProxyDownloadManager();
     ~ProxyDownloadManager() override;
@@ -92,8 +92,6 @@ public:
     static const char* ToDownloadStatusString(DownloadStatus status);
     // The shot number at the end of a Shot row's name; -1 for a name of another form.
     static int ShotNumberOf(Trellick::Model::Repository::IProxyShotData* pShot);
-    // The shot progress summed over its clips' progress records.
-    static ProxyDownloadProgress AggregateProgress(const ClipProgressMap& clips);
 
     // The request queues' lengths, for tests and benchmarks.
     int GetWaitingRegistrationCount() { return m_waitingRegistrationRequests.GetCount(); }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "Service/Download/ShotProgress.h"
 #include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
@@ -40,11 +40,6 @@ ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
     if (FAILED(ComPtr<IRepositoryData>(pClips->GetAt(index)).As(IID_IProxyClipData, clip)))
         clip.Reset();
     return clip;
-}
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX));
 }
 
 } // namespace
@@ -576,50 +571,8 @@ void ProxyDownloadManager::NotifyDownloadProgress(const std::list<ProxyClipDownl
         const auto& entry = m_progress[shotId];
         if (std::get<1>(entry).empty())
             continue;
-        NotifyDownloadProgress(shotId, std::get<0>(entry), AggregateProgress(std::get<1>(entry)));
+        NotifyDownloadProgress(shotId, std::get<0>(entry), ShotProgress::Aggregate(std::get<1>(entry)));
     }
-}
-
-ProxyDownloadProgress ProxyDownloadManager::AggregateProgress(const ClipProgressMap& clips)
-{
-    ProxyDownloadProgress result;
-    const int n = static_cast<int>(clips.size());
-    if (n == 0)
-        return result;
-    const float share = 1.0f / static_cast<float>(n);
-    float progress = 0.0f;
-    int done = 0;
-    int idle = 0;
-    long long speedSum = 0;
-    long long remainSum = 0;
-    long long firstSize = 0;
-    for (const auto& clip : clips)
-    {
-        const ProxyClipDownloader::DownloadProgress& p = clip.second;
-        progress += p.progress * share;
-        done += p.progress >= 1.0f ? 1 : 0;
-        idle += p.progress == 0.0f ? 1 : 0;
-        speedSum += std::max(0LL, p.bytesPerSecond);
-        remainSum += std::max(0, p.remainSeconds);
-        if (firstSize == 0 && p.totalBytes > 0)
-            firstSize = p.totalBytes;
-    }
-
-    long long meanSpeed = speedSum;
-    long long remaining = remainSum;
-    if (idle != n)
-    {
-        meanSpeed = speedSum / std::max(1, n - idle);
-        const long long estimate = meanSpeed > 0 ? firstSize / meanSpeed : 0;
-        if (idle > 0)
-            remaining = remainSum + idle * estimate;
-    }
-    result.clipCount = n;
-    result.downloadedClipCount = done;
-    result.progress = progress;
-    result.bytesPerSecond = meanSpeed * 8;
-    result.remainSeconds = ClampToInt(remaining);
-    return result;
 }
 
 } // namespace Trellick::Model::Service
