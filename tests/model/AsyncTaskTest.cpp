@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../sdk/RecordingLogManager.h"
-#include "Service/AsyncTaskBase.h"
+#include "Service/Base/AsyncTaskBase.h"
 #include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"

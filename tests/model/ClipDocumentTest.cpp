@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ProxyDatabaseFixture.h"
-#include "Service/ProxyClipDownloader.h"
-#include "Service/ProxyDownloadManager.h"
+#include "Service/Download/ProxyClipDownloader.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IClipSerializer.h"
 #include "Trellick/SDK/TrellickSDK.h"

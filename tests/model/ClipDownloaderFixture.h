@@ -17,7 +17,7 @@
 #include "DownloadManagerFixture.h"
 #include "HttpTestServer.h"
 #include "OwnSimulatedService.h"
-#include "Service/ProxyClipDownloader.h"
+#include "Service/Download/ProxyClipDownloader.h"
 
 namespace ClipDownloaderTesting {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProxyDatabaseFixture.h"
-#include "Service/ProxyDownloadManager.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/ZephrantUtil.h"
 
 using namespace Trellick::Model::Repository;

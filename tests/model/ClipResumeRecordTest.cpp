@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Service/ResumeRecord.h"
+#include "Service/Download/ResumeRecord.h"
 
 using Trellick::Model::Service::ResumeRecord;
 

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 
 #include "ClipDownloaderFixture.h"
-#include "Service/ResumeRecord.h"
+#include "Service/Download/ResumeRecord.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace ClipDownloaderTesting;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ReadOnlyFolder.h"
-#include "Service/Dirve.h"
+#include "Service/Util/Dirve.h"
 
 using util::Dirve;
 

@@ -246,33 +246,6 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     EXPECT_EQ(0, waiting[1].clipCount);
 }
 
-TEST(DownloadProgressAggregation, ExampleAndAllIdleShot)
-{
-    ProxyDownloadManager::ClipProgressMap clips;
-    clips[11] = {1.0f, 50000000, 50000000, 0, 1, 0};
-    clips[12] = {0.5f, 80000000, 40000000, 40000000, 1000000, 20};
-    clips[13] = {0.0f, 0, 0, 0, -1, -1};
-    const ProxyDownloadProgress example = ProxyDownloadManager::AggregateProgress(clips);
-    EXPECT_EQ(3, example.clipCount);
-    EXPECT_EQ(1, example.downloadedClipCount);
-    EXPECT_FLOAT_EQ(0.5f, example.progress);
-    EXPECT_EQ(4000000, example.bytesPerSecond);
-    EXPECT_EQ(120, example.remainSeconds);
-
-    ProxyDownloadManager::ClipProgressMap idle;
-    idle[1] = {0.0f, 0, 0, 0, 300, 7};
-    idle[2] = {0.0f, 0, 0, 0, -1, 5};
-    const ProxyDownloadProgress starting = ProxyDownloadManager::AggregateProgress(idle);
-    EXPECT_EQ(0, starting.downloadedClipCount);
-    EXPECT_EQ(300 * 8, starting.bytesPerSecond); // plain sums, negatives as 0
-    EXPECT_EQ(12, starting.remainSeconds);
-
-    ProxyDownloadManager::ClipProgressMap huge;
-    huge[1] = {0.5f, 1, 1, 1, 1, 2000000000};
-    huge[2] = {0.5f, 1, 1, 1, 1, 2000000000};
-    EXPECT_EQ(INT_MAX, ProxyDownloadManager::AggregateProgress(huge).remainSeconds);
-}
-
 TEST_F(DownloadDispatchTest, ProgressEventsAggregateTheRunningClips)
 {
     m_pManager->SetScript([this](ScriptedClipDownloader& downloader) {
@@ -519,6 +492,49 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     ComPtr<IProxyDownloadShotData> row;
     ASSERT_EQ(S_OK, m_repository->GetDownloadShot(shotId, &row));
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
+}
+
+// A clip that fails on its own waits a check interval (a second here), then
+// twice that, before it is tried again; the slot serves the shot's other clip
+// meanwhile, and a new request of the shot tries the clip again.
+TEST_F(DownloadDispatchTest, AClipThatKeepsFailingWaitsLongerEachTime)
+{
+    Configure(m_url, 1);
+    const long long shotId = AddShotRow(90040, 2);
+    const long long failing = Clips(shotId)[0]->Id();
+    std::mutex mutex;
+    std::vector<std::chrono::steady_clock::time_point> runs;
+    auto runCount = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runs.size();
+    };
+    m_pManager->SetScript([&](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        if (downloader.GetRequestedClipId() != failing)
+        {
+            downloader.MarkDownloaded(1000);
+            return S_OK;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        runs.push_back(std::chrono::steady_clock::now());
+        return E_FAIL;
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90040, true, false));
+    ASSERT_TRUE(WaitFor([&] { return runCount() >= 3; }, std::chrono::seconds(60)));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        using std::chrono::duration_cast;
+        using std::chrono::milliseconds;
+        EXPECT_GE(duration_cast<milliseconds>(runs[1] - runs[0]).count(), 1000);
+        EXPECT_GE(duration_cast<milliseconds>(runs[2] - runs[1]).count(), 2000);
+    }
+    EXPECT_EQ(ClipStatus::Downloaded, Clips(shotId)[1]->Status());
+    EXPECT_NE(ShotStatus::Downloaded, Shot(shotId)->Status());
+
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90040, false, false));
+    EXPECT_TRUE(WaitFor([&] { return runCount() >= 4; }));
 }
 
 // With nothing to start the service thread sleeps (cycles of 100 ms would

@@ -5,7 +5,7 @@
 #include <QProcess>
 
 #include "DownloadManagerFixture.h"
-#include "Service/DownloadFolderLock.h"
+#include "Service/Download/DownloadFolderLock.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace DownloadManagerTesting;

@@ -23,9 +23,9 @@
 #include <thread>
 
 #include "EventLines.h"
-#include "Service/OutputJournal.h"
-#include "Service/ProxyCombineManager.h"
-#include "Service/WorkFolder.h"
+#include "Service/Media/OutputJournal.h"
+#include "Service/Media/ProxyCombineManager.h"
+#include "Service/Media/WorkFolder.h"
 #include "ShotTranscoderFixture.h"
 
 using namespace Trellick::Model::Service;

@@ -12,7 +12,7 @@
 #include "CallBack.h"
 #include "EventLines.h"
 #include "Repository/ProxyDownloadShotData.h"
-#include "Service/Path.h"
+#include "Service/Util/Path.h"
 #include "ShotCombinerTestFixture.h"
 #include "ThreadWakeups.h"
 #include "Trellick/Model/ModelResult.h"

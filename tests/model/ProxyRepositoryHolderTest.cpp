@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Service/ProxyRepositoryHolder.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
 #include "Trellick/Model/Repository/ISequenceRepository.h"
 #include "Trellick/Model/TrellickModel.h"
 #include "comptr.h"

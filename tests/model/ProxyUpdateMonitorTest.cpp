@@ -13,7 +13,7 @@
 #include "../sdk/RecordingLogManager.h"
 #include "OwnSimulatedService.h"
 #include "ThreadWakeups.h"
-#include "Service/ProxyUpdateMonitor.h"
+#include "Service/Monitor/ProxyUpdateMonitor.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/TrellickSDK.h"
 #include "WallClockShift.h"

@@ -16,7 +16,7 @@
 
 #include "../sdk/RecordingLogManager.h"
 #include "CallBack.h"
-#include "Service/ProxyUploadManager.h"
+#include "Service/Upload/ProxyUploadManager.h"
 #include "ServiceContainer.h"
 #include "SimulatedService.h"
 #include "TestGate.h"

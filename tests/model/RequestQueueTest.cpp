@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Service/RequestQueue.h"
+#include "Service/Base/RequestQueue.h"
 
 using Trellick::Model::Service::RequestQueue;
 

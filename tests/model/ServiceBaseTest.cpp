@@ -9,7 +9,7 @@
 
 #include "../sdk/RecordingLogManager.h"
 #include "CallBack.h"
-#include "Service/NetworkServiceBase.h"
+#include "Service/Base/NetworkServiceBase.h"
 #include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Service/FfmpegRunner.h"
-#include "Service/ProxyShotCombiner.h"
+#include "Service/Media/FfmpegRunner.h"
+#include "Service/Media/ProxyShotCombiner.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
 

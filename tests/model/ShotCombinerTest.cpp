@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "ReadOnlyFolder.h"
-#include "Service/ProxyShotCombiner.h"
-#include "Service/ShotClips.h"
+#include "Service/Media/ProxyShotCombiner.h"
+#include "Service/Media/ShotClips.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ProxyDatabaseFixture.h"
-#include "Service/ProxyCombineManager.h"
+#include "Service/Media/ProxyCombineManager.h"
 #include "SimulatedService.h"
 #include "Trellick/Model/Repository/RepositoryDataType.h"
 

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "DownloadManagerFixture.h"
-#include "Service/DownloadedEventNotes.h"
+#include "Service/Download/DownloadedEventNotes.h"
 
 using namespace DownloadManagerTesting;
 

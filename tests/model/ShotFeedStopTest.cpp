@@ -18,12 +18,12 @@ class ShotFeedStopTest : public ShotListSyncTest
 {
 protected:
     // The manager on a service of the test's own, reading the automatic
-    // range of the data set's days.
-    void Configure(const std::string& url)
+    // range of the data set's days unless autoDownload is false.
+    void Configure(const std::string& url, bool autoDownload = true)
     {
         m_url = url;
         ProxyDownloadSettings settings = Settings(url);
-        settings.autoDownload = true;
+        settings.autoDownload = autoDownload;
         settings.autoDownloadFrom = m_from;
         settings.autoDownloadTo = m_to;
         ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
@@ -57,32 +57,33 @@ protected:
 // reader's page.
 TEST_F(ShotFeedStopTest, AStopDoesNotWaitForAnotherReadersPage)
 {
+    using Trellick::SDK::SortItem;
+    using Trellick::SDK::SortOrder;
     const struct
     {
         const char* name;
-        bool samePage;
-    } cases[] = {{"the automatic range's page", true}, {"the newest shots' page", false}};
+        bool autoDownload;
+        bool range;
+        SortItem item;
+        SortOrder order;
+    } cases[] = {{"the automatic range's page", true, true, SortItem::None, SortOrder::None},
+                 {"the newest shots' page", true, false, SortItem::Uploaded, SortOrder::Descending},
+                 {"the walk's page of the shot list", false, false, SortItem::None, SortOrder::None}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         OwnSimulatedService server("", {"--fault", "GET rest/shots/atom=delay:6000@1"});
         ASSERT_FALSE(server.Url().empty());
-        Configure(server.Url());
+        Configure(server.Url(), c.autoDownload);
 
         auto other = std::async(std::launch::async, [&] {
             ComPtr<Trellick::SDK::IDataElementList> shots;
-            return c.samePage ? m_webService->GetShotList(1, 1, nullptr, &m_from, &m_to, nullptr, nullptr,
-                                                          Trellick::SDK::SortItem::None,
-                                                          Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots,
-                                                          nullptr)
-                              : m_webService->GetShotList(1, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                          Trellick::SDK::SortItem::Uploaded,
-                                                          Trellick::SDK::SortOrder::Descending, nullptr, nullptr,
-                                                          &shots, nullptr);
+            return m_webService->GetShotList(1, 1, nullptr, c.range ? &m_from : nullptr, c.range ? &m_to : nullptr,
+                                             nullptr, nullptr, c.item, c.order, nullptr, nullptr, &shots, nullptr);
         });
         ASSERT_TRUE(WaitFor([&] { return ShotFeedRequestsBegun() == 1; }));
         ASSERT_EQ(S_OK, m_manager->Start());
-        // The manager's monitor reaches its read of the range meanwhile (a
+        // The manager's monitor reaches its read of the page meanwhile (a
         // stop that comes before it is carried out as well).
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(S_OK, m_manager->Stop(-1));

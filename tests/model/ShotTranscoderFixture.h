@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProxyDatabaseFixture.h"
-#include "Service/ProxyTranscodeManager.h"
+#include "Service/Media/ProxyTranscodeManager.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"

@@ -2,9 +2,9 @@
 #include <chrono>
 #include <thread>
 
-#include "Service/Path.h"
-#include "Service/ProxyShotTranscode.h"
-#include "Service/TranscodeFfmpegRunner.h"
+#include "Service/Util/Path.h"
+#include "Service/Media/ProxyShotTranscode.h"
+#include "Service/Media/TranscodeFfmpegRunner.h"
 #include "ShotTranscoderFixture.h"
 #include "Trellick/Model/ModelResult.h"
 

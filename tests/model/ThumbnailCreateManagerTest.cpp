@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "../sdk/RecordingLogManager.h"
-#include "Service/ThumbnailCreateManager.h"
+#include "Service/Media/ThumbnailCreateManager.h"
 #include "SimulatedService.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"

@@ -18,7 +18,7 @@
 #include "../sdk/RecordingLogManager.h"
 #include "OwnSimulatedService.h"
 #include "ThreadWakeups.h"
-#include "Service/ThumbnailDownloadManager.h"
+#include "Service/Thumbnail/ThumbnailDownloadManager.h"
 #include "Service/ZephrantUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IDataElementList.h"

@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "Service/WorkSignal.h"
+#include "Service/Base/WorkSignal.h"
 
 using Trellick::Model::Service::WorkSignal;
 

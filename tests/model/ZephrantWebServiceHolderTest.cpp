@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../sdk/RecordingLogManager.h"
-#include "Service/ZephrantWebServiceHolder.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "SimulatedService.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/TrellickSDK.h"

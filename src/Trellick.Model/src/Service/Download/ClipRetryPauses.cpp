@@ -1,0 +1,48 @@
+#include "Service/Download/ClipRetryPauses.h"
+
+#include <algorithm>
+
+namespace Trellick::Model::Service {
+
+void ClipRetryPauses::Failed(long long shotId, long long clipId, Clock::time_point now,
+                             std::chrono::milliseconds first)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Pause& pause = m_pauses[clipId];
+    pause.shotId = shotId;
+    pause.length = std::min(pause.length.count() == 0 ? first : pause.length * 2, kLongest);
+    pause.due = now + pause.length;
+}
+
+void ClipRetryPauses::Succeeded(long long clipId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pauses.erase(clipId);
+}
+
+void ClipRetryPauses::ClearShot(long long shotId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_pauses.begin(); it != m_pauses.end();)
+        it = it->second.shotId == shotId ? m_pauses.erase(it) : std::next(it);
+}
+
+void ClipRetryPauses::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pauses.clear();
+}
+
+ClipRetryPauses::Clock::time_point ClipRetryPauses::DueAt(long long shotId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Clock::time_point due;
+    for (const auto& entry : m_pauses)
+    {
+        if (entry.second.shotId == shotId)
+            due = std::max(due, entry.second.due);
+    }
+    return due;
+}
+
+} // namespace Trellick::Model::Service

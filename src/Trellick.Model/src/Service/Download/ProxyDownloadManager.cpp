@@ -1,0 +1,591 @@
+#include "Service/Download/ProxyDownloadManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "Service/Util/SaveDirectoryCheck.h"
+#include "ServiceContainer.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/RepositoryUtil.h"
+#include "Trellick/SDK/IDataElementList.h"
+#include "appfw/ErrorInfoHelper.h"
+#include "util/String.h"
+
+namespace Trellick::Model::Service {
+
+using namespace Trellick::Model::Repository;
+
+namespace {
+
+std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
+{
+    return Trellick::Model::ServiceContainer::Instance().GetContainer().GetInstance<appfw::io::IFileOperation>();
+}
+
+} // namespace
+
+ProxyDownloadManager::ProxyDownloadManager() : NetworkServiceBase("ProxyDownloadManager")
+{
+    m_shotRequests.NotifyOnAdd(&WorkArrived());
+    m_clipRequests.NotifyOnAdd(&WorkArrived());
+}
+
+ProxyDownloadManager::~ProxyDownloadManager()
+{
+    Stop(-1);
+    SetRepository(nullptr);
+    SetZephrantWebService(nullptr);
+}
+
+Unknown* ProxyDownloadManager::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
+{
+    Unknown* pManager = new (std::nothrow) ProxyDownloadManager();
+    if (pHr != nullptr)
+        *pHr = pManager != nullptr ? S_OK : E_OUTOFMEMORY;
+    return pManager;
+}
+
+HRESULT ProxyDownloadManager::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
+{
+    if (ppOut == nullptr)
+        return E_POINTER;
+    if (iid == IID_IProxyDownloadManager)
+        return GetInterface(static_cast<IProxyDownloadManager*>(this), ppOut);
+    if (iid == IID_IRepositorySetter)
+        return GetInterface(static_cast<IRepositorySetter*>(this), ppOut);
+    if (iid == IID_IZephrantWebServiceSetter)
+        return GetInterface(static_cast<IZephrantWebServiceSetter*>(this), ppOut);
+    return NetworkServiceBase::NonDelegatingQueryInterface(iid, ppOut);
+}
+
+void ProxyDownloadManager::OnSetLogManager(appfw::logging::ILogManager*) {}
+
+HRESULT ProxyDownloadManager::SetDownloadSettings(const ProxyDownloadSettings& settings)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    if (settings.url.empty())
+        return MODEL_E_NETWORK_SETTINGS;
+    if (settings.downloadDirectory.empty() || settings.fileNameRule == 0)
+        return MODEL_E_SETTINGS;
+
+    const HRESULT hr = CreateDownloadDirectory(settings.downloadDirectory);
+    if (FAILED(hr))
+        return hr;
+    m_settings = settings;
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::CreateDownloadDirectory(const std::string& path)
+{
+    HRESULT hr = E_FAIL;
+    bool exists = false;
+    try
+    {
+        const std::shared_ptr<appfw::io::IFileOperation> pFiles = NewFileOperation();
+        hr = pFiles->CreateDirectory(path.c_str());
+        exists = SUCCEEDED(hr) && pFiles->IsExistDirectory(path.c_str()) == S_OK;
+    }
+    catch (const std::exception&)
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to create download directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                  path.c_str());
+        return MODEL_E_SETTINGS;
+    }
+    return exists ? S_OK : MODEL_E_SETTINGS;
+}
+
+HRESULT ProxyDownloadManager::SetDownloadEventListener(IProxyDownloadEventListener* pListener)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    m_pListener = pListener;
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::SetRepository(IRepository* pRepository)
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    if (StatusLocked() != ServiceStatus::Stopped)
+        return MODEL_E_INVALID_STATE;
+    return m_repository.Set(pRepository);
+}
+
+HRESULT ProxyDownloadManager::SetZephrantWebService(Trellick::SDK::IWebService* pWebService)
+{
+    return m_webService.Set(pWebService);
+}
+
+ProxyDownloadSettings ProxyDownloadManager::GetDownloadSettings()
+{
+    std::lock_guard<std::mutex> lock(ServiceMutex());
+    return m_settings;
+}
+
+ComPtr<IProxyRepository> ProxyDownloadManager::GetRepository() const
+{
+    return ComPtr<IProxyRepository>(m_repository.Get());
+}
+
+ComPtr<Trellick::SDK::IWebService> ProxyDownloadManager::GetWebService() const
+{
+    return ComPtr<Trellick::SDK::IWebService>(m_webService.Get());
+}
+
+Trellick::SDK::NetworkSettings ProxyDownloadManager::GetZephrantNetworkSetting() const
+{
+    return MakeNetworkSettings(m_settings.url);
+}
+
+const char* ProxyDownloadManager::ToDownloadStatusString(DownloadStatus status)
+{
+    switch (status)
+    {
+    case DownloadStatus::Unknown: return "Unknown";
+    case DownloadStatus::Requesting: return "Requesting";
+    case DownloadStatus::Requested: return "Requested";
+    case DownloadStatus::Downloading: return "Downloading";
+    case DownloadStatus::Downloaded: return "Downloaded";
+    case DownloadStatus::Canceled: return "Canceled";
+    case DownloadStatus::Error: return "Error";
+    }
+    return "";
+}
+
+int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
+{
+    try
+    {
+        return RepositoryUtil::GetProxyShotNumber(pShot->Name());
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
+}
+
+void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
+    LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
+             ToDownloadStatusString(status));
+}
+
+void ProxyDownloadManager::LogFailureReason(appfw::IErrorInfo* pError)
+{
+    std::string reason;
+    try
+    {
+        reason = pError != nullptr ? appfw::ErrorInfoHelper::GetError(pError) : std::string();
+    }
+    catch (const std::exception&)
+    {
+        // the failure's own line stands alone then
+    }
+    if (!reason.empty())
+        LOG_ERROR(m_log, "%s", reason.c_str());
+}
+
+void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumber,
+                                                  const ProxyDownloadProgress& progress)
+{
+    if (m_pListener != nullptr)
+        m_pListener->OnShotDownloadProgressUpdated(shotId, shotNumber, progress);
+    LOG_TRACE(m_log,
+              "Shot download progress updated. : ShotNumber=%d, Clip=%d/%d, Progress=%.2f, Speed(bytes/sec)=%lld, "
+              "RemainTime=%d",
+              shotNumber, progress.downloadedClipCount, progress.clipCount, static_cast<double>(progress.progress),
+              progress.bytesPerSecond, progress.remainSeconds);
+}
+
+HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
+{
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        if (StatusLocked() != ServiceStatus::Running || !EnterOperationLocked())
+            return MODEL_E_INVALID_STATE;
+    }
+    // Admitted while the service thread runs: settings, repository and listener
+    // stay as they are, and no lock is held while the listener is called.
+    const OperationScope operation(*this);
+
+    const std::string name =
+        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = m_repository.Get()->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
+                  static_cast<unsigned>(hr), shotNumber, name.c_str());
+        return hr;
+    }
+    if (!shot)
+    {
+        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
+        m_waitingRegistrationRequests.AddRequest(ShotDownloadRequest{shotNumber, resume, priority, 0}, false);
+        return S_OK;
+    }
+    hr = AddShotDownloadRequest(shot, resume, priority);
+    if (FAILED(hr))
+        LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
+                  static_cast<unsigned>(hr), shotNumber, name.c_str());
+    else if (hr == S_FALSE)
+        LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
+    return hr;
+}
+
+HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool resume, bool priority)
+{
+    if (resume && pShot->Status() != ShotStatus::None && !pShot->SuspendFlag())
+        return S_FALSE;
+
+    IProxyRepository* pRepository = m_repository.Get();
+    const long long shotId = pShot->Id();
+    const int shotNumber = ShotNumberOf(pShot);
+    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
+
+    HRESULT hr = S_OK;
+    {
+        // The shot and its clips are written as one step for the completion,
+        // which decides on them under the same lock.
+        std::lock_guard<std::mutex> lock(m_shotRowsMutex);
+        if (!resume)
+            SetForcedRequestPending(shotId, true);
+        pShot->SetStatus(ShotStatus::Requested);
+        pShot->SetSuspendFlag(false);
+        const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status,
+                                                    ProxyShotDataProperty::SuspendFlag};
+        hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
+        if (FAILED(hr) && !resume)
+            SetForcedRequestPending(shotId, false);
+        if (SUCCEEDED(hr) && !resume)
+            ResetClipRows(shotId);
+    }
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to add shot download request.(Failed to update shot status.(0x%08X)) : ShotID=%lld",
+                  static_cast<unsigned>(hr), shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+
+    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
+    // A new request tries the shot's failed clips at once.
+    m_clipRetries.ClearShot(shotId);
+    m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+    return S_OK;
+}
+
+void ProxyDownloadManager::ResetClipRows(long long shotId)
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IRepositoryDataList> clips;
+    if (FAILED(pRepository->GetClips(shotId, &clips)) || !clips)
+        return;
+    const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::Status, ProxyClipDataProperty::AssetPath};
+    for (int i = 0; i < clips->GetCount(); ++i)
+    {
+        ComPtr<IProxyClipData> clip;
+        if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
+            continue;
+        clip->SetStatus(ClipStatus::None);
+        clip->SetAssetPath("");
+        pRepository->UpdateClip(clip->Id(), clip, properties, 2);
+    }
+}
+
+HRESULT ProxyDownloadManager::AddShotDownloadRequest(long long shotId, bool resume, bool priority)
+{
+    ComPtr<IProxyShotData> shot;
+    const HRESULT hr = m_repository.Get()->GetShot(shotId, &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to add shot download request.(Failed to get shot.(0x%08X)) : ShotID=%lld",
+                  static_cast<unsigned>(hr), shotId);
+        return hr;
+    }
+    if (!shot)
+    {
+        LOG_ERROR(m_log, "Failed to add shot download request.(Not found shot) : ShotID=%lld", shotId);
+        return MODEL_E_NOT_FOUND;
+    }
+    return AddShotDownloadRequest(shot, resume, priority);
+}
+
+void ProxyDownloadManager::SetForcedRequestPending(long long shotId, bool pending)
+{
+    std::lock_guard<std::mutex> lock(m_forcedMutex);
+    if (pending)
+        m_forcedShots.insert(shotId);
+    else
+        m_forcedShots.erase(shotId);
+}
+
+bool ProxyDownloadManager::IsForcedRequestPending(long long shotId)
+{
+    std::lock_guard<std::mutex> lock(m_forcedMutex);
+    return m_forcedShots.count(shotId) != 0;
+}
+
+HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
+{
+    // In any status; while the service thread runs, as an admitted operation.
+    ComPtr<IProxyRepository> repository;
+    bool admitted = false;
+    {
+        std::lock_guard<std::mutex> lock(ServiceMutex());
+        admitted = StatusLocked() == ServiceStatus::Running && EnterOperationLocked();
+        repository = m_repository.Get();
+    }
+    struct Leave
+    {
+        ProxyDownloadManager* pManager;
+        ~Leave()
+        {
+            if (pManager != nullptr)
+                pManager->LeaveOperation();
+        }
+    } leave{admitted ? this : nullptr};
+    if (!repository)
+        return MODEL_E_INVALID_STATE;
+
+    const std::string name =
+        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
+    ComPtr<IProxyShotData> shot;
+    HRESULT hr = repository->GetShot(name.c_str(), &shot);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to query shot database. : ShotNumber=%d", static_cast<unsigned>(hr),
+                  shotNumber);
+        return hr;
+    }
+    if (!shot)
+        return MODEL_E_NOT_FOUND;
+
+    shot->SetSuspendFlag(true);
+    hr = repository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::SuspendFlag);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "[0x%08X] Failed to update shot status. : ShotID=%lld(%d)", static_cast<unsigned>(hr),
+                  shot->Id(), shotNumber);
+        return hr;
+    }
+    NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::GetIsShotDLWait(int shotNumber, bool& waiting)
+{
+    // One look under the queue's lock: taking the requests out and putting
+    // them back would answer false to a caller on another thread meanwhile.
+    waiting = m_waitingRegistrationRequests.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::OnStart()
+{
+    if (m_repository.Get() == nullptr)
+        return MODEL_E_INVALID_STATE;
+
+    HRESULT hr = CreateDownloadDirectory(m_settings.downloadDirectory);
+    if (FAILED(hr))
+        return hr;
+    hr = LockDownloadDirectory();
+    if (FAILED(hr))
+        return hr;
+
+    LOG_INFO(m_log,
+             "Limit download : MemoryLower=%d MB, QueueUpper=%d MB, QueueLower=%d MB, AppMemoryUpper=%d MB, "
+             "AppMemoryLower=%d MB",
+             m_settings.memoryLowerMB, m_settings.queueUpperMB, m_settings.queueLowerMB, m_settings.appMemoryUpperMB,
+             m_settings.appMemoryLowerMB);
+
+    hr = m_webService.Connect(GetZephrantNetworkSetting(), m_log, MODEL_E_NETWORK_SETTINGS);
+    if (FAILED(hr))
+    {
+        m_folderLock.Release();
+        return hr;
+    }
+
+    {
+        // Forced requests of an earlier run are gone with its queues.
+        std::lock_guard<std::mutex> lock(m_forcedMutex);
+        m_forcedShots.clear();
+    }
+    m_folderProblem = S_OK;
+    m_folderPausedShots.clear();
+    const HRESULT resumed = ProcessImcompleteShotDownload();
+    if (FAILED(resumed))
+        LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
+{
+    IProxyRepository* pRepository = m_repository.Get();
+    ComPtr<IRepositoryDataList> shots;
+    HRESULT hr = pRepository->GetShots(&shots);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_log, "Failed to get shot data.(0x%08X)", static_cast<unsigned>(hr));
+        return hr;
+    }
+
+    for (int i = 0; shots && i < shots->GetCount(); ++i)
+    {
+        ComPtr<IProxyShotData> shot;
+        if (FAILED(ComPtr<IRepositoryData>(shots->GetAt(i)).As(IID_IProxyShotData, shot)))
+            continue;
+        const std::string name = shot->Name();
+        if (name.find(m_settings.url) == std::string::npos || shot->Status() == ShotStatus::Downloaded ||
+            shot->SuspendFlag())
+            continue;
+
+        if (shot->Status() != ShotStatus::None)
+        {
+            shot->SetStatus(ShotStatus::None);
+            hr = pRepository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::Status);
+            if (FAILED(hr))
+                LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
+                         shot->Id());
+        }
+
+        ComPtr<IRepositoryDataList> clips;
+        hr = pRepository->GetClips(shot->Id(), &clips);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get shot data.(0x%08X)", static_cast<unsigned>(hr));
+            continue;
+        }
+        long long received = 0;
+        for (int j = 0; clips && j < clips->GetCount(); ++j)
+        {
+            ComPtr<IProxyClipData> clip;
+            if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(j)).As(IID_IProxyClipData, clip)))
+                continue;
+            if (clip->Status() != ClipStatus::None && clip->Status() != ClipStatus::Downloaded)
+            {
+                clip->SetStatus(ClipStatus::None);
+                hr = pRepository->UpdateClip(clip->Id(), clip, ProxyClipDataProperty::Status);
+                if (FAILED(hr))
+                    LOG_WARN(m_log, "Failed to get update clip status.(0x%08X) : ShotID=%lld, ClipID=%lld",
+                             static_cast<unsigned>(hr), shot->Id(), clip->Id());
+            }
+            received += clip->DownloadSize();
+        }
+        if (received == 0)
+            continue;
+
+        // A name that does not end in a shot number is not of this service's making.
+        const std::vector<std::string> pieces = util::String::split(name, "/");
+        const int shotNumber = ShotNumberOf(shot);
+        if (pieces.empty() || shotNumber < 0)
+            continue;
+        ComPtr<Trellick::SDK::IDataElementList> clipEntries;
+        ComPtr<appfw::IErrorInfo> pError;
+        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, &pError);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
+                      shot->Id(), pieces.back().c_str());
+            LogFailureReason(pError);
+            continue;
+        }
+        hr = AddShotDownloadRequest(shot, true, false);
+        if (FAILED(hr))
+            LOG_WARN(m_log, "Failed to add shot download request.(0x%08X): ShotID=%lld", static_cast<unsigned>(hr),
+                     shot->Id());
+    }
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::LockDownloadDirectory()
+{
+    const HRESULT hr = m_folderLock.Acquire(m_settings.downloadDirectory);
+    if (hr == MODEL_E_DIRECTORY_IN_USE)
+        LOG_ERROR(m_log, "Download directory is in use by another program.(0x%08X) : Directory=%s",
+                  static_cast<unsigned>(hr), m_settings.downloadDirectory.c_str());
+    else if (FAILED(hr))
+        LOG_ERROR(m_log, "Failed to lock download directory.(0x%08X) : Directory=%s", static_cast<unsigned>(hr),
+                  m_settings.downloadDirectory.c_str());
+    else if (hr == S_FALSE)
+        LOG_WARN(m_log, "Download directory takes no lock: another program may use it too. : Directory=%s",
+                 m_settings.downloadDirectory.c_str());
+    return hr;
+}
+
+HRESULT ProxyDownloadManager::OnStop()
+{
+    m_folderLock.Release();
+    m_webService.ReleaseOwned();
+    if (m_settings.temporaryDirectory.empty())
+        return S_OK;
+    HRESULT hr = E_FAIL;
+    try
+    {
+        hr = NewFileOperation()->RemoveDirectory(m_settings.temporaryDirectory.c_str());
+    }
+    catch (const std::exception&)
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+        LOG_WARN(m_log, "Failed to remove temporary directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
+                 m_settings.temporaryDirectory.c_str());
+    return S_OK;
+}
+
+bool ProxyDownloadManager::PauseForFolder(long long shotId, HRESULT result)
+{
+    m_folderPausedShots.insert(shotId);
+    if (IsPausedForFolder())
+        return false;
+    LOG_WARN(m_log, "Clip downloads pause until the download directory takes files.(0x%08X) : Directory=%s",
+             static_cast<unsigned>(result), m_settings.downloadDirectory.c_str());
+    m_folderProblem = result;
+    m_lastFolderCheck = std::chrono::steady_clock::now();
+    return true;
+}
+
+void ProxyDownloadManager::CheckFolderPause()
+{
+    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    if (!IsPausedForFolder() || std::chrono::steady_clock::now() - m_lastFolderCheck <= interval)
+        return;
+    m_lastFolderCheck = std::chrono::steady_clock::now();
+    const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, m_settings.downloadDirectory);
+    if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+        return;
+    LOG_INFO(m_log, "Clip downloads go on: the download directory takes files. : Directory=%s",
+             m_settings.downloadDirectory.c_str());
+    m_folderProblem = S_OK;
+    for (const long long shotId : m_folderPausedShots)
+        m_shotRequests.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
+    m_folderPausedShots.clear();
+}
+
+std::string ProxyDownloadManager::GetMetadata(long long shotId, ProxyMetadataProperty property)
+{
+    ComPtr<IProxyMetadata> metadata;
+    if (m_repository.Get()->GetMetadata(shotId, &metadata) != S_OK || !metadata)
+        return std::string();
+    switch (property)
+    {
+    case ProxyMetadataProperty::Author: return metadata->Author();
+    case ProxyMetadataProperty::ClipName: return metadata->ClipName();
+    case ProxyMetadataProperty::UserClipName: return metadata->UserClipName();
+    case ProxyMetadataProperty::DeviceModelName: return metadata->DeviceModelName();
+    default: return std::string();
+    }
+}
+
+} // namespace Trellick::Model::Service

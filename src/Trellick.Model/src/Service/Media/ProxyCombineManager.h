@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "Service/Base/NetworkServiceBase.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Base/RequestQueue.h"
+#include "Service/Media/ShotCombineRequest.h"
+#include "Trellick/Model/Repository/IRepositorySetter.h"
+#include "Trellick/Model/Service/IProxyCombineManager.h"
+#include "comptr.h"
+
+namespace Trellick::Model::Service {
+
+class ProxyShotCombiner;
+
+// The combine service: queues combine requests by shot, runs them on a fixed
+// pool of ProxyShotCombiner tasks and records each combine's progress in the
+// shot's DownloadShot row.
+class ProxyCombineManager : public NetworkServiceBase,
+                            public IProxyCombineManager,
+                            public Trellick::Model::Repository::IRepositorySetter
+{
+public:
+    ProxyCombineManager();
+    ~ProxyCombineManager() override;
+
+    static Unknown* CreateInstance(IUnknown* pOuter, HRESULT* pHr);
+
+    DECLARE_IUNKNOWN
+    DECLARE_ISERVICE_FORWARDS(NetworkServiceBase)
+
+    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+
+    // IProxyCombineManager
+    HRESULT SetCombineSettings(const ProxyCombineSettings& settings) override;
+    HRESULT SetCombineEventListener(IProxyCombineEventListener* pListener) override;
+    HRESULT CombineShot(long long shotId, bool force, bool manual) override;
+    // IRepositorySetter
+    HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
+
+    // The name of the service's own folder in the work directory.
+    static constexpr const char* kWorkFolderName = "ProxyCombineManager";
+
+    // For the workers: a copy of the settings, and the repository (set only while stopped).
+    ProxyCombineSettings GetCombineSettings();
+    Trellick::Model::Repository::IProxyRepository* GetRepository() const { return m_repository.Get(); }
+
+protected:
+    void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
+    HRESULT OnStart() override;
+    HRESULT OnStop() override;
+    HRESULT OnRun() override;
+
+private:
+    HRESULT AddShotCombineRequest(long long shotId, bool force, bool toFront, bool manual);
+    // 0 started, 1 skipped (the shot is suspended), negative failure.
+    HRESULT StartShotCombine(ProxyShotCombiner* pWorker, long long shotId, bool manual);
+    HRESULT FinishShotCombine(long long shotId, int hr, const char* fileName, bool manual);
+    // Logs and records the result of a worker that has finished.
+    void CollectResult(ProxyShotCombiner& worker);
+
+    void NotifyCombineStatus(long long shotId, CombineStatus status, bool manual);
+    void NotifyCombineStatusError(long long shotId);
+    void NotifyCombineError(long long shotId, int hr);
+
+    // The DownloadShot row of shotId: S_OK with it, else the logged failure.
+    HRESULT GetDownloadShot(long long shotId,
+                            ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
+    // Removes the partial outputs of runs that the end of the program
+    // interrupted, as their notes name them; rows are the DownloadShot rows.
+    void RemoveInterruptedOutputs(Trellick::Model::Repository::IRepositoryDataList* pRows);
+
+    ProxyCombineSettings m_settings;
+    IProxyCombineEventListener* m_pListener = nullptr;
+    ProxyRepositoryHolder m_repository;
+    RequestQueue<ShotCombineRequest> m_requests;
+    // Shots whose combine the end of the program interrupted, queued again
+    // at start; the listener hears of them once the service runs.
+    std::vector<long long> m_resumedShots;
+};
+
+} // namespace Trellick::Model::Service

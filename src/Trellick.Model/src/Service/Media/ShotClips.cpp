@@ -1,0 +1,83 @@
+#include "Service/Media/ShotClips.h"
+
+#include "Service/Download/ClipChain.h"
+#include "Service/Util/ModelUtil.h"
+#include "Service/Util/Path.h"
+#include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/IProxyClipData.h"
+#include "Trellick/Model/Repository/IProxyMetadata.h"
+#include "comptr.h"
+#include "util/String.h"
+
+namespace Trellick::Model::Service {
+
+using namespace Trellick::Model::Repository;
+
+HRESULT ShotClips::Sort(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips, appfw::logging::LoggerHelper& log)
+{
+    // One clip is checked as many are: it must be the shot's top clip, and
+    // no clip may follow it that is not there.
+    const std::string missing = ClipChain::Order(pRow->GlobalClipID(), pClips);
+    if (missing.empty())
+        return pClips->GetCount() == 1 ? S_FALSE : S_OK;
+    // A clip of the shot is not on disk, as an original file that cannot be
+    // opened: the shot is not joined without it, and the window says so.
+    LOG_ERROR(log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), missing.c_str());
+    return MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN;
+}
+
+std::string ShotClips::FileBaseName(int fileNameRule, const std::string& specifiedName,
+                                    IProxyRepository* pRepository, IProxyDownloadShotData* pRow)
+{
+    ComPtr<IProxyMetadata> pMetadata;
+    if (pRepository != nullptr)
+        pRepository->GetMetadata(pRow->ShotID(), &pMetadata);
+
+    std::string base;
+    switch (fileNameRule)
+    {
+    case 1:
+        base = pMetadata ? pMetadata->ClipName() : "";
+        break;
+    case 2:
+        base = pMetadata ? pMetadata->UserClipName() : "";
+        if (base.empty())
+            base = pMetadata ? pMetadata->ClipName() : "";
+        break;
+    case 3:
+    {
+        DateTimeOffset date{};
+        if (!pMetadata || !ModelUtil::ParseDateTimeOffset(pMetadata->CreateDate(), date))
+            date = pRow->CreateDateAndTime();
+        char text[64];
+        util::String::format(text, sizeof(text), "%04d%02d%02d%02d%02d%02d", date.year, date.month, date.day,
+                             date.hour, date.minute, date.second);
+        base = (specifiedName.empty() ? std::string("F") : specifiedName) + "_" + text;
+        break;
+    }
+    default:
+        break;
+    }
+    // The names come from the clip metadata: keep them one name inside the shot's folder.
+    return util::Path::toFolderName(base);
+}
+
+bool ShotClips::ToConcatLine(const std::string& path, std::string& line)
+{
+    if (path.find_first_of("\r\n") != std::string::npos)
+        return false;
+    // Inside single quotes everything is literal; a quote is closed, written
+    // escaped and reopened.
+    std::string quoted;
+    for (const char c : path)
+    {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    line = "file 'file:" + quoted + "'\n";
+    return true;
+}
+
+} // namespace Trellick::Model::Service
