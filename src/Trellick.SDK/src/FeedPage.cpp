@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "HttpFailure.h"
 #include "HttpResponseHelper.h"
 #include "Util/EntryNames.h"
 #include "Util/FeedSplitter.h"
@@ -29,8 +30,7 @@ bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest*
     m_page = page;
     pRequest->AddQueryParam("page", std::to_string(page).c_str());
     ComPtr<appfw::net::IHttpResponse> pResponse = WebService::Send(pClient, pRequest, 0);
-    const int statusCode = WebService::GetStatusCode(pResponse);
-    if (statusCode < 200 || statusCode > 299)
+    if (!HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)))
         return false;
     Read(pResponse);
     return true;

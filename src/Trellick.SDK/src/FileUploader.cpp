@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "HttpResponseHelper.h"
+#include "HttpFailure.h"
 #include "WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfo.h"
@@ -12,26 +12,10 @@
 namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
-using appfw::net::HttpResponseHelper;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
-
-namespace {
-
-int StatusCodeOf(IHttpResponse* pResponse)
-{
-    if (pResponse == nullptr)
-        return 0;
-    int statusCode = 0;
-    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
-    if (FAILED(hr))
-        throw NetworkException("Failed to get status code.", hr);
-    return statusCode;
-}
-
-} // namespace
 
 FileUploader::FileUploader(WebService* pWebService) : Unknown("FileUploader", nullptr), m_pWebService(pWebService)
 {
@@ -218,22 +202,7 @@ HRESULT FileUploader::RunUpload(const std::string& url, bool absoluteUrl, const 
     ComPtr<IHttpResponse> pResponse;
     const HRESULT result =
         pClient->Upload(pRequest, static_cast<appfw::net::IHttpUploadEventListener*>(this), &pResponse);
-    if (FAILED(result))
-    {
-        const int statusCode = StatusCodeOf(pResponse);
-        const std::string reason = pResponse ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
-        throw NetworkException(AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s",
-                                                                     statusCode, reason.c_str()),
-                               result);
-    }
-    const int statusCode = StatusCodeOf(pResponse);
-    if (statusCode < 200 || statusCode > 299)
-    {
-        const std::string reason = HttpResponseHelper::GetReasonPhrase(pResponse);
-        throw NetworkException(AppFrameworkException::FormatMessage("HTTP Response : %d %s", StatusCodeOf(pResponse),
-                                                                     reason.c_str()),
-                               E_FAIL);
-    }
+    HttpFailure::Check(pResponse, result);
     return result;
 }
 

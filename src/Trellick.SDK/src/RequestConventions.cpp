@@ -7,6 +7,7 @@
 
 #include <tinyxml2.h>
 
+#include "HttpFailure.h"
 #include "HttpResponseHelper.h"
 #include "ResponseEntity/Feed.h"
 #include "appfw/ErrorInfo.h"
@@ -57,46 +58,16 @@ ComPtr<IHttpResponse> RequestConventions::Send(IHttpClient* pClient, IHttpReques
         hr = pClient->SendRequest(pRequest, &pResponse, timeout);
     }
     if (FAILED(hr))
-    {
-        int statusCode = 0;
-        std::string reason;
-        if (pResponse)
-        {
-            statusCode = GetStatusCode(pResponse);
-            reason = HttpResponseHelper::GetReasonPhrase(pResponse);
-        }
-        throw NetworkException(
-            appfw::AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s", statusCode,
-                                                        reason.c_str()),
-            hr);
-    }
+        throw HttpFailure::SendFailed(pResponse, hr);
     if (!pResponse)
         throw NetworkException("Failed to get status code.", E_POINTER);
     return pResponse;
 }
 
-int RequestConventions::GetStatusCode(IHttpResponse* pResponse)
-{
-    int statusCode = 0;
-    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
-    if (FAILED(hr))
-        throw NetworkException("Failed to get status code.", hr);
-    return statusCode;
-}
-
-void RequestConventions::CheckStatus(IHttpResponse* pResponse, int statusCode)
-{
-    if (statusCode >= 200 && statusCode <= 299)
-        return;
-    const std::string reason = HttpResponseHelper::GetReasonPhrase(pResponse);
-    throw NetworkException(
-        appfw::AppFrameworkException::FormatMessage("HTTP Response : %d %s", statusCode, reason.c_str()), E_FAIL);
-}
-
 ComPtr<IHttpResponse> RequestConventions::SendAndCheck(IHttpClient* pClient, IHttpRequest* pRequest, int timeout)
 {
     ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, timeout);
-    CheckStatus(pResponse, GetStatusCode(pResponse));
+    HttpFailure::Check(pResponse, S_OK);
     return pResponse;
 }
 

@@ -30,15 +30,11 @@ public:
     static std::string JoinUrl(const std::string& baseUrl, const char* path);
 
     // Sends the request through pClient; throws when the send fails. Returns the
-    // reply whatever its status (see GetStatusCode and CheckStatus). While the
+    // reply whatever its status (see HttpFailure). While the
     // client refuses because other threads' requests hold a connection set it
     // must renew, the request is sent again once they are done.
     static ComPtr<appfw::net::IHttpResponse> Send(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
                                                   int timeout);
-    // The reply's status code; throws "Failed to get status code." when it cannot be read.
-    static int GetStatusCode(appfw::net::IHttpResponse* pResponse);
-    // Throws "HTTP Response : %d %s" (E_FAIL) for a status outside 200-299.
-    static void CheckStatus(appfw::net::IHttpResponse* pResponse, int statusCode);
     // Sends, then requires a status of 200-299.
     static ComPtr<appfw::net::IHttpResponse> SendAndCheck(appfw::net::IHttpClient* pClient,
                                                           appfw::net::IHttpRequest* pRequest, int timeout);

@@ -6,6 +6,7 @@
 
 #include "ClipMetadata/ClipMetadata.h"
 #include "ClipMetadata/ClipMetadataXml.h"
+#include "HttpFailure.h"
 #include "WebService.h"
 
 // Reading and writing the editable metadata of one clip. These operations
@@ -24,11 +25,6 @@ namespace {
 std::string ClipMetadataPath(int clipId)
 {
     return "/rest/clips_metadata/" + std::to_string(clipId);
-}
-
-bool IsSuccess(int statusCode)
-{
-    return statusCode >= 200 && statusCode <= 299;
 }
 
 } // namespace
@@ -52,7 +48,7 @@ HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
         ComPtr<IClipMetadata> pRecord = new ClipMetadata();
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, ClipMetadataPath(clipId).c_str());
         ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0);
-        if (!IsSuccess(GetStatusCode(pResponse)))
+        if (!HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)))
             return E_FAIL;
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -93,7 +89,7 @@ HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
         SetXmlContent(pRequest, document);
 
         ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0);
-        return IsSuccess(GetStatusCode(pResponse)) ? S_OK : E_FAIL;
+        return HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)) ? S_OK : E_FAIL;
     }
     catch (const NetworkException& failure)
     {

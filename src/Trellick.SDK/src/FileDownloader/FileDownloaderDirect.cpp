@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "FileDownloader/FileDownloader.h"
-#include "HttpResponseHelper.h"
+#include "HttpFailure.h"
 #include "WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkException.h"
@@ -17,7 +17,6 @@
 namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
-using appfw::net::HttpResponseHelper;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
@@ -53,17 +52,6 @@ long long RangeStartOf(const std::string& range)
     if (digits == unit.size() || digits > unit.size() + 18 || digits >= range.size() || range[digits] != '-')
         return -1;
     return std::stoll(range.substr(unit.size(), digits - unit.size()));
-}
-
-int StatusCodeOf(IHttpResponse* pResponse)
-{
-    if (pResponse == nullptr)
-        return 0;
-    int statusCode = 0;
-    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
-    if (FAILED(hr))
-        throw NetworkException("Failed to get status code.", hr);
-    return statusCode;
 }
 
 } // namespace
@@ -231,22 +219,7 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
     }
     if (!refusal.empty())
         throw NetworkException(refusal, E_FAIL);
-    if (FAILED(hr))
-    {
-        const int statusCode = StatusCodeOf(pResponse);
-        const std::string reason = pResponse ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
-        throw NetworkException(AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s",
-                                                                     statusCode, reason.c_str()),
-                               hr);
-    }
-    const int statusCode = StatusCodeOf(pResponse);
-    if (statusCode < 200 || statusCode > 299)
-    {
-        const std::string reason = HttpResponseHelper::GetReasonPhrase(pResponse);
-        throw NetworkException(AppFrameworkException::FormatMessage("HTTP Response : %d %s", StatusCodeOf(pResponse),
-                                                                     reason.c_str()),
-                               E_FAIL);
-    }
+    const int statusCode = HttpFailure::Check(pResponse, hr);
     if (hr == S_OK && !job.range.empty() && statusCode == 200)
     {
         // A server that ignores the range sends the whole resource, not the part asked for.

@@ -4,7 +4,7 @@
 
 #include "FileDownloader/FileDownloader.h"
 #include "FileDownloader/FileDownloaderLog.h"
-#include "HttpResponseHelper.h"
+#include "HttpFailure.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
@@ -15,7 +15,6 @@
 namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
-using appfw::net::HttpResponseHelper;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
@@ -32,28 +31,6 @@ constexpr int kRetryPauseMs = 1000;        // between failed attempts
 constexpr int kAttemptsWithoutProgress = 5;
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
 constexpr int kPollMs = 10;                // while suspended
-
-bool IsSuccessStatus(int statusCode)
-{
-    return statusCode >= 200 && statusCode <= 299;
-}
-
-// The status code of a response, 0 without one; throws when it cannot be read.
-int ReadStatusCode(IHttpResponse* pResponse)
-{
-    if (pResponse == nullptr)
-        return 0;
-    int statusCode = 0;
-    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
-    if (FAILED(hr))
-        throw NetworkException("Failed to get status code.", hr);
-    return statusCode;
-}
-
-std::string ReadReasonPhrase(IHttpResponse* pResponse)
-{
-    return pResponse != nullptr ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
-}
 
 } // namespace
 
@@ -318,7 +295,7 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
         refusal = m_resume.Current().refusal;
         endConfirmed = m_resume.Current().endConfirmed;
     }
-    statusCode = ReadStatusCode(pResponse);
+    statusCode = HttpFailure::StatusCode(pResponse);
     if (endConfirmed)
     {
         FILEDOWNLOADER_LOG_INFO(m_log, "End of the file confirmed : Size=%lld, FileName=%s", rangeStart,
@@ -333,25 +310,25 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     }
     if (FAILED(result))
     {
-        const std::string reason = ReadReasonPhrase(pResponse);
+        const std::string reason = HttpFailure::Reason(pResponse);
         FILEDOWNLOADER_LOG_WARN(m_log,
                                 "Failed to send HTTP Request.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
                                 static_cast<unsigned int>(result), statusCode, reason.c_str());
-        failure = {result, AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s", statusCode,
-                                                                 reason.c_str())};
+        const NetworkException sendFailure = HttpFailure::SendFailed(pResponse, result);
+        failure = {result, sendFailure.what()};
         return result;
     }
     // A stopped request may end before its answer's head arrived.
     if (result == S_FALSE)
         return result;
-    if (!IsSuccessStatus(statusCode))
+    if (!HttpFailure::IsSuccess(statusCode))
     {
-        statusCode = ReadStatusCode(pResponse);
-        const std::string reason = ReadReasonPhrase(pResponse);
+        const NetworkException badStatus = HttpFailure::BadStatus(pResponse, appfw::net::AFW_NETWORK_E_HTTP_STATUS);
         FILEDOWNLOADER_LOG_WARN(m_log, "Failed to HTTP Response.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
-                                static_cast<unsigned int>(result), statusCode, reason.c_str());
-        result = appfw::net::AFW_NETWORK_E_HTTP_STATUS;
-        failure = {result, AppFrameworkException::FormatMessage("HTTP Response : %d %s", statusCode, reason.c_str())};
+                                static_cast<unsigned int>(result), HttpFailure::StatusCode(pResponse),
+                                HttpFailure::Reason(pResponse).c_str());
+        result = badStatus.GetCode();
+        failure = {result, badStatus.what()};
     }
     return result;
 }
