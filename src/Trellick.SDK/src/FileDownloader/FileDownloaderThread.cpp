@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
 #include "FileDownloader/FileDownloaderLog.h"
 #include "HttpFailure.h"
@@ -34,10 +35,10 @@ constexpr int kPollMs = 10;                // while suspended
 
 } // namespace
 
-void FileDownloader::DownloadThread(Job job)
+void FileDownloader::DownloadThread(DownloadJob job)
 {
     ::pthread_setname_np(::pthread_self(), "FileDownload");
-    const std::string url = LoggableUrl(job.url);
+    const std::string url = DownloadUrl::Loggable(job.url);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
     {
@@ -57,26 +58,26 @@ void FileDownloader::DownloadThread(Job job)
         lastResult = failure.GetCode();
         FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
                                  failure.what());
-        Fail(lastResult, failure.what());
+        m_state.Fail(lastResult, failure.what());
     }
     catch (const std::exception& failure)
     {
         lastResult = E_FAIL;
         FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
                                  failure.what());
-        Fail(lastResult, failure.what());
+        m_state.Fail(lastResult, failure.what());
     }
 
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        if (m_status != FileDownloadStatus::Failed)
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        if (m_state.status != FileDownloadStatus::Failed)
         {
             if (FAILED(lastResult))
-                m_status = FileDownloadStatus::Failed;
-            else if (lastResult == S_FALSE || m_stop)
-                m_status = FileDownloadStatus::Stopped;
+                m_state.status = FileDownloadStatus::Failed;
+            else if (lastResult == S_FALSE || m_state.stop)
+                m_state.status = FileDownloadStatus::Stopped;
             else
-                m_status = FileDownloadStatus::Received;
+                m_state.status = FileDownloadStatus::Received;
         }
     }
     m_downloadEnded = true;
@@ -92,12 +93,12 @@ void FileDownloader::DownloadThread(Job job)
 // furthest the file has reached. Failed attempts are retried a second apart
 // (at once after a wait time-out); when the download ends while they fail, it
 // ends failed with the latest reason as its error.
-HRESULT FileDownloader::RunAttempts(const Job& job)
+HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 {
     long long resumePos;
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        resumePos = m_resumePos;
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        resumePos = m_state.resumePos;
     }
     FILE* pFile = std::fopen(job.filePath.c_str(), resumePos > 0 ? "ab" : "wb");
     if (pFile == nullptr)
@@ -121,7 +122,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     int attemptsWithoutProgress = 0;
     for (;;)
     {
-        if (m_stop || m_queue.IsStopped())
+        if (m_state.stop || m_queue.IsStopped())
             break;
         if (attemptsWithoutProgress >= kAttemptsWithoutProgress)
         {
@@ -129,26 +130,26 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                                     attemptsWithoutProgress, job.filePath.c_str());
             if (failure.code == S_OK)
                 failure = {E_FAIL, "The file does not get further."};
-            Fail(failure.code, failure.message);
+            m_state.Fail(failure.code, failure.message);
             return failure.code;
         }
-        if (GetDownloadStatus() == FileDownloadStatus::Suspended)
+        if (m_state.Status() == FileDownloadStatus::Suspended)
         {
             if (!m_memoryLimit.IsLowerLimit(job.filePath))
             {
-                SleepUnlessStopped(kPollMs);
+                m_state.SleepUnlessStopped(kPollMs);
                 continue;
             }
             FILEDOWNLOADER_LOG_INFO(m_log, "Resume download :  FileName=%s", job.filePath.c_str());
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            if (m_status == FileDownloadStatus::Suspended)
-                m_status = FileDownloadStatus::Downloading;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            if (m_state.status == FileDownloadStatus::Suspended)
+                m_state.status = FileDownloadStatus::Downloading;
         }
 
         long long rangeStart;
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            rangeStart = m_resumePos;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            rangeStart = m_state.resumePos;
         }
         int statusCode = 0;
         Failure attemptFailure;
@@ -172,8 +173,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             knownTotal = m_resume.KnownTotal();
         }
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_resumePos = position;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            m_state.resumePos = position;
         }
         if (attemptBytes > 0)
             failure = Failure();
@@ -192,8 +193,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
 
         if (attempt.endConfirmed)
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_progress.totalBytes = position;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            m_state.progress.totalBytes = position;
             break;
         }
         if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
@@ -217,7 +218,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             {
                 if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
                     attemptTimeout = job.timeoutMs;
-                SleepUnlessStopped(kRetryPauseMs);
+                m_state.SleepUnlessStopped(kRetryPauseMs);
             }
             continue;
         }
@@ -235,8 +236,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             }
             if (confirmed)
             {
-                std::lock_guard<std::mutex> lock(m_stateMutex);
-                m_progress.totalBytes = position;
+                std::lock_guard<std::mutex> lock(m_state.mutex);
+                m_state.progress.totalBytes = position;
                 break;
             }
             if (attempt.sizeless)
@@ -253,20 +254,20 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                                 "Answer ended before the end of the file : Position=%lld, Total=%lld, FileName=%s",
                                 position, knownTotal, job.filePath.c_str());
         if (attemptBytes == 0)
-            SleepUnlessStopped(kRetryPauseMs);
+            m_state.SleepUnlessStopped(kRetryPauseMs);
     }
 
     // Stopped while the attempts failed: the download did not stop on its own
     // account, and the caller learns why it was not finishing.
-    if (failure.code != S_OK && m_stop)
+    if (failure.code != S_OK && m_state.stop)
     {
-        Fail(failure.code, failure.message);
+        m_state.Fail(failure.code, failure.message);
         return failure.code;
     }
     return lastResult;
 }
 
-HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode,
+HRESULT FileDownloader::RunAttempt(const DownloadJob& job, int timeoutMs, long long rangeStart, int& statusCode,
                                    Failure& failure)
 {
     ComPtr<IHttpRequest> pRequest;
@@ -346,9 +347,9 @@ void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
         pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
     if (!request.ifRange.empty())
         pRequest->AddHeader("If-Range", request.ifRange.c_str());
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_requestStart = Clock::now();
-    m_progress.receivedBytes = rangeStart;
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_state.requestStart = Clock::now();
+    m_state.progress.receivedBytes = rangeStart;
 }
 
 } // namespace Trellick::SDK

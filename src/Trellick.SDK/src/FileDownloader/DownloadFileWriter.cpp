@@ -1,16 +1,11 @@
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
-#include "FileDownloader/FileDownloader.h"
+#include "FileDownloader/DownloadFileWriter.h"
 #include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
-
-// The write-file thread of the resumable download: it writes the queued data
-// to the file, so that the HTTP client's thread never waits for the disk, and
-// sleeps while there is nothing to write.
 
 namespace Trellick::SDK {
 
@@ -25,16 +20,33 @@ constexpr auto kFileCheckPeriod = std::chrono::milliseconds(500);
 
 } // namespace
 
-void FileDownloader::WriteFileThread(Job job)
+DownloadFileWriter::DownloadFileWriter(appfw::logging::LoggerHelper& log, DownloadState& state, ReceivedDataQueue& queue,
+                                       std::atomic<FILE*>& file, const std::atomic<bool>& downloadEnded)
+    : m_log(log), m_state(state), m_queue(queue), m_file(file), m_downloadEnded(downloadEnded)
 {
-    ::pthread_setname_np(::pthread_self(), "FileWriter");
-    FILEDOWNLOADER_LOG_INFO(m_log, "Start write file thread : FileName=%s", job.filePath.c_str());
+}
+
+std::string DownloadFileWriter::Validator()
+{
+    std::lock_guard<std::mutex> lock(m_validatorMutex);
+    return m_validator;
+}
+
+void DownloadFileWriter::SetValidator(const std::string& validator)
+{
+    std::lock_guard<std::mutex> lock(m_validatorMutex);
+    m_validator = validator;
+}
+
+void DownloadFileWriter::Run(const std::string& filePath)
+{
+    FILEDOWNLOADER_LOG_INFO(m_log, "Start write file thread : FileName=%s", filePath.c_str());
     Clock::time_point writerStart = Clock::now();
     Clock::time_point lastFileCheck = writerStart;
     long long speedBase;
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        speedBase = m_startPos;
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        speedBase = m_state.startPos;
     }
     bool failed = false;
     bool seenStop = false;
@@ -45,20 +57,20 @@ void FileDownloader::WriteFileThread(Job job)
         // proves that every chunk has been written. Likewise the end of the
         // download thread, read before the status, proves that nothing more comes.
         const bool downloadEnded = m_downloadEnded;
-        FileDownloadStatus status = GetDownloadStatus();
+        FileDownloadStatus status = m_state.Status();
         ReceivedDataQueue::Item chunk;
         while (m_queue.Take(chunk))
         {
-            const bool stop = m_stop;
+            const bool stop = m_state.stop;
             {
-                std::lock_guard<std::mutex> lock(m_stateMutex);
-                if (stop && !seenStop && m_status != FileDownloadStatus::Failed)
-                    m_status = FileDownloadStatus::Stopped;
+                std::lock_guard<std::mutex> lock(m_state.mutex);
+                if (stop && !seenStop && m_state.status != FileDownloadStatus::Failed)
+                    m_state.status = FileDownloadStatus::Stopped;
                 seenStop = stop;
                 if (status == FileDownloadStatus::Failed)
                     failed = true;
             }
-            FILE* pFile = m_pFile;
+            FILE* pFile = m_file;
             if (chunk.data == nullptr)
             {
                 // A cut takes away bytes that are no part of the file (those of
@@ -69,60 +81,56 @@ void FileDownloader::WriteFileThread(Job job)
                 bool cutDone = true;
                 if (chunk.truncateTo >= 0)
                 {
-                    cutDone = TruncateFile(pFile, chunk.truncateTo, job.filePath);
+                    cutDone = TruncateFile(pFile, chunk.truncateTo, filePath);
                     failed = !cutDone || failed;
                     writerStart = Clock::now();
                     speedBase = chunk.truncateTo;
                 }
                 // The validator names the bytes in the file only once they are its.
                 if (chunk.setsValidator && cutDone)
-                {
-                    std::lock_guard<std::mutex> lock(m_carryMutex);
-                    m_fileValidator = chunk.validator;
-                }
+                    SetValidator(chunk.validator);
             }
             else if (!stop && !failed)
             {
-                failed = !WriteChunk(pFile, chunk, job.filePath, writerStart, speedBase);
+                failed = !WriteChunk(pFile, chunk, filePath, writerStart, speedBase);
             }
             m_queue.GiveBack(chunk);
-            status = GetDownloadStatus();
+            status = m_state.Status();
         }
 
         if (status == FileDownloadStatus::Received)
         {
-            FinishFile(job.filePath);
+            FinishFile(filePath);
             break;
         }
         // A cut may still follow from the download thread until it has ended.
         if ((status == FileDownloadStatus::Stopped || status == FileDownloadStatus::Failed) && downloadEnded)
             break;
 
-        FILE* pFile = m_pFile;
-        if (pFile != nullptr && !failed && !m_stop && Clock::now() - lastFileCheck >= kFileCheckPeriod)
+        FILE* pFile = m_file;
+        if (pFile != nullptr && !failed && !m_state.stop && Clock::now() - lastFileCheck >= kFileCheckPeriod)
         {
             lastFileCheck = Clock::now();
-            if (!IsFileInPlace(pFile, job.filePath))
+            if (!IsFileInPlace(pFile, filePath))
             {
                 FILEDOWNLOADER_LOG_ERROR(m_log, "The file was removed while downloading : FileName=%s",
-                                         job.filePath.c_str());
-                FailWrite(job.filePath);
+                                         filePath.c_str());
+                FailWrite(filePath);
             }
         }
         // Data, the end of the download thread and a stop wake the writer.
         m_queue.WaitForItem(kIdleWait);
     }
 
-    FILE* pFile = m_pFile.exchange(nullptr);
+    FILE* pFile = m_file.exchange(nullptr);
     if (pFile != nullptr)
         std::fclose(pFile);
     if (m_queue.IsStopped())
-        CountWrittenBytes(job.filePath);
-    FILEDOWNLOADER_LOG_INFO(m_log, "End write file thread : FileName=%s", job.filePath.c_str());
-    --m_runningThreads;
+        CountWrittenBytes(filePath);
+    FILEDOWNLOADER_LOG_INFO(m_log, "End write file thread : FileName=%s", filePath.c_str());
 }
 
-bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chunk, const std::string& filePath,
+bool DownloadFileWriter::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chunk, const std::string& filePath,
                                 Clock::time_point writerStart, long long speedBase)
 {
     // The stream is unbuffered: what fwrite took is in the file, also the
@@ -135,18 +143,18 @@ bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chun
     {
         FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to fwrite : ret=%lld", static_cast<long long>(written));
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_progress.writtenBytes += static_cast<long long>(written);
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            m_state.progress.writtenBytes += static_cast<long long>(written);
         }
         FailWrite(filePath);
         return false;
     }
 
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    FileDownloadProgress& progress = m_progress;
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    FileDownloadProgress& progress = m_state.progress;
     progress.writtenBytes += static_cast<long long>(chunk.size);
     if (progress.totalBytes > 0)
-        progress.percent = Percent(progress.writtenBytes, progress.totalBytes);
+        progress.percent = DownloadState::Percent(progress.writtenBytes, progress.totalBytes);
     const long long elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - writerStart).count();
     if (elapsedMs >= 1)
@@ -160,7 +168,7 @@ bool FileDownloader::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& chun
     return true;
 }
 
-bool FileDownloader::TruncateFile(FILE* pFile, long long length, const std::string& filePath)
+bool DownloadFileWriter::TruncateFile(FILE* pFile, long long length, const std::string& filePath)
 {
     if (pFile == nullptr || std::fflush(pFile) != 0 || ::ftruncate(::fileno(pFile), static_cast<off_t>(length)) != 0 ||
         ::fseeko(pFile, static_cast<off_t>(length), SEEK_SET) != 0)
@@ -170,16 +178,16 @@ bool FileDownloader::TruncateFile(FILE* pFile, long long length, const std::stri
         FailWrite(filePath);
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_progress.writtenBytes = length;
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_state.progress.writtenBytes = length;
     return true;
 }
 
-void FileDownloader::FinishFile(const std::string& filePath)
+void DownloadFileWriter::FinishFile(const std::string& filePath)
 {
     // Completed means every byte is on disk and the file is closed: a failing
     // flush or close (a full disk) and a file removed meanwhile are failures.
-    FILE* pFile = m_pFile.exchange(nullptr);
+    FILE* pFile = m_file.exchange(nullptr);
     bool written = true;
     if (pFile != nullptr)
     {
@@ -192,33 +200,33 @@ void FileDownloader::FinishFile(const std::string& filePath)
         FailWrite(filePath);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_status == FileDownloadStatus::Received)
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    if (m_state.status == FileDownloadStatus::Received)
     {
-        m_status = FileDownloadStatus::Completed;
-        m_progress.percent = Percent(m_progress.writtenBytes, m_progress.totalBytes);
+        m_state.status = FileDownloadStatus::Completed;
+        m_state.progress.percent = DownloadState::Percent(m_state.progress.writtenBytes, m_state.progress.totalBytes);
     }
 }
 
 // After a failed write or cut the file holds what it holds: its size is
 // what was written.
-void FileDownloader::CountWrittenBytes(const std::string& filePath)
+void DownloadFileWriter::CountWrittenBytes(const std::string& filePath)
 {
     struct stat file;
     if (::stat(filePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return;
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_progress.writtenBytes = static_cast<long long>(file.st_size);
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_state.progress.writtenBytes = static_cast<long long>(file.st_size);
 }
 
-void FileDownloader::FailWrite(const std::string& filePath)
+void DownloadFileWriter::FailWrite(const std::string& filePath)
 {
     m_queue.Stop();
-    Fail(AFW_E_FILE_ACCESS,
+    m_state.Fail(AFW_E_FILE_ACCESS,
          AppFrameworkException::FormatMessage("Failed to write file : FileName=%s", filePath.c_str()));
 }
 
-bool FileDownloader::IsFileInPlace(FILE* pFile, const std::string& filePath)
+bool DownloadFileWriter::IsFileInPlace(FILE* pFile, const std::string& filePath)
 {
     struct stat opened;
     struct stat named;
