@@ -8,7 +8,7 @@
 
 #include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloaderLog.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"

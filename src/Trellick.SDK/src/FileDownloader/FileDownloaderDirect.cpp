@@ -6,8 +6,8 @@
 
 #include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
-#include "HttpFailure.h"
-#include "WebService.h"
+#include "Http/HttpFailure.h"
+#include "WebService/WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkException.h"
 

@@ -5,7 +5,7 @@
 #include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
 #include "FileDownloader/FileDownloaderLog.h"
-#include "HttpFailure.h"
+#include "Http/HttpFailure.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"

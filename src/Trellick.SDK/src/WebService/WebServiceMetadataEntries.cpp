@@ -9,7 +9,7 @@
 #include "MetadataEntry/MetadataRecordCopy.h"
 #include "ResponseEntity/MetadataFeed.h"
 #include "Util/DateTimeText.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // The service's metadata entries: listing, reading, registering and deleting
 // them, the entries assigned to a user, and sending metadata to a camera.

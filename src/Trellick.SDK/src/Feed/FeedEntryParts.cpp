@@ -1,4 +1,4 @@
-#include "FeedEntryParts.h"
+#include "Feed/FeedEntryParts.h"
 
 namespace Trellick::SDK {
 

@@ -2,8 +2,8 @@
 #include <thread>
 
 #include "FileDownloader/FileDownloader.h"
-#include "FileUploader.h"
-#include "WebService.h"
+#include "FileUploader/FileUploader.h"
+#include "WebService/WebService.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // File transfers: the factories of the transfer objects and the two blocking

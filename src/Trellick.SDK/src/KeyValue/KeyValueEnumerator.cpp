@@ -1,4 +1,4 @@
-#include "KeyValueEnumerator.h"
+#include "KeyValue/KeyValueEnumerator.h"
 
 namespace Trellick::SDK {
 

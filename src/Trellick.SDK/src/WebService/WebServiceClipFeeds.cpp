@@ -7,12 +7,12 @@
 
 #include "Entry/ClipEntryElementList.h"
 #include "Entry/ClipFilesElement.h"
-#include "FeedEntryParts.h"
-#include "FeedPage.h"
-#include "NextPageLinks.h"
+#include "Feed/FeedEntryParts.h"
+#include "Feed/FeedPage.h"
+#include "Feed/NextPageLinks.h"
 #include "ResponseEntity/ClipEntry.h"
 #include "ResponseEntity/FileEntry.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // The clip feed of a shot and the file feed of a clip, page by page.
 

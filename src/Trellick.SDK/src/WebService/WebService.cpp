@@ -1,8 +1,8 @@
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 #include <QUrl>
 
-#include "KeyValueCollection.h"
+#include "KeyValue/KeyValueCollection.h"
 
 namespace Trellick::SDK {
 

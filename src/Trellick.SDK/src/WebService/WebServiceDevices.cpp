@@ -20,7 +20,7 @@
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IUserDeviceElement.h"
 #include "Util/DateTimeText.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // The company's camcorders: listing, description, registration and removal,

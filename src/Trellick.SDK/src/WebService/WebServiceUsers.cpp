@@ -7,7 +7,7 @@
 #include "User/UserEntryConversion.h"
 #include "User/UserEntryElementList.h"
 #include "User/UserVCardElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // The members of a company account: listing, creation, change, password and
 // deletion. Company and user names are percent-encoded as path segments.

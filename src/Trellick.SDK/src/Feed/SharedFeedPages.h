@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "FeedPage.h"
+#include "Feed/FeedPage.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
 

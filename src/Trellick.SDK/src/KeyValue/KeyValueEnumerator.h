@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "KeyValueCollection.h"
+#include "KeyValue/KeyValueCollection.h"
 #include "Trellick/SDK/IKeyValueEnumerator.h"
 #include "appfw/Unknown.h"
 #include "comptr.h"

@@ -1,4 +1,4 @@
-#include "NextPageLinks.h"
+#include "Feed/NextPageLinks.h"
 
 namespace Trellick::SDK {
 

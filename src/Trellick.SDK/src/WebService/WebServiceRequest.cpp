@@ -1,4 +1,4 @@
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // The requests of the web service: made on its client, for its base URL.
 

@@ -1,4 +1,4 @@
-#include "HttpResponseHelper.h"
+#include "Http/HttpResponseHelper.h"
 
 namespace appfw::net {
 

@@ -1,6 +1,6 @@
-#include "KeyValueCollection.h"
+#include "KeyValue/KeyValueCollection.h"
 
-#include "KeyValueEnumerator.h"
+#include "KeyValue/KeyValueEnumerator.h"
 
 namespace Trellick::SDK {
 

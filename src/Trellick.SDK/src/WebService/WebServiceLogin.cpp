@@ -3,7 +3,7 @@
 
 #include <tinyxml2.h>
 
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // Login, traffic report and shot deletion: single requests that return no data.
 

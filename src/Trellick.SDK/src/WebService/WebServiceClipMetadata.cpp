@@ -6,8 +6,8 @@
 
 #include "ClipMetadata/ClipMetadata.h"
 #include "ClipMetadata/ClipMetadataXml.h"
-#include "HttpFailure.h"
-#include "WebService.h"
+#include "Http/HttpFailure.h"
+#include "WebService/WebService.h"
 
 // Reading and writing the editable metadata of one clip. These operations
 // report by their result alone: no error object, no message.

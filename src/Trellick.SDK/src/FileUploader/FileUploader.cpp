@@ -1,9 +1,9 @@
-#include "FileUploader.h"
+#include "FileUploader/FileUploader.h"
 
 #include <system_error>
 
-#include "HttpFailure.h"
-#include "WebService.h"
+#include "Http/HttpFailure.h"
+#include "WebService/WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkException.h"

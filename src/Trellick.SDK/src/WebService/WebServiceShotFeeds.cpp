@@ -6,11 +6,11 @@
 #include "Entry/ShotEntryElement.h"
 #include "Entry/ShotEntryElementList.h"
 #include "Entry/ShotNumberElement.h"
-#include "FeedEntryParts.h"
-#include "FeedPage.h"
-#include "NextPageLinks.h"
+#include "Feed/FeedEntryParts.h"
+#include "Feed/FeedPage.h"
+#include "Feed/NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // The shot feed: its counts and its shots page by page.
 

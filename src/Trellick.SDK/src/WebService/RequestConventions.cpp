@@ -1,4 +1,4 @@
-#include "RequestConventions.h"
+#include "WebService/RequestConventions.h"
 
 #include <chrono>
 #include <climits>
@@ -7,8 +7,8 @@
 
 #include <tinyxml2.h>
 
-#include "HttpFailure.h"
-#include "HttpResponseHelper.h"
+#include "Http/HttpFailure.h"
+#include "Http/HttpResponseHelper.h"
 #include "ResponseEntity/Feed.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkErrors.h"

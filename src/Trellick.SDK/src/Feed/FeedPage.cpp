@@ -1,15 +1,15 @@
-#include "FeedPage.h"
+#include "Feed/FeedPage.h"
 
 #include <string>
 #include <string_view>
 
-#include "HttpFailure.h"
-#include "HttpResponseHelper.h"
+#include "Http/HttpFailure.h"
+#include "Http/HttpResponseHelper.h"
 #include "Util/EntryNames.h"
 #include "Util/FeedSplitter.h"
 #include "Util/ProcessingInstructions.h"
 #include "Util/XmlBodyCheck.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 namespace Trellick::SDK {
 

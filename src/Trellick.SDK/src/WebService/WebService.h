@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "RequestConventions.h"
-#include "SharedFeedPages.h"
+#include "WebService/RequestConventions.h"
+#include "Feed/SharedFeedPages.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/Unknown.h"

@@ -1,4 +1,4 @@
-#include "SharedFeedPages.h"
+#include "Feed/SharedFeedPages.h"
 
 #include <exception>
 #include <utility>

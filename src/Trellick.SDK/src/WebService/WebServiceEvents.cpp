@@ -6,7 +6,7 @@
 #include "Event/EventEntryElementList.h"
 #include "ResponseEntity/EventEntry.h"
 #include "ResponseEntity/Feed.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 // The service's events: the list and a new event.
 

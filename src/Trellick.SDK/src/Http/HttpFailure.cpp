@@ -1,6 +1,6 @@
-#include "HttpFailure.h"
+#include "Http/HttpFailure.h"
 
-#include "HttpResponseHelper.h"
+#include "Http/HttpResponseHelper.h"
 
 namespace Trellick::SDK {
 
