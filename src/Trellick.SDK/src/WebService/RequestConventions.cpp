@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <new>
 #include <thread>
 
 #include <tinyxml2.h>
@@ -113,6 +114,23 @@ HRESULT RequestConventions::ReportFailure(const NetworkException& failure, const
         appfw::ErrorInfo::Report(ppError, source.c_str(), text.c_str());
     }
     return code;
+}
+
+HRESULT RequestConventions::RunOperation(const char* operation, appfw::IErrorInfo** ppError,
+                                         const std::function<HRESULT()>& body)
+{
+    try
+    {
+        return body();
+    }
+    catch (const NetworkException& failure)
+    {
+        return ReportFailure(failure, operation, ppError);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return E_OUTOFMEMORY;
+    }
 }
 
 const char* RequestConventions::CompanyOrDefault(const char* company)

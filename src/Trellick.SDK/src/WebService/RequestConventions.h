@@ -49,6 +49,11 @@ public:
     // Turns a failure into the operation's result and, when asked for, its error object.
     static HRESULT ReportFailure(const appfw::net::NetworkException& failure, const char* operation,
                                  appfw::IErrorInfo** ppError);
+    // Runs an operation's body: a NetworkException becomes its result through
+    // ReportFailure, and running out of memory E_OUTOFMEMORY; neither may leave
+    // through the interface.
+    static HRESULT RunOperation(const char* operation, appfw::IErrorInfo** ppError,
+                                const std::function<HRESULT()>& body);
 
     // The frame of the account, device, event and metadata operations. Query
     // values go through AddQueryParam, which the HTTP client percent-encodes;

@@ -136,8 +136,7 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
         return E_INVALIDARG;
     if (ppList == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("GetClipList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new ClipEntryElementList(nullptr));
         const std::string path = "/rest/shots/" + std::to_string(shotId) + "/atom";
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, path.c_str());
@@ -155,16 +154,7 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
         });
         *ppList = pList.Detach();
         return hr;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetClipList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
@@ -175,8 +165,7 @@ HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipF
         return AFW_E_NOT_OPEN;
     if (ppFiles == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("GetClipFiles", ppError, [&]() -> HRESULT {
         ComPtr<IClipFilesElement> pFiles(new ClipFilesElement(nullptr));
         const std::string path = "/rest/clips/" + std::to_string(clipId) + "/atom";
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, path.c_str());
@@ -199,16 +188,7 @@ HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipF
         });
         *ppFiles = pFiles.Detach();
         return hr;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetClipFiles", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace Trellick::SDK

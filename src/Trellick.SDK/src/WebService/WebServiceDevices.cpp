@@ -188,8 +188,7 @@ HRESULT WebService::GetDeviceList(const char* company, int page, const char* det
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("GetDeviceList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new DeviceEntryElementList(nullptr));
 
         std::string path = "rest/users/" + CompanySegment(company) +
@@ -228,15 +227,7 @@ HRESULT WebService::GetDeviceList(const char* company, int page, const char* det
         }
         *ppList = pList.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetDeviceList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::GetDeviceInformation(const char* company, const char* serial, const char* noBody,
@@ -247,8 +238,7 @@ HRESULT WebService::GetDeviceInformation(const char* company, const char* serial
         return AFW_E_NOT_OPEN;
     if (ppDetail == nullptr || serial == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("GetDeviceInformation", ppError, [&]() -> HRESULT {
         ComPtr<IEquipmentDetailElement> pDetail(new EquipmentDetailElement(nullptr));
         const bool headOnly = Equals(noBody, "true");
         std::string path = "rest/users/" + CompanySegment(company) + "/camcorders/" + EncodePathSegment(serial);
@@ -273,15 +263,7 @@ HRESULT WebService::GetDeviceInformation(const char* company, const char* serial
         DeviceTreeFill::FillEquipmentDetail(pDetail, equipment);
         *ppDetail = pDetail.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetDeviceInformation", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::DownloadCameraProfile(const char* company, const char* user, const char* password,
@@ -291,8 +273,7 @@ HRESULT WebService::DownloadCameraProfile(const char* company, const char* user,
         return E_POINTER;
     if (*localPath == '\0')
         return E_INVALIDARG;
-    try
-    {
+    return RunOperation("DownloadCameraProfile", ppError, [&]() -> HRESULT {
         const NetworkSettings account = GetNetworkSettings();
         const std::string member = IsEmpty(user) ? account.userId : std::string(user);
         const std::string secret = IsEmpty(password) ? account.password : std::string(password);
@@ -309,15 +290,7 @@ HRESULT WebService::DownloadCameraProfile(const char* company, const char* user,
         if (status == FileDownloadStatus::Failed)
             throw NetworkException(DownloadErrorText(pDownloader, "Failed to download the camera profile."), E_FAIL);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "DownloadCameraProfile", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::CreateNewDevice(const DeviceRegistInfo& device, const char* language, appfw::IErrorInfo** ppError)
@@ -327,8 +300,7 @@ HRESULT WebService::CreateNewDevice(const DeviceRegistInfo& device, const char* 
         return AFW_E_NOT_OPEN;
     if (language == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("CreateNewDevice", ppError, [&]() -> HRESULT {
         const std::string path = "rest/users/" + CompanySegment(device.company.c_str()) +
                                  "/camcorders/?errmsglang=" + EncodePathSegment(language);
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, path.c_str());
@@ -340,15 +312,7 @@ HRESULT WebService::CreateNewDevice(const DeviceRegistInfo& device, const char* 
         SetXmlContent(pRequest, document);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "CreateNewDevice", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::DeleteDevice(const char* company, const char* serial, appfw::IErrorInfo** ppError)
@@ -360,21 +324,12 @@ HRESULT WebService::DeleteDevice(const char* company, const char* serial, appfw:
         return E_POINTER;
     if (*serial == '\0')
         return E_INVALIDARG;
-    try
-    {
+    return RunOperation("DeleteDevice", ppError, [&]() -> HRESULT {
         const std::string path = "rest/users/" + CompanySegment(company) + "/camcorders/" + EncodePathSegment(serial);
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, path.c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "DeleteDevice", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localPath, appfw::IErrorInfo** ppError)
@@ -383,8 +338,7 @@ HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localP
         return E_POINTER;
     if (*name == '\0' || *localPath == '\0')
         return E_INVALIDARG;
-    try
-    {
+    return RunOperation("DownloadCameraThumbnail", ppError, [&]() -> HRESULT {
         ComPtr<IFileDownloader> pDownloader;
         const HRESULT created = CreateFileDownloader(&pDownloader);
         if (FAILED(created))
@@ -398,15 +352,7 @@ HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localP
         if (status == FileDownloadStatus::Downloading)
             throw NetworkException("Timed out waiting for the camera thumbnail.", E_FAIL);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "DownloadCameraThumbnail", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::SendCameraControlCommand(const char* target, const char* command, appfw::IErrorInfo** ppError)
@@ -418,8 +364,7 @@ HRESULT WebService::SendCameraControlCommand(const char* target, const char* com
     ComPtr<IHttpClient> pClient;
     if (FAILED(GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
-    try
-    {
+    return RunOperation("SendCameraControlCommand", ppError, [&]() -> HRESULT {
         // The command names its own resource and is also the request's body;
         // the target is only checked.
         const std::string path = "/rest/clients/command/" + EncodePathSegment(command);
@@ -427,15 +372,7 @@ HRESULT WebService::SendCameraControlCommand(const char* target, const char* com
         pRequest->SetContent(reinterpret_cast<const unsigned char*>(command), static_cast<int>(std::strlen(command)));
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "SendCameraControlCommand", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int page, IDataElementList** ppList,
@@ -446,8 +383,7 @@ HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("GetUserDeviceList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new UserDeviceElementList(nullptr));
         const std::string member = IsEmpty(user) ? GetNetworkSettings().userId : std::string(user);
         const std::string path = "rest/users/" + CompanySegment(company) + "/members/" +
@@ -478,15 +414,7 @@ HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int
         }
         *ppList = pList.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetUserDeviceList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace Trellick::SDK

@@ -100,8 +100,7 @@ HRESULT WebService::GetEventList(const char* media, SortItem item, SortOrder ord
     if (ppList == nullptr)
         return E_POINTER;
     *ppList = nullptr;
-    try
-    {
+    return RunOperation("GetEventList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new EventEntryElementList(nullptr));
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/events/atom");
         if (media != nullptr && *media != '\0')
@@ -128,15 +127,7 @@ HRESULT WebService::GetEventList(const char* media, SortItem item, SortOrder ord
         }
         *ppList = pList.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetEventList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppError)
@@ -146,8 +137,7 @@ HRESULT WebService::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppE
     ComPtr<IHttpClient> pClient;
     if (FAILED(GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
-    try
-    {
+    return RunOperation("SetEvent", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, "/rest/events");
         tinyxml2::XMLDocument document;
         tinyxml2::XMLElement* pRoot = StartXmlDocument(document, "entry");
@@ -157,15 +147,7 @@ HRESULT WebService::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppE
         SetXmlContent(pRequest, document);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "SetEvent", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::CreateEventEntry(IEventEntryElement** ppEntry)

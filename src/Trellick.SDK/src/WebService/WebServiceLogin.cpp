@@ -53,8 +53,7 @@ HRESULT WebService::Login(appfw::IErrorInfo** ppError)
     ComPtr<IHttpClient> pClient;
     if (FAILED(GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
-    try
-    {
+    return RunOperation("Login", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/services");
         auto pResponse = SendAndCheck(pClient, pRequest, LoginTimeout);
 
@@ -74,16 +73,7 @@ HRESULT WebService::Login(appfw::IErrorInfo** ppError)
         std::lock_guard<std::mutex> lock(m_settingsMutex);
         m_serviceVersion = version;
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "Login", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::SendTrafficReport(long long size, const char* type, const char* resourceName,
@@ -94,8 +84,7 @@ HRESULT WebService::SendTrafficReport(long long size, const char* type, const ch
         return AFW_E_NOT_OPEN;
     if (type == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("SendTrafficReport", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, "/rest/trafficreport");
         pRequest->AddHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
 
@@ -107,16 +96,7 @@ HRESULT WebService::SendTrafficReport(long long size, const char* type, const ch
 
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "SendTrafficReport", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
@@ -124,22 +104,12 @@ HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
     ComPtr<IHttpClient> pClient;
     if (FAILED(GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
-    try
-    {
+    return RunOperation("DeleteShot", ppError, [&]() -> HRESULT {
         const std::string path = "/rest/shots/" + std::to_string(shotId);
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, path.c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "DeleteShot", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace Trellick::SDK

@@ -58,8 +58,7 @@ HRESULT WebService::GetMetadataList(int page, IDataElementList** ppList, appfw::
     if (ppList == nullptr)
         return E_POINTER;
     *ppList = nullptr;
-    try
-    {
+    return RunOperation("GetMetadataList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
             pClient, page,
@@ -73,15 +72,7 @@ HRESULT WebService::GetMetadataList(int page, IDataElementList** ppList, appfw::
             });
         *ppList = pList.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetMetadataList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry, appfw::IErrorInfo** ppError)
@@ -92,8 +83,7 @@ HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry,
     if (ppEntry == nullptr)
         return E_POINTER;
     *ppEntry = nullptr;
-    try
-    {
+    return RunOperation("GetMetadata", ppError, [&]() -> HRESULT {
         ComPtr<IMetadataEntryElement> pEntry(new MetadataEntryElement(nullptr));
         const std::string path = "/rest/metadata/" + std::to_string(metadataId) + "/";
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, path.c_str());
@@ -109,15 +99,7 @@ HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry,
         MetadataRecordCopy::CopyEntry(record, pEntry);
         *ppEntry = pEntry.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetMetadata", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErrorInfo** ppError)
@@ -127,8 +109,7 @@ HRESULT WebService::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErro
         return AFW_E_NOT_OPEN;
     if (pEntry == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("RegisterMetadata", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, "rest/metadata/");
         pRequest->AddHeader("Content-Type", "application/atom+xml; charset=utf-8");
         tinyxml2::XMLDocument document;
@@ -137,15 +118,7 @@ HRESULT WebService::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErro
         SetXmlContent(pRequest, document);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "RegisterMetadata", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::DeleteMetadata(int metadataId, appfw::IErrorInfo** ppError)
@@ -153,21 +126,12 @@ HRESULT WebService::DeleteMetadata(int metadataId, appfw::IErrorInfo** ppError)
     ComPtr<IHttpClient> pClient;
     if (FAILED(GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
-    try
-    {
+    return RunOperation("DeleteMetadata", ppError, [&]() -> HRESULT {
         const std::string path = "/rest/metadata/" + std::to_string(metadataId);
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, path.c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "DeleteMetadata", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::GetAssignedMetadataList(const char* company, const char* user, int page,
@@ -179,8 +143,7 @@ HRESULT WebService::GetAssignedMetadataList(const char* company, const char* use
     if (ppList == nullptr)
         return E_POINTER;
     *ppList = nullptr;
-    try
-    {
+    return RunOperation("GetAssignedMetadataList", ppError, [&]() -> HRESULT {
         const std::string member = IsMissing(user) ? GetNetworkSettings().userId : std::string(user);
         const std::string basePath = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/members/" +
                                      EncodePathSegment(member.c_str()) + "/property/assigned_metadata/atom?page=";
@@ -195,15 +158,7 @@ HRESULT WebService::GetAssignedMetadataList(const char* company, const char* use
             });
         *ppList = pList.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetAssignedMetadataList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::SendMetadata(const char* company, const char* serial, const char* title, const char* id,
@@ -216,8 +171,7 @@ HRESULT WebService::SendMetadata(const char* company, const char* serial, const 
     ComPtr<IHttpClient> pClient;
     if (FAILED(GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
-    try
-    {
+    return RunOperation("SendMetadata", ppError, [&]() -> HRESULT {
         const std::string path = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/camcorders/" +
                                  EncodePathSegment(serial) + "/";
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, path.c_str());
@@ -238,15 +192,7 @@ HRESULT WebService::SendMetadata(const char* company, const char* serial, const 
 
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "SendMetadata", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement** ppEntry)

@@ -106,8 +106,7 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
         return AFW_E_NOT_OPEN;
     if (ppNumber == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("GetShotNumber", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
         AddQueryParams(pRequest, pQuery);
         ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
@@ -119,16 +118,7 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
         pNumber->SetItemsPerPage(feed.itemsPerPage);
         *ppNumber = pNumber.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetShotNumber", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
@@ -195,8 +185,7 @@ HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPa
                                   const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
                                   appfw::IErrorInfo** ppError)
 {
-    try
-    {
+    return RunOperation("GetShotList", ppError, [&]() -> HRESULT {
         if (firstPage < 1)
             firstPage = 1;
         if (maxPages < 1)
@@ -252,16 +241,7 @@ HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPa
         if (pTotalResults != nullptr)
             *pTotalResults = totalResults;
         return pagesRead < maxPages ? S_FALSE : S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetShotList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // Not even a reply too large to hold may leave through the interface.
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace Trellick::SDK

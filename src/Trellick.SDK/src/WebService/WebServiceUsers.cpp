@@ -71,8 +71,7 @@ HRESULT WebService::GetUserList(const char* company, int page, int maxRecord, ID
         return E_POINTER;
     if (maxRecord <= 0)
         maxRecord = DefaultRecordsPerPage;
-    try
-    {
+    return RunOperation("GetUserList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new UserEntryElementList(nullptr));
         const std::string feedPath = MembersPath(company) + "/atom?page=";
         ReadFeedPages(
@@ -89,15 +88,7 @@ HRESULT WebService::GetUserList(const char* company, int page, int maxRecord, ID
             });
         *ppList = pList.Detach();
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "GetUserList", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::CreateUserVCard(IUserVCardElement** ppUser)
@@ -116,21 +107,12 @@ HRESULT WebService::CreateNewUser(IUserVCardElement* pUser, appfw::IErrorInfo** 
         return AFW_E_NOT_OPEN;
     if (pUser == nullptr)
         return E_POINTER;
-    try
-    {
+    return RunOperation("CreateNewUser", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, MembersPath(pUser->GetCompany()).c_str());
         SetUserEntryContent(*this, pRequest, pUser);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "CreateNewUser", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
@@ -142,23 +124,14 @@ HRESULT WebService::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo**
         return E_POINTER;
     if (*pUser->GetUserID() == '\0')
         return E_INVALIDARG;
-    try
-    {
+    return RunOperation("UpdateUserInfo", ppError, [&]() -> HRESULT {
         const std::string path = MemberPath(pUser->GetCompany(), pUser->GetUserID());
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::PUT, path.c_str());
         pRequest->AddHeader("Content-Type", AtomContentType);
         SetUserEntryContent(*this, pRequest, pUser);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "UpdateUserInfo", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword, const char* company,
@@ -171,8 +144,7 @@ HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword
         return E_POINTER;
     if (*user == '\0')
         return E_INVALIDARG;
-    try
-    {
+    return RunOperation("ChangeUserPassword", ppError, [&]() -> HRESULT {
         const std::string path = MemberPath(company, user) + "/password/";
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::PUT, path.c_str());
         pRequest->AddHeader("Content-Type", AtomContentType);
@@ -188,15 +160,7 @@ HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword
 
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "ChangeUserPassword", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 HRESULT WebService::DeleteUser(const char* user, const char* company, appfw::IErrorInfo** ppError)
@@ -208,20 +172,11 @@ HRESULT WebService::DeleteUser(const char* user, const char* company, appfw::IEr
         return E_POINTER;
     if (*user == '\0')
         return E_INVALIDARG;
-    try
-    {
+    return RunOperation("DeleteUser", ppError, [&]() -> HRESULT {
         ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, MemberPath(company, user).c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
-    }
-    catch (const NetworkException& failure)
-    {
-        return ReportFailure(failure, "DeleteUser", ppError);
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace Trellick::SDK
