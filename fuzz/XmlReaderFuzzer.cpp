@@ -24,7 +24,7 @@
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotNumberElement.h"
 #include "Trellick/SDK/IUserElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/BaseObject.h"
 
 using namespace Trellick::SDK;

@@ -11,7 +11,7 @@
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
 #include "Trellick/SDK/IEntryLinkElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/BaseObject.h"
 
 using namespace Trellick::SDK;

@@ -5,7 +5,7 @@
 
 #include "FakeHttpClient.h"
 #include "Trellick/SDK/IClipMetadata.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick::SDK;

@@ -11,7 +11,7 @@
 #include "Trellick/SDK/IDeviceEntryElement.h"
 #include "Trellick/SDK/IEquipmentDetailElement.h"
 #include "Trellick/SDK/IUserDeviceElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;

@@ -9,7 +9,7 @@
 #include "Event/EventEntryElementList.h"
 #include "FakeHttpClient.h"
 #include "Trellick/SDK/IEventEntryElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;

@@ -14,7 +14,7 @@
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "TransferTestSupport.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using namespace TransferTestSupport;

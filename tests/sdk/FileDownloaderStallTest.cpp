@@ -16,7 +16,7 @@
 #include "FaultyFileServer.h"
 #include "FaultyServerTest.h"
 #include "TransferTestSupport.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using namespace TransferTestSupport;

@@ -14,7 +14,7 @@
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "RecordingLogManager.h"
 #include "TransferTestSupport.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using namespace TransferTestSupport;

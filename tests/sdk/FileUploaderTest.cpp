@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "FileUploader.h"
+#include "FileUploader/FileUploader.h"
 #include "SimulatedService.h"
 #include "ErrorText.h"
 #include "TransferTestSupport.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HttpResponseHelper.h"
+#include "Http/HttpResponseHelper.h"
 #include "appfw/StringBuffer.h"
 
 using appfw::net::HttpResponseHelper;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KeyValueCollection.h"
+#include "KeyValue/KeyValueCollection.h"
 #include "comptr.h"
 
 using namespace Trellick::SDK;

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "ErrorText.h"
-#include "HttpResponseHelper.h"
+#include "Http/HttpResponseHelper.h"
 #include "RealHttpClient.h"
 #include "SimulatedService.h"
 #include "Trellick/SDK/TrellickSDK.h"
 #include "Trellick/SDK/IWebService.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick::SDK;

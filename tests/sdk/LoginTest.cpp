@@ -4,7 +4,7 @@
 
 #include "ErrorText.h"
 #include "FakeHttpClient.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;

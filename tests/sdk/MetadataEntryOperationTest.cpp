@@ -26,7 +26,7 @@
 #include "Trellick/SDK/IMetadataEntryElement.h"
 #include "Trellick/SDK/IMetadataFeedElement.h"
 #include "Trellick/SDK/IUserElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;

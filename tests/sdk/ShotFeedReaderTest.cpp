@@ -11,7 +11,7 @@
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotFeedReader.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/BaseObject.h"
 
 using namespace Trellick::SDK;

@@ -12,7 +12,7 @@
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotNumberElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/BaseObject.h"
 
 using namespace Trellick::SDK;

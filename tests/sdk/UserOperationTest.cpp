@@ -11,7 +11,7 @@
 #include "Trellick/SDK/IUserEntryElement.h"
 #include "Trellick/SDK/IUserRoleElement.h"
 #include "Trellick/SDK/IUserNoteItemElement.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick::SDK;

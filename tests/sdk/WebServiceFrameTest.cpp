@@ -10,7 +10,7 @@
 #include "ErrorText.h"
 #include "FakeHttpClient.h"
 #include "Util/DateTimeText.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using appfw::net::HttpRequestType;

@@ -6,7 +6,7 @@
 #include "RealHttpClient.h"
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/TrellickSDK.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/ModuleExports.h"
 #include "appfw/StringBuffer.h"
 

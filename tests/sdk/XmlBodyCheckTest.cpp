@@ -6,7 +6,7 @@
 #include "ErrorText.h"
 #include "FakeHttpClient.h"
 #include "Util/XmlBodyCheck.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using Util::XmlBodyCheck;

@@ -2,7 +2,7 @@
 
 #include "ClipMetadata/XmlClipSerializer.h"
 #include "Trellick/SDK/IClipSerializer.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/ModuleExports.h"
 
 const FactoryTemplate g_templates[] = {

@@ -1,13 +1,14 @@
 #include "FileDownloader/FileDownloader.h"
 
-#include <strings.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstring>
 #include <system_error>
 
+#include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloaderLog.h"
-#include "WebService.h"
+#include "WebService/WebService.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
@@ -19,34 +20,14 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
 
-// A URL as it may be logged: without the account ("user:password@") and
-// without the query and fragment, which may carry tokens.
-std::string FileDownloader::LoggableUrl(const std::string& url)
-{
-    std::string text = url.substr(0, url.find_first_of("?#"));
-    const size_t scheme = text.find("://");
-    const size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
-    const size_t at = text.find('@', authority);
-    if (at != std::string::npos && at < text.find('/', authority))
-        text.erase(authority, at + 1 - authority);
-    return text;
-}
-
-float FileDownloader::Percent(long long part, long long whole)
-{
-    if (whole <= 0)
-        return 0.0f;
-    return static_cast<float>(std::min(100.0, static_cast<double>(part) / static_cast<double>(whole) * 100.0));
-}
-
 FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe)
     : Unknown("FileDownloader", nullptr),
       m_pWebService(pWebService),
+      m_writer(m_log, m_state, m_queue, m_pFile, m_downloadEnded),
       m_memoryLimit(m_log, std::move(probe)),
       m_resume(m_log)
 {
     static_cast<IWebService*>(m_pWebService)->AddRef();
-    m_pError = new appfw::ErrorInfo();
 }
 
 FileDownloader::~FileDownloader()
@@ -74,33 +55,17 @@ HRESULT FileDownloader::NonDelegatingQueryInterface(const GUID& iid, void** ppOu
 
 FileDownloadStatus FileDownloader::GetDownloadStatus()
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    return m_status;
+    return m_state.Status();
 }
 
 FileDownloadProgress FileDownloader::GetDownloadProgress()
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    return m_progress;
+    return m_state.Progress();
 }
 
 HRESULT FileDownloader::GetDownloadError(appfw::IErrorInfo** ppIError)
 {
-    if (ppIError == nullptr)
-        return E_POINTER;
-    *ppIError = nullptr;
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    switch (m_status)
-    {
-    case FileDownloadStatus::Idle:
-    case FileDownloadStatus::Downloading:
-        return AFW_E_NOT_OPEN;
-    case FileDownloadStatus::Failed:
-        *ppIError = ComPtr<appfw::IErrorInfo>(m_pError).Detach();
-        return S_OK;
-    default:
-        return S_FALSE;
-    }
+    return m_state.GetError(ppIError);
 }
 
 HRESULT FileDownloader::SetLogManager(appfw::logging::ILogManager* pILogManager)
@@ -140,21 +105,20 @@ HRESULT FileDownloader::SetUsedAppMemoryMBSize(int usedMB)
 HRESULT FileDownloader::SetValidator(const char* validator)
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
-    if (GetDownloadStatus() == FileDownloadStatus::Downloading)
+    if (m_state.Status() == FileDownloadStatus::Downloading)
         return S_FALSE;
-    std::lock_guard<std::mutex> lock(m_carryMutex);
-    m_fileValidator = validator != nullptr ? validator : "";
-    m_resume.SetValidator(m_fileValidator);
+    const std::string text = validator != nullptr ? validator : "";
+    {
+        std::lock_guard<std::mutex> lock(m_carryMutex);
+        m_resume.SetValidator(text);
+    }
+    m_writer.SetValidator(text);
     return S_OK;
 }
 
 HRESULT FileDownloader::GetValidator(char* buffer, int size, int* pLength)
 {
-    std::string validator;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        validator = m_fileValidator;
-    }
+    const std::string validator = m_writer.Validator();
     const int length = static_cast<int>(validator.size());
     if (pLength != nullptr)
         *pLength = length;
@@ -167,24 +131,12 @@ HRESULT FileDownloader::GetValidator(char* buffer, int size, int* pLength)
     return S_OK;
 }
 
-bool FileDownloader::IsFetchableUrl(const char* url, bool absoluteUrl)
-{
-    if (!absoluteUrl)
-        return true;   // a path on the service, whose own address the user gave
-    const char* colon = std::strchr(url, ':');
-    if (colon == nullptr || std::strncmp(colon, "://", 3) != 0)
-        return false;
-    const size_t schemeLength = static_cast<size_t>(colon - url);
-    return (schemeLength == 4 && ::strncasecmp(url, "http", 4) == 0) ||
-           (schemeLength == 5 && ::strncasecmp(url, "https", 5) == 0);
-}
-
 HRESULT FileDownloader::RefuseUrl(const char* url, const char* source)
 {
-    const std::string shown = LoggableUrl(url);
+    const std::string shown = DownloadUrl::Loggable(url);
     FILEDOWNLOADER_LOG_ERROR(m_log, "Only http and https URLs are downloaded. : URL=%s", shown.c_str());
-    ResetError(source);
-    Fail(E_INVALIDARG, AppFrameworkException::FormatMessage("Only http and https URLs are downloaded. : URL=%s",
+    m_state.ResetError(source);
+    m_state.Fail(E_INVALIDARG, AppFrameworkException::FormatMessage("Only http and https URLs are downloaded. : URL=%s",
                                                             shown.c_str()));
     return E_INVALIDARG;
 }
@@ -198,9 +150,9 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
         return E_INVALIDARG;
 
     std::lock_guard<std::mutex> control(m_controlMutex);
-    if (GetDownloadStatus() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
+    if (m_state.Status() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
         return S_FALSE;
-    if (!IsFetchableUrl(url, absoluteUrl))
+    if (!DownloadUrl::IsFetchable(url, absoluteUrl))
         return RefuseUrl(url, "FileDownloader::StartDownload");
 
     m_filePath = filePath;
@@ -208,29 +160,31 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
     if (position == 0)
     {
         // The file starts empty: no bytes of any version are in it.
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_resume.SetValidator(std::string());
-        m_fileValidator.clear();
+        {
+            std::lock_guard<std::mutex> lock(m_carryMutex);
+            m_resume.SetValidator(std::string());
+        }
+        m_writer.SetValidator(std::string());
     }
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_resumePos = position;
-        m_startPos = position;
-        m_progress = FileDownloadProgress();
-        m_progress.writtenBytes = position;
-        m_progress.speed = -1;
-        m_progress.remainingTime = -1;
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        m_state.resumePos = position;
+        m_state.startPos = position;
+        m_state.progress = FileDownloadProgress();
+        m_state.progress.writtenBytes = position;
+        m_state.progress.speed = -1;
+        m_state.progress.remainingTime = -1;
     }
-    ResetError("FileDownloader::StartDownload");
+    m_state.ResetError("FileDownloader::StartDownload");
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_status = m_memoryLimit.IsUpperLimit(m_filePath) ? FileDownloadStatus::Suspended
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        m_state.status = m_memoryLimit.IsUpperLimit(m_filePath) ? FileDownloadStatus::Suspended
                                                           : FileDownloadStatus::Downloading;
     }
     m_queuedMode = true;
-    m_stop = false;
+    m_state.stop = false;
 
-    Job job;
+    DownloadJob job;
     job.url = url;
     job.absoluteUrl = absoluteUrl;
     job.filePath = filePath;
@@ -246,11 +200,7 @@ HRESULT FileDownloader::StopDownload()
     FILEDOWNLOADER_LOG_INFO(m_log, "Stop download : FileName=%s", m_filePath.c_str());
     if (!m_downloadThread.joinable())
         return S_FALSE;
-    {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_stop = true;
-    }
-    m_stopSignal.notify_all();
+    m_state.RequestStop();
     m_queue.Wake();
     m_downloadThread.join();
     if (m_writeThread.joinable())
@@ -270,7 +220,7 @@ bool FileDownloader::JoinFinishedThreads()
     return true;
 }
 
-HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
+HRESULT FileDownloader::StartThreads(const DownloadJob& job, bool queued)
 {
     m_queue.Reset();
     {
@@ -287,7 +237,7 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
     catch (const std::system_error& error)
     {
         --m_runningThreads;
-        Fail(E_FAIL, std::string("Failed to start the download thread. : ") + error.what());
+        m_state.Fail(E_FAIL, std::string("Failed to start the download thread. : ") + error.what());
         return E_FAIL;
     }
     if (!queued)
@@ -295,49 +245,26 @@ HRESULT FileDownloader::StartThreads(const Job& job, bool queued)
     try
     {
         ++m_runningThreads;
-        m_writeThread = std::thread(&FileDownloader::WriteFileThread, this, job);
+        m_writeThread = std::thread(&FileDownloader::WriteFileThread, this, job.filePath);
     }
     catch (const std::system_error& error)
     {
         --m_runningThreads;
         // Without a writer nothing may be queued: stop the download thread.
-        Fail(E_FAIL, std::string("Failed to start the write file thread. : ") + error.what());
+        m_state.Fail(E_FAIL, std::string("Failed to start the write file thread. : ") + error.what());
         m_queue.Stop();
-        {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_stop = true;
-        }
-        m_stopSignal.notify_all();
+        m_state.RequestStop();
         m_downloadThread.join();
         return E_FAIL;
     }
     return S_OK;
 }
 
-void FileDownloader::ResetError(const char* source)
+void FileDownloader::WriteFileThread(std::string filePath)
 {
-    ComPtr<appfw::IErrorInfo> pError(new appfw::ErrorInfo());
-    pError->SetSource(source);
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    // A fresh object: a caller may still read the one of the previous download.
-    m_pError = pError;
-}
-
-void FileDownloader::Fail(HRESULT code, const std::string& message)
-{
-    const std::string text =
-        AppFrameworkException::FormatMessage("[0x%08X] %s", static_cast<unsigned int>(code), message.c_str());
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_status == FileDownloadStatus::Failed)
-        return;
-    m_pError->SetError(text.c_str());
-    m_status = FileDownloadStatus::Failed;
-}
-
-void FileDownloader::SleepUnlessStopped(int ms)
-{
-    std::unique_lock<std::mutex> lock(m_stateMutex);
-    m_stopSignal.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
+    ::pthread_setname_np(::pthread_self(), "FileWriter");
+    m_writer.Run(filePath);
+    --m_runningThreads;
 }
 
 ComPtr<IHttpClient> FileDownloader::GetHttpClient()
@@ -349,7 +276,7 @@ ComPtr<IHttpClient> FileDownloader::GetHttpClient()
     return pClient;
 }
 
-HRESULT FileDownloader::CreateRequest(const Job& job, appfw::net::HttpRequestType type,
+HRESULT FileDownloader::CreateRequest(const DownloadJob& job, appfw::net::HttpRequestType type,
                                       ComPtr<IHttpRequest>& pRequest)
 {
     return m_pWebService->CreateHttpRequest(type, job.url.c_str(), job.absoluteUrl, &pRequest);

@@ -4,9 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
-#include "HttpResponseHelper.h"
-#include "WebService.h"
+#include "Http/HttpFailure.h"
+#include "WebService/WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkException.h"
 
@@ -17,7 +18,6 @@
 namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
-using appfw::net::HttpResponseHelper;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
@@ -55,17 +55,6 @@ long long RangeStartOf(const std::string& range)
     return std::stoll(range.substr(unit.size(), digits - unit.size()));
 }
 
-int StatusCodeOf(IHttpResponse* pResponse)
-{
-    if (pResponse == nullptr)
-        return 0;
-    int statusCode = 0;
-    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
-    if (FAILED(hr))
-        throw NetworkException("Failed to get status code.", hr);
-    return statusCode;
-}
-
 } // namespace
 
 HRESULT FileDownloader::StartRangeDownload(const char* url, bool absoluteUrl, const char* filePath, const char* range,
@@ -75,7 +64,7 @@ HRESULT FileDownloader::StartRangeDownload(const char* url, bool absoluteUrl, co
         return E_POINTER;
     if (*url == '\0' || *filePath == '\0')
         return E_INVALIDARG;
-    Job job;
+    DownloadJob job;
     job.url = url;
     job.absoluteUrl = absoluteUrl;
     job.filePath = filePath;
@@ -91,7 +80,7 @@ HRESULT FileDownloader::StartDownloadByPost(const char* url, bool absoluteUrl, c
         return E_POINTER;
     if (*url == '\0' || *filePath == '\0')
         return E_INVALIDARG;
-    Job job;
+    DownloadJob job;
     job.url = url;
     job.absoluteUrl = absoluteUrl;
     job.filePath = filePath;
@@ -101,34 +90,34 @@ HRESULT FileDownloader::StartDownloadByPost(const char* url, bool absoluteUrl, c
     return StartDirect(job, "FileDownloader::StartDownloadByPost", false);
 }
 
-HRESULT FileDownloader::StartDirect(const Job& job, const char* source, bool resetProgress)
+HRESULT FileDownloader::StartDirect(const DownloadJob& job, const char* source, bool resetProgress)
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
-    if (GetDownloadStatus() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
+    if (m_state.Status() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
         return S_FALSE;
-    if (!IsFetchableUrl(job.url.c_str(), job.absoluteUrl))
+    if (!DownloadUrl::IsFetchable(job.url.c_str(), job.absoluteUrl))
         return RefuseUrl(job.url.c_str(), source);
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
+        std::lock_guard<std::mutex> lock(m_state.mutex);
         if (resetProgress)
         {
-            m_progress = FileDownloadProgress();
-            m_progress.speed = -1;
-            m_progress.remainingTime = -1;
+            m_state.progress = FileDownloadProgress();
+            m_state.progress.speed = -1;
+            m_state.progress.remainingTime = -1;
         }
-        m_resumePos = 0;
+        m_state.resumePos = 0;
     }
-    ResetError(source);
+    m_state.ResetError(source);
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_status = FileDownloadStatus::Downloading;
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        m_state.status = FileDownloadStatus::Downloading;
     }
     m_queuedMode = false;
-    m_stop = false;
+    m_state.stop = false;
     return StartThreads(job, false);
 }
 
-void FileDownloader::DirectDownloadThread(Job job)
+void FileDownloader::DirectDownloadThread(DownloadJob job)
 {
     ::pthread_setname_np(::pthread_self(), "FileDownload");
     HRESULT lastResult = S_OK;
@@ -166,17 +155,17 @@ void FileDownloader::DirectDownloadThread(Job job)
     }
     if (outcome == FileDownloadStatus::Failed)
     {
-        Fail(lastResult, failure);
+        m_state.Fail(lastResult, failure);
     }
     else
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_status = outcome;
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        m_state.status = outcome;
     }
     --m_runningThreads;
 }
 
-HRESULT FileDownloader::RunDirectRequest(const Job& job)
+HRESULT FileDownloader::RunDirectRequest(const DownloadJob& job)
 {
     FILE* pFile = std::fopen(job.filePath.c_str(), "wb");
     if (pFile == nullptr)
@@ -213,8 +202,8 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
         m_resume.BeginDirect(rangeSent ? RangeStartOf(job.range) : -1, rangeSent);
     }
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_requestStart = Clock::now();
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        m_state.requestStart = Clock::now();
     }
     ComPtr<IHttpClient> pClient = GetHttpClient();
     ComPtr<IHttpResponse> pResponse;
@@ -231,22 +220,7 @@ HRESULT FileDownloader::RunDirectRequest(const Job& job)
     }
     if (!refusal.empty())
         throw NetworkException(refusal, E_FAIL);
-    if (FAILED(hr))
-    {
-        const int statusCode = StatusCodeOf(pResponse);
-        const std::string reason = pResponse ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
-        throw NetworkException(AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s",
-                                                                     statusCode, reason.c_str()),
-                               hr);
-    }
-    const int statusCode = StatusCodeOf(pResponse);
-    if (statusCode < 200 || statusCode > 299)
-    {
-        const std::string reason = HttpResponseHelper::GetReasonPhrase(pResponse);
-        throw NetworkException(AppFrameworkException::FormatMessage("HTTP Response : %d %s", StatusCodeOf(pResponse),
-                                                                     reason.c_str()),
-                               E_FAIL);
-    }
+    const int statusCode = HttpFailure::Check(pResponse, hr);
     if (hr == S_OK && !job.range.empty() && statusCode == 200)
     {
         // A server that ignores the range sends the whole resource, not the part asked for.
@@ -269,7 +243,7 @@ HRESULT FileDownloader::WriteDirect(const void* data, int size)
             return E_FAIL;
         }
     }
-    return m_stop ? S_FALSE : S_OK;
+    return m_state.stop ? S_FALSE : S_OK;
 }
 
 } // namespace Trellick::SDK

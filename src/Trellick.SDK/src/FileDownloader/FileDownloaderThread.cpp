@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
 #include "FileDownloader/FileDownloaderLog.h"
-#include "HttpResponseHelper.h"
+#include "Http/HttpFailure.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
@@ -15,7 +16,6 @@
 namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
-using appfw::net::HttpResponseHelper;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
@@ -33,34 +33,12 @@ constexpr int kAttemptsWithoutProgress = 5;
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
 constexpr int kPollMs = 10;                // while suspended
 
-bool IsSuccessStatus(int statusCode)
-{
-    return statusCode >= 200 && statusCode <= 299;
-}
-
-// The status code of a response, 0 without one; throws when it cannot be read.
-int ReadStatusCode(IHttpResponse* pResponse)
-{
-    if (pResponse == nullptr)
-        return 0;
-    int statusCode = 0;
-    const HRESULT hr = pResponse->GetStatusCode(&statusCode);
-    if (FAILED(hr))
-        throw NetworkException("Failed to get status code.", hr);
-    return statusCode;
-}
-
-std::string ReadReasonPhrase(IHttpResponse* pResponse)
-{
-    return pResponse != nullptr ? HttpResponseHelper::GetReasonPhrase(pResponse) : std::string();
-}
-
 } // namespace
 
-void FileDownloader::DownloadThread(Job job)
+void FileDownloader::DownloadThread(DownloadJob job)
 {
     ::pthread_setname_np(::pthread_self(), "FileDownload");
-    const std::string url = LoggableUrl(job.url);
+    const std::string url = DownloadUrl::Loggable(job.url);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
     {
@@ -80,26 +58,26 @@ void FileDownloader::DownloadThread(Job job)
         lastResult = failure.GetCode();
         FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
                                  failure.what());
-        Fail(lastResult, failure.what());
+        m_state.Fail(lastResult, failure.what());
     }
     catch (const std::exception& failure)
     {
         lastResult = E_FAIL;
         FILEDOWNLOADER_LOG_ERROR(m_log, "[0x%08X] Failed to download.(%s)", static_cast<unsigned int>(lastResult),
                                  failure.what());
-        Fail(lastResult, failure.what());
+        m_state.Fail(lastResult, failure.what());
     }
 
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        if (m_status != FileDownloadStatus::Failed)
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        if (m_state.status != FileDownloadStatus::Failed)
         {
             if (FAILED(lastResult))
-                m_status = FileDownloadStatus::Failed;
-            else if (lastResult == S_FALSE || m_stop)
-                m_status = FileDownloadStatus::Stopped;
+                m_state.status = FileDownloadStatus::Failed;
+            else if (lastResult == S_FALSE || m_state.stop)
+                m_state.status = FileDownloadStatus::Stopped;
             else
-                m_status = FileDownloadStatus::Received;
+                m_state.status = FileDownloadStatus::Received;
         }
     }
     m_downloadEnded = true;
@@ -115,12 +93,12 @@ void FileDownloader::DownloadThread(Job job)
 // furthest the file has reached. Failed attempts are retried a second apart
 // (at once after a wait time-out); when the download ends while they fail, it
 // ends failed with the latest reason as its error.
-HRESULT FileDownloader::RunAttempts(const Job& job)
+HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 {
     long long resumePos;
     {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        resumePos = m_resumePos;
+        std::lock_guard<std::mutex> lock(m_state.mutex);
+        resumePos = m_state.resumePos;
     }
     FILE* pFile = std::fopen(job.filePath.c_str(), resumePos > 0 ? "ab" : "wb");
     if (pFile == nullptr)
@@ -144,7 +122,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
     int attemptsWithoutProgress = 0;
     for (;;)
     {
-        if (m_stop || m_queue.IsStopped())
+        if (m_state.stop || m_queue.IsStopped())
             break;
         if (attemptsWithoutProgress >= kAttemptsWithoutProgress)
         {
@@ -152,26 +130,26 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                                     attemptsWithoutProgress, job.filePath.c_str());
             if (failure.code == S_OK)
                 failure = {E_FAIL, "The file does not get further."};
-            Fail(failure.code, failure.message);
+            m_state.Fail(failure.code, failure.message);
             return failure.code;
         }
-        if (GetDownloadStatus() == FileDownloadStatus::Suspended)
+        if (m_state.Status() == FileDownloadStatus::Suspended)
         {
             if (!m_memoryLimit.IsLowerLimit(job.filePath))
             {
-                SleepUnlessStopped(kPollMs);
+                m_state.SleepUnlessStopped(kPollMs);
                 continue;
             }
             FILEDOWNLOADER_LOG_INFO(m_log, "Resume download :  FileName=%s", job.filePath.c_str());
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            if (m_status == FileDownloadStatus::Suspended)
-                m_status = FileDownloadStatus::Downloading;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            if (m_state.status == FileDownloadStatus::Suspended)
+                m_state.status = FileDownloadStatus::Downloading;
         }
 
         long long rangeStart;
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            rangeStart = m_resumePos;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            rangeStart = m_state.resumePos;
         }
         int statusCode = 0;
         Failure attemptFailure;
@@ -195,8 +173,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             knownTotal = m_resume.KnownTotal();
         }
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_resumePos = position;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            m_state.resumePos = position;
         }
         if (attemptBytes > 0)
             failure = Failure();
@@ -215,8 +193,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
 
         if (attempt.endConfirmed)
         {
-            std::lock_guard<std::mutex> lock(m_stateMutex);
-            m_progress.totalBytes = position;
+            std::lock_guard<std::mutex> lock(m_state.mutex);
+            m_state.progress.totalBytes = position;
             break;
         }
         if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
@@ -240,7 +218,7 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             {
                 if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
                     attemptTimeout = job.timeoutMs;
-                SleepUnlessStopped(kRetryPauseMs);
+                m_state.SleepUnlessStopped(kRetryPauseMs);
             }
             continue;
         }
@@ -258,8 +236,8 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
             }
             if (confirmed)
             {
-                std::lock_guard<std::mutex> lock(m_stateMutex);
-                m_progress.totalBytes = position;
+                std::lock_guard<std::mutex> lock(m_state.mutex);
+                m_state.progress.totalBytes = position;
                 break;
             }
             if (attempt.sizeless)
@@ -276,20 +254,20 @@ HRESULT FileDownloader::RunAttempts(const Job& job)
                                 "Answer ended before the end of the file : Position=%lld, Total=%lld, FileName=%s",
                                 position, knownTotal, job.filePath.c_str());
         if (attemptBytes == 0)
-            SleepUnlessStopped(kRetryPauseMs);
+            m_state.SleepUnlessStopped(kRetryPauseMs);
     }
 
     // Stopped while the attempts failed: the download did not stop on its own
     // account, and the caller learns why it was not finishing.
-    if (failure.code != S_OK && m_stop)
+    if (failure.code != S_OK && m_state.stop)
     {
-        Fail(failure.code, failure.message);
+        m_state.Fail(failure.code, failure.message);
         return failure.code;
     }
     return lastResult;
 }
 
-HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rangeStart, int& statusCode,
+HRESULT FileDownloader::RunAttempt(const DownloadJob& job, int timeoutMs, long long rangeStart, int& statusCode,
                                    Failure& failure)
 {
     ComPtr<IHttpRequest> pRequest;
@@ -318,7 +296,7 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
         refusal = m_resume.Current().refusal;
         endConfirmed = m_resume.Current().endConfirmed;
     }
-    statusCode = ReadStatusCode(pResponse);
+    statusCode = HttpFailure::StatusCode(pResponse);
     if (endConfirmed)
     {
         FILEDOWNLOADER_LOG_INFO(m_log, "End of the file confirmed : Size=%lld, FileName=%s", rangeStart,
@@ -333,25 +311,25 @@ HRESULT FileDownloader::RunAttempt(const Job& job, int timeoutMs, long long rang
     }
     if (FAILED(result))
     {
-        const std::string reason = ReadReasonPhrase(pResponse);
+        const std::string reason = HttpFailure::Reason(pResponse);
         FILEDOWNLOADER_LOG_WARN(m_log,
                                 "Failed to send HTTP Request.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
                                 static_cast<unsigned int>(result), statusCode, reason.c_str());
-        failure = {result, AppFrameworkException::FormatMessage("Failed to send HTTP request. : %d %s", statusCode,
-                                                                 reason.c_str())};
+        const NetworkException sendFailure = HttpFailure::SendFailed(pResponse, result);
+        failure = {result, sendFailure.what()};
         return result;
     }
     // A stopped request may end before its answer's head arrived.
     if (result == S_FALSE)
         return result;
-    if (!IsSuccessStatus(statusCode))
+    if (!HttpFailure::IsSuccess(statusCode))
     {
-        statusCode = ReadStatusCode(pResponse);
-        const std::string reason = ReadReasonPhrase(pResponse);
+        const NetworkException badStatus = HttpFailure::BadStatus(pResponse, appfw::net::AFW_NETWORK_E_HTTP_STATUS);
         FILEDOWNLOADER_LOG_WARN(m_log, "Failed to HTTP Response.(0x%08X) : Response Status Code=%d, Reason Phrase=%s",
-                                static_cast<unsigned int>(result), statusCode, reason.c_str());
-        result = appfw::net::AFW_NETWORK_E_HTTP_STATUS;
-        failure = {result, AppFrameworkException::FormatMessage("HTTP Response : %d %s", statusCode, reason.c_str())};
+                                static_cast<unsigned int>(result), HttpFailure::StatusCode(pResponse),
+                                HttpFailure::Reason(pResponse).c_str());
+        result = badStatus.GetCode();
+        failure = {result, badStatus.what()};
     }
     return result;
 }
@@ -369,9 +347,9 @@ void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
         pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
     if (!request.ifRange.empty())
         pRequest->AddHeader("If-Range", request.ifRange.c_str());
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_requestStart = Clock::now();
-    m_progress.receivedBytes = rangeStart;
+    std::lock_guard<std::mutex> lock(m_state.mutex);
+    m_state.requestStart = Clock::now();
+    m_state.progress.receivedBytes = rangeStart;
 }
 
 } // namespace Trellick::SDK

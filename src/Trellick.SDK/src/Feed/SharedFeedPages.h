@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Feed/FeedPage.h"
+#include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpRequest.h"
+
+namespace Trellick::SDK {
+
+// The feed pages being fetched, by request (address and parameters): a reader
+// that asks for a page while another reader's fetch of the same request is
+// under way takes that fetch's answer instead of sending the request again
+// and holding a page of its own. Only a fetch under way is shared: a reader
+// that asks once it has come fetches the page anew.
+class SharedFeedPages
+{
+public:
+    // A page as one fetch read it; its readers only read it.
+    using Page = std::shared_ptr<const FeedPage>;
+
+    struct Answer
+    {
+        // Null when the reply's status lay outside 200 to 299, and on a stop.
+        Page page;
+        // The reader's stop came while it waited for another reader's fetch.
+        bool stopped = false;
+    };
+
+    // How often a reader that waits for another reader's fetch asks whether
+    // its stop has come.
+    static constexpr std::chrono::milliseconds kStopLook{10};
+
+    // Page number page of pRequest (the request gets that "page" parameter),
+    // fetched with pClient, or the answer of the fetch of the same request
+    // that is under way. A reader waits for another's fetch no longer than
+    // that fetch's request lasts (the client's limits end it), and leaves as
+    // soon as stopped answers true. A failed fetch throws its failure to
+    // every reader that waited for it.
+    Answer Get(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
+               const std::function<bool()>& stopped);
+
+private:
+    void Forget(const std::string& request);
+
+    std::mutex m_mutex;
+    std::map<std::string, std::shared_future<Page>> m_fetches;
+};
+
+} // namespace Trellick::SDK
