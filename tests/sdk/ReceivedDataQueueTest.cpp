@@ -10,12 +10,13 @@
 #include "TransferTestSupport.h"
 
 using Trellick::SDK::ReceivedDataQueue;
+using Trellick::SDK::ReceivedPiecePool;
 
 // The queue between a download's receiving and its writer, alone: what it
 // holds, what its bounds count, what the writer gets.
 namespace {
 
-constexpr size_t kPiece = ReceivedDataQueue::kPieceBytes;
+constexpr size_t kPiece = ReceivedPiecePool::kPieceBytes;
 constexpr long long kMB = 1024 * 1024;
 
 // Takes everything queued, giving each piece back: the bytes in order.
@@ -34,7 +35,7 @@ std::string Drain(ReceivedDataQueue& queue, int* pPieces = nullptr)
 }
 
 // Deliveries of any size are held in as little memory as they need: small
-// ones packed into arrays of a piece's size, large ones in arrays of their own.
+// ones packed into the pool's arrays, large ones in arrays of their own size.
 TEST(ReceivedDataQueueTest, HoldsDeliveriesInTheMemoryTheyNeed)
 {
     const struct
@@ -53,7 +54,8 @@ TEST(ReceivedDataQueueTest, HoldsDeliveriesInTheMemoryTheyNeed)
     {
         SCOPED_TRACE(c.name);
         ReceivedDataQueue::Budget budget(100 * kMB);
-        ReceivedDataQueue queue(100 * kMB, budget);
+        ReceivedPiecePool pool;
+        ReceivedDataQueue queue(100 * kMB, budget, pool);
         std::string sent;
         for (const size_t size : c.deliveries)
         {
@@ -76,8 +78,9 @@ TEST(ReceivedDataQueueTest, HoldsDeliveriesInTheMemoryTheyNeed)
 TEST(ReceivedDataQueueTest, BoundsCountTheMemoryHeldUntilTheWriterGivesItBack)
 {
     ReceivedDataQueue::Budget budget(6 * kPiece);
-    ReceivedDataQueue first(4 * kPiece, budget);
-    ReceivedDataQueue second(4 * kPiece, budget);
+    ReceivedPiecePool pool;
+    ReceivedDataQueue first(4 * kPiece, budget, pool);
+    ReceivedDataQueue second(4 * kPiece, budget, pool);
     const std::string small(1024, 'x');
 
     EXPECT_TRUE(first.IsReady());
@@ -99,7 +102,7 @@ TEST(ReceivedDataQueueTest, BoundsCountTheMemoryHeldUntilTheWriterGivesItBack)
     EXPECT_EQ(6 * static_cast<long long>(kPiece), budget.held.load());
     EXPECT_FALSE(first.IsReady());
     EXPECT_FALSE(second.IsReady());
-    ReceivedDataQueue third(4 * kPiece, budget);
+    ReceivedDataQueue third(4 * kPiece, budget, pool);
     EXPECT_TRUE(third.IsReady());
 
     second.Clear();
@@ -112,7 +115,8 @@ TEST(ReceivedDataQueueTest, BoundsCountTheMemoryHeldUntilTheWriterGivesItBack)
 TEST(ReceivedDataQueueTest, MarksKeepTheirPlaceAndAStoppedQueueTakesNothing)
 {
     ReceivedDataQueue::Budget budget(100 * kMB);
-    ReceivedDataQueue queue(100 * kMB, budget);
+    ReceivedPiecePool pool;
+    ReceivedDataQueue queue(100 * kMB, budget, pool);
     queue.Push("abc", 3);
     queue.PushMark(0, "\"v2\"");
     queue.Push("def", 3);
@@ -148,7 +152,8 @@ TEST(ReceivedDataQueueTest, WriterWaitsForWork)
 {
     constexpr auto kWokenWithin = std::chrono::seconds(10);
     ReceivedDataQueue::Budget budget(100 * kMB);
-    ReceivedDataQueue queue(100 * kMB, budget);
+    ReceivedPiecePool pool;
+    ReceivedDataQueue queue(100 * kMB, budget, pool);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(queue.WaitForItem(std::chrono::milliseconds(50)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));

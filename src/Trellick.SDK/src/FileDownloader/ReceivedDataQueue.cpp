@@ -14,7 +14,8 @@ ReceivedDataQueue::Budget& ReceivedDataQueue::ProcessBudget()
     return *pBudget;
 }
 
-ReceivedDataQueue::ReceivedDataQueue(long long limitBytes, Budget& budget) : m_limit(limitBytes), m_budget(budget)
+ReceivedDataQueue::ReceivedDataQueue(long long limitBytes, Budget& budget, ReceivedPiecePool& pool)
+    : m_limit(limitBytes), m_budget(budget), m_pool(pool)
 {
 }
 
@@ -35,15 +36,23 @@ ReceivedDataQueue::PushResult ReceivedDataQueue::Push(const void* data, size_t s
         return PushResult::Queued;
     // What fits goes into the tail piece; a new array is taken before
     // anything is copied, so that a delivery is queued whole or not at all.
-    Item* pTail = !m_items.empty() && m_items.back().data != nullptr && m_items.back().capacity == kPieceBytes
+    Item* pTail = !m_items.empty() && m_items.back().data != nullptr && m_items.back().capacity == ReceivedPiecePool::kPieceBytes
                       ? &m_items.back()
                       : nullptr;
-    const size_t room = pTail != nullptr && size <= kPieceBytes ? pTail->capacity - pTail->size : 0;
+    const size_t room = pTail != nullptr && size <= ReceivedPiecePool::kPieceBytes ? pTail->capacity - pTail->size : 0;
     Item piece;
     if (size > room)
     {
-        piece.capacity = std::max(size, kPieceBytes);
-        piece.data.reset(new (std::nothrow) char[piece.capacity]);
+        if (size > ReceivedPiecePool::kPieceBytes)
+        {
+            piece.data.reset(new (std::nothrow) char[size]);
+            piece.capacity = size;
+        }
+        else
+        {
+            piece.data = m_pool.Take();
+            piece.capacity = ReceivedPiecePool::kPieceBytes;
+        }
         if (piece.data == nullptr)
             return PushResult::NoMemory;
     }
@@ -92,6 +101,8 @@ void ReceivedDataQueue::GiveBack(Item& item)
     if (item.data == nullptr)
         return;
     const long long capacity = static_cast<long long>(item.capacity);
+    if (item.capacity == ReceivedPiecePool::kPieceBytes)
+        m_pool.Give(std::move(item.data));
     item.data.reset();
     std::lock_guard<std::mutex> lock(m_mutex);
     ChangeHeld(-capacity);
@@ -161,8 +172,11 @@ void ReceivedDataQueue::DropQueued()
 {
     for (Item& item : m_items)
     {
-        if (item.data != nullptr)
-            ChangeHeld(-static_cast<long long>(item.capacity));
+        if (item.data == nullptr)
+            continue;
+        ChangeHeld(-static_cast<long long>(item.capacity));
+        if (item.capacity == ReceivedPiecePool::kPieceBytes)
+            m_pool.Give(std::move(item.data));
     }
     m_items.clear();
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "FileDownloader/ReceivedPiecePool.h"
 
 namespace Trellick::SDK {
 
@@ -18,9 +19,9 @@ namespace Trellick::SDK {
 //
 // What counts is memory, not bytes delivered: a piece's whole array counts
 // from the moment it is queued until the writer gives it back. Deliveries of
-// up to kPieceBytes are packed into arrays of that size (a delivery fills the
-// tail piece before it takes a new array), larger ones get arrays of their
-// size. While the queue holds more than its own bound, or all
+// up to a pool array's size are packed into arrays of the shared pool (a
+// delivery fills the tail piece before it takes a new array), larger ones get
+// arrays of their size. While the queue holds more than its own bound, or all
 // the queues of the process together more than theirs, no more data should
 // come (IsReady); a queue that holds nothing always takes data, so that every
 // download goes on.
@@ -57,11 +58,9 @@ public:
     static constexpr long long kQueueLimitBytes = 16LL * 1024 * 1024;
     static constexpr long long kProcessLimitBytes = 16LL * 1024 * 1024;
     static Budget& ProcessBudget();
-    // The size of a packed array: a delivery of the HTTP client is at most
-    // about its read buffer.
-    static constexpr size_t kPieceBytes = 256 * 1024;
 
-    explicit ReceivedDataQueue(long long limitBytes = kQueueLimitBytes, Budget& budget = ProcessBudget());
+    explicit ReceivedDataQueue(long long limitBytes = kQueueLimitBytes, Budget& budget = ProcessBudget(),
+                               ReceivedPiecePool& pool = ReceivedPiecePool::Shared());
     ~ReceivedDataQueue();
 
     ReceivedDataQueue(const ReceivedDataQueue&) = delete;
@@ -110,6 +109,7 @@ private:
 
     const long long m_limit;
     Budget& m_budget;
+    ReceivedPiecePool& m_pool;
     mutable std::mutex m_mutex;   // guards everything below
     std::condition_variable m_changed;
     std::deque<Item> m_items;
