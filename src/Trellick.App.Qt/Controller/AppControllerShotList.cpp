@@ -5,7 +5,7 @@
 #include "Controller/ShotListQuery.h"
 #include "ModelUtil.h"
 #include "Path.h"
-#include "Service/ZephrantUtil.h"
+#include "ZephrantUtil.h"
 #include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick;
