@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/LeftWorkers.h"
+#include "Process/LeftWorkers.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void LeaveAWorkerAndExit()
         std::fputs("the worker ended its work\n", stderr);
         pEnded->set_value();
     });
-    appfw::net::LeftWorkers::Hold(std::move(worker), std::move(ended));
+    LeftWorkers::Hold(std::move(worker), std::move(ended));
     std::exit(3);
 }
 
@@ -39,7 +39,7 @@ void LeaveAHeldWorkerAndExit()
 {
     auto pEnded = std::make_shared<std::promise<void>>();
     std::thread worker([pEnded] { std::this_thread::sleep_for(std::chrono::minutes(10)); });
-    appfw::net::LeftWorkers::Hold(std::move(worker), pEnded->get_future());
+    LeftWorkers::Hold(std::move(worker), pEnded->get_future());
     std::fputs("the program ended its work\n", stderr);
     std::exit(0);
 }

@@ -1,4 +1,4 @@
-#include "HighDpiScaling.h"
+#include "Process/HighDpiScaling.h"
 
 #include <cstdlib>
 

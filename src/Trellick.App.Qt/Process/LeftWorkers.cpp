@@ -1,4 +1,4 @@
-#include "net/LeftWorkers.h"
+#include "Process/LeftWorkers.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-namespace appfw::net {
+#include "appfw/AppFramework.h"
 
 namespace {
 
@@ -32,6 +32,11 @@ Held& TheHeld()
 }
 
 } // namespace
+
+void LeftWorkers::Install()
+{
+    AppFramework_SetLeftWorkerHandler(&LeftWorkers::Hold);
+}
 
 void LeftWorkers::Hold(std::thread worker, std::future<void> ended)
 {
@@ -61,5 +66,3 @@ void LeftWorkers::JoinAtExit(int status, void*)
     }
     held.workers.clear();
 }
-
-} // namespace appfw::net

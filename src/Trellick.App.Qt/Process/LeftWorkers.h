@@ -3,18 +3,18 @@
 #include <future>
 #include <thread>
 
-namespace appfw::net {
-
-// The worker threads of HTTP clients that ended while Qt still held them (see
-// QtHttpClient): each ends by itself once Qt lets go. The process waits for
-// them when it exits, before the destruction of its static objects, so that
-// none runs on into it: as long as kExitLimitMs in all. A worker that Qt
+// The process's policy for the worker threads that an HTTP client left to end
+// by themselves (Qt held them): the exit waits for them, before the
+// destruction of static objects, as long as kExitLimitMs in all. One that Qt
 // still holds then (filing a hostile head can take minutes) is not waited
 // for: the process ends at once with the status it was ending with, its
 // output flushed, without destroying its static objects.
 class LeftWorkers
 {
 public:
+    // Has the framework hand its left workers to Hold.
+    static void Install();
+
     // ended turns ready once the worker has touched the last of its client.
     static void Hold(std::thread worker, std::future<void> ended);
 
@@ -23,5 +23,3 @@ public:
 private:
     static void JoinAtExit(int status, void*);
 };
-
-} // namespace appfw::net

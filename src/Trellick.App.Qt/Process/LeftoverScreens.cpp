@@ -1,4 +1,4 @@
-#include "LeftoverScreens.h"
+#include "Process/LeftoverScreens.h"
 
 #include <QGuiApplication>
 #include <QScreen>

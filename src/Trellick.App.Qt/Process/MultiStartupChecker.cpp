@@ -1,4 +1,4 @@
-#include "MultiStartupChecker.h"
+#include "Process/MultiStartupChecker.h"
 
 #include <QSharedMemory>
 #include <QSystemSemaphore>

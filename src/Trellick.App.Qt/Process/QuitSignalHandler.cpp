@@ -1,4 +1,4 @@
-#include "QuitSignalHandler.h"
+#include "Process/QuitSignalHandler.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -28,7 +28,7 @@
 
 #include "LeakProbe.h"
 #include "LeakyWidget.h"
-#include "LeftoverScreens.h"
+#include "Process/LeftoverScreens.h"
 #include "View/QuickWidgetScene.h"
 
 namespace {
