@@ -11,6 +11,7 @@
 #include "Controller/FolderProbe.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
+#include "Controller/PendingSettings.h"
 #include "Controller/ShotListRequest.h"
 #include "Controller/StatusResetGate.h"
 #include "Controller/StatusResetRequest.h"
@@ -284,12 +285,8 @@ private:
     ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
     ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
     Trellick::AppControllerSettings m_controllerSettings;
-    Trellick::AppSettings m_appSettings;
-    bool m_isAppSettingsChanged = false;
-    std::mutex m_appSettingsMutex;
-    Trellick::NetworkSettings m_networkSettings;
-    bool m_isNetworkSettingsChanged = false;
-    std::mutex m_networkSettingsMutex;
+    Trellick::PendingSettings<Trellick::AppSettings> m_appSettings;
+    Trellick::PendingSettings<Trellick::NetworkSettings> m_networkSettings;
     Trellick::ShotListRequest m_shotListRequest;
     Trellick::ShotListRequest m_downloadShotListRequest;
     Trellick::StatusResetRequest m_statusResetRequest;
