@@ -29,7 +29,7 @@
 #include "LeakProbe.h"
 #include "LeakyWidget.h"
 #include "Process/LeftoverScreens.h"
-#include "View/QuickWidgetScene.h"
+#include "View/Widgets/QuickWidgetScene.h"
 
 namespace {
 

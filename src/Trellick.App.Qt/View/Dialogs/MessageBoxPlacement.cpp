@@ -1,4 +1,4 @@
-#include "View/MessageBoxPlacement.h"
+#include "View/Dialogs/MessageBoxPlacement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "View/MessageBoxRunner.h"
+#include "View/Dialogs/MessageBoxRunner.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "View/MetaDataEditDialog.h"
+#include "View/Dialogs/MetaDataEditDialog.h"
 
 #include <cerrno>
 #include <climits>

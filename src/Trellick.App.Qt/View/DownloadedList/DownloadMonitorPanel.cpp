@@ -1,4 +1,4 @@
-#include "View/DownloadMonitorPanel.h"
+#include "View/DownloadedList/DownloadMonitorPanel.h"
 
 #include <algorithm>
 
@@ -11,14 +11,14 @@
 
 #include "Controller/IAppController.h"
 #include "ModelUtil.h"
-#include "View/ShotFilterForm.h"
-#include "View/ShotKeySort.h"
-#include "View/ShotSortChoice.h"
-#include "View/ShotTextColumns.h"
-#include "View/StorageGauge.h"
+#include "View/ShotRows/ShotFilterForm.h"
+#include "View/ShotRows/ShotKeySort.h"
+#include "View/ShotRows/ShotSortChoice.h"
+#include "View/ShotRows/ShotTextColumns.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
 #include "View/WidgetUtil.h"
+#include "View/Widgets/StorageGauge.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Record/ShotFilterSettings.h"
 #include "Record/ShotInfo.h"
 #include "Record/ShotStatus.h"
-#include "View/DownloadShotListModel.h"
+#include "View/DownloadedList/DownloadShotListModel.h"
 #include "View/PanelBase.h"
 #include "ui_DownloadMonitorPanel.h"
 

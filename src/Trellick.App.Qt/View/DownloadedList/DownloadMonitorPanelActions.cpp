@@ -1,4 +1,4 @@
-#include "View/DownloadMonitorPanel.h"
+#include "View/DownloadedList/DownloadMonitorPanel.h"
 
 #include <stdexcept>
 

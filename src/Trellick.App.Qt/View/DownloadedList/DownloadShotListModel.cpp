@@ -1,10 +1,10 @@
-#include "View/DownloadShotListModel.h"
+#include "View/DownloadedList/DownloadShotListModel.h"
 
 #include <algorithm>
 
 #include <QCoreApplication>
 
-#include "View/ShotTextColumns.h"
+#include "View/ShotRows/ShotTextColumns.h"
 
 namespace {
 

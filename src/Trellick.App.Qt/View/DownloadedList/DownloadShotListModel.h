@@ -7,7 +7,7 @@
 
 #include "Record/ShotInfo.h"
 #include "Record/ShotSortOrder.h"
-#include "View/ShotRowsModel.h"
+#include "View/ShotRows/ShotRowsModel.h"
 
 // The table model of the downloaded-shot list: the rows the panel decided to
 // show, in 34 columns of thumbnail, combine and transcode state icons and the

@@ -1,4 +1,4 @@
-#include "View/LogListModel.h"
+#include "View/Log/LogListModel.h"
 
 #include <QCoreApplication>
 

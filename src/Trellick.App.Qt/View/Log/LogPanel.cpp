@@ -1,9 +1,9 @@
-#include "View/LogPanel.h"
+#include "View/Log/LogPanel.h"
 
 #include <QHeaderView>
 
 #include "Controller/IAppController.h"
-#include "View/LogListModel.h"
+#include "View/Log/LogListModel.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
 #include "View/WidgetUtil.h"

@@ -1,4 +1,4 @@
-#include "View/AppSettingPanel.h"
+#include "View/Settings/AppSettingPanel.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "Controller/IAppController.h"
 #include "Settings/Config.h"
 #include "Settings/SettingsBuilder.h"
-#include "View/ConfigurationSnapshot.h"
-#include "View/FolderChooser.h"
-#include "View/SettingsPanelUtil.h"
+#include "View/Settings/ConfigurationSnapshot.h"
+#include "View/Settings/FolderChooser.h"
+#include "View/Settings/SettingsPanelUtil.h"
 #include "View/ViewContext.h"
 #include "View/WidgetUtil.h"
 

@@ -1,9 +1,9 @@
-#include "View/AppSettingPanel.h"
+#include "View/Settings/AppSettingPanel.h"
 
 #include <QCoreApplication>
 
 #include "Controller/IAppController.h"
-#include "View/SettingsPanelUtil.h"
+#include "View/Settings/SettingsPanelUtil.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
 #include "appfw/logging/LoggerHelper.h"

@@ -1,4 +1,4 @@
-#include "View/ConfigurationSnapshot.h"
+#include "View/Settings/ConfigurationSnapshot.h"
 
 #include "Settings/ConfigurationHelper.h"
 

@@ -1,4 +1,4 @@
-#include "View/FolderChooser.h"
+#include "View/Settings/FolderChooser.h"
 
 #include <QFileDialog>
 #include <QWindow>

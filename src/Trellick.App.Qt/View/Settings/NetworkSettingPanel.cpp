@@ -1,4 +1,4 @@
-#include "View/NetworkSettingPanel.h"
+#include "View/Settings/NetworkSettingPanel.h"
 
 #include <vector>
 
@@ -7,8 +7,8 @@
 #include "Controller/IAppController.h"
 #include "Settings/Config.h"
 #include "Settings/SettingsBuilder.h"
-#include "View/ConfigurationSnapshot.h"
-#include "View/SettingsPanelUtil.h"
+#include "View/Settings/ConfigurationSnapshot.h"
+#include "View/Settings/SettingsPanelUtil.h"
 #include "View/ViewContext.h"
 #include "View/WidgetUtil.h"
 #include "appfw/logging/LoggerHelper.h"

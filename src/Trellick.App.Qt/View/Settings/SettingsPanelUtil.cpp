@@ -1,4 +1,4 @@
-#include "View/SettingsPanelUtil.h"
+#include "View/Settings/SettingsPanelUtil.h"
 
 #include <stdexcept>
 

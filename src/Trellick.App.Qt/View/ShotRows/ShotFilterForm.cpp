@@ -1,4 +1,4 @@
-#include "View/ShotFilterForm.h"
+#include "View/ShotRows/ShotFilterForm.h"
 
 #include <algorithm>
 

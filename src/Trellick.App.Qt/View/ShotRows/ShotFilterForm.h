@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "Record/ShotFilterSettings.h"
-#include "View/ShotSortChoice.h"
+#include "View/ShotRows/ShotSortChoice.h"
 
 class QComboBox;
 

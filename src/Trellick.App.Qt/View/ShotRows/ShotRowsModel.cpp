@@ -1,4 +1,4 @@
-#include "View/ShotRowsModel.h"
+#include "View/ShotRows/ShotRowsModel.h"
 
 #include <algorithm>
 #include <iterator>

@@ -10,7 +10,7 @@
 
 #include "Record/ShotInfo.h"
 #include "Record/ShotSortOrder.h"
-#include "View/ThumbnailCache.h"
+#include "View/ShotRows/ThumbnailCache.h"
 
 // The rows of a shot list as both shot lists keep them: one record per row in
 // display order, changed only through the row operations below, each announced

@@ -1,4 +1,4 @@
-#include "View/ShotSortChoice.h"
+#include "View/ShotRows/ShotSortChoice.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "View/ShotTextColumns.h"
+#include "View/ShotRows/ShotTextColumns.h"
 
 #include <string>
 
 #include <QCoreApplication>
 
-#include "View/ShotKeySort.h"
+#include "View/ShotRows/ShotKeySort.h"
 
 namespace {
 

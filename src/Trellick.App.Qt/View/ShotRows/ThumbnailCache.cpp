@@ -1,4 +1,4 @@
-#include "View/ThumbnailCache.h"
+#include "View/ShotRows/ThumbnailCache.h"
 
 #include <QFileInfo>
 

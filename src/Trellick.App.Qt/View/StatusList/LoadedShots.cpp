@@ -1,4 +1,4 @@
-#include "View/LoadedShots.h"
+#include "View/StatusList/LoadedShots.h"
 
 #include <memory>
 

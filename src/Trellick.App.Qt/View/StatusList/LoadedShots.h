@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Record/ShotInfo.h"
-#include "View/ShotRowsModel.h"
+#include "View/ShotRows/ShotRowsModel.h"
 
 // The shots of the status monitor's page: every shot added since the page was
 // last emptied, in load order whatever the status filter shows, and the table

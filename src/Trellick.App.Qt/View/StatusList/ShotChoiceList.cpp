@@ -1,8 +1,8 @@
-#include "View/ShotChoiceList.h"
+#include "View/StatusList/ShotChoiceList.h"
 
 #include <QComboBox>
 
-#include "View/ShotFilterForm.h"
+#include "View/ShotRows/ShotFilterForm.h"
 #include "View/WidgetUtil.h"
 
 void ShotChoiceList::Rebuild(QComboBox& combo, const QString& all,

@@ -1,10 +1,10 @@
-#include "View/ShotListModel.h"
+#include "View/StatusList/ShotListModel.h"
 
 #include <algorithm>
 
 #include <QCoreApplication>
 
-#include "View/ShotTextColumns.h"
+#include "View/ShotRows/ShotTextColumns.h"
 
 namespace {
 

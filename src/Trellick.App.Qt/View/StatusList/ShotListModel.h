@@ -6,7 +6,7 @@
 
 #include "Record/ShotInfo.h"
 #include "Record/ShotSortOrder.h"
-#include "View/ShotRowsModel.h"
+#include "View/ShotRows/ShotRowsModel.h"
 
 // The table model of the status monitor's shot list: one row per shot of the
 // page in the order the panel hands them over, 37 columns of thumbnail, markers,

@@ -1,9 +1,9 @@
-#include "View/StatusListSorter.h"
+#include "View/StatusList/StatusListSorter.h"
 
 #include <cmath>
 
-#include "View/ShotKeySort.h"
-#include "View/ShotTextColumns.h"
+#include "View/ShotRows/ShotKeySort.h"
+#include "View/ShotRows/ShotTextColumns.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Record/ShotInfo.h"
 #include "Record/ShotSortOrder.h"
-#include "View/ShotListModel.h"
+#include "View/StatusList/ShotListModel.h"
 
 // The column sort of the status list: the key of each column, compared with no
 // secondary key; texts compare bytewise as UTF-8.

@@ -1,4 +1,4 @@
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,13 +9,13 @@
 #include <QMenu>
 
 #include "Controller/IAppController.h"
-#include "View/ShotFilterForm.h"
-#include "View/ShotSortChoice.h"
-#include "View/StatusListSorter.h"
-#include "View/StorageGauge.h"
+#include "View/ShotRows/ShotFilterForm.h"
+#include "View/ShotRows/ShotSortChoice.h"
+#include "View/StatusList/StatusListSorter.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
 #include "View/WidgetUtil.h"
+#include "View/Widgets/StorageGauge.h"
 #include "appfw/logging/LoggerHelper.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "Record/ShotMetadata.h"
 #include "Record/ShotMetadataUpdateInfo.h"
 #include "Record/ShotStatus.h"
-#include "View/LoadedShots.h"
 #include "View/PanelBase.h"
-#include "View/ShotChoiceList.h"
-#include "View/ShotListModel.h"
+#include "View/StatusList/LoadedShots.h"
+#include "View/StatusList/ShotChoiceList.h"
+#include "View/StatusList/ShotListModel.h"
 #include "ui_StatusMonitorPanel.h"
 
 class QMenu;

@@ -1,15 +1,15 @@
 // The status monitor panel's actions on the selected shots: download, forced
 // download, suspension, preview, the download folder, the metadata dialog, the
 // large thumbnail, dragging files out and the enabling of the action buttons.
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 
 #include "Controller/IAppController.h"
+#include "View/Dialogs/MetaDataEditDialog.h"
 #include "View/MainWindow.h"
-#include "View/MetaDataEditDialog.h"
 #include "View/PreviewPage.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"

@@ -1,4 +1,4 @@
-#include "View/CustomPushButton.h"
+#include "View/Widgets/CustomPushButton.h"
 
 #include <QEvent>
 #include <QHoverEvent>

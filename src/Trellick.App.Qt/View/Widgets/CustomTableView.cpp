@@ -1,4 +1,4 @@
-#include "View/CustomTableView.h"
+#include "View/Widgets/CustomTableView.h"
 
 #include <cstdlib>
 

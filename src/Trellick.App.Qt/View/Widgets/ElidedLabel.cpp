@@ -1,4 +1,4 @@
-#include "View/ElidedLabel.h"
+#include "View/Widgets/ElidedLabel.h"
 
 #include <QHelpEvent>
 #include <QPainter>

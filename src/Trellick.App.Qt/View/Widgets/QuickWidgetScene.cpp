@@ -1,4 +1,4 @@
-#include "View/QuickWidgetScene.h"
+#include "View/Widgets/QuickWidgetScene.h"
 
 #include <QQuickWidget>
 #include <QQuickWindow>

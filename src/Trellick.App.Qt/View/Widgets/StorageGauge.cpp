@@ -1,4 +1,4 @@
-#include "View/StorageGauge.h"
+#include "View/Widgets/StorageGauge.h"
 
 #include <QLabel>
 #include <QStorageInfo>

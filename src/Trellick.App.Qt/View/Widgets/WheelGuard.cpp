@@ -1,4 +1,4 @@
-#include "View/WheelGuard.h"
+#include "View/Widgets/WheelGuard.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
