@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "Controller/AutoDownloadRange.h"
+#include "Controller/ShotList/AutoDownloadRange.h"
 #include "ControllerFixture.h"
 #include "SimulatedEntries.h"
 #include "Trellick/SDK/IAccessElement.h"

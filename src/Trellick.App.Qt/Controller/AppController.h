@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Controller/FolderListing.h"
-#include "Controller/FolderProbe.h"
+#include "Controller/ControlLoop/PendingSettings.h"
+#include "Controller/ControlLoop/StatusResetGate.h"
+#include "Controller/ControlLoop/StatusResetRequest.h"
+#include "Controller/ControlLoop/UpdateLoopState.h"
+#include "Controller/Files/FolderListing.h"
+#include "Controller/Files/FolderProbe.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
-#include "Controller/PendingSettings.h"
-#include "Controller/ShotListRequest.h"
-#include "Controller/StatusResetGate.h"
-#include "Controller/StatusResetRequest.h"
-#include "Controller/UpdateLoopState.h"
+#include "Controller/ShotList/ShotListRequest.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Service/IProxyCombineManager.h"

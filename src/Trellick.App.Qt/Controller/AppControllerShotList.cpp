@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "Controller/AppController.h"
-#include "Controller/ShotListQuery.h"
+#include "Controller/ShotList/ShotListQuery.h"
 #include "ModelUtil.h"
 #include "Path.h"
 #include "ZephrantUtil.h"

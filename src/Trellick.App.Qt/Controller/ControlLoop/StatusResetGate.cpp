@@ -1,4 +1,4 @@
-#include "Controller/StatusResetGate.h"
+#include "Controller/ControlLoop/StatusResetGate.h"
 
 namespace Trellick {
 

@@ -1,4 +1,4 @@
-#include "Controller/DataRemovalGuard.h"
+#include "Controller/Files/DataRemovalGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Controller/FolderListing.h"
+#include "Controller/Files/FolderListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>

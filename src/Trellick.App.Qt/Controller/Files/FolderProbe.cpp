@@ -1,4 +1,4 @@
-#include "Controller/FolderProbe.h"
+#include "Controller/Files/FolderProbe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "Controller/DownloadShotRecords.h"
+#include "Controller/Records/DownloadShotRecords.h"
 
-#include "Controller/RecordReceiver.h"
-#include "Controller/RepositoryRecords.h"
+#include "Controller/Records/RecordReceiver.h"
+#include "Controller/Records/RepositoryRecords.h"
 
 namespace Trellick {
 

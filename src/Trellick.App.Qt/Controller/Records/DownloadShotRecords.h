@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Controller/DownloadedClipPaths.h"
-#include "Controller/FolderProbe.h"
+#include "Controller/Files/FolderProbe.h"
+#include "Controller/Records/DownloadedClipPaths.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 

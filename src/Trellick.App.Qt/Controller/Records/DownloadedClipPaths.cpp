@@ -1,4 +1,4 @@
-#include "Controller/DownloadedClipPaths.h"
+#include "Controller/Records/DownloadedClipPaths.h"
 
 namespace Trellick {
 

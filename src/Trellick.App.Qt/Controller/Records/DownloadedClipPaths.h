@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Controller/FolderProbe.h"
+#include "Controller/Files/FolderProbe.h"
 #include "Trellick/Model/Repository/IClipPathReceiver.h"
 
 namespace Trellick {

@@ -1,6 +1,6 @@
-#include "Controller/ShotMetadataConversion.h"
+#include "Controller/Records/ShotMetadataConversion.h"
 
-#include "Controller/RepositoryRecords.h"
+#include "Controller/Records/RepositoryRecords.h"
 
 namespace Trellick {
 

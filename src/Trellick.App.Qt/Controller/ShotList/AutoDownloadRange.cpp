@@ -1,4 +1,4 @@
-#include "Controller/AutoDownloadRange.h"
+#include "Controller/ShotList/AutoDownloadRange.h"
 
 #include <ctime>
 

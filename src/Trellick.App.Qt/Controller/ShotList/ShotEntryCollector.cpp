@@ -1,4 +1,4 @@
-#include "Controller/ShotEntryCollector.h"
+#include "Controller/ShotList/ShotEntryCollector.h"
 
 namespace Trellick {
 

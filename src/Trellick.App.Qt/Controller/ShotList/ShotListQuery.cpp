@@ -1,9 +1,9 @@
-#include "Controller/ShotListQuery.h"
+#include "Controller/ShotList/ShotListQuery.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "Controller/ShotEntryCollector.h"
+#include "Controller/ShotList/ShotEntryCollector.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 
 namespace Trellick {
