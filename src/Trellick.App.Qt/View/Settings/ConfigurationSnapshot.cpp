@@ -9,7 +9,7 @@ ConfigurationSnapshot::ConfigurationSnapshot(appfw::config::IConfiguration* pCon
 {
     for (const Key& key : keys)
     {
-        Value value{key};
+        Value value{key, {}};
         switch (key.type)
         {
         case Type::Text:
