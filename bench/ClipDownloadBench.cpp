@@ -28,7 +28,8 @@
 
 #include <QCoreApplication>
 
-#include "MemoryAllocator.h"
+#include "Process/MemoryAllocator.h"
+#include "RecordingLogManager.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
@@ -37,7 +38,6 @@
 #include "appfw/db/IDatabase.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/ISetLogManager.h"
-#include "RecordingLogManager.h"
 #include "comptr.h"
 
 using namespace Trellick::Model;

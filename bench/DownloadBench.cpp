@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "MemoryAllocator.h"
+#include "Process/MemoryAllocator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/TrellickSDK.h"

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "MemoryAllocator.h"
+#include "Process/MemoryAllocator.h"
 #include "ProcessMemory.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IDataElementList.h"

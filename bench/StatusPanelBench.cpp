@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "ShotDataSet.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 
 namespace {
 

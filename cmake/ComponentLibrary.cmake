@@ -1,10 +1,14 @@
 # A component library: its sources as an object library (so tests can link them
 # directly), the shared library built from those objects and the common component
-# base, exporting only the entry set named in EXPORTS.
+# base, exporting only the entry set named in EXPORTS. Sources named in EXCLUDE
+# are built elsewhere (a static library named in LINK).
 function(add_component_library name)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "EXPORTS;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIRECTORY" "EXPORTS;LINK;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${ARG_DIRECTORY}/src/*.cpp ${ARG_DIRECTORY}/src/*.h ${ARG_DIRECTORY}/include/*.h)
+    if(ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+    endif()
     add_library(${name}-obj OBJECT ${sources})
     target_include_directories(${name}-obj PUBLIC ${ARG_DIRECTORY}/include ${ARG_DIRECTORY}/src)
     target_link_libraries(${name}-obj PUBLIC appfw-common ${ARG_LINK})

@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "ApplicationViewContext.h"
-#include "LeftoverScreens.h"
 #include "Controller/IAppController.h"
 #include "Path.h"
-#include "QuitSignalHandler.h"
+#include "Process/LeftoverScreens.h"
+#include "Process/QuitSignalHandler.h"
 #include "ServiceContainer.h"
 #include "Settings/Config.h"
 #include "Settings/ConfigurationHelper.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "MultiStartupChecker.h"
+#include "Process/MultiStartupChecker.h"
 #include "appfw/config/IConfiguration.h"
 #include "appfw/logging/LoggerHelper.h"
 

@@ -5,9 +5,10 @@
 #include <exception>
 
 #include "Application.h"
-#include "HighDpiScaling.h"
-#include "MemoryAllocator.h"
-#include "QuitSignalHandler.h"
+#include "Process/HighDpiScaling.h"
+#include "Process/LeftWorkers.h"
+#include "Process/MemoryAllocator.h"
+#include "Process/QuitSignalHandler.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void StartBearerManagement()
 int main(int argc, char** argv)
 {
     MemoryAllocator::Configure();
+    LeftWorkers::Install();
 
     HighDpiScaling::Apply();
 

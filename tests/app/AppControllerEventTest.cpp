@@ -114,9 +114,13 @@ TEST_F(AppControllerEventTest, FinishedDownloadIsAddedAndFollowedUp)
         EXPECT_EQ(m_combineManager.m_requests.Get().size() - combines, c.combines);
         EXPECT_EQ(m_transcodeManager.m_requests.Get().size() - transcodes, c.transcodes);
         if (c.combines == 1)
+        {
             EXPECT_FALSE(m_combineManager.m_requests.Get().back().skipAutoTranscode);
+        }
         if (c.transcodes == 1)
+        {
             EXPECT_EQ(m_transcodeManager.m_requests.Get().back().format, TransType::MP4);
+        }
         ASSERT_TRUE(StopWithin(100));
     }
 }

@@ -4,10 +4,10 @@
 #include <climits>
 #include <optional>
 
-#include "OwnSimulatedService.h"
 #include "Controller/AppController.h"
-#include "Controller/ShotListQuery.h"
+#include "Controller/ShotList/ShotListQuery.h"
 #include "ControllerFixture.h"
+#include "OwnSimulatedService.h"
 #include "SimulatedEntries.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipElement.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "Controller/AutoDownloadRange.h"
+#include "Controller/ShotList/AutoDownloadRange.h"
 #include "ControllerFixture.h"
 #include "SimulatedEntries.h"
 #include "Trellick/SDK/IAccessElement.h"
@@ -430,9 +430,13 @@ TEST_F(AppControllerShotStatusTest, DownloadedListRowsFollowTheStatusRules)
     for (const Trellick::ShotInfo& shot : again)
     {
         if (shot.ShotNumber == 3003)
+        {
             EXPECT_TRUE(shot.IsTranscoded);
+        }
         if (shot.ShotNumber == 3002)
+        {
             EXPECT_FALSE(shot.IsTranscoded);
+        }
     }
     ASSERT_TRUE(StopWithin(100));
 }

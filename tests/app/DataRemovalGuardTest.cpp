@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Controller/DataRemovalGuard.h"
+#include "Controller/Files/DataRemovalGuard.h"
 
 namespace {
 

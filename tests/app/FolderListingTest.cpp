@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Controller/FolderListing.h"
+#include "Controller/Files/FolderListing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Controller/FolderProbe.h"
+#include "Controller/Files/FolderProbe.h"
 
 namespace {
 

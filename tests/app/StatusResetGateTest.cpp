@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "Controller/StatusResetGate.h"
+#include "Controller/ControlLoop/StatusResetGate.h"
 #include "TestGate.h"
 #include "WaitFor.h"
 

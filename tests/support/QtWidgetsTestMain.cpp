@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "LeftoverScreens.h"
+#include "Process/LeftoverScreens.h"
 
 #ifdef TRELLICK_TEST_SCALES_AS_PROGRAM
-#include "HighDpiScaling.h"
+#include "Process/HighDpiScaling.h"
 #endif
 
 // Entry of the widget tests: one QApplication for the whole run, made before

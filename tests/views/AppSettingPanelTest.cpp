@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 #include "MainWindowFixture.h"
-#include "View/AppSettingPanel.h"
-#include "View/FolderChooser.h"
+#include "View/Settings/AppSettingPanel.h"
+#include "View/Settings/FolderChooser.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QStandardItemModel>
 
 #include "EventLoop.h"
-#include "View/CustomPushButton.h"
-#include "View/CustomTableView.h"
-#include "View/ShotListModel.h"
+#include "View/StatusList/ShotListModel.h"
+#include "View/Widgets/CustomPushButton.h"
+#include "View/Widgets/CustomTableView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "View/AppSettingPanel.h"
+#include "View/Settings/AppSettingPanel.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "MessageBoxRecorder.h"
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
-#include "View/CustomTableView.h"
-#include "View/DownloadMonitorPanel.h"
-#include "View/DownloadShotListModel.h"
+#include "View/DownloadedList/DownloadMonitorPanel.h"
+#include "View/DownloadedList/DownloadShotListModel.h"
+#include "View/Widgets/CustomTableView.h"
 
 // A downloaded-shot panel on the shipped configuration with a fake
 // controller, its widgets found by name. Tests that need another

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "EventLoop.h"
-#include "View/DownloadShotListModel.h"
+#include "View/DownloadedList/DownloadShotListModel.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QtTest/QTest>
 
 #include "EventLoop.h"
-#include "View/CustomPushButton.h"
 #include "View/DrawerMenu.h"
 #include "View/PanelBase.h"
+#include "View/Widgets/CustomPushButton.h"
 
 namespace {
 

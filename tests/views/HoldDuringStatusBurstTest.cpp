@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 
 #include "MainWindowFixture.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 #include "Watchdog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "EventLoop.h"
 #include "TestViewContext.h"
 #include "UrlRecorder.h"
-#include "View/LogPanel.h"
+#include "View/Log/LogPanel.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include "LateWake.h"
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
-#include "LateWake.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 #include "Watchdog.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "MainWindowFixture.h"
 #include "ProgramFont.h"
 #include "View/DrawerMenu.h"
-#include "View/ElidedLabel.h"
+#include "View/Widgets/ElidedLabel.h"
 
 namespace {
 

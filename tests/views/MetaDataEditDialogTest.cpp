@@ -6,7 +6,7 @@
 
 #include "MessageBoxRecorder.h"
 #include "TestViewContext.h"
-#include "View/MetaDataEditDialog.h"
+#include "View/Dialogs/MetaDataEditDialog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "View/NetworkSettingPanel.h"
+#include "View/Settings/NetworkSettingPanel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "EventLoop.h"
-#include "View/ShotListModel.h"
+#include "View/StatusList/ShotListModel.h"
 
 namespace {
 

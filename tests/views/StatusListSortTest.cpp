@@ -6,7 +6,7 @@
 
 #include "EventLoop.h"
 #include "StatusPanelFixture.h"
-#include "View/StatusListSorter.h"
+#include "View/StatusList/StatusListSorter.h"
 
 namespace {
 

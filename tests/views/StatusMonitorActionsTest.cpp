@@ -8,7 +8,7 @@
 #include "StatusPanelFixture.h"
 #include "Trellick/Model/ModelResult.h"
 #include "UrlRecorder.h"
-#include "View/MetaDataEditDialog.h"
+#include "View/Dialogs/MetaDataEditDialog.h"
 
 namespace {
 

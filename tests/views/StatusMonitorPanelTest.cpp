@@ -6,7 +6,7 @@
 
 #include "EventLoop.h"
 #include "StatusPanelFixture.h"
-#include "View/StorageGauge.h"
+#include "View/Widgets/StorageGauge.h"
 
 namespace {
 

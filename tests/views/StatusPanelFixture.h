@@ -13,9 +13,9 @@
 
 #include "MessageBoxRecorder.h"
 #include "TestViewContext.h"
-#include "View/CustomTableView.h"
-#include "View/ShotListModel.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/ShotListModel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
+#include "View/Widgets/CustomTableView.h"
 
 // A status monitor panel with a fake controller, its widgets found by name.
 class StatusPanelFixture : public ::testing::Test

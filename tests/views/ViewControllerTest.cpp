@@ -13,11 +13,11 @@
 
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
-#include "View/CustomTableView.h"
-#include "View/DownloadMonitorPanel.h"
-#include "View/ShotListModel.h"
-#include "View/MessageBoxRunner.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/Dialogs/MessageBoxRunner.h"
+#include "View/DownloadedList/DownloadMonitorPanel.h"
+#include "View/StatusList/ShotListModel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
+#include "View/Widgets/CustomTableView.h"
 #include "Watchdog.h"
 
 namespace {

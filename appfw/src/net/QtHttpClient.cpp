@@ -31,7 +31,7 @@ constexpr int kWorkerTakeUpLimitMs = 10000;
 // How long a stopped download waits for its aborted reply to finish.
 constexpr int kStoppedReplyLimitMs = 1000;
 // How long the destructor waits for the workers to end; one that has not by
-// then is waited for again when the process exits (LeftWorkers).
+// then is left to end by itself (LeftWorkerHandoff).
 constexpr auto kWorkerEndLimit = std::chrono::milliseconds(1000);
 
 // A request timed out before its answer's head says so as its reason phrase.

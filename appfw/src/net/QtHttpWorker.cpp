@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "net/LeftWorkers.h"
+#include "net/LeftWorkerHandoff.h"
 #include "net/OpenSslThreadState.h"
 #include "net/QtNetworkAccessTask.h"
 
@@ -41,7 +41,7 @@ void QtHttpWorker::Finish(std::chrono::steady_clock::time_point deadline)
     if (m_ended.wait_until(deadline) == std::future_status::ready)
         m_thread.join();
     else
-        LeftWorkers::Hold(std::move(m_thread), std::move(m_ended));
+        LeftWorkerHandoff::Leave(std::move(m_thread), std::move(m_ended));
 }
 
 void QtHttpWorker::Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)

@@ -18,8 +18,7 @@ class QtNetworkAccessTask;
 // a QThread, whose wait() returns before the thread has run its exit
 // handlers), so that the worker can be joined: nothing of it then runs when
 // the process goes on to exit(). Only a worker that Qt holds inside its own
-// processing is left to end by itself, and the process waits for it when it
-// exits (LeftWorkers).
+// processing is left to end by itself (LeftWorkerHandoff).
 class QtHttpWorker
 {
 public:

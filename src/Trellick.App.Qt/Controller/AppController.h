@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Controller/FolderListing.h"
-#include "Controller/FolderProbe.h"
+#include "Controller/ControlLoop/PendingSettings.h"
+#include "Controller/ControlLoop/StatusResetGate.h"
+#include "Controller/ControlLoop/StatusResetRequest.h"
+#include "Controller/ControlLoop/UpdateLoopState.h"
+#include "Controller/Files/FolderListing.h"
+#include "Controller/Files/FolderProbe.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
-#include "Controller/ShotListRequest.h"
-#include "Controller/StatusResetGate.h"
-#include "Controller/StatusResetRequest.h"
-#include "Controller/UpdateLoopState.h"
+#include "Controller/ShotList/ShotListRequest.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Service/IProxyCombineManager.h"
@@ -284,12 +285,8 @@ private:
     ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
     ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
     Trellick::AppControllerSettings m_controllerSettings;
-    Trellick::AppSettings m_appSettings;
-    bool m_isAppSettingsChanged = false;
-    std::mutex m_appSettingsMutex;
-    Trellick::NetworkSettings m_networkSettings;
-    bool m_isNetworkSettingsChanged = false;
-    std::mutex m_networkSettingsMutex;
+    Trellick::PendingSettings<Trellick::AppSettings> m_appSettings;
+    Trellick::PendingSettings<Trellick::NetworkSettings> m_networkSettings;
     Trellick::ShotListRequest m_shotListRequest;
     Trellick::ShotListRequest m_downloadShotListRequest;
     Trellick::StatusResetRequest m_statusResetRequest;

@@ -1,6 +1,6 @@
 #include "Controller/AppController.h"
-#include "Controller/RepositoryRecords.h"
-#include "Controller/ShotListQuery.h"
+#include "Controller/Records/RepositoryRecords.h"
+#include "Controller/ShotList/ShotListQuery.h"
 #include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"

@@ -1,11 +1,11 @@
 #include <stdexcept>
 
 #include "Controller/AppController.h"
-#include "Controller/DownloadShotRecords.h"
-#include "Controller/FolderListing.h"
-#include "Controller/RecordReceiver.h"
-#include "Controller/RepositoryRecords.h"
-#include "Controller/ShotMetadataConversion.h"
+#include "Controller/Files/FolderListing.h"
+#include "Controller/Records/DownloadShotRecords.h"
+#include "Controller/Records/RecordReceiver.h"
+#include "Controller/Records/RepositoryRecords.h"
+#include "Controller/Records/ShotMetadataConversion.h"
 #include "Path.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 

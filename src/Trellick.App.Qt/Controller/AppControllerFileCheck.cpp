@@ -2,9 +2,9 @@
 #include <QTextStream>
 
 #include "Controller/AppController.h"
-#include "Controller/DownloadedClipPaths.h"
-#include "Controller/FolderProbe.h"
-#include "Controller/RepositoryRecords.h"
+#include "Controller/Files/FolderProbe.h"
+#include "Controller/Records/DownloadedClipPaths.h"
+#include "Controller/Records/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Path.h"
 #include "util/String.h"

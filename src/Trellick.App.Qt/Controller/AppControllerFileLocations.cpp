@@ -1,5 +1,5 @@
 #include "Controller/AppController.h"
-#include "Controller/RepositoryRecords.h"
+#include "Controller/Records/RepositoryRecords.h"
 #include "Path.h"
 #include "Settings/Config.h"
 #include "Trellick/Model/ModelResult.h"

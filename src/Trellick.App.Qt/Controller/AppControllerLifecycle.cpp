@@ -1,5 +1,5 @@
 #include "Controller/AppController.h"
-#include "Controller/DataRemovalGuard.h"
+#include "Controller/Files/DataRemovalGuard.h"
 #include "Path.h"
 #include "Trellick/Model/ModelResult.h"
 

@@ -1,5 +1,5 @@
 #include "Controller/AppController.h"
-#include "Controller/RepositoryRecords.h"
+#include "Controller/Records/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"

@@ -46,31 +46,24 @@ bool AppController::IsDownloadManagerStopped()
 
 AppSettings AppController::GetAppSettings()
 {
-    std::lock_guard<std::mutex> lock(m_appSettingsMutex);
-    return m_appSettings;
+    return m_appSettings.Get();
 }
 
 int AppController::GetMonitoringInterval()
 {
-    std::lock_guard<std::mutex> lock(m_appSettingsMutex);
-    return m_appSettings.MonitoringInterval;
+    return m_appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
 }
 
 NetworkSettings AppController::GetNetworkSettings()
 {
-    std::lock_guard<std::mutex> lock(m_networkSettingsMutex);
-    return m_networkSettings;
+    return m_networkSettings.Get();
 }
 
 HRESULT AppController::SetAppSettings(const AppSettings& settings)
 {
     if (!IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    {
-        std::lock_guard<std::mutex> lock(m_appSettingsMutex);
-        m_appSettings = settings;
-        m_isAppSettingsChanged = true;
-    }
+    m_appSettings.Set(settings);
     m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
     return S_OK;
 }
@@ -79,11 +72,7 @@ HRESULT AppController::SetNetworkSettings(const NetworkSettings& settings)
 {
     if (!IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    {
-        std::lock_guard<std::mutex> lock(m_networkSettingsMutex);
-        m_networkSettings = settings;
-        m_isNetworkSettingsChanged = true;
-    }
+    m_networkSettings.Set(settings);
     if (m_pDownloadManager)
         m_pDownloadManager->SetDownloadSettings(GetProxyDownloadSettings()); // checked again when it starts
     return S_OK;

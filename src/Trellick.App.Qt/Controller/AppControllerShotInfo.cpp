@@ -1,15 +1,15 @@
 #include "Controller/AppController.h"
-#include "Controller/AutoDownloadRange.h"
-#include "Controller/RepositoryRecords.h"
-#include "Controller/ShotMetadataConversion.h"
+#include "Controller/Records/RepositoryRecords.h"
+#include "Controller/Records/ShotMetadataConversion.h"
+#include "Controller/ShotList/AutoDownloadRange.h"
+#include "DateTimeText.h"
 #include "ModelUtil.h"
 #include "Path.h"
-#include "Service/ZephrantUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
-#include "Util/DateTimeText.h"
+#include "ZephrantUtil.h"
 
 using namespace Trellick;
 using Trellick::Model::Repository::ClipStatus;

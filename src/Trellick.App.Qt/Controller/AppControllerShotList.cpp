@@ -2,10 +2,10 @@
 #include <thread>
 
 #include "Controller/AppController.h"
-#include "Controller/ShotListQuery.h"
+#include "Controller/ShotList/ShotListQuery.h"
 #include "ModelUtil.h"
 #include "Path.h"
-#include "Service/ZephrantUtil.h"
+#include "ZephrantUtil.h"
 #include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick;

@@ -50,18 +50,8 @@ void AppController::RunUpdatePass(UpdateLoopState& state)
 void AppController::HandOverAppSettings()
 {
     AppSettings settings;
-    {
-        std::lock_guard<std::mutex> lock(m_appSettingsMutex);
-        if (!m_isAppSettingsChanged)
-            return;
-    }
-    if (!IsDownloadManagerStopped())
+    if (!m_appSettings.IsChanged() || !IsDownloadManagerStopped() || !m_appSettings.Take(settings))
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_appSettingsMutex);
-        m_isAppSettingsChanged = false;
-        settings = m_appSettings;
-    }
     if (m_pCombineManager)
         m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
     if (m_pTranscodeManager)
@@ -74,18 +64,9 @@ void AppController::HandOverAppSettings()
 // services that use it stop, and a login follows.
 void AppController::HandOverNetworkSettings(UpdateLoopState& state)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_networkSettingsMutex);
-        if (!m_isNetworkSettingsChanged)
-            return;
-    }
-    if (!IsDownloadManagerStopped())
+    if (!m_networkSettings.IsChanged() || !IsDownloadManagerStopped() ||
+        !m_networkSettings.Take(state.networkSettings))
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_networkSettingsMutex);
-        state.networkSettings = m_networkSettings;
-        m_isNetworkSettingsChanged = false;
-    }
     if (m_pUpdateMonitor)
         m_pUpdateMonitor->Stop(-1);
     if (m_pThumbnailDownloadManager)

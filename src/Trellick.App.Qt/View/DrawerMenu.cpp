@@ -5,8 +5,8 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 
-#include "View/CustomPushButton.h"
 #include "View/WidgetUtil.h"
+#include "View/Widgets/CustomPushButton.h"
 
 namespace {
 

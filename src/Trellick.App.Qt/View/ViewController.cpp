@@ -5,11 +5,11 @@
 #include <QDateTime>
 #include <QThread>
 
-#include "View/DownloadMonitorPanel.h"
+#include "View/DownloadedList/DownloadMonitorPanel.h"
 #include "View/GuiThreadCall.h"
-#include "View/LogPanel.h"
+#include "View/Log/LogPanel.h"
 #include "View/MainWindow.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 #include "View/ViewContext.h"
 #include "appfw/logging/LoggerHelper.h"
 

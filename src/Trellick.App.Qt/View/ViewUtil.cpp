@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "View/MessageBoxPlacement.h"
-#include "View/MessageBoxRunner.h"
+#include "View/Dialogs/MessageBoxPlacement.h"
+#include "View/Dialogs/MessageBoxRunner.h"
 #include "View/PreviewPage.h"
 #include "View/UrlOpener.h"
 

@@ -28,8 +28,8 @@
 
 #include "LeakProbe.h"
 #include "LeakyWidget.h"
-#include "LeftoverScreens.h"
-#include "View/QuickWidgetScene.h"
+#include "Process/LeftoverScreens.h"
+#include "View/Widgets/QuickWidgetScene.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "ScreenshotSupport.h"
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
-#include "View/AppSettingPanel.h"
+#include "View/Settings/AppSettingPanel.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "ProgramFont.h"
 #include "ScreenshotSupport.h"
 #include "TestViewContext.h"
-#include "View/CustomTableView.h"
-#include "View/StatusMonitorPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
+#include "View/Widgets/CustomTableView.h"
 
 namespace {
 

@@ -20,14 +20,14 @@
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
 #include "TextFit.h"
-#include "View/DownloadShotListModel.h"
+#include "View/Dialogs/MetaDataEditDialog.h"
+#include "View/DownloadedList/DownloadShotListModel.h"
 #include "View/DrawerMenu.h"
-#include "View/ElidedLabel.h"
 #include "View/MainWindow.h"
-#include "View/MetaDataEditDialog.h"
 #include "View/PanelBase.h"
-#include "View/ShotListModel.h"
+#include "View/StatusList/ShotListModel.h"
 #include "View/ViewController.h"
+#include "View/Widgets/ElidedLabel.h"
 
 namespace {
 

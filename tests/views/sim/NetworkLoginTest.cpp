@@ -18,7 +18,7 @@
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
 #include "Trellick/SDK/TrellickSDK.h"
-#include "View/NetworkSettingPanel.h"
+#include "View/Settings/NetworkSettingPanel.h"
 #include "appfw/AppFramework.h"
 #include "appfw/net/IHttpClient.h"
 

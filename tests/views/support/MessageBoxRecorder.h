@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "View/MessageBoxRunner.h"
+#include "View/Dialogs/MessageBoxRunner.h"
 
 // Answers the application's message boxes instead of showing them: each box is
 // recorded as it would have been shown and closed with its default button (or

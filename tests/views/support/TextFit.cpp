@@ -19,7 +19,7 @@
 #include <QTextDocument>
 #include <QtMath>
 
-#include "View/ElidedLabel.h"
+#include "View/Widgets/ElidedLabel.h"
 
 namespace {
 

@@ -1,0 +1,44 @@
+#include "View/Widgets/WheelGuard.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QScrollBar>
+#include <QWidget>
+
+void WheelGuard::Install()
+{
+    QCoreApplication* pApplication = QCoreApplication::instance();
+    if (pApplication == nullptr || pApplication->findChild<WheelGuard*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    pApplication->installEventFilter(new WheelGuard(pApplication));
+    // Later controls are guarded as they are polished, before they are first shown.
+    for (QWidget* pWidget : QApplication::allWidgets())
+        Guard(*pWidget);
+}
+
+bool WheelGuard::Guard(QWidget& widget)
+{
+    const bool setting = qobject_cast<QComboBox*>(&widget) != nullptr ||
+                         qobject_cast<QAbstractSpinBox*>(&widget) != nullptr ||
+                         (qobject_cast<QAbstractSlider*>(&widget) != nullptr && qobject_cast<QScrollBar*>(&widget) == nullptr);
+    // The wheel would give a control its focus before any filter sees the event.
+    if (setting && widget.focusPolicy() != Qt::StrongFocus)
+        widget.setFocusPolicy(Qt::StrongFocus);
+    return setting;
+}
+
+bool WheelGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    const QEvent::Type type = pEvent->type();
+    if ((type != QEvent::Wheel && type != QEvent::Polish) || !pWatched->isWidgetType())
+        return false;
+    auto* pWidget = static_cast<QWidget*>(pWatched);
+    if (!Guard(*pWidget) || type == QEvent::Polish || pWidget->hasFocus())
+        return false;
+    // Not for this control: an ignored event goes on to its parent.
+    pEvent->ignore();
+    return true;
+}
