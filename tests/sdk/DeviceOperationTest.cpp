@@ -226,7 +226,9 @@ TEST_F(DeviceOperationTest, DeviceInformationOutcomes)
         EXPECT_EQ(nullptr, pDetail) << c.body;
         EXPECT_EQ(c.status == 404, static_cast<bool>(pError)) << c.body;
         if (c.noBody != nullptr)
+        {
             EXPECT_EQ(std::string(kBase) + "rest/users/my_company/camcorders/S/?nobody=true", Last().url);
+        }
     }
     IEquipmentDetailElement* pDetail = nullptr;
     const size_t sent = m_pClient->Sent().size();

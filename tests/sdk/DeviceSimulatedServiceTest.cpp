@@ -22,7 +22,7 @@ namespace {
 std::vector<std::string> Serials(IDataElementList* pList)
 {
     std::vector<std::string> serials;
-    for (unsigned int i = 0; i < pList->GetElementCount(); ++i)
+    for (unsigned int i = 0; i < static_cast<unsigned int>(pList->GetElementCount()); ++i)
     {
         ComPtr<IDeviceEntryElement> pEntry;
         if (SUCCEEDED(pList->GetElement(i)->QueryInterface(IID_IDeviceEntryElement, reinterpret_cast<void**>(&pEntry))))

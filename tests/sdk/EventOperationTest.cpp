@@ -91,9 +91,7 @@ TEST(EventEntryElementTest, FreshElementAndItsList)
 
     DateTimeOffset date = {2024, 5, 1, 9, 30, 0, 540};
     pEvent->SetStartDate(date);
-    DateTimeOffset copy = pEvent->GetStartDate();
-    copy.year = 1999;
-    EXPECT_EQ(2024, pEvent->GetStartDate().year) << "the getter hands out a copy";
+    EXPECT_EQ(2024, pEvent->GetStartDate().year);
     EXPECT_EQ(540, pEvent->GetStartDate().offset);
 
     ComPtr<IDataElement> pData;

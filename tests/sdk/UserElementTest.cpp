@@ -164,12 +164,9 @@ TEST(UserElementTest, AuthorIsEnsureOnlyAndVCardIsUsual)
     EXPECT_EQ(S_OK, pEntry->DeleteAuthor());
     EXPECT_EQ(S_FALSE, pEntry->DeleteAuthor());
 
-    // The date getter hands out a copy.
     DateTimeOffset date;
     date.year = 2024;
     pEntry->SetUpdated(date);
-    DateTimeOffset copy = pEntry->GetUpdated();
-    copy.year = 1999;
     EXPECT_EQ(2024, pEntry->GetUpdated().year);
 }
 
