@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -154,6 +156,57 @@ long long DataSegmentBytes()
     return 0;
 }
 
+// Reads a named pipe on a thread of its own, pausing after each 256 KB as a
+// slow disk would. The thread is joined however a case ends: one still waiting
+// for a writer to open the pipe is let go by an open of its own.
+class SlowPipeReader
+{
+public:
+    SlowPipeReader(std::string path, size_t expected, int pauseMs) : m_path(std::move(path))
+    {
+        m_received.reserve(expected);
+        m_thread = std::thread([this, pauseMs] { Read(pauseMs); });
+    }
+    ~SlowPipeReader() { Finish(); }
+
+    // Waits until the pipe's writers have closed it; the bytes read.
+    const std::string& Finish()
+    {
+        while (!m_done)
+        {
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_received;
+    }
+
+private:
+    void Read(int pauseMs)
+    {
+        if (FILE* pFile = std::fopen(m_path.c_str(), "rb"))
+        {
+            std::vector<char> buffer(256 * 1024);
+            size_t count;
+            while ((count = std::fread(buffer.data(), 1, buffer.size(), pFile)) > 0)
+            {
+                m_received.append(buffer.data(), count);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
+            std::fclose(pFile);
+        }
+        m_done = true;
+    }
+
+    const std::string m_path;
+    std::string m_received;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
 TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
 {
     // A named pipe read slowly stands for a disk slower than the network; the
@@ -182,24 +235,19 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
                               c.gapMs);
         const std::string pipe = m_dir.Path("pipe" + std::to_string(index));
         ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
-        std::string received;
-        received.reserve(body.size());
-        std::thread reader([&] {
-            FILE* pFile = std::fopen(pipe.c_str(), "rb");
-            std::vector<char> buffer(256 * 1024);
-            size_t count;
-            while ((count = std::fread(buffer.data(), 1, buffer.size(), pFile)) > 0)
-            {
-                received.append(buffer.data(), count);
-                std::this_thread::sleep_for(std::chrono::milliseconds(c.readPauseMs));
-            }
-            std::fclose(pFile);
-        });
+        SlowPipeReader reader(pipe, body.size(), c.readPauseMs);
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
         ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 10000));
-        // From the first data on: the server's copies of the file are made by then.
-        ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().receivedBytes > 0; }));
+        // From the first data on: the server's copies of the file are made by
+        // then. The bound only catches a download that hangs.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return pDownloader->GetDownloadProgress().receivedBytes > 0 ||
+                       pDownloader->GetDownloadStatus() != FileDownloadStatus::Downloading;
+            },
+            std::chrono::minutes(5)))
+            << "neither data nor an end";
         const long long dataBefore = DataSegmentBytes();
         long long maxQueued = 0;
         long long maxData = dataBefore;
@@ -212,9 +260,9 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
         }
         EXPECT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader, std::chrono::seconds(120)))
             << DownloadErrorText(pDownloader);
-        reader.join();
+        pDownloader.Reset();
 
-        EXPECT_TRUE(received == body) << "the data differs from the served bytes";
+        EXPECT_TRUE(reader.Finish() == body) << "the data differs from the served bytes";
         EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer holds freed blocks back before it hands them
