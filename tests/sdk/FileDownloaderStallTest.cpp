@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -63,28 +64,29 @@ TEST_F(FaultyServerTest, AnswerWithAHugeHeadIsRefusedWithAClearError)
 // Qt's own processing of a head takes time that grows with the square of its
 // lines, on the HTTP client's worker thread, and cannot be cut short. While it
 // runs, a stop ends the download at once, and the client's end does not wait
-// for it.
+// for it. Neither does the test: the process's exit leaves the worker behind.
 TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
 {
-    std::atomic<bool> sent{false};
-    std::atomic<bool> closed{false};
-    m_server.Handle("/slowhead.MP4", [&](const HttpTestRequest&, HttpTestConnection& connection) {
+    // Shared with the server's thread, which ends only with the server.
+    const auto sent = std::make_shared<std::atomic<bool>>(false);
+    const auto closed = std::make_shared<std::atomic<bool>>(false);
+    m_server.Handle("/slowhead.MP4", [sent, closed](const HttpTestRequest&, HttpTestConnection& connection) {
         // No body: the connection stays open until the client's worker, once
         // Qt is done with the head, ends the request.
         AnswerWithLongHead(connection, 40000, false);
-        sent = true;
+        *sent = true;
         char c;
         while (::recv(connection.Fd(), &c, 1, 0) > 0)
         {
         }
-        closed = true;
+        *closed = true;
     });
     ComPtr<IWebService> pService(CreateWebService(m_server.Origin()));
     ComPtr<IFileDownloader> pDownloader;
     ASSERT_EQ(S_OK, pService->CreateFileDownloader(&pDownloader));
     ASSERT_EQ(S_OK, pDownloader->StartDownload("/slowhead.MP4", false, m_dir.Path("slowhead.MP4").c_str(), false, 0,
                                                 60000));
-    ASSERT_TRUE(WaitFor([&] { return sent.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return sent->load(); }));
     // Qt's network thread has read the head and handed it to the worker once
     // that works on it for a while.
     ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
@@ -94,14 +96,12 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the stop waited for Qt";
     EXPECT_NE(FileDownloadStatus::Completed, pDownloader->GetDownloadStatus());
-    EXPECT_FALSE(closed) << "Qt was done too soon for this test to show anything";
+    EXPECT_FALSE(*closed) << "Qt was done too soon for this test to show anything";
 
     start = Clock::now();
     pDownloader.Reset();
     pService.Reset();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
-    // Nothing of the abandoned worker may run while the test program exits.
-    EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
 }
 
 // While Qt holds the worker with the head of one download, its request is
