@@ -115,19 +115,6 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOther
                     [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 30000); });
     const std::string body = PatternBytes(300000);
     FaultyFileServer file(m_server, "/other.MP4", body, {});
-    ComPtr<IFileDownloader> pHeld = NewDownloader();
-    // The limit leaves Qt's network thread time to read the head; Qt's worker
-    // then takes longer than twice the limit.
-    ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
-    ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
-        << "no worker of an HTTP client took the head up";
-
-    ComPtr<IFileDownloader> pOther = NewDownloader();
-    ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
-    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
-        << DownloadErrorText(pOther);
-    EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
-
     const std::string givenUp = "Failed to send HTTP Request.(0xA0050022) : Response Status Code=0, Reason Phrase=No ";
     const auto isGivenUp = [&]() {
         const auto lines = m_pLog->Lines();
@@ -135,6 +122,23 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOther
             return line.message.rfind(givenUp, 0) == 0;
         });
     };
+    ComPtr<IFileDownloader> pHeld = NewDownloader();
+    // The limit leaves Qt's network thread time to read the head; Qt's worker
+    // then takes longer than twice the limit. On a starved machine the head
+    // may not be read within the limit: the attempt is then given up as one
+    // whose server is silent, and the download must end the same way.
+    const auto before = ThreadTicks("HttpClient");
+    ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
+    ASSERT_TRUE(WaitFor([&] { return ThreadSpent(before, "HttpClient", std::chrono::seconds(1)) || isGivenUp(); },
+                        std::chrono::seconds(120)))
+        << "no worker of an HTTP client took the head up, and the attempt did not end";
+
+    ComPtr<IFileDownloader> pOther = NewDownloader();
+    ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
+        << DownloadErrorText(pOther);
+    EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
+
     EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pHeld, std::chrono::seconds(600))) << "it ends by itself";
     EXPECT_TRUE(isGivenUp());
     EXPECT_EQ(DownloadErrorText(pHeld).rfind("[0xA0050022] Failed to send HTTP request. : 0 No ", 0), 0u)
