@@ -72,21 +72,31 @@ inline long long ThreadSleeps(const std::string& name)
     return sleeps;
 }
 
+// Whether one thread named name has spent cpu of CPU time since before was
+// taken with ThreadTicks(name).
+inline bool ThreadSpent(const std::map<std::string, long long>& before, const std::string& name,
+                        std::chrono::milliseconds cpu)
+{
+    const long long wanted = cpu.count() * ::sysconf(_SC_CLK_TCK) / 1000;
+    for (const auto& thread : ThreadTicks(name))
+    {
+        const auto start = before.find(thread.first);
+        if (thread.second - (start == before.end() ? 0 : start->second) >= wanted)
+            return true;
+    }
+    return false;
+}
+
 // Waits, up to bound, until one thread named name has spent cpu of CPU time
 // since the call: a thread held in work of its own, not waiting for anything.
 inline bool WaitForBusyThread(const std::string& name, std::chrono::milliseconds cpu, std::chrono::seconds bound)
 {
-    const long long wanted = cpu.count() * ::sysconf(_SC_CLK_TCK) / 1000;
     const auto before = ThreadTicks(name);
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (std::chrono::steady_clock::now() < deadline)
     {
-        for (const auto& thread : ThreadTicks(name))
-        {
-            const auto start = before.find(thread.first);
-            if (thread.second - (start == before.end() ? 0 : start->second) >= wanted)
-                return true;
-        }
+        if (ThreadSpent(before, name, cpu))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;

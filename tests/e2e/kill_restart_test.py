@@ -10,9 +10,14 @@ import os
 from e2e_support import Session, dataset_dates, published_shots, run, wait_until
 
 
+# The service holds every proxy body back after its first 64 KiB until the
+# test removes the rule; meanwhile the program gets the rest only by the
+# retries that follow its own 10 s time-out, 64 KiB each.
+HELD_PROXIES = "GET ftproot/*.MP4=stall:65536:600000"
+
+
 def partial_proxy(program):
-    """A proxy file that is on disk but not yet whole (the service holds
-    every proxy body back after its first 64 KiB)."""
+    """A proxy file that is on disk but not yet whole."""
     for folder, _, names in os.walk(program.downloads):
         for name in names:
             if name.endswith(".MP4") and os.path.getsize(os.path.join(folder, name)) > 0:
@@ -38,7 +43,7 @@ def ranged_requests(service):
 
 def kill_restart():
     with Session("kill", shots=4, clips=2, seconds=4,
-                 service_extra=["--fault", "GET ftproot/*.MP4=stall:65536:4000"]) as s:
+                 service_extra=["--fault", HELD_PROXIES]) as s:
         numbers = published_shots(s.service)
         s.program.configure_for(s.service, dataset_dates(s.service), auto_combine=True)
         window = s.start_program()

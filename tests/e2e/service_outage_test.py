@@ -7,12 +7,12 @@ import os
 import time
 
 from e2e_support import Session, dataset_dates, published_shots, run, wait_until
-from kill_restart_test import partial_proxy
+from kill_restart_test import HELD_PROXIES, partial_proxy
 
 
 def service_outage():
     with Session("outage", shots=4, clips=2, seconds=4,
-                 service_extra=["--fault", "GET ftproot/*.MP4=stall:65536:4000"]) as s:
+                 service_extra=["--fault", HELD_PROXIES]) as s:
         numbers = published_shots(s.service)
         s.program.configure_for(s.service, dataset_dates(s.service), auto_combine=True)
         window = s.start_program()

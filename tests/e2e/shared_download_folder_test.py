@@ -7,19 +7,28 @@ first's downloads end whole."""
 import os
 import time
 
-from e2e_support import Program, Session, dataset_dates, published_shots, run
+from e2e_support import Program, Session, dataset_dates, published_shots, run, wait_until
 from trellick_e2e.mainwindow import HOLD_SECONDS
+
+
+def error_box(display, program):
+    """Whether the program shows a window named Error."""
+    return bool(display.xdotool("search", "--all", "--onlyvisible", "--pid", program.process.pid,
+                                "--name", "Error", check=False).split())
 
 
 def press_start(display, window):
     """Holds the start button of a window that may refuse the start (then
-    the button does not change, so hold_button would wait in vain)."""
+    the button does not change, so hold_button would wait in vain). A busy
+    program can take the press late, fill the ring and refuse between two
+    looks at the screen: the refusal's box shows the press was taken too."""
     cx, cy = window.button_centre()
     ring = (cx - 28, cy - 28, 56, 56)
     display.move(cx, cy)
     time.sleep(0.3)
     idle = display.grab().crop_bytes(ring)
-    display.hold(cx, cy, HOLD_SECONDS, pressed=lambda: display.grab().crop_bytes(ring) != idle)
+    display.hold(cx, cy, HOLD_SECONDS,
+                 pressed=lambda: display.grab().crop_bytes(ring) != idle or error_box(display, window.program))
 
 
 def shared_download_folder():
@@ -39,6 +48,10 @@ def shared_download_folder():
             window = s.window()
             window.program = second
             window.wait_shown()
+            # The second window opens over the first, whose ring alone makes
+            # it look drawn: wait for its own start button (the first shows
+            # its stop button).
+            wait_until(lambda: window.shows_stop() is False, 120, what="the second window's start button")
             press_start(s.display, window)
             s.display.find_window("Error", timeout=120, pid=second.process.pid)
             time.sleep(0.5)

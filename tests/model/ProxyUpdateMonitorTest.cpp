@@ -112,10 +112,15 @@ protected:
         Fault("GET " + kShotFeed + "=status:200:" + feed);
     }
 
+    // The new rule comes before the old one goes: a poll in between must not
+    // see the service's own feed.
     void Fault(const std::string& rule)
     {
-        m_server.Admin(HttpRequestType::DELETE, "faults");
-        ASSERT_GT(m_server.AdminJson(HttpRequestType::POST, "faults", rule).value("id").toInt(0), 0) << rule;
+        const int id = m_server.AdminJson(HttpRequestType::POST, "faults", rule).value("id").toInt(0);
+        ASSERT_GT(id, 0) << rule;
+        if (m_faultId > 0)
+            m_server.Admin(HttpRequestType::DELETE, "faults/" + std::to_string(m_faultId));
+        m_faultId = id;
     }
 
     // Waits until count polls have been answered under the rule tagged tag;
@@ -153,6 +158,7 @@ protected:
     ComPtr<RecordingLogManager> m_pLog;
     ComPtr<IProxyUpdateMonitor> m_pMonitor;
     RecordingUpdateListener m_listener;
+    int m_faultId = 0;   // the rule that serves the shot feed
 };
 
 TEST_F(ProxyUpdateMonitorTest, ReportsEachNewUploadOnceAndRefusesChangesWhileRunning)

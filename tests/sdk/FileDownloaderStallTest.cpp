@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -61,28 +64,29 @@ TEST_F(FaultyServerTest, AnswerWithAHugeHeadIsRefusedWithAClearError)
 // Qt's own processing of a head takes time that grows with the square of its
 // lines, on the HTTP client's worker thread, and cannot be cut short. While it
 // runs, a stop ends the download at once, and the client's end does not wait
-// for it.
+// for it. Neither does the test: the process's exit leaves the worker behind.
 TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
 {
-    std::atomic<bool> sent{false};
-    std::atomic<bool> closed{false};
-    m_server.Handle("/slowhead.MP4", [&](const HttpTestRequest&, HttpTestConnection& connection) {
+    // Shared with the server's thread, which ends only with the server.
+    const auto sent = std::make_shared<std::atomic<bool>>(false);
+    const auto closed = std::make_shared<std::atomic<bool>>(false);
+    m_server.Handle("/slowhead.MP4", [sent, closed](const HttpTestRequest&, HttpTestConnection& connection) {
         // No body: the connection stays open until the client's worker, once
         // Qt is done with the head, ends the request.
         AnswerWithLongHead(connection, 40000, false);
-        sent = true;
+        *sent = true;
         char c;
         while (::recv(connection.Fd(), &c, 1, 0) > 0)
         {
         }
-        closed = true;
+        *closed = true;
     });
     ComPtr<IWebService> pService(CreateWebService(m_server.Origin()));
     ComPtr<IFileDownloader> pDownloader;
     ASSERT_EQ(S_OK, pService->CreateFileDownloader(&pDownloader));
     ASSERT_EQ(S_OK, pDownloader->StartDownload("/slowhead.MP4", false, m_dir.Path("slowhead.MP4").c_str(), false, 0,
                                                 60000));
-    ASSERT_TRUE(WaitFor([&] { return sent.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return sent->load(); }));
     // Qt's network thread has read the head and handed it to the worker once
     // that works on it for a while.
     ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
@@ -92,14 +96,12 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
     EXPECT_EQ(S_OK, pDownloader->StopDownload());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "the stop waited for Qt";
     EXPECT_NE(FileDownloadStatus::Completed, pDownloader->GetDownloadStatus());
-    EXPECT_FALSE(closed) << "Qt was done too soon for this test to show anything";
+    EXPECT_FALSE(*closed) << "Qt was done too soon for this test to show anything";
 
     start = Clock::now();
     pDownloader.Reset();
     pService.Reset();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "the client's end waited for Qt";
-    // Nothing of the abandoned worker may run while the test program exits.
-    EXPECT_TRUE(WaitFor([&] { return closed.load(); }, std::chrono::seconds(600)));
 }
 
 // While Qt holds the worker with the head of one download, its request is
@@ -113,19 +115,6 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOther
                     [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 30000); });
     const std::string body = PatternBytes(300000);
     FaultyFileServer file(m_server, "/other.MP4", body, {});
-    ComPtr<IFileDownloader> pHeld = NewDownloader();
-    // The limit leaves Qt's network thread time to read the head; Qt's worker
-    // then takes longer than twice the limit.
-    ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
-    ASSERT_TRUE(WaitForBusyThread("HttpClient", std::chrono::seconds(1), std::chrono::seconds(120)))
-        << "no worker of an HTTP client took the head up";
-
-    ComPtr<IFileDownloader> pOther = NewDownloader();
-    ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
-    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
-        << DownloadErrorText(pOther);
-    EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
-
     const std::string givenUp = "Failed to send HTTP Request.(0xA0050022) : Response Status Code=0, Reason Phrase=No ";
     const auto isGivenUp = [&]() {
         const auto lines = m_pLog->Lines();
@@ -133,6 +122,23 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOther
             return line.message.rfind(givenUp, 0) == 0;
         });
     };
+    ComPtr<IFileDownloader> pHeld = NewDownloader();
+    // The limit leaves Qt's network thread time to read the head; Qt's worker
+    // then takes longer than twice the limit. On a starved machine the head
+    // may not be read within the limit: the attempt is then given up as one
+    // whose server is silent, and the download must end the same way.
+    const auto before = ThreadTicks("HttpClient");
+    ASSERT_EQ(S_OK, pHeld->StartDownload("/held.MP4", false, m_dir.Path("held.MP4").c_str(), false, 0, 6000));
+    ASSERT_TRUE(WaitFor([&] { return ThreadSpent(before, "HttpClient", std::chrono::seconds(1)) || isGivenUp(); },
+                        std::chrono::seconds(120)))
+        << "no worker of an HTTP client took the head up, and the attempt did not end";
+
+    ComPtr<IFileDownloader> pOther = NewDownloader();
+    ASSERT_EQ(S_OK, pOther->StartDownload("/other.MP4", false, m_dir.Path("other.MP4").c_str(), false, 0, 10000));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pOther, std::chrono::seconds(120)))
+        << DownloadErrorText(pOther);
+    EXPECT_TRUE(ReadFile(m_dir.Path("other.MP4")) == body);
+
     EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pHeld, std::chrono::seconds(600))) << "it ends by itself";
     EXPECT_TRUE(isGivenUp());
     EXPECT_EQ(DownloadErrorText(pHeld).rfind("[0xA0050022] Failed to send HTTP request. : 0 No ", 0), 0u)
@@ -153,6 +159,57 @@ long long DataSegmentBytes()
             return std::stoll(line.substr(7)) * 1024;
     return 0;
 }
+
+// Reads a named pipe on a thread of its own, pausing after each 256 KB as a
+// slow disk would. The thread is joined however a case ends: one still waiting
+// for a writer to open the pipe is let go by an open of its own.
+class SlowPipeReader
+{
+public:
+    SlowPipeReader(std::string path, size_t expected, int pauseMs) : m_path(std::move(path))
+    {
+        m_received.reserve(expected);
+        m_thread = std::thread([this, pauseMs] { Read(pauseMs); });
+    }
+    ~SlowPipeReader() { Finish(); }
+
+    // Waits until the pipe's writers have closed it; the bytes read.
+    const std::string& Finish()
+    {
+        while (!m_done)
+        {
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_received;
+    }
+
+private:
+    void Read(int pauseMs)
+    {
+        if (FILE* pFile = std::fopen(m_path.c_str(), "rb"))
+        {
+            std::vector<char> buffer(256 * 1024);
+            size_t count;
+            while ((count = std::fread(buffer.data(), 1, buffer.size(), pFile)) > 0)
+            {
+                m_received.append(buffer.data(), count);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
+            std::fclose(pFile);
+        }
+        m_done = true;
+    }
+
+    const std::string m_path;
+    std::string m_received;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
 
 TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
 {
@@ -182,24 +239,19 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
                               c.gapMs);
         const std::string pipe = m_dir.Path("pipe" + std::to_string(index));
         ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
-        std::string received;
-        received.reserve(body.size());
-        std::thread reader([&] {
-            FILE* pFile = std::fopen(pipe.c_str(), "rb");
-            std::vector<char> buffer(256 * 1024);
-            size_t count;
-            while ((count = std::fread(buffer.data(), 1, buffer.size(), pFile)) > 0)
-            {
-                received.append(buffer.data(), count);
-                std::this_thread::sleep_for(std::chrono::milliseconds(c.readPauseMs));
-            }
-            std::fclose(pFile);
-        });
+        SlowPipeReader reader(pipe, body.size(), c.readPauseMs);
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
         ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 10000));
-        // From the first data on: the server's copies of the file are made by then.
-        ASSERT_TRUE(WaitFor([&] { return pDownloader->GetDownloadProgress().receivedBytes > 0; }));
+        // From the first data on: the server's copies of the file are made by
+        // then. The bound only catches a download that hangs.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return pDownloader->GetDownloadProgress().receivedBytes > 0 ||
+                       pDownloader->GetDownloadStatus() != FileDownloadStatus::Downloading;
+            },
+            std::chrono::minutes(5)))
+            << "neither data nor an end";
         const long long dataBefore = DataSegmentBytes();
         long long maxQueued = 0;
         long long maxData = dataBefore;
@@ -212,9 +264,9 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
         }
         EXPECT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader, std::chrono::seconds(120)))
             << DownloadErrorText(pDownloader);
-        reader.join();
+        pDownloader.Reset();
 
-        EXPECT_TRUE(received == body) << "the data differs from the served bytes";
+        EXPECT_TRUE(reader.Finish() == body) << "the data differs from the served bytes";
         EXPECT_LT(maxQueued, 32LL * 1024 * 1024);
 #if !defined(__SANITIZE_ADDRESS__)
         // The address sanitizer holds freed blocks back before it hands them

@@ -139,6 +139,19 @@ class FaultTest(unittest.TestCase):
         finally:
             conn.close()
 
+    def test_stall_ends_when_its_rule_is_removed(self):
+        # A pause far longer than the test: only the removal can end it.
+        rule = self.fault("ftproot/*=stall:1000:600000")
+        conn = self.server.connection()
+        try:
+            conn.request("GET", "/" + PROXY, headers={"Authorization": support.auth_header()})
+            r = conn.getresponse()
+            head = r.read(1000)
+            self.server.admin("DELETE", "faults/%d" % rule["id"])
+            self.assertEqual(head + r.read(), self.bytes)
+        finally:
+            conn.close()
+
     def test_close_after_k_bytes(self):
         self.fault("ftproot/*=close:1000")
         with self.assertRaises(http.client.IncompleteRead) as caught:

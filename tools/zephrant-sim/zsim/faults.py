@@ -10,7 +10,8 @@ that matches a request acts; rules are tried in the order they were added.
 
 Actions:
   delay:D        answer D ms late
-  stall:K:D      send K bytes of the body, pause D ms, send the rest
+  stall:K:D      send K bytes of the body, pause D ms (or until the rule is
+                 removed), send the rest
   close:K        send the headers and K bytes of the body, then close
   chunked:K      send the body chunked, without a length, and end it as if
                  complete (the last chunk) after K bytes
@@ -76,6 +77,9 @@ class Rule:
         self.action = action
         self.args = args
         self.remaining = remaining
+        # Set once the rule is removed by the admin endpoint: a stall it made
+        # ends then.
+        self.removed = threading.Event()
 
     def number(self, index, default=None):
         return int(self.args[index]) if len(self.args) > index else default
@@ -150,13 +154,17 @@ class FaultSet:
 
     def remove(self, rule_id):
         with self._lock:
-            before = len(self._rules)
+            gone = [r for r in self._rules if r.id == rule_id]
             self._rules = [r for r in self._rules if r.id != rule_id]
-            return len(self._rules) != before
+        for rule in gone:
+            rule.removed.set()
+        return bool(gone)
 
     def clear(self):
         with self._lock:
-            self._rules = []
+            gone, self._rules = self._rules, []
+        for rule in gone:
+            rule.removed.set()
 
     def rules(self):
         with self._lock:

@@ -169,19 +169,21 @@ class Handler(BaseHTTPRequestHandler):
                 limit = min(limit, rule.number(0))
             if rule and rule.action == "stall":
                 pause_at, pause_ms = rule.number(0), rule.number(1)
-            self._send_body(answer, limit, pause_at, pause_ms)
+            self._send_body(answer, limit, pause_at, pause_ms, rule)
             if limit < answer.length:
                 self._hang_up()
         except OSError:
             self.close_connection = True
 
-    def _send_body(self, answer, limit, pause_at, pause_ms):
+    def _send_body(self, answer, limit, pause_at, pause_ms, rule):
         pieces = [(0, limit)]
         if pause_at is not None and pause_at < limit:
             pieces = [(0, pause_at), (pause_at, limit)]
         for index, (start, end) in enumerate(pieces):
             if index:
-                time.sleep(pause_ms / 1000.0)
+                # A test ends the pause by removing the rule when it has seen
+                # what the pause was for.
+                rule.removed.wait(pause_ms / 1000.0)
             if end > start:
                 self._write(answer, start, end - start)
 
