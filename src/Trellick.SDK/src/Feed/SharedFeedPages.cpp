@@ -44,8 +44,8 @@ SharedFeedPages::Answer SharedFeedPages::Get(appfw::net::IHttpClient* pClient, a
 {
     pRequest->AddQueryParam("page", std::to_string(page).c_str());
     const std::string request = RequestKey(pRequest);
-    std::promise<Page> fetched;
-    std::shared_future<Page> underWay;
+    std::promise<Outcome> fetched;
+    std::shared_future<Outcome> underWay;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_fetches.find(request);
@@ -62,7 +62,10 @@ SharedFeedPages::Answer SharedFeedPages::Get(appfw::net::IHttpClient* pClient, a
             if (stopped())
                 return Answer{nullptr, true};
         }
-        return Answer{underWay.get(), false};
+        const Outcome& outcome = underWay.get();
+        if (outcome.failure)
+            throw appfw::net::NetworkException(*outcome.failure);
+        return Answer{outcome.page, false};
     }
 
     try
@@ -70,8 +73,14 @@ SharedFeedPages::Answer SharedFeedPages::Get(appfw::net::IHttpClient* pClient, a
         auto pPage = std::make_shared<FeedPage>();
         Page answer = pPage->Fetch(pClient, pRequest, page) ? Page(std::move(pPage)) : Page();
         Forget(request);
-        fetched.set_value(answer);
+        fetched.set_value(Outcome{answer, nullptr});
         return Answer{std::move(answer), false};
+    }
+    catch (const appfw::net::NetworkException& failure)
+    {
+        Forget(request);
+        fetched.set_value(Outcome{Page(), std::make_shared<const appfw::net::NetworkException>(failure)});
+        throw;
     }
     catch (...)
     {

@@ -11,6 +11,7 @@
 #include "Feed/FeedPage.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
+#include "appfw/net/NetworkException.h"
 
 namespace Trellick::SDK {
 
@@ -42,15 +43,24 @@ public:
     // that is under way. A reader waits for another's fetch no longer than
     // that fetch's request lasts (the client's limits end it), and leaves as
     // soon as stopped answers true. A failed fetch throws its failure to
-    // every reader that waited for it.
+    // every reader that waited for it, each a copy of its own.
     Answer Get(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
                const std::function<bool()>& stopped);
 
 private:
+    // What a fetch hands to the readers that waited for it. A network failure
+    // is kept as a value, not as the exception in flight, so that no two
+    // threads hold one exception object.
+    struct Outcome
+    {
+        Page page;
+        std::shared_ptr<const appfw::net::NetworkException> failure;
+    };
+
     void Forget(const std::string& request);
 
     std::mutex m_mutex;
-    std::map<std::string, std::shared_future<Page>> m_fetches;
+    std::map<std::string, std::shared_future<Outcome>> m_fetches;
 };
 
 } // namespace Trellick::SDK
