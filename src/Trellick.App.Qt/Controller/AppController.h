@@ -148,6 +148,10 @@ private:
     // true when a downloaded-shot row passes the test.
     bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
     HRESULT LoginWebService();
+    // Gives the web service the latest network settings, read and written under
+    // their lock, so that a write from an earlier read never undoes a later one;
+    // pGiven, when set, receives what was given.
+    HRESULT GiveWebServiceNetworkSettings(Trellick::NetworkSettings* pGiven = nullptr);
     HRESULT InitializeRepository();
     void DeleteRepository();
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);

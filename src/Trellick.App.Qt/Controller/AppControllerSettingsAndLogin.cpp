@@ -98,7 +98,7 @@ HRESULT AppController::Login(bool loginOnly)
     if (loginOnly)
         return LoginWebService();
 
-    const HRESULT settingsResult = m_pWebService->SetNetworkSettings(ToWebServiceSettings(GetNetworkSettings()));
+    const HRESULT settingsResult = GiveWebServiceNetworkSettings();
     if (FAILED(settingsResult))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to set Zephrant web service network settings.",
@@ -110,6 +110,15 @@ HRESULT AppController::Login(bool loginOnly)
     m_pViewController->SetTotalShotCount(0);
     m_pViewController->ResetShotListPage();
     return hr;
+}
+
+HRESULT AppController::GiveWebServiceNetworkSettings(NetworkSettings* pGiven)
+{
+    return m_networkSettings.Read([&](const NetworkSettings& settings) {
+        if (pGiven != nullptr)
+            *pGiven = settings;
+        return m_pWebService->SetNetworkSettings(ToWebServiceSettings(settings));
+    });
 }
 
 HRESULT AppController::LoginWebService()

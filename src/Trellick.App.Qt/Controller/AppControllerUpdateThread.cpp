@@ -71,7 +71,9 @@ void AppController::HandOverNetworkSettings(UpdateLoopState& state)
         m_pUpdateMonitor->Stop(-1);
     if (m_pThumbnailDownloadManager)
         m_pThumbnailDownloadManager->Stop(-1);
-    m_pWebService->SetNetworkSettings(ToWebServiceSettings(state.networkSettings));
+    // The services' stops take a while: a login of the window's may have given
+    // newer settings meanwhile, which the ones taken above must not undo.
+    GiveWebServiceNetworkSettings(&state.networkSettings);
     state.loginNeeded = true;
 }
 
