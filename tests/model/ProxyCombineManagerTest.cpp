@@ -11,7 +11,7 @@
 
 #include "CallBack.h"
 #include "EventLines.h"
-#include "Repository/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Util/Path.h"
 #include "ShotCombinerTestFixture.h"
 #include "ThreadWakeups.h"

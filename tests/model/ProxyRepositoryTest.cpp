@@ -7,7 +7,7 @@
 
 #include "ProxyDatabaseFixture.h"
 #include "RecordValues.h"
-#include "Repository/ProxyTable.h"
+#include "Repository/Proxy/ProxyTable.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 #include "appfw/db/QueryResultHelper.h"
 

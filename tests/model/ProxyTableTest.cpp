@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Repository/ProxyClipData.h"
-#include "Repository/ProxyDownloadShotData.h"
-#include "Repository/ProxyShotData.h"
-#include "Repository/ProxyTable.h"
+#include "Repository/Proxy/ProxyClipData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyShotData.h"
+#include "Repository/Proxy/ProxyTable.h"
 #include "comptr.h"
 
 using namespace Trellick::Model::Repository;

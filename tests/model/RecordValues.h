@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Repository/ProxyTable.h"
+#include "Repository/Proxy/ProxyTable.h"
 
 // Distinct test values for every property of a record, derived from the
 // property's identifier, so that a value read back names the property it came from.

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "Repository/ProxyClipData.h"
-#include "Repository/ProxyDownloadShotData.h"
-#include "Repository/ProxyMetadata.h"
-#include "Repository/ProxyShotData.h"
-#include "Repository/ProxyTable.h"
+#include "Repository/Proxy/ProxyClipData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyMetadata.h"
+#include "Repository/Proxy/ProxyShotData.h"
+#include "Repository/Proxy/ProxyTable.h"
 #include "Trellick/Model/Repository/IRepositoryData.h"
 #include "comptr.h"
 #include "RecordValues.h"

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 
 #include "ProxyDatabaseFixture.h"
-#include "Repository/ProxyShotData.h"
-#include "Repository/RepositoryDataList.h"
+#include "Repository/Proxy/ProxyShotData.h"
+#include "Repository/Base/RepositoryDataList.h"
 
 using namespace Trellick::Model::Repository;
 

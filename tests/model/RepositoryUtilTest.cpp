@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Repository/ProxyClipData.h"
-#include "Repository/ProxyMetadata.h"
-#include "Repository/ProxyShotData.h"
+#include "Repository/Proxy/ProxyClipData.h"
+#include "Repository/Proxy/ProxyMetadata.h"
+#include "Repository/Proxy/ProxyShotData.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipSerializer.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "Repository/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"
 #include "Service/Media/ProxyShotCombiner.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-#include "Repository/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"

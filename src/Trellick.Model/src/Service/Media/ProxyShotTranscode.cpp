@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "Repository/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Util/Dirve.h"
 #include "Service/Media/FfmpegRunner.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ServiceContainer.h"
-#include "Repository/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Media/WorkFolder.h"

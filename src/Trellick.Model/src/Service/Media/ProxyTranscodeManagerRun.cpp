@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Repository/ProxyDownloadShotData.h"
+#include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Util/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
