@@ -43,11 +43,7 @@ void DownloadFileWriter::Run(const std::string& filePath)
     FILEDOWNLOADER_LOG_INFO(m_log, "Start write file thread : FileName=%s", filePath.c_str());
     Clock::time_point writerStart = Clock::now();
     Clock::time_point lastFileCheck = writerStart;
-    long long speedBase;
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        speedBase = m_state.startPos;
-    }
+    long long speedBase = m_state.StartPosition();
     bool failed = false;
     bool seenStop = false;
 
@@ -61,15 +57,12 @@ void DownloadFileWriter::Run(const std::string& filePath)
         ReceivedDataQueue::Item chunk;
         while (m_queue.Take(chunk))
         {
-            const bool stop = m_state.stop;
-            {
-                std::lock_guard<std::mutex> lock(m_state.mutex);
-                if (stop && !seenStop && m_state.status != FileDownloadStatus::Failed)
-                    m_state.status = FileDownloadStatus::Stopped;
-                seenStop = stop;
-                if (status == FileDownloadStatus::Failed)
-                    failed = true;
-            }
+            const bool stop = m_state.IsStopRequested();
+            if (stop && !seenStop)
+                m_state.MarkStopped();
+            seenStop = stop;
+            if (status == FileDownloadStatus::Failed)
+                failed = true;
             FILE* pFile = m_file;
             if (chunk.data == nullptr)
             {
@@ -108,7 +101,7 @@ void DownloadFileWriter::Run(const std::string& filePath)
             break;
 
         FILE* pFile = m_file;
-        if (pFile != nullptr && !failed && !m_state.stop && Clock::now() - lastFileCheck >= kFileCheckPeriod)
+        if (pFile != nullptr && !failed && !m_state.IsStopRequested() && Clock::now() - lastFileCheck >= kFileCheckPeriod)
         {
             lastFileCheck = Clock::now();
             if (!IsFileInPlace(pFile, filePath))
@@ -142,29 +135,14 @@ bool DownloadFileWriter::WriteChunk(FILE* pFile, const ReceivedDataQueue::Item& 
     if (written != static_cast<size_t>(chunk.size))
     {
         FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to fwrite : ret=%lld", static_cast<long long>(written));
-        {
-            std::lock_guard<std::mutex> lock(m_state.mutex);
-            m_state.progress.writtenBytes += static_cast<long long>(written);
-        }
+        m_state.AddWritten(static_cast<long long>(written));
         FailWrite(filePath);
         return false;
     }
 
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    FileDownloadProgress& progress = m_state.progress;
-    progress.writtenBytes += static_cast<long long>(chunk.size);
-    if (progress.totalBytes > 0)
-        progress.percent = DownloadState::Percent(progress.writtenBytes, progress.totalBytes);
     const long long elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - writerStart).count();
-    if (elapsedMs >= 1)
-    {
-        const double speed =
-            static_cast<double>(progress.writtenBytes - speedBase) / static_cast<double>(elapsedMs) * 1000.0;
-        const long long writerSpeed = static_cast<long long>(std::min(speed, static_cast<double>(INT32_MAX)));
-        if (writerSpeed > 0)
-            progress.remainingTime = static_cast<int32_t>((progress.totalBytes - progress.writtenBytes) / writerSpeed);
-    }
+    m_state.RecordWritten(static_cast<long long>(chunk.size), elapsedMs, speedBase);
     return true;
 }
 
@@ -178,8 +156,7 @@ bool DownloadFileWriter::TruncateFile(FILE* pFile, long long length, const std::
         FailWrite(filePath);
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    m_state.progress.writtenBytes = length;
+    m_state.SetWritten(length);
     return true;
 }
 
@@ -200,12 +177,7 @@ void DownloadFileWriter::FinishFile(const std::string& filePath)
         FailWrite(filePath);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    if (m_state.status == FileDownloadStatus::Received)
-    {
-        m_state.status = FileDownloadStatus::Completed;
-        m_state.progress.percent = DownloadState::Percent(m_state.progress.writtenBytes, m_state.progress.totalBytes);
-    }
+    m_state.CompleteIfReceived();
 }
 
 // After a failed write or cut the file holds what it holds: its size is
@@ -215,8 +187,7 @@ void DownloadFileWriter::CountWrittenBytes(const std::string& filePath)
     struct stat file;
     if (::stat(filePath.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
         return;
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    m_state.progress.writtenBytes = static_cast<long long>(file.st_size);
+    m_state.SetWritten(static_cast<long long>(file.st_size));
 }
 
 void DownloadFileWriter::FailWrite(const std::string& filePath)

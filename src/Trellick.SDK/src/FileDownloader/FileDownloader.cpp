@@ -166,23 +166,12 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
         }
         m_writer.SetValidator(std::string());
     }
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.resumePos = position;
-        m_state.startPos = position;
-        m_state.progress = FileDownloadProgress();
-        m_state.progress.writtenBytes = position;
-        m_state.progress.speed = -1;
-        m_state.progress.remainingTime = -1;
-    }
+    m_state.BeginAt(position);
     m_state.ResetError("FileDownloader::StartDownload");
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.status = m_memoryLimit.IsUpperLimit(m_filePath) ? FileDownloadStatus::Suspended
-                                                          : FileDownloadStatus::Downloading;
-    }
+    m_state.SetStatus(m_memoryLimit.IsUpperLimit(m_filePath) ? FileDownloadStatus::Suspended
+                                                             : FileDownloadStatus::Downloading);
     m_queuedMode = true;
-    m_state.stop = false;
+    m_state.ClearStop();
 
     DownloadJob job;
     job.url = url;

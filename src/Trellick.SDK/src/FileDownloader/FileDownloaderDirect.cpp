@@ -97,23 +97,11 @@ HRESULT FileDownloader::StartDirect(const DownloadJob& job, const char* source, 
         return S_FALSE;
     if (!DownloadUrl::IsFetchable(job.url.c_str(), job.absoluteUrl))
         return RefuseUrl(job.url.c_str(), source);
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        if (resetProgress)
-        {
-            m_state.progress = FileDownloadProgress();
-            m_state.progress.speed = -1;
-            m_state.progress.remainingTime = -1;
-        }
-        m_state.resumePos = 0;
-    }
+    m_state.BeginDirect(resetProgress);
     m_state.ResetError(source);
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.status = FileDownloadStatus::Downloading;
-    }
+    m_state.SetStatus(FileDownloadStatus::Downloading);
     m_queuedMode = false;
-    m_state.stop = false;
+    m_state.ClearStop();
     return StartThreads(job, false);
 }
 
@@ -159,8 +147,7 @@ void FileDownloader::DirectDownloadThread(DownloadJob job)
     }
     else
     {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.status = outcome;
+        m_state.SetStatus(outcome);
     }
     --m_runningThreads;
 }
@@ -201,10 +188,7 @@ HRESULT FileDownloader::RunDirectRequest(const DownloadJob& job)
         const bool rangeSent = !job.post && !job.range.empty();
         m_resume.BeginDirect(rangeSent ? RangeStartOf(job.range) : -1, rangeSent);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.requestStart = Clock::now();
-    }
+    m_state.MarkRequestStart();
     ComPtr<IHttpClient> pClient = GetHttpClient();
     ComPtr<IHttpResponse> pResponse;
     const HRESULT hr = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
@@ -243,7 +227,7 @@ HRESULT FileDownloader::WriteDirect(const void* data, int size)
             return E_FAIL;
         }
     }
-    return m_state.stop ? S_FALSE : S_OK;
+    return m_state.IsStopRequested() ? S_FALSE : S_OK;
 }
 
 } // namespace Trellick::SDK

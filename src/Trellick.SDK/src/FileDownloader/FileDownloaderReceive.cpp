@@ -36,7 +36,7 @@ long long HeadBytes(const appfw::net::HttpHeader* pHeaders, int count)
 
 HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long long requestId)
 {
-    if (m_state.stop)
+    if (m_state.IsStopRequested())
         return S_FALSE;
     if (m_pFile.load() == nullptr)
         return E_UNEXPECTED;
@@ -83,15 +83,12 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         m_deliveredBytes += size;
         position = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
     }
-    {
-        // Qt reports progress only while data flows into its buffer, so the
-        // data delivered counts as received too (the writer may hold it back).
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.progress.receivedBytes = std::max<long long>(m_state.progress.receivedBytes, position);
-    }
+    // Qt reports progress only while data flows into its buffer, so the
+    // data delivered counts as received too (the writer may hold it back).
+    m_state.RaiseReceived(position);
 
     const bool suspended = m_memoryLimit.IsUpperLimit(m_filePath) && SuspendRequest(requestId);
-    if (m_state.stop)
+    if (m_state.IsStopRequested())
         return S_FALSE;
     // A failure answer makes the client end the request at once, before the
     // data it has already taken in from the network reaches the queue.
@@ -100,11 +97,7 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
 
 bool FileDownloader::SuspendRequest(unsigned long long requestId)
 {
-    long long resumePos;
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        resumePos = m_state.resumePos;
-    }
+    const long long resumePos = m_state.ResumePosition();
     long long delivered;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
@@ -119,11 +112,7 @@ bool FileDownloader::SuspendRequest(unsigned long long requestId)
     }
     FILEDOWNLOADER_LOG_INFO(m_log, "Suspend download : StartPos=%lld, DataSize=%lld, FileName=%s", resumePos,
                             delivered, m_filePath.c_str());
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        if (m_state.status == FileDownloadStatus::Downloading)
-            m_state.status = FileDownloadStatus::Suspended;
-    }
+    m_state.ChangeStatus(FileDownloadStatus::Downloading, FileDownloadStatus::Suspended);
     IHttpClient* pClient = m_pAttemptClient;
     if (pClient != nullptr)
         pClient->AbortRequest(requestId);
@@ -147,27 +136,7 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     // Qt takes a chunked body's size from a Content-Length beside it: no size.
     if (chunked && total != received)
         total = -1;
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    if (received == 0 && total == 0)
-        return m_state.stop ? S_FALSE : S_OK;
-    if (m_state.stop)
-        return S_FALSE;
-
-    m_state.progress.receivedBytes = std::max<long long>(m_state.progress.receivedBytes, bodyStart + received);
-    m_state.progress.totalBytes = knownTotal >= 0 ? knownTotal : total + bodyStart;
-    if (!m_queuedMode && total > 0)
-        m_state.progress.percent = DownloadState::Percent(received, total);
-
-    const long long elapsedMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_state.requestStart).count();
-    if (elapsedMs >= 1)
-    {
-        const double speed = static_cast<double>(received) / static_cast<double>(elapsedMs) * 1000.0;
-        m_state.progress.speed = static_cast<int32_t>(std::min(speed, static_cast<double>(INT32_MAX)));
-        if (!m_queuedMode && m_state.progress.speed > 0)
-            m_state.progress.remainingTime = static_cast<int32_t>((total - received) / m_state.progress.speed);
-    }
-    return S_OK;
+    return m_state.RecordReceived(bodyStart, received, total, knownTotal, !m_queuedMode);
 }
 
 // The head of each answer is judged before any of its body reaches the file.
@@ -193,8 +162,7 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
     if (verdict.restart)
     {
         FILEDOWNLOADER_LOG_WARN(m_log, "Download from the beginning : FileName=%s", m_filePath.c_str());
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.progress.receivedBytes = 0;
+        m_state.ResetReceived();
     }
     if (verdict.mark)
         m_queue.PushMark(verdict.truncateTo, verdict.validator);
@@ -214,18 +182,17 @@ void FileDownloader::PublishKnownTotal()
     }
     if (knownTotal < 0)
         return;
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    m_state.progress.totalBytes = knownTotal;
+    m_state.SetTotal(knownTotal);
 }
 
 HRESULT FileDownloader::IsStopRequested()
 {
-    return m_state.stop ? S_OK : S_FALSE;
+    return m_state.IsStopRequested() ? S_OK : S_FALSE;
 }
 
 HRESULT FileDownloader::IsReadyForData()
 {
-    if (!m_queuedMode || m_state.stop)
+    if (!m_queuedMode || m_state.IsStopRequested())
         return S_OK;
     return m_queue.IsReady() ? S_OK : S_FALSE;
 }

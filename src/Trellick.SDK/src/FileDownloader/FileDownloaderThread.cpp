@@ -68,18 +68,7 @@ void FileDownloader::DownloadThread(DownloadJob job)
         m_state.Fail(lastResult, failure.what());
     }
 
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        if (m_state.status != FileDownloadStatus::Failed)
-        {
-            if (FAILED(lastResult))
-                m_state.status = FileDownloadStatus::Failed;
-            else if (lastResult == S_FALSE || m_state.stop)
-                m_state.status = FileDownloadStatus::Stopped;
-            else
-                m_state.status = FileDownloadStatus::Received;
-        }
-    }
+    m_state.EndDownloadThread(lastResult);
     m_downloadEnded = true;
     m_queue.Wake();
     FILEDOWNLOADER_LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
@@ -95,11 +84,7 @@ void FileDownloader::DownloadThread(DownloadJob job)
 // ends failed with the latest reason as its error.
 HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 {
-    long long resumePos;
-    {
-        std::lock_guard<std::mutex> lock(m_state.mutex);
-        resumePos = m_state.resumePos;
-    }
+    const long long resumePos = m_state.ResumePosition();
     FILE* pFile = std::fopen(job.filePath.c_str(), resumePos > 0 ? "ab" : "wb");
     if (pFile == nullptr)
     {
@@ -122,7 +107,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
     int attemptsWithoutProgress = 0;
     for (;;)
     {
-        if (m_state.stop || m_queue.IsStopped())
+        if (m_state.IsStopRequested() || m_queue.IsStopped())
             break;
         if (attemptsWithoutProgress >= kAttemptsWithoutProgress)
         {
@@ -141,16 +126,10 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
                 continue;
             }
             FILEDOWNLOADER_LOG_INFO(m_log, "Resume download :  FileName=%s", job.filePath.c_str());
-            std::lock_guard<std::mutex> lock(m_state.mutex);
-            if (m_state.status == FileDownloadStatus::Suspended)
-                m_state.status = FileDownloadStatus::Downloading;
+            m_state.ChangeStatus(FileDownloadStatus::Suspended, FileDownloadStatus::Downloading);
         }
 
-        long long rangeStart;
-        {
-            std::lock_guard<std::mutex> lock(m_state.mutex);
-            rangeStart = m_state.resumePos;
-        }
+        const long long rangeStart = m_state.ResumePosition();
         int statusCode = 0;
         Failure attemptFailure;
         lastResult = RunAttempt(job, attemptTimeout, rangeStart, statusCode, attemptFailure);
@@ -172,10 +151,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
             position = attempt.writeStart + attemptBytes;
             knownTotal = m_resume.KnownTotal();
         }
-        {
-            std::lock_guard<std::mutex> lock(m_state.mutex);
-            m_state.resumePos = position;
-        }
+        m_state.SetResumePosition(position);
         if (attemptBytes > 0)
             failure = Failure();
         if (attemptFailure.code != S_OK)
@@ -193,8 +169,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 
         if (attempt.endConfirmed)
         {
-            std::lock_guard<std::mutex> lock(m_state.mutex);
-            m_state.progress.totalBytes = position;
+            m_state.SetTotal(position);
             break;
         }
         if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
@@ -236,8 +211,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
             }
             if (confirmed)
             {
-                std::lock_guard<std::mutex> lock(m_state.mutex);
-                m_state.progress.totalBytes = position;
+                m_state.SetTotal(position);
                 break;
             }
             if (attempt.sizeless)
@@ -259,7 +233,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 
     // Stopped while the attempts failed: the download did not stop on its own
     // account, and the caller learns why it was not finishing.
-    if (failure.code != S_OK && m_state.stop)
+    if (failure.code != S_OK && m_state.IsStopRequested())
     {
         m_state.Fail(failure.code, failure.message);
         return failure.code;
@@ -347,9 +321,7 @@ void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
         pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
     if (!request.ifRange.empty())
         pRequest->AddHeader("If-Range", request.ifRange.c_str());
-    std::lock_guard<std::mutex> lock(m_state.mutex);
-    m_state.requestStart = Clock::now();
-    m_state.progress.receivedBytes = rangeStart;
+    m_state.BeginRequest(rangeStart);
 }
 
 } // namespace Trellick::SDK

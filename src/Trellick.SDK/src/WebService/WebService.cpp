@@ -1,47 +1,12 @@
 #include "WebService/WebService.h"
 
-#include <QUrl>
-
 #include "KeyValue/KeyValueCollection.h"
 
 namespace Trellick::SDK {
 
-namespace {
-
-// Whether host names this machine: "localhost" or a loopback address.
-bool IsLoopbackHost(const QString& host)
-{
-    const QString name = host.toLower();
-    if (name == QLatin1String("localhost") || name == QLatin1String("::1"))
-        return true;
-    const QStringList parts = name.split(QLatin1Char('.'));
-    if (parts.size() != 4 || parts[0] != QLatin1String("127"))
-        return false;
-    for (const QString& part : parts)
-    {
-        bool ok = false;
-        const int value = part.toInt(&ok);
-        if (!ok || value < 0 || value > 255)
-            return false;
-    }
-    return true;
-}
-
-// Whether the manual proxy is in use, so that its fields matter.
-bool UsesManualProxy(const NetworkSettings& settings)
-{
-    return settings.useProxy && !settings.useSystemProxy;
-}
-
-} // namespace
-
 WebService::WebService() : Unknown("WebService", nullptr) {}
 
-WebService::~WebService()
-{
-    if (m_pHttpClient != nullptr)
-        m_pHttpClient->Release();
-}
+WebService::~WebService() = default;
 
 Unknown* WebService::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
 {
@@ -62,53 +27,19 @@ HRESULT WebService::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 
 HRESULT WebService::SetLogManager(appfw::logging::ILogManager* pManager)
 {
-    m_log.SetLogManager(pManager, "WebService");
+    m_connection.SetLogManager(pManager);
     return S_OK;
 }
 
 HRESULT WebService::SetHttpClient(appfw::net::IHttpClient* pClient)
 {
-    if (pClient != nullptr)
-        pClient->AddRef();
-    if (m_pHttpClient != nullptr)
-        m_pHttpClient->Release();
-    m_pHttpClient = pClient;
-    if (m_pHttpClient != nullptr)
-    {
-        std::lock_guard<std::mutex> lock(m_settingsMutex);
-        PushSettings(m_pHttpClient);
-    }
+    m_connection.SetHttpClient(pClient);
     return S_OK;
 }
 
 HRESULT WebService::SetNetworkSettings(const NetworkSettings& settings)
 {
-    if (settings.url.empty())
-        return E_INVALIDARG;
-    if (UsesManualProxy(settings) &&
-        (settings.proxyHost.empty() || settings.proxyPort < 1 || settings.proxyPort > 65535 ||
-         settings.proxyUserId.empty()))
-        return E_INVALIDARG;
-
-    if (settings.url != GetNetworkSettings().url)
-        WarnOnPlainTextUrl(settings.url);
-    std::lock_guard<std::mutex> lock(m_settingsMutex);
-    m_networkSettings = settings;
-    if (m_pHttpClient != nullptr)
-        PushSettings(m_pHttpClient);
-    return S_OK;
-}
-
-NetworkSettings WebService::GetNetworkSettings() const
-{
-    std::lock_guard<std::mutex> lock(m_settingsMutex);
-    return m_networkSettings;
-}
-
-std::string WebService::GetServiceVersion() const
-{
-    std::lock_guard<std::mutex> lock(m_settingsMutex);
-    return m_serviceVersion;
+    return m_connection.SetNetworkSettings(settings);
 }
 
 HRESULT WebService::CreateKeyValueCollection(IKeyValueCollection** ppCollection)
@@ -119,52 +50,249 @@ HRESULT WebService::CreateKeyValueCollection(IKeyValueCollection** ppCollection)
     return pCollection->NonDelegatingQueryInterface(IID_IKeyValueCollection, reinterpret_cast<void**>(ppCollection));
 }
 
+HRESULT WebService::CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
+                                      appfw::net::IHttpRequest** ppRequest)
+{
+    return m_connection.CreateHttpRequest(type, path, absoluteUrl, ppRequest);
+}
+
 HRESULT WebService::GetHttpClient(appfw::net::IHttpClient** ppClient)
 {
-    if (ppClient == nullptr)
-        return E_POINTER;
-    if (m_pHttpClient == nullptr)
-        return AFW_E_NOT_OPEN;
-    m_pHttpClient->AddRef();
-    *ppClient = m_pHttpClient;
-    return S_OK;
+    return m_connection.GetHttpClient(ppClient);
 }
 
-// The caller holds the settings mutex.
-void WebService::PushSettings(appfw::net::IHttpClient* pClient) const
+ComPtr<appfw::net::IHttpRequest> WebService::NewRequest(appfw::net::HttpRequestType type, const char* path)
 {
-    // The account is offered only to the service's own origin.
-    ComPtr<appfw::net::INetworkCredential> pCredential;
-    if (SUCCEEDED(pClient->GetCredential(&pCredential)) && pCredential)
-    {
-        pCredential->SetServiceURL(m_networkSettings.url.c_str());
-        pCredential->SetUserID(m_networkSettings.userId.c_str());
-        pCredential->SetPassword(m_networkSettings.password.c_str());
-    }
-
-    ComPtr<appfw::net::INetworkProxySettings> pProxy;
-    if (SUCCEEDED(pClient->GetProxySettings(&pProxy)) && pProxy)
-    {
-        pProxy->SetUseProxy(m_networkSettings.useProxy);
-        pProxy->SetUseSystemProxy(m_networkSettings.useSystemProxy);
-        pProxy->SetHostName(m_networkSettings.proxyHost.c_str());
-        pProxy->SetPort(m_networkSettings.proxyPort);
-        pProxy->SetUserID(m_networkSettings.proxyUserId.c_str());
-        pProxy->SetPassword(m_networkSettings.proxyPassword.c_str());
-    }
+    return m_connection.NewRequest(type, path);
 }
 
-void WebService::WarnOnPlainTextUrl(const std::string& url)
+NetworkSettings WebService::GetNetworkSettings() const
 {
-    const QUrl parsed(QString::fromStdString(url));
-    if (parsed.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || IsLoopbackHost(parsed.host()))
-        return;
-    // Only scheme, host and port: a URL may carry user information.
-    const QByteArray origin = parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
-                                              QUrl::RemoveFragment)
-                                  .toEncoded();
-    LOG_WARN(m_log, "The service URL %s is not encrypted (http): the account and all data are sent in clear text.",
-             origin.constData());
+    return m_connection.GetNetworkSettings();
+}
+
+std::string WebService::GetServiceVersion() const
+{
+    return m_connection.GetServiceVersion();
+}
+
+HRESULT WebService::CreateFileDownloader(IFileDownloader** ppDownloader)
+{
+    return m_transfers.CreateFileDownloader(ppDownloader);
+}
+
+HRESULT WebService::CreateFileUploader(IFileUploader** ppUploader)
+{
+    return m_transfers.CreateFileUploader(ppUploader);
+}
+
+HRESULT WebService::SendTrafficReport(long long size, const char* type, const char* resourceName,
+                                      appfw::IErrorInfo** ppError)
+{
+    return m_session.SendTrafficReport(size, type, resourceName, ppError);
+}
+
+HRESULT WebService::Login(appfw::IErrorInfo** ppError)
+{
+    return m_session.Login(ppError);
+}
+
+HRESULT WebService::GetUserList(const char* company, int page, int maxRecord, IDataElementList** ppList,
+                                appfw::IErrorInfo** ppError)
+{
+    return m_users.GetUserList(company, page, maxRecord, ppList, ppError);
+}
+
+HRESULT WebService::CreateUserVCard(IUserVCardElement** ppUser)
+{
+    return m_users.CreateUserVCard(ppUser);
+}
+
+HRESULT WebService::CreateNewUser(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
+{
+    return m_users.CreateNewUser(pUser, ppError);
+}
+
+HRESULT WebService::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
+{
+    return m_users.UpdateUserInfo(pUser, ppError);
+}
+
+HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword, const char* company,
+                                       appfw::IErrorInfo** ppError)
+{
+    return m_users.ChangeUserPassword(user, newPassword, company, ppError);
+}
+
+HRESULT WebService::DeleteUser(const char* user, const char* company, appfw::IErrorInfo** ppError)
+{
+    return m_users.DeleteUser(user, company, ppError);
+}
+
+HRESULT WebService::DownloadFile(const char* remotePath, const char* localPath, const char* range,
+                                 appfw::IErrorInfo** ppError)
+{
+    return m_transfers.DownloadFile(remotePath, localPath, range, ppError);
+}
+
+HRESULT WebService::GetDeviceList(const char* company, int page, const char* detail, const char* order,
+                                  int itemsPerPage, const char* freezeCheck, const char* type, const char* status,
+                                  const char* networkId, IDataElementList** ppList, appfw::IErrorInfo** ppError)
+{
+    return m_devices.GetDeviceList(company, page, detail, order, itemsPerPage, freezeCheck, type, status, networkId,
+                                   ppList, ppError);
+}
+
+HRESULT WebService::GetDeviceInformation(const char* company, const char* serial, const char* noBody,
+                                         IEquipmentDetailElement** ppDetail, appfw::IErrorInfo** ppError)
+{
+    return m_devices.GetDeviceInformation(company, serial, noBody, ppDetail, ppError);
+}
+
+HRESULT WebService::DownloadCameraProfile(const char* company, const char* user, const char* password,
+                                          const char* localPath, appfw::IErrorInfo** ppError)
+{
+    return m_devices.DownloadCameraProfile(company, user, password, localPath, ppError);
+}
+
+HRESULT WebService::CreateNewDevice(const DeviceRegistInfo& device, const char* language, appfw::IErrorInfo** ppError)
+{
+    return m_devices.CreateNewDevice(device, language, ppError);
+}
+
+HRESULT WebService::DeleteDevice(const char* company, const char* serial, appfw::IErrorInfo** ppError)
+{
+    return m_devices.DeleteDevice(company, serial, ppError);
+}
+
+HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElement** ppNumber,
+                                  appfw::IErrorInfo** ppError)
+{
+    return m_shotFeed.GetShotNumber(pQuery, ppNumber, ppError);
+}
+
+HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                                const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
+                                SortOrder order, bool* pHasNext, int* pTotalResults, IDataElementList** ppList,
+                                appfw::IErrorInfo** ppError)
+{
+    return m_shotFeed.GetShotList(firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order, pHasNext,
+                                  pTotalResults, ppList, ppError);
+}
+
+HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElementList** ppList,
+                                appfw::IErrorInfo** ppError)
+{
+    return m_clipFeed.GetClipList(pQuery, shotId, ppList, ppError);
+}
+
+HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
+                                 appfw::IErrorInfo** ppError)
+{
+    return m_clipFeed.GetClipFiles(pQuery, clipId, ppFiles, ppError);
+}
+
+HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
+{
+    return m_session.DeleteShot(shotId, ppError);
+}
+
+HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localPath, appfw::IErrorInfo** ppError)
+{
+    return m_devices.DownloadCameraThumbnail(name, localPath, ppError);
+}
+
+HRESULT WebService::SendCameraControlCommand(const char* target, const char* command, appfw::IErrorInfo** ppError)
+{
+    return m_devices.SendCameraControlCommand(target, command, ppError);
+}
+
+HRESULT WebService::GetMetadataList(int page, IDataElementList** ppList, appfw::IErrorInfo** ppError)
+{
+    return m_metadata.GetMetadataList(page, ppList, ppError);
+}
+
+HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry, appfw::IErrorInfo** ppError)
+{
+    return m_metadata.GetMetadata(metadataId, ppEntry, ppError);
+}
+
+HRESULT WebService::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErrorInfo** ppError)
+{
+    return m_metadata.RegisterMetadata(pEntry, ppError);
+}
+
+HRESULT WebService::DeleteMetadata(int metadataId, appfw::IErrorInfo** ppError)
+{
+    return m_metadata.DeleteMetadata(metadataId, ppError);
+}
+
+HRESULT WebService::GetAssignedMetadataList(const char* company, const char* user, int page, IDataElementList** ppList,
+                                            appfw::IErrorInfo** ppError)
+{
+    return m_metadata.GetAssignedMetadataList(company, user, page, ppList, ppError);
+}
+
+HRESULT WebService::SendMetadata(const char* company, const char* serial, const char* title, const char* id,
+                                 const char* source, appfw::IErrorInfo** ppError)
+{
+    return m_metadata.SendMetadata(company, serial, title, id, source, ppError);
+}
+
+HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int page, IDataElementList** ppList,
+                                      appfw::IErrorInfo** ppError)
+{
+    return m_devices.GetUserDeviceList(company, user, page, ppList, ppError);
+}
+
+HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement** ppEntry)
+{
+    return m_metadata.CreateMetadataEntry(ppEntry);
+}
+
+HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
+{
+    return m_clipMetadata.GetClipMetadata(clipId, ppMetadata);
+}
+
+HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
+{
+    return m_clipMetadata.SetClipMetadata(clipId, pMetadata);
+}
+
+HRESULT WebService::CreateClipMetadata(IClipMetadata** ppMetadata)
+{
+    return m_clipMetadata.CreateClipMetadata(ppMetadata);
+}
+
+HRESULT WebService::GetEventList(const char* media, SortItem item, SortOrder order, IDataElementList** ppList,
+                                 appfw::IErrorInfo** ppError)
+{
+    return m_events.GetEventList(media, item, order, ppList, ppError);
+}
+
+HRESULT WebService::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppError)
+{
+    return m_events.SetEvent(pEntry, ppError);
+}
+
+HRESULT WebService::CreateEventEntry(IEventEntryElement** ppEntry)
+{
+    return m_events.CreateEventEntry(ppEntry);
+}
+
+HRESULT WebService::UploadFile(const char* localPath, appfw::IErrorInfo** ppError)
+{
+    return m_transfers.UploadFile(localPath, ppError);
+}
+
+HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+                                 const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
+                                 SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
+                                 appfw::IErrorInfo** ppError)
+{
+    return m_shotFeed.ReadShotList(firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order, pVisitor,
+                                   pHasNext, pTotalResults, ppError);
 }
 
 } // namespace Trellick::SDK

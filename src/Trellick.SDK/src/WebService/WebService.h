@@ -1,31 +1,32 @@
 #pragma once
 
-#include <functional>
-#include <mutex>
 #include <string>
 
+#include "WebService/ClipFeed.h"
+#include "WebService/ClipMetadataOperations.h"
+#include "WebService/DeviceOperations.h"
+#include "WebService/EventOperations.h"
+#include "WebService/FileTransfers.h"
+#include "WebService/MetadataOperations.h"
 #include "WebService/RequestConventions.h"
-#include "Feed/SharedFeedPages.h"
+#include "WebService/ServiceConnection.h"
+#include "WebService/SessionOperations.h"
+#include "WebService/ShotFeed.h"
+#include "WebService/UserOperations.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/ISetLogManager.h"
-#include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/HttpRequestType.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
 #include "comptr.h"
 
-namespace ResponseEntity {
-struct ShotEntry;
-} // namespace ResponseEntity
-
 namespace Trellick::SDK {
 
-// The cloud service client. Operations are grouped in files of their own:
-// WebService.cpp (object and settings), WebServiceRequest.cpp (its requests),
-// WebServiceLogin.cpp (login, traffic report, shot deletion) and one file per
-// further group of operations; every request follows RequestConventions.
+// The cloud service client: a COM object that forwards each operation to the
+// collaborator that owns its duty; all of them work through one connection
+// (client, settings, log). Every request follows RequestConventions.
 class WebService : public Unknown,
                    public IWebService,
                    public IShotFeedReader,
@@ -112,43 +113,27 @@ public:
                          SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
                          appfw::IErrorInfo** ppError) override;
 
-    // A new request of type for path: joined to the base URL unless absoluteUrl.
-    // The caller has checked that a client is set; on failure *ppRequest is untouched.
+    // The connection's, for the transfer objects that make their requests on
+    // the web service's client (see ServiceConnection).
     HRESULT CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
                               appfw::net::IHttpRequest** ppRequest);
-    // The HTTP client with a reference for the caller; AFW_E_NOT_OPEN when none is set.
     HRESULT GetHttpClient(appfw::net::IHttpClient** ppClient);
-    // A copy of the settings last accepted by SetNetworkSettings.
-    NetworkSettings GetNetworkSettings() const;
-    // The version text that the last successful Login read from the service.
-    std::string GetServiceVersion() const;
-    // Creates a request or throws NetworkException "Failed to create HTTP request.".
     ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
-
-    // Time-out of the login request in milliseconds; every other request leaves it to the client.
-    static constexpr int LoginTimeout = 10000;
+    NetworkSettings GetNetworkSettings() const;
+    std::string GetServiceVersion() const;
 
 private:
-    // The shot feed read as GetShotList reads it, each shot handed to take until take
-    // answers false or stopped true (also asked while waiting for a shared page).
-    HRESULT ReadShotPages(appfw::net::IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
-                          const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user, const char* media,
-                          SortItem item, SortOrder order,
-                          const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
-                          const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
-                          appfw::IErrorInfo** ppError);
-    void PushSettings(appfw::net::IHttpClient* pClient) const;
-    void WarnOnPlainTextUrl(const std::string& url);
-
-    appfw::net::IHttpClient* m_pHttpClient = nullptr;
-    // Several threads share one web service: the settings and the version are
-    // read and written under the mutex.
-    mutable std::mutex m_settingsMutex;
-    NetworkSettings m_networkSettings;
-    std::string m_serviceVersion;
-    appfw::logging::LoggerHelper m_log;
-    // Readers that ask for the same shot-feed page at once share one fetch.
-    SharedFeedPages m_shotPages;
+    // Declared first: the collaborators below work through it.
+    ServiceConnection m_connection;
+    FileTransfers m_transfers{*this, m_connection};
+    SessionOperations m_session{m_connection};
+    UserOperations m_users{m_connection};
+    DeviceOperations m_devices{m_connection, m_transfers};
+    EventOperations m_events{m_connection};
+    MetadataOperations m_metadata{m_connection};
+    ClipMetadataOperations m_clipMetadata{m_connection};
+    ShotFeed m_shotFeed{m_connection};
+    ClipFeed m_clipFeed{m_connection};
 };
 
 } // namespace Trellick::SDK

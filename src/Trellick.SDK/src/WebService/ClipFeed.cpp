@@ -12,7 +12,7 @@
 #include "Feed/NextPageLinks.h"
 #include "ResponseEntity/ClipEntry.h"
 #include "ResponseEntity/FileEntry.h"
-#include "WebService/WebService.h"
+#include "WebService/ClipFeed.h"
 
 // The clip feed of a shot and the file feed of a clip, page by page.
 
@@ -126,11 +126,11 @@ bool CreateFileSlot(IClipFilesElement* pFiles, const std::string& title, IFileEn
 
 } // namespace
 
-HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElementList** ppList,
+HRESULT ClipFeed::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElementList** ppList,
                                 appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (shotId < 0)
         return E_INVALIDARG;
@@ -139,7 +139,7 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
     return RunOperation("GetClipList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new ClipEntryElementList(nullptr));
         const std::string path = "/rest/shots/" + std::to_string(shotId) + "/atom";
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
@@ -157,18 +157,18 @@ HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataEl
     });
 }
 
-HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
+HRESULT ClipFeed::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
                                  appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppFiles == nullptr)
         return E_POINTER;
     return RunOperation("GetClipFiles", ppError, [&]() -> HRESULT {
         ComPtr<IClipFilesElement> pFiles(new ClipFilesElement(nullptr));
         const std::string path = "/rest/clips/" + std::to_string(clipId) + "/atom";
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 

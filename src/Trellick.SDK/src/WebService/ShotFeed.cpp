@@ -10,7 +10,7 @@
 #include "Feed/FeedPage.h"
 #include "Feed/NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
-#include "WebService/WebService.h"
+#include "WebService/ShotFeed.h"
 
 // The shot feed: its counts and its shots page by page.
 
@@ -98,16 +98,16 @@ void AppendShot(IDataElementList* pList, const ResponseEntity::ShotEntry& entry)
 
 } // namespace
 
-HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElement** ppNumber,
+HRESULT ShotFeed::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElement** ppNumber,
                                   appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppNumber == nullptr)
         return E_POINTER;
     return RunOperation("GetShotNumber", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/shots/atom");
         AddQueryParams(pRequest, pQuery);
         ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
         FeedPage page;
@@ -121,13 +121,13 @@ HRESULT WebService::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElemen
     });
 }
 
-HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+HRESULT ShotFeed::GetShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
                                 const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
                                 SortOrder order, bool* pHasNext, int* pTotalResults, IDataElementList** ppList,
                                 appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
@@ -153,13 +153,13 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
     return hr;
 }
 
-HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
+HRESULT ShotFeed::ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
                                  const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
                                  SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
                                  appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (pVisitor == nullptr)
         return E_POINTER;
@@ -178,7 +178,7 @@ HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* global
     return FAILED(hr) || SUCCEEDED(answer) ? hr : answer;
 }
 
-HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
+HRESULT ShotFeed::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
                                   const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user,
                                   const char* media, SortItem item, SortOrder order,
                                   const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
@@ -191,7 +191,7 @@ HRESULT WebService::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPa
         if (maxPages < 1)
             maxPages = INT_MAX;
 
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/shots/atom");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/shots/atom");
         AddTextParam(pRequest, "global_shot_id", globalShotId);
         if (pFrom != nullptr)
             pRequest->AddQueryParam("fromdate", DateParam(*pFrom).c_str());

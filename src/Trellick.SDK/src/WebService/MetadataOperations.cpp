@@ -9,7 +9,7 @@
 #include "MetadataEntry/MetadataRecordCopy.h"
 #include "ResponseEntity/MetadataFeed.h"
 #include "Util/DateTimeText.h"
-#include "WebService/WebService.h"
+#include "WebService/MetadataOperations.h"
 
 // The service's metadata entries: listing, reading, registering and deleting
 // them, the entries assigned to a user, and sending metadata to a camera.
@@ -50,10 +50,10 @@ bool IsMissing(const char* text)
 
 } // namespace
 
-HRESULT WebService::GetMetadataList(int page, IDataElementList** ppList, appfw::IErrorInfo** ppError)
+HRESULT MetadataOperations::GetMetadataList(int page, IDataElementList** ppList, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
@@ -63,7 +63,7 @@ HRESULT WebService::GetMetadataList(int page, IDataElementList** ppList, appfw::
         ReadFeedPages(
             pClient, page,
             [this](int current) {
-                ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/metadata/atom");
+                ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/metadata/atom");
                 pRequest->AddQueryParam("page", std::to_string(current).c_str());
                 return pRequest;
             },
@@ -75,10 +75,10 @@ HRESULT WebService::GetMetadataList(int page, IDataElementList** ppList, appfw::
     });
 }
 
-HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry, appfw::IErrorInfo** ppError)
+HRESULT MetadataOperations::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppEntry == nullptr)
         return E_POINTER;
@@ -86,7 +86,7 @@ HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry,
     return RunOperation("GetMetadata", ppError, [&]() -> HRESULT {
         ComPtr<IMetadataEntryElement> pEntry(new MetadataEntryElement(nullptr));
         const std::string path = "/rest/metadata/" + std::to_string(metadataId) + "/";
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
         ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -102,18 +102,18 @@ HRESULT WebService::GetMetadata(int metadataId, IMetadataEntryElement** ppEntry,
     });
 }
 
-HRESULT WebService::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErrorInfo** ppError)
+HRESULT MetadataOperations::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (pEntry == nullptr)
         return E_POINTER;
     return RunOperation("RegisterMetadata", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, "rest/metadata/");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "rest/metadata/");
         pRequest->AddHeader("Content-Type", "application/atom+xml; charset=utf-8");
         tinyxml2::XMLDocument document;
-        MetadataEntryXml::Write(pEntry, GetNetworkSettings().userId.c_str(),
+        MetadataEntryXml::Write(pEntry, m_connection.GetNetworkSettings().userId.c_str(),
                                 Util::ToDateTimeString(CurrentDateTimeOffset()), StartXmlDocument(document, "entry"));
         SetXmlContent(pRequest, document);
         SendAndCheck(pClient, pRequest, 0);
@@ -121,37 +121,37 @@ HRESULT WebService::RegisterMetadata(IMetadataEntryElement* pEntry, appfw::IErro
     });
 }
 
-HRESULT WebService::DeleteMetadata(int metadataId, appfw::IErrorInfo** ppError)
+HRESULT MetadataOperations::DeleteMetadata(int metadataId, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("DeleteMetadata", ppError, [&]() -> HRESULT {
         const std::string path = "/rest/metadata/" + std::to_string(metadataId);
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });
 }
 
-HRESULT WebService::GetAssignedMetadataList(const char* company, const char* user, int page,
+HRESULT MetadataOperations::GetAssignedMetadataList(const char* company, const char* user, int page,
                                             IDataElementList** ppList, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetAssignedMetadataList", ppError, [&]() -> HRESULT {
-        const std::string member = IsMissing(user) ? GetNetworkSettings().userId : std::string(user);
+        const std::string member = IsMissing(user) ? m_connection.GetNetworkSettings().userId : std::string(user);
         const std::string basePath = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/members/" +
                                      EncodePathSegment(member.c_str()) + "/property/assigned_metadata/atom?page=";
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
             pClient, page,
             [this, &basePath](int current) {
-                return NewRequest(HttpRequestType::GET, (basePath + std::to_string(current)).c_str());
+                return m_connection.NewRequest(HttpRequestType::GET, (basePath + std::to_string(current)).c_str());
             },
             [&pList](tinyxml2::XMLElement* pEntry) {
                 AppendPageFeed(pEntry, pList, &MetadataRecordCopy::CopyAssignedFeed);
@@ -161,7 +161,7 @@ HRESULT WebService::GetAssignedMetadataList(const char* company, const char* use
     });
 }
 
-HRESULT WebService::SendMetadata(const char* company, const char* serial, const char* title, const char* id,
+HRESULT MetadataOperations::SendMetadata(const char* company, const char* serial, const char* title, const char* id,
                                  const char* source, appfw::IErrorInfo** ppError)
 {
     if (serial == nullptr || title == nullptr || source == nullptr || id == nullptr)
@@ -169,12 +169,12 @@ HRESULT WebService::SendMetadata(const char* company, const char* serial, const 
     if (*serial == '\0' || *title == '\0' || *source == '\0')
         return E_INVALIDARG;
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SendMetadata", ppError, [&]() -> HRESULT {
         const std::string path = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/camcorders/" +
                                  EncodePathSegment(serial) + "/";
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
 
         tinyxml2::XMLDocument document;
         tinyxml2::XMLElement* pRoot = StartXmlDocument(document, "entry");
@@ -183,7 +183,7 @@ HRESULT WebService::SendMetadata(const char* company, const char* serial, const 
         if (*id != '\0')
             pId->SetText(id);
         tinyxml2::XMLElement* pName = pRoot->InsertNewChildElement("author")->InsertNewChildElement("name");
-        const std::string userId = GetNetworkSettings().userId;
+        const std::string userId = m_connection.GetNetworkSettings().userId;
         if (!userId.empty())
             pName->SetText(userId.c_str());
         pRoot->InsertNewChildElement("updated")->SetText(Util::ToDateTimeString(CurrentDateTimeOffset()).c_str());
@@ -195,7 +195,7 @@ HRESULT WebService::SendMetadata(const char* company, const char* serial, const 
     });
 }
 
-HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement** ppEntry)
+HRESULT MetadataOperations::CreateMetadataEntry(IMetadataEntryElement** ppEntry)
 {
     if (ppEntry == nullptr)
         return E_POINTER;

@@ -3,7 +3,7 @@
 
 #include "FileDownloader/FileDownloader.h"
 #include "FileUploader/FileUploader.h"
-#include "WebService/WebService.h"
+#include "WebService/FileTransfers.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // File transfers: the factories of the transfer objects and the two blocking
@@ -27,27 +27,27 @@ std::string TransferErrorText(appfw::IErrorInfo* pError, const char* fallback)
 
 } // namespace
 
-HRESULT WebService::CreateFileDownloader(IFileDownloader** ppDownloader)
+HRESULT FileTransfers::CreateFileDownloader(IFileDownloader** ppDownloader)
 {
-    if (m_pHttpClient == nullptr)
+    if (!m_connection.HasHttpClient())
         return AFW_E_NOT_OPEN;
     if (ppDownloader == nullptr)
         return E_POINTER;
-    auto* pDownloader = new FileDownloader(this);
+    auto* pDownloader = new FileDownloader(&m_service);
     return pDownloader->NonDelegatingQueryInterface(IID_IFileDownloader, reinterpret_cast<void**>(ppDownloader));
 }
 
-HRESULT WebService::CreateFileUploader(IFileUploader** ppUploader)
+HRESULT FileTransfers::CreateFileUploader(IFileUploader** ppUploader)
 {
-    if (m_pHttpClient == nullptr)
+    if (!m_connection.HasHttpClient())
         return AFW_E_NOT_OPEN;
     if (ppUploader == nullptr)
         return E_POINTER;
-    auto* pUploader = new FileUploader(this);
+    auto* pUploader = new FileUploader(&m_service);
     return pUploader->NonDelegatingQueryInterface(IID_IFileUploader, reinterpret_cast<void**>(ppUploader));
 }
 
-HRESULT WebService::DownloadFile(const char* remotePath, const char* localPath, const char* range,
+HRESULT FileTransfers::DownloadFile(const char* remotePath, const char* localPath, const char* range,
                                  appfw::IErrorInfo** ppError)
 {
     if (localPath == nullptr || remotePath == nullptr)
@@ -99,7 +99,7 @@ HRESULT WebService::DownloadFile(const char* remotePath, const char* localPath, 
     }
 }
 
-HRESULT WebService::UploadFile(const char* localPath, appfw::IErrorInfo** ppError)
+HRESULT FileTransfers::UploadFile(const char* localPath, appfw::IErrorInfo** ppError)
 {
     if (localPath == nullptr)
         return E_POINTER;

@@ -3,7 +3,7 @@
 
 #include <tinyxml2.h>
 
-#include "WebService/WebService.h"
+#include "WebService/SessionOperations.h"
 
 // Login, traffic report and shot deletion: single requests that return no data.
 
@@ -48,13 +48,13 @@ std::string FormEncode(const char* value)
 
 } // namespace
 
-HRESULT WebService::Login(appfw::IErrorInfo** ppError)
+HRESULT SessionOperations::Login(appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("Login", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/services");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/services");
         auto pResponse = SendAndCheck(pClient, pRequest, LoginTimeout);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -68,24 +68,23 @@ HRESULT WebService::Login(appfw::IErrorInfo** ppError)
             if (const tinyxml2::XMLAttribute* pVersion = pRoot->FindAttribute("version"))
                 version = pVersion->Value();
         }
-        if (version == "Unknown" && GetNetworkSettings().url.find("gallowind-tsv2") != std::string::npos)
+        if (version == "Unknown" && m_connection.GetNetworkSettings().url.find("gallowind-tsv2") != std::string::npos)
             version = "0123";
-        std::lock_guard<std::mutex> lock(m_settingsMutex);
-        m_serviceVersion = version;
+        m_connection.SetServiceVersion(version);
         return S_OK;
     });
 }
 
-HRESULT WebService::SendTrafficReport(long long size, const char* type, const char* resourceName,
+HRESULT SessionOperations::SendTrafficReport(long long size, const char* type, const char* resourceName,
                                       appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (type == nullptr)
         return E_POINTER;
     return RunOperation("SendTrafficReport", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, "/rest/trafficreport");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "/rest/trafficreport");
         pRequest->AddHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
 
         std::string body = "size=" + std::to_string(size > MaxReportedSize ? MaxReportedSize : size);
@@ -99,14 +98,14 @@ HRESULT WebService::SendTrafficReport(long long size, const char* type, const ch
     });
 }
 
-HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
+HRESULT SessionOperations::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("DeleteShot", ppError, [&]() -> HRESULT {
         const std::string path = "/rest/shots/" + std::to_string(shotId);
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });

@@ -20,7 +20,7 @@
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IUserDeviceElement.h"
 #include "Util/DateTimeText.h"
-#include "WebService/WebService.h"
+#include "WebService/DeviceOperations.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // The company's camcorders: listing, description, registration and removal,
@@ -59,7 +59,7 @@ bool Equals(const char* text, const char* expected)
 
 std::string CompanySegment(const char* company)
 {
-    return WebService::EncodePathSegment(WebService::CompanyOrDefault(company));
+    return RequestConventions::EncodePathSegment(RequestConventions::CompanyOrDefault(company));
 }
 
 // The error text of a failed download, or fallback when it has none.
@@ -157,11 +157,11 @@ void AddUserDevice(IUserDeviceElement* pPage, const ResponseEntity::UserDevice& 
 // The registration's Atom entry.
 void WriteRegistration(tinyxml2::XMLDocument& document, const DeviceRegistInfo& device, const std::string& author)
 {
-    tinyxml2::XMLElement* pEntry = WebService::StartXmlDocument(document, "entry");
+    tinyxml2::XMLElement* pEntry = RequestConventions::StartXmlDocument(document, "entry");
     pEntry->SetAttribute("xmlns", kAtomNamespace);
     pEntry->InsertNewChildElement("title")->SetText(device.networkId.c_str());
     pEntry->InsertNewChildElement("author")->InsertNewChildElement("name")->SetText(author.c_str());
-    const std::string updated = Util::ToDateTimeString(WebService::CurrentDateTimeOffset());
+    const std::string updated = Util::ToDateTimeString(RequestConventions::CurrentDateTimeOffset());
     pEntry->InsertNewChildElement("updated")->SetText(updated.c_str());
     tinyxml2::XMLElement* pContent = pEntry->InsertNewChildElement("content");
     pContent->SetAttribute("type", "text/xml");
@@ -179,12 +179,12 @@ void WriteRegistration(tinyxml2::XMLDocument& document, const DeviceRegistInfo& 
 
 } // namespace
 
-HRESULT WebService::GetDeviceList(const char* company, int page, const char* detail, const char* order,
+HRESULT DeviceOperations::GetDeviceList(const char* company, int page, const char* detail, const char* order,
                                   int itemsPerPage, const char* freezeCheck, const char* type, const char* status,
                                   const char* networkId, IDataElementList** ppList, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
@@ -209,7 +209,7 @@ HRESULT WebService::GetDeviceList(const char* company, int page, const char* det
             path += "&network_id=" + EncodePathSegment(networkId);
 
         ComPtr<IHttpRequest> pRequest;
-        const HRESULT created = CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
+        const HRESULT created = m_connection.CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
         if (FAILED(created))
             return created;
         ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
@@ -230,11 +230,11 @@ HRESULT WebService::GetDeviceList(const char* company, int page, const char* det
     });
 }
 
-HRESULT WebService::GetDeviceInformation(const char* company, const char* serial, const char* noBody,
+HRESULT DeviceOperations::GetDeviceInformation(const char* company, const char* serial, const char* noBody,
                                          IEquipmentDetailElement** ppDetail, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppDetail == nullptr || serial == nullptr)
         return E_POINTER;
@@ -246,7 +246,7 @@ HRESULT WebService::GetDeviceInformation(const char* company, const char* serial
             path += "/?nobody=true";
 
         ComPtr<IHttpRequest> pRequest;
-        const HRESULT created = CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
+        const HRESULT created = m_connection.CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
         if (FAILED(created))
             return created;
         ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
@@ -266,7 +266,7 @@ HRESULT WebService::GetDeviceInformation(const char* company, const char* serial
     });
 }
 
-HRESULT WebService::DownloadCameraProfile(const char* company, const char* user, const char* password,
+HRESULT DeviceOperations::DownloadCameraProfile(const char* company, const char* user, const char* password,
                                           const char* localPath, appfw::IErrorInfo** ppError)
 {
     if (localPath == nullptr)
@@ -274,14 +274,14 @@ HRESULT WebService::DownloadCameraProfile(const char* company, const char* user,
     if (*localPath == '\0')
         return E_INVALIDARG;
     return RunOperation("DownloadCameraProfile", ppError, [&]() -> HRESULT {
-        const NetworkSettings account = GetNetworkSettings();
+        const NetworkSettings account = m_connection.GetNetworkSettings();
         const std::string member = IsEmpty(user) ? account.userId : std::string(user);
         const std::string secret = IsEmpty(password) ? account.password : std::string(password);
         const std::string path = "rest/users/" + CompanySegment(company) + "/members/" +
                                  EncodePathSegment(member.c_str()) + "/quornwcon.zip";
 
         ComPtr<IFileDownloader> pDownloader;
-        const HRESULT created = CreateFileDownloader(&pDownloader);
+        const HRESULT created = m_transfers.CreateFileDownloader(&pDownloader);
         if (FAILED(created))
             return created;
         pDownloader->StartDownloadByPost(path.c_str(), false, localPath, secret.c_str());
@@ -293,32 +293,33 @@ HRESULT WebService::DownloadCameraProfile(const char* company, const char* user,
     });
 }
 
-HRESULT WebService::CreateNewDevice(const DeviceRegistInfo& device, const char* language, appfw::IErrorInfo** ppError)
+HRESULT DeviceOperations::CreateNewDevice(const DeviceRegistInfo& device, const char* language,
+                                          appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (language == nullptr)
         return E_POINTER;
     return RunOperation("CreateNewDevice", ppError, [&]() -> HRESULT {
         const std::string path = "rest/users/" + CompanySegment(device.company.c_str()) +
                                  "/camcorders/?errmsglang=" + EncodePathSegment(language);
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
         pRequest->AddHeader("Content-Type", kAtomContentType);
 
         tinyxml2::XMLDocument document;
         WriteRegistration(document, device,
-                          device.authorName.empty() ? GetNetworkSettings().userId : device.authorName);
+                          device.authorName.empty() ? m_connection.GetNetworkSettings().userId : device.authorName);
         SetXmlContent(pRequest, document);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });
 }
 
-HRESULT WebService::DeleteDevice(const char* company, const char* serial, appfw::IErrorInfo** ppError)
+HRESULT DeviceOperations::DeleteDevice(const char* company, const char* serial, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (serial == nullptr)
         return E_POINTER;
@@ -326,13 +327,13 @@ HRESULT WebService::DeleteDevice(const char* company, const char* serial, appfw:
         return E_INVALIDARG;
     return RunOperation("DeleteDevice", ppError, [&]() -> HRESULT {
         const std::string path = "rest/users/" + CompanySegment(company) + "/camcorders/" + EncodePathSegment(serial);
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });
 }
 
-HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localPath, appfw::IErrorInfo** ppError)
+HRESULT DeviceOperations::DownloadCameraThumbnail(const char* name, const char* localPath, appfw::IErrorInfo** ppError)
 {
     if (name == nullptr || localPath == nullptr)
         return E_POINTER;
@@ -340,7 +341,7 @@ HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localP
         return E_INVALIDARG;
     return RunOperation("DownloadCameraThumbnail", ppError, [&]() -> HRESULT {
         ComPtr<IFileDownloader> pDownloader;
-        const HRESULT created = CreateFileDownloader(&pDownloader);
+        const HRESULT created = m_transfers.CreateFileDownloader(&pDownloader);
         if (FAILED(created))
             return created;
         const std::string path = "/rest/clients/stream/" + EncodePathSegment(name);
@@ -355,37 +356,37 @@ HRESULT WebService::DownloadCameraThumbnail(const char* name, const char* localP
     });
 }
 
-HRESULT WebService::SendCameraControlCommand(const char* target, const char* command, appfw::IErrorInfo** ppError)
+HRESULT DeviceOperations::SendCameraControlCommand(const char* target, const char* command, appfw::IErrorInfo** ppError)
 {
     if (target == nullptr || command == nullptr)
         return E_POINTER;
     if (*target == '\0' || *command == '\0')
         return E_INVALIDARG;
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SendCameraControlCommand", ppError, [&]() -> HRESULT {
         // The command names its own resource and is also the request's body;
         // the target is only checked.
         const std::string path = "/rest/clients/command/" + EncodePathSegment(command);
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
         pRequest->SetContent(reinterpret_cast<const unsigned char*>(command), static_cast<int>(std::strlen(command)));
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });
 }
 
-HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int page, IDataElementList** ppList,
+HRESULT DeviceOperations::GetUserDeviceList(const char* company, const char* user, int page, IDataElementList** ppList,
                                       appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
     return RunOperation("GetUserDeviceList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new UserDeviceElementList(nullptr));
-        const std::string member = IsEmpty(user) ? GetNetworkSettings().userId : std::string(user);
+        const std::string member = IsEmpty(user) ? m_connection.GetNetworkSettings().userId : std::string(user);
         const std::string path = "rest/users/" + CompanySegment(company) + "/members/" +
                                  EncodePathSegment(member.c_str()) + "/property/camcorders/atom";
 
@@ -393,7 +394,8 @@ HRESULT WebService::GetUserDeviceList(const char* company, const char* user, int
         for (int current = page > 0 ? page : 1;; ++current)
         {
             ComPtr<IHttpRequest> pRequest;
-            const HRESULT created = CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
+            const HRESULT created = m_connection.CreateHttpRequest(HttpRequestType::GET, path.c_str(), false,
+                                                                   &pRequest);
             if (FAILED(created))
                 return created;
             pRequest->AddQueryParam("page", std::to_string(current).c_str());

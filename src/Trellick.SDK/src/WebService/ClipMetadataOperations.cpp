@@ -7,7 +7,7 @@
 #include "ClipMetadata/ClipMetadata.h"
 #include "ClipMetadata/ClipMetadataXml.h"
 #include "Http/HttpFailure.h"
-#include "WebService/WebService.h"
+#include "WebService/ClipMetadataOperations.h"
 
 // Reading and writing the editable metadata of one clip. These operations
 // report by their result alone: no error object, no message.
@@ -29,7 +29,7 @@ std::string ClipMetadataPath(int clipId)
 
 } // namespace
 
-HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
+HRESULT ClipMetadataOperations::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
 {
     if (clipId < 0)
     {
@@ -41,12 +41,12 @@ HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
         return E_POINTER;
     *ppMetadata = nullptr;
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     try
     {
         ComPtr<IClipMetadata> pRecord = new ClipMetadata();
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, ClipMetadataPath(clipId).c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, ClipMetadataPath(clipId).c_str());
         ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0);
         if (!HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)))
             return E_FAIL;
@@ -72,18 +72,18 @@ HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
     }
 }
 
-HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
+HRESULT ClipMetadataOperations::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
 {
     if (clipId < 0)
         return E_INVALIDARG;
     if (pMetadata == nullptr)
         return E_POINTER;
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     try
     {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::PUT, ClipMetadataPath(clipId).c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::PUT, ClipMetadataPath(clipId).c_str());
         tinyxml2::XMLDocument document;
         ClipMetadataXml::Write(pMetadata, StartXmlDocument(document, "entry"));
         SetXmlContent(pRequest, document);
@@ -105,7 +105,7 @@ HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
     }
 }
 
-HRESULT WebService::CreateClipMetadata(IClipMetadata** ppMetadata)
+HRESULT ClipMetadataOperations::CreateClipMetadata(IClipMetadata** ppMetadata)
 {
     if (ppMetadata == nullptr)
         return E_POINTER;

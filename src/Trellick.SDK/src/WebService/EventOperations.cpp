@@ -6,7 +6,7 @@
 #include "Event/EventEntryElementList.h"
 #include "ResponseEntity/EventEntry.h"
 #include "ResponseEntity/Feed.h"
-#include "WebService/WebService.h"
+#include "WebService/EventOperations.h"
 
 // The service's events: the list and a new event.
 
@@ -91,18 +91,18 @@ ResponseEntity::EventEntry ToRecord(IEventEntryElement* pEvent)
 
 } // namespace
 
-HRESULT WebService::GetEventList(const char* media, SortItem item, SortOrder order, IDataElementList** ppList,
+HRESULT EventOperations::GetEventList(const char* media, SortItem item, SortOrder order, IDataElementList** ppList,
                                  appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (ppList == nullptr)
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetEventList", ppError, [&]() -> HRESULT {
         ComPtr<IDataElementList> pList(new EventEntryElementList(nullptr));
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::GET, "/rest/events/atom");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/events/atom");
         if (media != nullptr && *media != '\0')
             pRequest->AddQueryParam("media", media);
         if (!AddSortItem(pRequest, item))
@@ -130,15 +130,15 @@ HRESULT WebService::GetEventList(const char* media, SortItem item, SortOrder ord
     });
 }
 
-HRESULT WebService::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppError)
+HRESULT EventOperations::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppError)
 {
     if (pEntry == nullptr)
         return E_POINTER;
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SetEvent", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, "/rest/events");
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "/rest/events");
         tinyxml2::XMLDocument document;
         tinyxml2::XMLElement* pRoot = StartXmlDocument(document, "entry");
         pRoot->SetAttribute("xmlns", AtomNamespace);
@@ -150,7 +150,7 @@ HRESULT WebService::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo** ppE
     });
 }
 
-HRESULT WebService::CreateEventEntry(IEventEntryElement** ppEntry)
+HRESULT EventOperations::CreateEventEntry(IEventEntryElement** ppEntry)
 {
     if (ppEntry == nullptr)
         return E_POINTER;

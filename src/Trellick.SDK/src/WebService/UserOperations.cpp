@@ -7,7 +7,7 @@
 #include "User/UserEntryConversion.h"
 #include "User/UserEntryElementList.h"
 #include "User/UserVCardElement.h"
-#include "WebService/WebService.h"
+#include "WebService/UserOperations.h"
 
 // The members of a company account: listing, creation, change, password and
 // deletion. Company and user names are percent-encoded as path segments.
@@ -31,39 +31,40 @@ constexpr int MaxRecordsPerPage = 999;
 // "rest/users/<company>/members", the company percent-encoded.
 std::string MembersPath(const char* company)
 {
-    return "rest/users/" + WebService::EncodePathSegment(WebService::CompanyOrDefault(company)) + "/members";
+    return "rest/users/" + RequestConventions::EncodePathSegment(RequestConventions::CompanyOrDefault(company)) +
+           "/members";
 }
 
 std::string MemberPath(const char* company, const char* user)
 {
-    return MembersPath(company) + "/" + WebService::EncodePathSegment(user);
+    return MembersPath(company) + "/" + RequestConventions::EncodePathSegment(user);
 }
 
 // Writes the user entry of the vCard, as the account's user, into the request's body.
-void SetUserEntryContent(const WebService& service, IHttpRequest* pRequest, IUserVCardElement* pVCard)
+void SetUserEntryContent(const ServiceConnection& connection, IHttpRequest* pRequest, IUserVCardElement* pVCard)
 {
     ResponseEntity::UserEntry entry;
     entry.title = pVCard->GetUserID();
     entry.id = CreateUserEntryId;
-    entry.author.name = service.GetNetworkSettings().userId;
-    entry.updated = WebService::CurrentDateTimeOffset();
+    entry.author.name = connection.GetNetworkSettings().userId;
+    entry.updated = RequestConventions::CurrentDateTimeOffset();
     UserEntryConversion::ToRecord(pVCard, entry.content);
 
     tinyxml2::XMLDocument document;
-    tinyxml2::XMLElement* pRoot = WebService::StartXmlDocument(document, "entry");
+    tinyxml2::XMLElement* pRoot = RequestConventions::StartXmlDocument(document, "entry");
     pRoot->SetAttribute("xmlns", AtomNamespace);
     if (!entry.Save(pRoot))
         throw NetworkException("Failed to create request xml data.", E_FAIL);
-    WebService::SetXmlContent(pRequest, document);
+    RequestConventions::SetXmlContent(pRequest, document);
 }
 
 } // namespace
 
-HRESULT WebService::GetUserList(const char* company, int page, int maxRecord, IDataElementList** ppList,
+HRESULT UserOperations::GetUserList(const char* company, int page, int maxRecord, IDataElementList** ppList,
                                 appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (maxRecord > MaxRecordsPerPage)
         return E_INVALIDARG;
@@ -79,7 +80,7 @@ HRESULT WebService::GetUserList(const char* company, int page, int maxRecord, ID
             [&](int current) {
                 const std::string path =
                     feedPath + std::to_string(current) + "&maxrecord=" + std::to_string(maxRecord);
-                return NewRequest(HttpRequestType::GET, path.c_str());
+                return m_connection.NewRequest(HttpRequestType::GET, path.c_str());
             },
             [&](tinyxml2::XMLElement* pElement) {
                 ResponseEntity::UserEntry entry;
@@ -91,7 +92,7 @@ HRESULT WebService::GetUserList(const char* company, int page, int maxRecord, ID
     });
 }
 
-HRESULT WebService::CreateUserVCard(IUserVCardElement** ppUser)
+HRESULT UserOperations::CreateUserVCard(IUserVCardElement** ppUser)
 {
     if (ppUser == nullptr)
         return E_POINTER;
@@ -100,25 +101,26 @@ HRESULT WebService::CreateUserVCard(IUserVCardElement** ppUser)
     return S_OK;
 }
 
-HRESULT WebService::CreateNewUser(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
+HRESULT UserOperations::CreateNewUser(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (pUser == nullptr)
         return E_POINTER;
     return RunOperation("CreateNewUser", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::POST, MembersPath(pUser->GetCompany()).c_str());
-        SetUserEntryContent(*this, pRequest, pUser);
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST,
+                                                                MembersPath(pUser->GetCompany()).c_str());
+        SetUserEntryContent(m_connection, pRequest, pUser);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });
 }
 
-HRESULT WebService::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
+HRESULT UserOperations::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (pUser == nullptr)
         return E_POINTER;
@@ -126,19 +128,19 @@ HRESULT WebService::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorInfo**
         return E_INVALIDARG;
     return RunOperation("UpdateUserInfo", ppError, [&]() -> HRESULT {
         const std::string path = MemberPath(pUser->GetCompany(), pUser->GetUserID());
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::PUT, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::PUT, path.c_str());
         pRequest->AddHeader("Content-Type", AtomContentType);
-        SetUserEntryContent(*this, pRequest, pUser);
+        SetUserEntryContent(m_connection, pRequest, pUser);
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });
 }
 
-HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword, const char* company,
+HRESULT UserOperations::ChangeUserPassword(const char* user, const char* newPassword, const char* company,
                                        appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (user == nullptr || newPassword == nullptr)
         return E_POINTER;
@@ -146,7 +148,7 @@ HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword
         return E_INVALIDARG;
     return RunOperation("ChangeUserPassword", ppError, [&]() -> HRESULT {
         const std::string path = MemberPath(company, user) + "/password/";
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::PUT, path.c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::PUT, path.c_str());
         pRequest->AddHeader("Content-Type", AtomContentType);
 
         tinyxml2::XMLDocument document;
@@ -163,17 +165,18 @@ HRESULT WebService::ChangeUserPassword(const char* user, const char* newPassword
     });
 }
 
-HRESULT WebService::DeleteUser(const char* user, const char* company, appfw::IErrorInfo** ppError)
+HRESULT UserOperations::DeleteUser(const char* user, const char* company, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
-    if (FAILED(GetHttpClient(&pClient)))
+    if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     if (user == nullptr)
         return E_POINTER;
     if (*user == '\0')
         return E_INVALIDARG;
     return RunOperation("DeleteUser", ppError, [&]() -> HRESULT {
-        ComPtr<IHttpRequest> pRequest = NewRequest(HttpRequestType::DELETE, MemberPath(company, user).c_str());
+        ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, MemberPath(company,
+                                                                user).c_str());
         SendAndCheck(pClient, pRequest, 0);
         return S_OK;
     });

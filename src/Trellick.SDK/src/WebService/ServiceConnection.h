@@ -1,0 +1,62 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "Trellick/SDK/NetworkSettings.h"
+#include "appfw/logging/ILogManager.h"
+#include "appfw/logging/LoggerHelper.h"
+#include "appfw/net/HttpRequestType.h"
+#include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpRequest.h"
+#include "comptr.h"
+
+namespace Trellick::SDK {
+
+// What every operation of the web service works through: its HTTP client,
+// the account and network settings, the version the service reported and the
+// web service's log. Several threads share one web service, so the settings
+// and the version are read and written under the connection's own lock.
+class ServiceConnection
+{
+public:
+    ServiceConnection() = default;
+    ~ServiceConnection();
+    ServiceConnection(const ServiceConnection&) = delete;
+    ServiceConnection& operator=(const ServiceConnection&) = delete;
+
+    void SetLogManager(appfw::logging::ILogManager* pManager);
+    // Takes a reference on pClient (may be null) and gives it the current settings.
+    void SetHttpClient(appfw::net::IHttpClient* pClient);
+    // E_INVALIDARG for settings without a URL or with an incomplete manual proxy.
+    HRESULT SetNetworkSettings(const NetworkSettings& settings);
+    // A copy of the settings last accepted by SetNetworkSettings.
+    NetworkSettings GetNetworkSettings() const;
+    // The version text that the last successful Login read from the service.
+    std::string GetServiceVersion() const;
+    void SetServiceVersion(const std::string& version);
+
+    bool HasHttpClient() const { return m_pHttpClient != nullptr; }
+    // The HTTP client with a reference for the caller; AFW_E_NOT_OPEN when none is set.
+    HRESULT GetHttpClient(appfw::net::IHttpClient** ppClient);
+    // A new request of type for path: joined to the base URL unless absoluteUrl.
+    // On failure *ppRequest is untouched.
+    HRESULT CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
+                              appfw::net::IHttpRequest** ppRequest);
+    // Creates a request or throws NetworkException "Failed to create HTTP request.".
+    ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
+
+    appfw::logging::LoggerHelper& Log() { return m_log; }
+
+private:
+    void PushSettings(appfw::net::IHttpClient* pClient) const;
+    void WarnOnPlainTextUrl(const std::string& url);
+
+    appfw::net::IHttpClient* m_pHttpClient = nullptr;
+    mutable std::mutex m_settingsMutex;
+    NetworkSettings m_networkSettings;
+    std::string m_serviceVersion;
+    appfw::logging::LoggerHelper m_log;
+};
+
+} // namespace Trellick::SDK

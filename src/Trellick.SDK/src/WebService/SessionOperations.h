@@ -1,0 +1,28 @@
+#pragma once
+
+#include "WebService/RequestConventions.h"
+#include "WebService/ServiceConnection.h"
+#include "Trellick/SDK/IWebService.h"
+
+namespace Trellick::SDK {
+
+// Login, traffic report and shot deletion: single requests that return no data.
+// Owned by the web service, which forwards these operations of its interface.
+class SessionOperations : private RequestConventions
+{
+public:
+    explicit SessionOperations(ServiceConnection& connection) : m_connection(connection) {}
+
+    HRESULT Login(appfw::IErrorInfo** ppError);
+    HRESULT SendTrafficReport(long long size, const char* type, const char* resourceName,
+                              appfw::IErrorInfo** ppError);
+    HRESULT DeleteShot(int shotId, appfw::IErrorInfo** ppError);
+
+    // Time-out of the login request in milliseconds; every other request leaves it to the client.
+    static constexpr int LoginTimeout = 10000;
+
+private:
+    ServiceConnection& m_connection;
+};
+
+} // namespace Trellick::SDK
