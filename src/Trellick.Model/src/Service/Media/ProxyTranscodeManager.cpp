@@ -58,7 +58,7 @@ IProxyDownloadShotData* RowAt(IRepositoryDataList* pList, int index)
 
 ProxyTranscodeManager::ProxyTranscodeManager() : NetworkServiceBase("ProxyTranscodeManager")
 {
-    m_transcodeQueue.NotifyOnAdd(&WorkArrived());
+    m_jobs.Requests().NotifyOnAdd(&WorkArrived());
 }
 
 ProxyTranscodeManager::~ProxyTranscodeManager()
@@ -179,7 +179,7 @@ HRESULT ProxyTranscodeManager::AddShotTranscodeRequest(long long shotId, bool fo
     // The listener hears of the request before a worker can take it.
     Notify(events);
     if (accepted)
-        m_transcodeQueue.AddRequest({shotId, force, transType}, toFront);
+        m_jobs.Requests().AddRequest({shotId, force, transType}, toFront);
     return hr;
 }
 
