@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"
+#include "Service/Media/ShotOutputSettings.h"
 #include "Service/Media/ProxyShotCombiner.h"
 #include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
@@ -55,11 +57,7 @@ void ProxyCombineManager::OnSetLogManager(appfw::logging::ILogManager*) {}
 
 HRESULT ProxyCombineManager::SetCombineSettings(const ProxyCombineSettings& settings)
 {
-    if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
-        settings.fileNameRule < 1 || settings.fileNameRule > 3)
-        return MODEL_E_SETTINGS;
-    // The service empties its work directory at stop.
-    if (!WorkFolder::IsSeparate(settings.workDirectory, settings.downloadDirectory, settings.dataDirectory))
+    if (!IsValidShotOutputSettings(settings))
         return MODEL_E_SETTINGS;
     std::lock_guard<std::mutex> lock(ServiceMutex());
     m_settings = settings;
@@ -110,19 +108,7 @@ HRESULT ProxyCombineManager::CombineShot(long long shotId, bool force, bool manu
 
 HRESULT ProxyCombineManager::GetDownloadShot(long long shotId, ComPtr<IProxyDownloadShotData>& row)
 {
-    row.Reset();
-    const HRESULT hr = m_repository.Get()->GetDownloadShot(shotId, &row);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
-        return hr;
-    }
-    if (!row)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
-    return S_OK;
+    return DownloadShotRow::Read(m_repository.Get(), shotId, m_log, row);
 }
 
 HRESULT ProxyCombineManager::AddShotCombineRequest(long long shotId, bool force, bool toFront, bool manual)

@@ -11,6 +11,7 @@
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Util/Dirve.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"
@@ -135,17 +136,9 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
 {
     IProxyRepository* pRepository = m_manager.Repository();
     ComPtr<IProxyDownloadShotData> row;
-    HRESULT hr = pRepository->GetDownloadShot(shotId, &row);
+    HRESULT hr = DownloadShotRow::Read(pRepository, shotId, m_log, row);
     if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
-    }
-    if (!row)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
     m_result.shotId = shotId;
     m_result.shotNumber = ProxyDownloadShotData::GetShotNumber(row.Get());
     const char* number = m_result.shotNumber.c_str();

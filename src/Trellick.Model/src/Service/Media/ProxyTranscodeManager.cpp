@@ -6,7 +6,9 @@
 
 #include "ServiceContainer.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/OutputJournal.h"
+#include "Service/Media/ShotOutputSettings.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
@@ -88,11 +90,7 @@ HRESULT ProxyTranscodeManager::NonDelegatingQueryInterface(const GUID& iid, void
 
 HRESULT ProxyTranscodeManager::SetTranscodeSettings(const ProxyTranscodeSettings& settings)
 {
-    if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
-        settings.fileNameRule < 1 || settings.fileNameRule > 3)
-        return MODEL_E_SETTINGS;
-    // The service empties its work directory at stop.
-    if (!WorkFolder::IsSeparate(settings.workDirectory, settings.downloadDirectory, settings.dataDirectory))
+    if (!IsValidShotOutputSettings(settings))
         return MODEL_E_SETTINGS;
     std::lock_guard<std::mutex> lock(ServiceMutex());
     m_settings = settings;
@@ -202,17 +200,9 @@ HRESULT ProxyTranscodeManager::AddRequestLocked(long long shotId, TransType tran
     }
 
     ComPtr<IProxyDownloadShotData> row;
-    HRESULT hr = pRepository->GetDownloadShot(shotId, &row);
+    HRESULT hr = DownloadShotRow::Read(pRepository, shotId, m_log, row);
     if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
-    }
-    if (!row)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
     if (row->Status() == ShotStatus::Combining)
     {
         m_waitingQueue.AddRequest({shotId, false, transType}, false);
