@@ -44,19 +44,6 @@ IProxyClipData* ClipAt(IRepositoryDataList* pClips, int index)
     return pClip;
 }
 
-const char* ExtensionOf(TransType transType)
-{
-    switch (transType)
-    {
-    case TransType::MP4:
-        return ".mp4";
-    case TransType::MXF:
-        return ".mxf";
-    default:
-        return ".m3u8";
-    }
-}
-
 // "%" is the only special character of ffmpeg's segment name pattern.
 std::string EscapePercent(const std::string& text)
 {
@@ -130,6 +117,19 @@ HRESULT ProxyShotTranscode::OnRun()
     else
         LOG_INFO(m_log, "Finish to shot transcode : Shot=%lld(%s)", m_result.shotId, m_result.shotNumber.c_str());
     return m_result.hr;
+}
+
+const char* ProxyShotTranscode::ExtensionOf(TransType transType)
+{
+    switch (transType)
+    {
+    case TransType::MP4:
+        return ".mp4";
+    case TransType::MXF:
+        return ".mxf";
+    default:
+        return ".m3u8";
+    }
 }
 
 HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)

@@ -22,19 +22,6 @@ using namespace Trellick::Model::Repository;
 
 namespace {
 
-const char* ExtensionOf(TransType transType)
-{
-    switch (transType)
-    {
-    case TransType::MP4:
-        return ".mp4";
-    case TransType::MXF:
-        return ".mxf";
-    default:
-        return ".m3u8";
-    }
-}
-
 bool IsFormatBit(TransType transType)
 {
     return transType == TransType::HLS || transType == TransType::MP4 || transType == TransType::MXF;
@@ -148,7 +135,7 @@ std::string ProxyTranscodeManager::GetRegistTranscodeFileName(bool remove, Trans
     const std::string name = fileName != nullptr ? fileName : "";
     if (list.empty())
         return remove ? "" : name;
-    const std::string ext = ExtensionOf(transType);
+    const std::string ext = ProxyShotTranscode::ExtensionOf(transType);
     std::string result;
     for (const auto& entry : util::String::split(list, std::string(",")))
     {
