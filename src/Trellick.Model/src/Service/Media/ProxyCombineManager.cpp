@@ -1,18 +1,17 @@
 #include "Service/Media/ProxyCombineManager.h"
 
 #include <chrono>
-#include <deque>
-#include <list>
 #include <memory>
 #include <thread>
 
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"
+#include "Service/Media/ShotOutputSettings.h"
 #include "Service/Media/ProxyShotCombiner.h"
 #include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
-#include "util/String.h"
 
 namespace Trellick::Model::Service {
 
@@ -20,16 +19,15 @@ using namespace Trellick::Model::Repository;
 
 namespace {
 
-constexpr int kCycleMs = 100;
+constexpr auto kCycle = std::chrono::milliseconds(100);
 constexpr auto kNoWorkWait = std::chrono::seconds(1);
-constexpr int kWorkerStopMs = 200;
 constexpr int kCombinedEventDelayMs = 1000;
 
 } // namespace
 
 ProxyCombineManager::ProxyCombineManager() : NetworkServiceBase("ProxyCombineManager")
 {
-    m_requests.NotifyOnAdd(&WorkArrived());
+    m_jobs.Requests().NotifyOnAdd(&WorkArrived());
 }
 
 ProxyCombineManager::~ProxyCombineManager()
@@ -59,11 +57,7 @@ void ProxyCombineManager::OnSetLogManager(appfw::logging::ILogManager*) {}
 
 HRESULT ProxyCombineManager::SetCombineSettings(const ProxyCombineSettings& settings)
 {
-    if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
-        settings.fileNameRule < 1 || settings.fileNameRule > 3)
-        return MODEL_E_SETTINGS;
-    // The service empties its work directory at stop.
-    if (!WorkFolder::IsSeparate(settings.workDirectory, settings.downloadDirectory, settings.dataDirectory))
+    if (!IsValidShotOutputSettings(settings))
         return MODEL_E_SETTINGS;
     std::lock_guard<std::mutex> lock(ServiceMutex());
     m_settings = settings;
@@ -114,19 +108,7 @@ HRESULT ProxyCombineManager::CombineShot(long long shotId, bool force, bool manu
 
 HRESULT ProxyCombineManager::GetDownloadShot(long long shotId, ComPtr<IProxyDownloadShotData>& row)
 {
-    row.Reset();
-    const HRESULT hr = m_repository.Get()->GetDownloadShot(shotId, &row);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
-        return hr;
-    }
-    if (!row)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
-    return S_OK;
+    return DownloadShotRow::Read(m_repository.Get(), shotId, m_log, row);
 }
 
 HRESULT ProxyCombineManager::AddShotCombineRequest(long long shotId, bool force, bool toFront, bool manual)
@@ -148,7 +130,7 @@ HRESULT ProxyCombineManager::AddShotCombineRequest(long long shotId, bool force,
             NotifyCombineStatus(shotId, CombineStatus::Requested, manual);
     }
 
-    m_requests.AddRequest(ShotCombineRequest{shotId, force, manual}, toFront);
+    m_jobs.Requests().AddRequest(ShotCombineRequest{shotId, force, manual}, toFront);
     return S_OK;
 }
 
@@ -209,7 +191,7 @@ HRESULT ProxyCombineManager::OnStart()
         }
         if (interrupted)
         {
-            m_requests.AddRequest(ShotCombineRequest{row->ShotID(), true, false}, false);
+            m_jobs.Requests().AddRequest(ShotCombineRequest{row->ShotID(), true, false}, false);
             m_resumedShots.push_back(row->ShotID());
         }
     }
@@ -262,63 +244,23 @@ HRESULT ProxyCombineManager::OnRun()
         NotifyCombineStatus(shotId, CombineStatus::Requested, false);
     m_resumedShots.clear();
 
-    const int count = std::max(1, GetCombineSettings().parallelCombines);
-    std::vector<std::unique_ptr<ProxyShotCombiner>> workers;
-    std::deque<ProxyShotCombiner*> idle;
-    std::list<ProxyShotCombiner*> running;
-    for (int i = 1; i <= count; ++i)
-    {
-        char name[64];
-        util::String::format(name, sizeof(name), "ProxyShotCombiner(%d)", i);
-        workers.push_back(std::make_unique<ProxyShotCombiner>(*this, name));
-        workers.back()->SetLogManager(LogManager());
-        idle.push_back(workers.back().get());
-    }
-
-    while (!IsStopRequested())
-    {
-        ShotCombineRequest request;
-        if (!idle.empty() && m_requests.GetRequest(request))
-        {
-            ProxyShotCombiner* pWorker = idle.front();
-            if (StartShotCombine(pWorker, request.shotId, request.manual) == S_OK)
-            {
-                idle.pop_front();
-                running.push_back(pWorker);
-            }
-        }
-
-        for (auto it = running.begin(); it != running.end();)
-        {
-            if (!(*it)->IsFinished())
-            {
-                ++it;
-                continue;
-            }
-            CollectResult(**it);
-            idle.push_back(*it);
-            it = running.erase(it);
-        }
-        // With no combine running nor waiting the loop waits for a request (the queue wakes it).
-        if (running.empty() && m_requests.GetCount() == 0)
+    JobQueue<ShotCombineRequest, ProxyShotCombiner>::Hooks hooks;
+    hooks.stopRequested = [this] { return IsStopRequested(); };
+    // With no combine running nor waiting the loop waits for a request (the queue wakes it).
+    hooks.wait = [this](bool idle) {
+        if (idle)
             WaitForWork(kNoWorkWait);
         else
-            WaitForStop(std::chrono::milliseconds(kCycleMs));
-    }
-
-    // All are told at once, so that they end side by side, not one after another.
-    for (ProxyShotCombiner* pWorker : running)
-        pWorker->RequestStop();
-    for (ProxyShotCombiner* pWorker : running)
-    {
-        while (pWorker->Stop(kWorkerStopMs) == MODEL_E_TIMEOUT)
-        {
-        }
-        CollectResult(*pWorker);
-    }
-    running.clear();
-    idle.clear();
-    workers.clear();
+            WaitForStop(kCycle);
+    };
+    hooks.start = [this](ProxyShotCombiner& worker, const ShotCombineRequest& request) {
+        return StartShotCombine(&worker, request.shotId, request.manual) == S_OK;
+    };
+    hooks.finish = [this](ProxyShotCombiner& worker) { CollectResult(worker); };
+    hooks.stopped = hooks.finish;
+    m_jobs.Run(
+        GetCombineSettings().parallelCombines, "ProxyShotCombiner",
+        [this](const char* name) { return std::make_unique<ProxyShotCombiner>(*this, name); }, LogManager(), hooks);
 
     ComPtr<IRepositoryDataList> rows;
     HRESULT hr = m_repository.Get()->GetDownloadShots(&rows);

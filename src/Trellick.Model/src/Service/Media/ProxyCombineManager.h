@@ -4,7 +4,7 @@
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
-#include "Service/Base/RequestQueue.h"
+#include "Service/Media/JobQueue.h"
 #include "Service/Media/ShotCombineRequest.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyCombineManager.h"
@@ -74,7 +74,7 @@ private:
     ProxyCombineSettings m_settings;
     IProxyCombineEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
-    RequestQueue<ShotCombineRequest> m_requests;
+    JobQueue<ShotCombineRequest, ProxyShotCombiner> m_jobs;
     // Shots whose combine the end of the program interrupted, queued again
     // at start; the listener hears of them once the service runs.
     std::vector<long long> m_resumedShots;

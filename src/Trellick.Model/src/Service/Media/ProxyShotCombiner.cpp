@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"
@@ -77,17 +78,9 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
         return MODEL_E_INVALID_STATE;
 
     ComPtr<IProxyDownloadShotData> pRow;
-    HRESULT hr = pRepository->GetDownloadShot(id, &pRow);
+    HRESULT hr = DownloadShotRow::Read(pRepository, id, m_log, pRow);
     if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), id);
         return hr;
-    }
-    if (!pRow)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", id);
-        return MODEL_E_NOT_FOUND;
-    }
     result.shotId = id;
     result.shotNumber = ProxyDownloadShotData::GetShotNumber(pRow);
     const char* number = result.shotNumber.c_str();

@@ -11,6 +11,7 @@
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Util/Dirve.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
 #include "Service/Util/Path.h"
@@ -41,19 +42,6 @@ IProxyClipData* ClipAt(IRepositoryDataList* pClips, int index)
     auto* pClip = static_cast<IProxyClipData*>(pOut);
     pClip->Release();
     return pClip;
-}
-
-const char* ExtensionOf(TransType transType)
-{
-    switch (transType)
-    {
-    case TransType::MP4:
-        return ".mp4";
-    case TransType::MXF:
-        return ".mxf";
-    default:
-        return ".m3u8";
-    }
 }
 
 // "%" is the only special character of ffmpeg's segment name pattern.
@@ -131,21 +119,26 @@ HRESULT ProxyShotTranscode::OnRun()
     return m_result.hr;
 }
 
+const char* ProxyShotTranscode::ExtensionOf(TransType transType)
+{
+    switch (transType)
+    {
+    case TransType::MP4:
+        return ".mp4";
+    case TransType::MXF:
+        return ".mxf";
+    default:
+        return ".m3u8";
+    }
+}
+
 HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
 {
     IProxyRepository* pRepository = m_manager.Repository();
     ComPtr<IProxyDownloadShotData> row;
-    HRESULT hr = pRepository->GetDownloadShot(shotId, &row);
+    HRESULT hr = DownloadShotRow::Read(pRepository, shotId, m_log, row);
     if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
-    }
-    if (!row)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
     m_result.shotId = shotId;
     m_result.shotNumber = ProxyDownloadShotData::GetShotNumber(row.Get());
     const char* number = m_result.shotNumber.c_str();

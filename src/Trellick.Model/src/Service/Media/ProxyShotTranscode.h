@@ -46,6 +46,8 @@ public:
                       Trellick::Model::Repository::IRepositoryDataList* pClips);
     HRESULT CombineClips(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                          Trellick::Model::Repository::IRepositoryDataList* pClips, std::string& combinedPath);
+    // The extension of the file that names a run's output (the playlist for HLS).
+    static const char* ExtensionOf(TransType transType);
     // The base of the output names; it holds no "," (the separator of the
     // row's transcode file list).
     std::string GetShotFileName(Trellick::Model::Repository::IProxyDownloadShotData* pRow);

@@ -6,7 +6,9 @@
 
 #include "ServiceContainer.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/OutputJournal.h"
+#include "Service/Media/ShotOutputSettings.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/ModelResult.h"
@@ -19,19 +21,6 @@ namespace Trellick::Model::Service {
 using namespace Trellick::Model::Repository;
 
 namespace {
-
-const char* ExtensionOf(TransType transType)
-{
-    switch (transType)
-    {
-    case TransType::MP4:
-        return ".mp4";
-    case TransType::MXF:
-        return ".mxf";
-    default:
-        return ".m3u8";
-    }
-}
 
 bool IsFormatBit(TransType transType)
 {
@@ -58,7 +47,7 @@ IProxyDownloadShotData* RowAt(IRepositoryDataList* pList, int index)
 
 ProxyTranscodeManager::ProxyTranscodeManager() : NetworkServiceBase("ProxyTranscodeManager")
 {
-    m_transcodeQueue.NotifyOnAdd(&WorkArrived());
+    m_jobs.Requests().NotifyOnAdd(&WorkArrived());
 }
 
 ProxyTranscodeManager::~ProxyTranscodeManager()
@@ -88,11 +77,7 @@ HRESULT ProxyTranscodeManager::NonDelegatingQueryInterface(const GUID& iid, void
 
 HRESULT ProxyTranscodeManager::SetTranscodeSettings(const ProxyTranscodeSettings& settings)
 {
-    if (settings.dataDirectory.empty() || settings.downloadDirectory.empty() || settings.workDirectory.empty() ||
-        settings.fileNameRule < 1 || settings.fileNameRule > 3)
-        return MODEL_E_SETTINGS;
-    // The service empties its work directory at stop.
-    if (!WorkFolder::IsSeparate(settings.workDirectory, settings.downloadDirectory, settings.dataDirectory))
+    if (!IsValidShotOutputSettings(settings))
         return MODEL_E_SETTINGS;
     std::lock_guard<std::mutex> lock(ServiceMutex());
     m_settings = settings;
@@ -150,7 +135,7 @@ std::string ProxyTranscodeManager::GetRegistTranscodeFileName(bool remove, Trans
     const std::string name = fileName != nullptr ? fileName : "";
     if (list.empty())
         return remove ? "" : name;
-    const std::string ext = ExtensionOf(transType);
+    const std::string ext = ProxyShotTranscode::ExtensionOf(transType);
     std::string result;
     for (const auto& entry : util::String::split(list, std::string(",")))
     {
@@ -179,7 +164,7 @@ HRESULT ProxyTranscodeManager::AddShotTranscodeRequest(long long shotId, bool fo
     // The listener hears of the request before a worker can take it.
     Notify(events);
     if (accepted)
-        m_transcodeQueue.AddRequest({shotId, force, transType}, toFront);
+        m_jobs.Requests().AddRequest({shotId, force, transType}, toFront);
     return hr;
 }
 
@@ -202,17 +187,9 @@ HRESULT ProxyTranscodeManager::AddRequestLocked(long long shotId, TransType tran
     }
 
     ComPtr<IProxyDownloadShotData> row;
-    HRESULT hr = pRepository->GetDownloadShot(shotId, &row);
+    HRESULT hr = DownloadShotRow::Read(pRepository, shotId, m_log, row);
     if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to query downlod shot.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
-    }
-    if (!row)
-    {
-        LOG_ERROR(m_log, "Not found downlod shot. : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
     if (row->Status() == ShotStatus::Combining)
     {
         m_waitingQueue.AddRequest({shotId, false, transType}, false);

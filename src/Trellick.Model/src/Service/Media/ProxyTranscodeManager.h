@@ -9,6 +9,7 @@
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/RequestQueue.h"
+#include "Service/Media/JobQueue.h"
 #include "Service/Media/ShotTranscodeRequest.h"
 #include "Service/Media/WorkFolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -62,7 +63,7 @@ public:
     HRESULT FinishShotTranscode(long long shotId, int hr, const char* fileName, TransType transType);
 
     int WaitingCount() { return m_waitingQueue.GetCount(); }
-    int QueuedCount() { return m_transcodeQueue.GetCount(); }
+    int QueuedCount() { return m_jobs.Requests().GetCount(); }
 
 protected:
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
@@ -120,7 +121,7 @@ private:
     ProxyTranscodeSettings m_settings;
     IProxyTranscodeEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
-    RequestQueue<ShotTranscodeRequest> m_transcodeQueue; // wakes the service thread
+    JobQueue<ShotTranscodeRequest, ProxyShotTranscode> m_jobs; // its queue wakes the service thread
     RequestQueue<ShotTranscodeRequest> m_waitingQueue;
     // The service's own folder in the work directory, as of the last start.
     WorkFolder m_workFolder{"", kWorkFolderName};

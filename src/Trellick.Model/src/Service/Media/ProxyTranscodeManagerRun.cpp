@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
-#include <list>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/JobQueue.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Util/ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
@@ -37,85 +36,45 @@ bool ProxyTranscodeManager::HasUnrecorded()
 
 HRESULT ProxyTranscodeManager::OnRun()
 {
-    const ProxyTranscodeSettings settings = CopySettings();
-    const int count = settings.parallelTranscodes < 1 ? 1 : settings.parallelTranscodes;
-    std::vector<std::unique_ptr<ProxyShotTranscode>> workers;
-    std::deque<ProxyShotTranscode*> idle;
-    std::list<ProxyShotTranscode*> running;
-    for (int i = 1; i <= count; ++i)
-    {
-        const std::string name = "ProxyShotTranscode(" + std::to_string(i) + ")";
-        workers.push_back(std::make_unique<ProxyShotTranscode>(*this, name.c_str()));
-        workers.back()->SetLogManager(LogManager());
-        idle.push_back(workers.back().get());
-    }
-
     std::thread monitor(&ProxyTranscodeManager::WaitingTranscodeMonitorThread, this);
 
+    JobQueue<ShotTranscodeRequest, ProxyShotTranscode>::Hooks hooks;
+    hooks.stopRequested = [this] { return IsStopRequested(); };
+    // With no transcode running, waiting nor to be recorded the loop waits
+    // for a request (the queue wakes it); the outcomes that could not be
+    // written are tried again after each wait.
+    hooks.wait = [this](bool idle) {
+        if (idle && !HasUnrecorded())
+            WaitForWork(kNoWorkWait);
+        else
+            WaitForStop(kCycle);
+        RetryUnrecorded();
+    };
+    hooks.start = [this](ProxyShotTranscode& worker, const ShotTranscodeRequest& request) {
+        if (StartShotTranscode(&worker, request.shotId, request.force, request.transType) == S_OK)
+            return true;
+        std::lock_guard<std::mutex> lock(m_rowMutex);
+        m_activeShots.erase(request.shotId);
+        return false;
+    };
     // Recorded for the shot the worker was given, also when it could not read its row.
-    auto finish = [this](ProxyShotTranscode* pWorker) {
-        const auto& result = pWorker->Result();
+    hooks.finish = [this](ProxyShotTranscode& worker) {
+        const auto& result = worker.Result();
         if (result.hr < 0)
             LOG_ERROR(m_log, "Failed to transcode.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
                       result.shotId, result.shotNumber.c_str());
-        const HRESULT hr =
-            FinishShotTranscode(pWorker->ShotId(), result.hr, result.fileName.c_str(), result.transType);
+        const HRESULT hr = FinishShotTranscode(worker.ShotId(), result.hr, result.fileName.c_str(), result.transType);
         if (FAILED(hr))
             LOG_ERROR(m_log, "Failed to finish ranscode.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                       result.shotId, result.shotNumber.c_str());
     };
-
-    while (!IsStopRequested())
-    {
-        RetryUnrecorded();
-        ShotTranscodeRequest request;
-        if (!idle.empty() && m_transcodeQueue.GetRequest(request))
-        {
-            ProxyShotTranscode* pWorker = idle.front();
-            if (StartShotTranscode(pWorker, request.shotId, request.force, request.transType) == S_OK)
-            {
-                idle.pop_front();
-                running.push_back(pWorker);
-            }
-            else
-            {
-                std::lock_guard<std::mutex> lock(m_rowMutex);
-                m_activeShots.erase(request.shotId);
-            }
-        }
-        for (auto it = running.begin(); it != running.end();)
-        {
-            if (!(*it)->IsFinished())
-            {
-                ++it;
-                continue;
-            }
-            finish(*it);
-            idle.push_back(*it);
-            it = running.erase(it);
-        }
-        // With no transcode running, waiting nor to be recorded the loop waits
-        // for a request (the queue wakes it).
-        if (running.empty() && m_transcodeQueue.GetCount() == 0 && !HasUnrecorded())
-            WaitForWork(kNoWorkWait);
-        else
-            WaitForStop(kCycle);
-    }
-
-    // All are told at once, so that they end side by side, not one after another.
-    for (ProxyShotTranscode* pWorker : running)
-        pWorker->RequestStop();
-    for (ProxyShotTranscode* pWorker : running)
-    {
-        while (pWorker->Stop(200) == MODEL_E_TIMEOUT)
-        {
-        }
-        const auto& result = pWorker->Result();
-        FinishShotTranscode(pWorker->ShotId(), result.hr, result.fileName.c_str(), result.transType);
-    }
-    running.clear();
-    idle.clear();
-    workers.clear();
+    hooks.stopped = [this](ProxyShotTranscode& worker) {
+        const auto& result = worker.Result();
+        FinishShotTranscode(worker.ShotId(), result.hr, result.fileName.c_str(), result.transType);
+    };
+    m_jobs.Run(
+        CopySettings().parallelTranscodes, "ProxyShotTranscode",
+        [this](const char* name) { return std::make_unique<ProxyShotTranscode>(*this, name); }, LogManager(), hooks);
     monitor.join();
 
     // Outcomes still not written are left to the resets, here and at the next start.

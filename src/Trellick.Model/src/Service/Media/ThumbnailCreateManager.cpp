@@ -1,11 +1,8 @@
 #include "Service/Media/ThumbnailCreateManager.h"
 
 #include <chrono>
-#include <deque>
 #include <exception>
-#include <list>
 #include <memory>
-#include <thread>
 
 #include <QFileInfo>
 #include <QString>
@@ -13,14 +10,12 @@
 #include "Service/Media/ThumbnailCreator.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
-#include "util/String.h"
 
 namespace Trellick::Model::Service {
 
 namespace {
 
-constexpr int kTurnMs = 1000;
-constexpr int kSleepSliceMs = 100;
+constexpr auto kTurn = std::chrono::seconds(1);
 
 bool IsRegularFile(const std::string& path)
 {
@@ -72,7 +67,7 @@ HRESULT ThumbnailCreateManager::AddCreateRequest(long long fileId, std::string i
     request.fileId = fileId;
     request.inputPath = std::move(inputPath);
     request.outputPath = std::move(outputPath);
-    m_queue.AddRequest(std::move(request), false);
+    m_jobs.Requests().AddRequest(std::move(request), false);
     return S_OK;
 }
 
@@ -141,62 +136,24 @@ HRESULT ThumbnailCreateManager::OnStop()
 
 HRESULT ThumbnailCreateManager::OnRun()
 {
-    int workers = GetThumbnailCreateSettings().parallelCreates;
-    if (workers < 1)
-        workers = 1;
-
-    std::deque<ThumbnailCreator*> idle;
-    std::list<ThumbnailCreator*> running;
-    for (int i = 1; i <= workers; ++i)
-    {
-        char name[64];
-        util::String::format(name, sizeof(name), "ThumbnailCreator(%d)", i);
-        auto* pWorker = new ThumbnailCreator(*this, name);
-        pWorker->SetLogManager(LogManager());
-        idle.push_back(pWorker);
-    }
-
-    while (!IsStopRequested())
-    {
-        if (m_queue.GetCount() > 0 && !idle.empty())
-        {
-            ThumbnailCreateRequest request;
-            if (m_queue.GetRequest(request))
-            {
-                ThumbnailCreator* pWorker = idle.front();
-                if (SUCCEEDED(StartThumbnailCreate(pWorker, request.fileId, request.inputPath, request.outputPath)))
-                {
-                    idle.pop_front();
-                    running.push_back(pWorker);
-                }
-            }
-        }
-
-        for (auto it = running.begin(); it != running.end();)
-        {
-            ThumbnailCreator* pWorker = *it;
-            if (!pWorker->IsFinished())
-            {
-                ++it;
-                continue;
-            }
-            const ThumbnailCreator::CreateResult& outcome = pWorker->GetCreateResult();
-            if (FAILED(outcome.hr))
-                LOG_ERROR(m_log, "Failed to create thumbnail.(0x%08X) : FileID=%lld(%s)",
-                          static_cast<unsigned>(outcome.hr), outcome.fileId, outcome.outputPath.c_str());
-            FinishThumbnailCreate(outcome.fileId, outcome.hr, outcome.outputPath.c_str());
-            it = running.erase(it);
-            idle.push_back(pWorker);
-        }
-
-        for (int slept = 0; slept < kTurnMs && !IsStopRequested(); slept += kSleepSliceMs)
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSleepSliceMs));
-    }
-
-    for (ThumbnailCreator* pWorker : running)
-        delete pWorker;
-    for (ThumbnailCreator* pWorker : idle)
-        delete pWorker;
+    JobQueue<ThumbnailCreateRequest, ThumbnailCreator>::Hooks hooks;
+    hooks.stopRequested = [this] { return IsStopRequested(); };
+    // One turn a second: requests do not wake the loop.
+    hooks.wait = [this](bool /*idle*/) { WaitForStop(kTurn); };
+    hooks.start = [this](ThumbnailCreator& worker, const ThumbnailCreateRequest& request) {
+        return SUCCEEDED(StartThumbnailCreate(&worker, request.fileId, request.inputPath, request.outputPath));
+    };
+    hooks.finish = [this](ThumbnailCreator& worker) {
+        const ThumbnailCreator::CreateResult& outcome = worker.GetCreateResult();
+        if (FAILED(outcome.hr))
+            LOG_ERROR(m_log, "Failed to create thumbnail.(0x%08X) : FileID=%lld(%s)", static_cast<unsigned>(outcome.hr),
+                      outcome.fileId, outcome.outputPath.c_str());
+        FinishThumbnailCreate(outcome.fileId, outcome.hr, outcome.outputPath.c_str());
+    };
+    // The pictures of runs that a stop ended are not announced.
+    m_jobs.Run(
+        GetThumbnailCreateSettings().parallelCreates, "ThumbnailCreator",
+        [this](const char* name) { return std::make_unique<ThumbnailCreator>(*this, name); }, LogManager(), hooks);
     return S_OK;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Service/Base/NetworkServiceBase.h"
-#include "Service/Base/RequestQueue.h"
+#include "Service/Media/JobQueue.h"
 #include "Service/Media/ThumbnailCreateRequest.h"
 #include "Trellick/Model/Service/IThumbnailCreateManager.h"
 
@@ -49,7 +49,7 @@ private:
 
     ThumbnailCreateSettings m_settings;
     IThumbnailCreateEventListener* m_pListener = nullptr;
-    RequestQueue<ThumbnailCreateRequest> m_queue;
+    JobQueue<ThumbnailCreateRequest, ThumbnailCreator> m_jobs;
 };
 
 } // namespace Trellick::Model::Service
