@@ -208,23 +208,29 @@ public:
     using ProxyDownloadManager::AddShotDownloadRequest;
     using ProxyDownloadManager::HandleClipResult;
     using ProxyDownloadManager::NotifyDownloadProgress;
-    using ProxyDownloadManager::ProcessAutoDownload;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
-    using ProxyDownloadManager::ProcessWaitingShotDownload;
     using ProxyDownloadManager::ProgressMap;
-    using ProxyDownloadManager::RegisterShotEntry;
-    using ProxyDownloadManager::RegistRequestShots;
     using ProxyDownloadManager::RequestShotDownload;
     using ProxyDownloadManager::SetDownloadedEventDelay;
-    using ProxyDownloadManager::SetRegistrationWaitLimit;
     using ProxyDownloadManager::StartDownloadClip;
     using ProxyDownloadManager::UpdateImcompleteShotStatus;
     using ProxyDownloadManager::UpdateShotData;
-    using ProxyDownloadManager::UpdateShotList;
     using ProxyDownloadManager::m_clipRequests;
     using ProxyDownloadManager::m_shotRequests;
     using ProxyDownloadManager::m_waitingClipsRequests;
     using ProxyDownloadManager::m_waitingRegistrationRequests;
+
+    // The shot list walk's steps.
+    HRESULT UpdateShotList() { return Sync().UpdateShotList(); }
+    HRESULT ProcessWaitingShotDownload() { return Sync().ProcessWaitingShotDownload(); }
+    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests) { return Sync().RegistRequestShots(requests); }
+    HRESULT ProcessAutoDownload() { return Sync().ProcessAutoDownload(); }
+    HRESULT RegisterShotEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& name, bool force,
+                              IProxyShotData** ppShot)
+    {
+        return Sync().Registrar().RegisterShotEntry(pEntry, name, force, ppShot);
+    }
+    void SetRegistrationWaitLimit(std::chrono::milliseconds limit) { Sync().SetRegistrationWaitLimit(limit); }
 
     // Scripted downloaders from now on; none set: the real clip downloader.
     void SetScript(ClipScript script) { m_script = std::move(script); }

@@ -20,6 +20,7 @@
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/RequestQueue.h"
 #include "Service/Download/ShotDownloadRequest.h"
+#include "Service/Download/ShotListSync.h"
 #include "Service/Download/ShotProgress.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -140,23 +141,6 @@ protected:
     void SendNotedDownloadedEvents();
     HRESULT UpdateImcompleteShotStatus();
 
-    // Shot list synchronisation, on the shot monitor thread.
-    void ShotMonitorThreadProc();
-    HRESULT UpdateShotList();
-    HRESULT RegisterShotEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& name, bool force,
-                              Trellick::Model::Repository::IProxyShotData** ppShot);
-    HRESULT RegisterMetadata(Trellick::SDK::IShotEntryElement* pEntry, long long shotId, bool force,
-                             Trellick::Model::Repository::IProxyMetadata** ppMetadata);
-    HRESULT RegisterClipEntry(Trellick::SDK::IClipEntryElement* pEntry, long long shotId, int index, bool force,
-                              Trellick::Model::Repository::IProxyClipData** ppClip);
-    HRESULT UpdateShotPublishedState(Trellick::Model::Repository::IProxyShotData* pShot);
-    HRESULT ProcessWaitingShotDownload();
-    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests);
-    HRESULT ProcessAutoDownload();
-
-    // How long a request for a shot that the service does not list waits for
-    // it before it is given up (it is looked for in at least three walks).
-    void SetRegistrationWaitLimit(std::chrono::milliseconds limit) { m_registrationWaitLimit = limit; }
     // The pause between a shot's completion and its Downloaded event; the
     // dispatch waits with it.
     void SetDownloadedEventDelay(std::chrono::milliseconds delay) { m_downloadedEventDelay = delay; }
@@ -171,7 +155,11 @@ protected:
     RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
     RequestQueue<ClipDownloadRequest> m_clipRequests;
 
+    ShotListSync& Sync() { return m_sync; }
+
 private:
+    friend class ShotListSync;
+
     // The clip downloaders of one run of the service thread.
     struct ClipDownloaderPool
     {
@@ -200,32 +188,6 @@ private:
     // clip of theirs that finishes meanwhile does not complete them.
     void SetForcedRequestPending(long long shotId, bool pending);
     bool IsForcedRequestPending(long long shotId);
-
-    // Reads the whole shot list page by page, entry by entry, handing each
-    // entry to onEntry: S_OK reads on, another answer ends the walk with it.
-    // S_FALSE once the stop flag is seen (no page is begun after it, and a
-    // wait for a page that another reader fetches ends); a failed read's code (logged).
-    HRESULT WalkShotList(const std::function<HRESULT(Trellick::SDK::IShotEntryElement*)>& onEntry);
-    // How the registration of one shot entry ended.
-    enum class EntryOutcome
-    {
-        Registered,     // rows written as far as they could be
-        ShotFailed,     // no Shot row: the entry was passed over
-        ClipListFailed, // the clip list could not be read (its code in hr)
-        ClipFailed,     // a Clip row could not be written (stopAtClipFailure)
-        Stopped,        // the stop flag was seen
-    };
-    // Registers a shot entry with its metadata, its clips and its published
-    // state; number is its shot number as text. hr receives the clip list's
-    // failure code.
-    EntryOutcome RegisterEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& number,
-                               bool stopAtClipFailure, HRESULT& hr);
-
-    // Counts a walk of the shot list that did not find the waiting shots and
-    // gives up those that have waited too long.
-    void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
-    // Takes the request for shotNumber out of the waiting-registration queue.
-    void DropWaitingRequest(int shotNumber);
 
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
@@ -259,6 +221,8 @@ private:
     IProxyDownloadEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
+    // The shot monitor thread's work; after the settings and holders it reads.
+    ShotListSync m_sync{*this};
     std::map<long long, std::tuple<int, ClipProgressMap>> m_progress;
     // Held by a request while it writes its shot's rows, and by the
     // completion from its last look at the rows to its write: a request made
@@ -278,16 +242,6 @@ private:
     HRESULT m_folderProblem = S_OK;
     std::set<long long> m_folderPausedShots;
     std::chrono::steady_clock::time_point m_lastFolderCheck;
-
-    // Waiting shots not found by walks of the shot list: the first miss and the
-    // number of misses; shot monitor thread only.
-    struct RegistrationMisses
-    {
-        std::chrono::steady_clock::time_point first;
-        int count = 0;
-    };
-    std::map<int, RegistrationMisses> m_registrationMisses;
-    std::chrono::milliseconds m_registrationWaitLimit{60000};
     std::chrono::milliseconds m_downloadedEventDelay{1000};
 };
 

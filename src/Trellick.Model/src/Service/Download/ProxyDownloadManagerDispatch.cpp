@@ -66,7 +66,7 @@ HRESULT ProxyDownloadManager::OnRun()
         pool.idle.push_back(pool.owned.back().get());
     }
 
-    std::thread monitor(&ProxyDownloadManager::ShotMonitorThreadProc, this);
+    std::thread monitor(&ShotListSync::Run, &m_sync);
     SendNotedDownloadedEvents();
     while (!IsStopRequested())
     {
