@@ -206,13 +206,8 @@ class TestableDownloadManager : public ProxyDownloadManager
 {
 public:
     using ProxyDownloadManager::AddShotDownloadRequest;
-    using ProxyDownloadManager::HandleClipResult;
-    using ProxyDownloadManager::NotifyDownloadProgress;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
-    using ProxyDownloadManager::ProgressMap;
-    using ProxyDownloadManager::RequestShotDownload;
     using ProxyDownloadManager::SetDownloadedEventDelay;
-    using ProxyDownloadManager::StartDownloadClip;
     using ProxyDownloadManager::UpdateImcompleteShotStatus;
     using ProxyDownloadManager::UpdateShotData;
     using ProxyDownloadManager::m_clipRequests;
@@ -220,10 +215,24 @@ public:
     using ProxyDownloadManager::m_waitingClipsRequests;
     using ProxyDownloadManager::m_waitingRegistrationRequests;
 
+    // The dispatch's steps.
+    HRESULT RequestShotDownload(long long shotId, bool resume, bool priority)
+    {
+        return Dispatch().RequestShotDownload(shotId, resume, priority);
+    }
+    void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop)
+    {
+        Dispatch().HandleClipResult(downloader, request, atStop);
+    }
+    ClipDispatch::ProgressMap& ProgressMap() { return Dispatch().Progress(); }
+
     // The shot list walk's steps.
     HRESULT UpdateShotList() { return Sync().UpdateShotList(); }
     HRESULT ProcessWaitingShotDownload() { return Sync().ProcessWaitingShotDownload(); }
-    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests) { return Sync().RegistRequestShots(requests); }
+    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
+    {
+        return Sync().RegistRequestShots(requests);
+    }
     HRESULT ProcessAutoDownload() { return Sync().ProcessAutoDownload(); }
     HRESULT RegisterShotEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& name, bool force,
                               IProxyShotData** ppShot)

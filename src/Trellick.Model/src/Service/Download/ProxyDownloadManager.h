@@ -1,38 +1,25 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <functional>
-#include <list>
-#include <map>
-#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
-#include <tuple>
-#include <vector>
 
-#include "Service/Download/ClipDownloadRequest.h"
-#include "Service/Download/ClipRetryPauses.h"
-#include "Service/Download/DownloadFolderLock.h"
 #include "Service/Base/NetworkServiceBase.h"
-#include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/RequestQueue.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
+#include "Service/Download/ClipDispatch.h"
+#include "Service/Download/ClipDownloadRequest.h"
+#include "Service/Download/DownloadFolderLock.h"
+#include "Service/Download/ForcedRequests.h"
+#include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Download/ShotDownloadRequest.h"
 #include "Service/Download/ShotListSync.h"
-#include "Service/Download/ShotProgress.h"
-#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 #include "appfw/IErrorInfo.h"
 #include "comptr.h"
-
-namespace Trellick::SDK {
-struct IShotEntryElement;
-struct IClipEntryElement;
-} // namespace Trellick::SDK
 
 namespace Trellick::Model::Service {
 
@@ -47,8 +34,6 @@ class ProxyDownloadManager : public NetworkServiceBase,
                              public IZephrantWebServiceSetter
 {
 public:
-    using ClipProgressMap = ShotProgress::ClipMap;
-
     ProxyDownloadManager();
     ~ProxyDownloadManager() override;
 
@@ -123,17 +108,6 @@ protected:
     void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
     void NotifyDownloadError(int hr);
 
-    // Dispatch, on the service thread.
-    HRESULT RequestShotDownload(long long shotId, bool resume, bool priority);
-    HRESULT StartDownloadClip(ProxyClipDownloader* pDownloader, long long shotId, long long clipId, bool resume);
-    void NotifyDownloadProgress(const std::list<ProxyClipDownloader*>& downloaders);
-    // Acts on the result of a clip download that has finished, in a cycle or
-    // when the service thread stops.
-    void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
-    // Asks for the shot's clips that are not on disk again once the failed
-    // clip's pause is over.
-    void RetryLater(long long shotId, long long clipId);
-
     // Completion, on the service thread.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
     // Sends the Downloaded events that an earlier run completed shots for but
@@ -145,49 +119,20 @@ protected:
     // dispatch waits with it.
     void SetDownloadedEventDelay(std::chrono::milliseconds delay) { m_downloadedEventDelay = delay; }
 
-    // The progress map; service thread only.
-    std::map<long long, std::tuple<int, ClipProgressMap>>& ProgressMap() { return m_progress; }
-    IProxyDownloadEventListener* Listener() const { return m_pListener; }
-    const ProxyDownloadSettings& Settings() const { return m_settings; }
-
     RequestQueue<ShotDownloadRequest> m_waitingRegistrationRequests;
     RequestQueue<ShotDownloadRequest> m_shotRequests;
     RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
     RequestQueue<ClipDownloadRequest> m_clipRequests;
 
     ShotListSync& Sync() { return m_sync; }
+    ClipDispatch& Dispatch() { return m_dispatch; }
 
 private:
     friend class ShotListSync;
-
-    // The clip downloaders of one run of the service thread.
-    struct ClipDownloaderPool
-    {
-        std::vector<std::unique_ptr<ProxyClipDownloader>> owned;
-        std::deque<ProxyClipDownloader*> idle;
-        std::list<ProxyClipDownloader*> busy;
-        // The request that each busy downloader was started with.
-        std::map<ProxyClipDownloader*, ClipDownloadRequest> running;
-    };
-
-    // The steps of one dispatch cycle.
-    void CheckWaitingForClips();
-    // While the download folder takes no files (gone, read-only), no clip is
-    // started; once a check interval the folder is looked at again, and when
-    // it takes files the shots whose clips failed on it are requested again.
-    void CheckFolderPause();
-    void ExpandShotRequests(const ClipDownloaderPool& pool);
-    void StartClipRequests(ClipDownloaderPool& pool);
-    void CollectFinishedClips(ClipDownloaderPool& pool);
-    void WaitForNextCycle(const ClipDownloaderPool& pool);
+    friend class ClipDispatch;
 
     // A forced request's reset of the shot's clips; failures are passed over.
     void ResetClipRows(long long shotId);
-
-    // The shots whose forced (not resuming) request waits to be expanded: a
-    // clip of theirs that finishes meanwhile does not complete them.
-    void SetForcedRequestPending(long long shotId, bool pending);
-    bool IsForcedRequestPending(long long shotId);
 
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
@@ -195,12 +140,6 @@ private:
     // Claims the download directory for this service (DownloadFolderLock); a
     // refusal logged.
     HRESULT LockDownloadDirectory();
-
-    // A clip of shotId failed because the download folder takes no files
-    // (result says why): the starting of clips pauses until it does. True
-    // for the failure that began the pause, which alone is reported.
-    bool PauseForFolder(long long shotId, HRESULT result);
-    bool IsPausedForFolder() const { return m_folderProblem != S_OK; }
 
     // Reads a shot's Shot and Clip rows: S_OK when every clip is downloaded
     // and the shot, published and not suspended, is not yet marked
@@ -221,27 +160,16 @@ private:
     IProxyDownloadEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
-    // The shot monitor thread's work; after the settings and holders it reads.
+    // The collaborators read the settings and holders above.
     ShotListSync m_sync{*this};
-    std::map<long long, std::tuple<int, ClipProgressMap>> m_progress;
+    ClipDispatch m_dispatch{*this};
+    ForcedRequests m_forcedRequests;
     // Held by a request while it writes its shot's rows, and by the
     // completion from its last look at the rows to its write: a request made
     // while its shot is being completed is either seen by the completion or
-    // made after it. Taken after the service mutex, before m_forcedMutex; no
-    // listener is called while it is held.
+    // made after it. Taken after the service mutex; no listener is called
+    // while it is held.
     std::mutex m_shotRowsMutex;
-    std::mutex m_forcedMutex; // guards m_forcedShots only
-    std::set<long long> m_forcedShots;
-    // Time of the last look at the waiting-for-clips queue; service thread only.
-    std::chrono::steady_clock::time_point m_lastClipsCheck;
-    // Clips that failed on their own wait here before their shot is asked
-    // for again; cleared at each run's start.
-    ClipRetryPauses m_clipRetries;
-    // Why the download folder takes no files (S_OK while it does), the shots
-    // whose clips failed on it, and the time of the last look; service thread only.
-    HRESULT m_folderProblem = S_OK;
-    std::set<long long> m_folderPausedShots;
-    std::chrono::steady_clock::time_point m_lastFolderCheck;
     std::chrono::milliseconds m_downloadedEventDelay{1000};
 };
 

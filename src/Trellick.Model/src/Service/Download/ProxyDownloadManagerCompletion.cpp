@@ -267,7 +267,7 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
-    m_progress.erase(shotId);
+    m_dispatch.Progress().erase(shotId);
 
     std::this_thread::sleep_for(m_downloadedEventDelay);
     NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, resume);
