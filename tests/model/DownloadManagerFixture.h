@@ -207,9 +207,6 @@ class TestableDownloadManager : public ProxyDownloadManager
 public:
     using ProxyDownloadManager::AddShotDownloadRequest;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
-    using ProxyDownloadManager::SetDownloadedEventDelay;
-    using ProxyDownloadManager::UpdateImcompleteShotStatus;
-    using ProxyDownloadManager::UpdateShotData;
     using ProxyDownloadManager::m_clipRequests;
     using ProxyDownloadManager::m_shotRequests;
     using ProxyDownloadManager::m_waitingClipsRequests;
@@ -225,6 +222,14 @@ public:
         Dispatch().HandleClipResult(downloader, request, atStop);
     }
     ClipDispatch::ProgressMap& ProgressMap() { return Dispatch().Progress(); }
+
+    // The completion's steps.
+    HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume)
+    {
+        return Completion().UpdateShotData(shotId, std::move(uploadDate), resume);
+    }
+    HRESULT UpdateImcompleteShotStatus() { return Completion().UpdateImcompleteShotStatus(); }
+    void SetDownloadedEventDelay(std::chrono::milliseconds delay) { Completion().SetDownloadedEventDelay(delay); }
 
     // The shot list walk's steps.
     HRESULT UpdateShotList() { return Sync().UpdateShotList(); }

@@ -207,7 +207,8 @@ void ClipDispatch::ExpandShotRequests()
             LOG_WARN(m_log, "Failed to request shot download.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      request.key);
         }
-        else if (hr == S_FALSE && FAILED(m_manager.UpdateShotData(request.key, std::string(), request.resume)))
+        else if (hr == S_FALSE &&
+                 FAILED(m_manager.m_completion.UpdateShotData(request.key, std::string(), request.resume)))
         {
             LOG_ERROR(m_log, "Failed to update shot database. : ShotID=%lld", request.key);
         }
@@ -293,7 +294,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
         m_clipRetries.Succeeded(clipId);
         // A forced request of the shot will download this clip again.
         if (!atStop && !m_manager.m_forcedRequests.IsPending(shotId) &&
-            FAILED(m_manager.UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
+            FAILED(m_manager.m_completion.UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d), Clip=%lld(%d)", shotId,
                       state.shotNumber, state.clipId, state.clipNumber);
         return;
@@ -423,7 +424,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
         // Every clip is on disk, but the program ended between the last one
         // and the shot's completion: complete it now, or it would never
         // reach the download list.
-        if (FAILED(m_manager.UpdateShotData(shotId, std::string(), resume)))
+        if (FAILED(m_manager.m_completion.UpdateShotData(shotId, std::string(), resume)))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d)", shotId, shotNumber);
         return S_FALSE;
     }
@@ -527,7 +528,7 @@ HRESULT ClipDispatch::StartDownloadClip(ProxyClipDownloader* pDownloader, long l
     if (FAILED(hr))
         LOG_ERROR(m_log, "[0x%08X] Failed to get clip database. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
     else
-        uploadDate = m_manager.FindUploadDate(shot, clips);
+        uploadDate = m_manager.m_completion.FindUploadDate(shot, clips);
 
     pDownloader->Stop(-1);
     pDownloader->SetRequest(clipId, uploadDate, resume);

@@ -430,14 +430,14 @@ HRESULT ProxyDownloadManager::OnRun()
 {
     m_dispatch.BeginRun();
     std::thread monitor(&ShotListSync::Run, &m_sync);
-    SendNotedDownloadedEvents();
+    m_completion.SendNotedDownloadedEvents();
     while (!IsStopRequested())
         m_dispatch.RunCycle();
     m_dispatch.StopClips();
     monitor.join();
     m_dispatch.EndRun();
 
-    UpdateImcompleteShotStatus();
+    m_completion.UpdateImcompleteShotStatus();
 
     ShotDownloadRequest shotRequest;
     while (m_waitingRegistrationRequests.GetRequest(shotRequest))

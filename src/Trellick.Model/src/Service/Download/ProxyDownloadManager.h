@@ -13,6 +13,7 @@
 #include "Service/Download/DownloadFolderLock.h"
 #include "Service/Download/ForcedRequests.h"
 #include "Service/Download/ProxyClipDownloader.h"
+#include "Service/Download/ShotCompletion.h"
 #include "Service/Download/ShotDownloadRequest.h"
 #include "Service/Download/ShotListSync.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -108,17 +109,6 @@ protected:
     void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
     void NotifyDownloadError(int hr);
 
-    // Completion, on the service thread.
-    HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
-    // Sends the Downloaded events that an earlier run completed shots for but
-    // ended before sending.
-    void SendNotedDownloadedEvents();
-    HRESULT UpdateImcompleteShotStatus();
-
-    // The pause between a shot's completion and its Downloaded event; the
-    // dispatch waits with it.
-    void SetDownloadedEventDelay(std::chrono::milliseconds delay) { m_downloadedEventDelay = delay; }
-
     RequestQueue<ShotDownloadRequest> m_waitingRegistrationRequests;
     RequestQueue<ShotDownloadRequest> m_shotRequests;
     RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
@@ -126,10 +116,12 @@ protected:
 
     ShotListSync& Sync() { return m_sync; }
     ClipDispatch& Dispatch() { return m_dispatch; }
+    ShotCompletion& Completion() { return m_completion; }
 
 private:
     friend class ShotListSync;
     friend class ClipDispatch;
+    friend class ShotCompletion;
 
     // A forced request's reset of the shot's clips; failures are passed over.
     void ResetClipRows(long long shotId);
@@ -141,19 +133,6 @@ private:
     // refusal logged.
     HRESULT LockDownloadDirectory();
 
-    // Reads a shot's Shot and Clip rows: S_OK when every clip is downloaded
-    // and the shot, published and not suspended, is not yet marked
-    // downloaded; S_FALSE when it is not to be completed; a failure (logged).
-    HRESULT ReadCompleteShot(long long shotId, ComPtr<Trellick::Model::Repository::IProxyShotData>& shot,
-                             ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
-    // Creates or rewrites the shot's DownloadShot row from its Shot row, as
-    // a shot not yet combined nor transcoded; a failure is logged.
-    HRESULT WriteDownloadShotRow(Trellick::Model::Repository::IProxyShotData* pShot, const std::string& uploadDate);
-    // The upload date of a shot for its DownloadShot row: the clip file's date
-    // for a one-clip shot, the shot entry's for more; "" when unknown.
-    std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot,
-                               Trellick::Model::Repository::IRepositoryDataList* pClips);
-
     ProxyDownloadSettings m_settings;
     // Held from a successful start to the stop.
     DownloadFolderLock m_folderLock;
@@ -163,6 +142,7 @@ private:
     // The collaborators read the settings and holders above.
     ShotListSync m_sync{*this};
     ClipDispatch m_dispatch{*this};
+    ShotCompletion m_completion{*this};
     ForcedRequests m_forcedRequests;
     // Held by a request while it writes its shot's rows, and by the
     // completion from its last look at the rows to its write: a request made
@@ -170,7 +150,6 @@ private:
     // made after it. Taken after the service mutex; no listener is called
     // while it is held.
     std::mutex m_shotRowsMutex;
-    std::chrono::milliseconds m_downloadedEventDelay{1000};
 };
 
 } // namespace Trellick::Model::Service
