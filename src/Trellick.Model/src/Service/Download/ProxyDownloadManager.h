@@ -24,11 +24,11 @@
 
 namespace Trellick::Model::Service {
 
-// The download service: keeps the local shot list in step with the cloud
-// service (shot monitor thread), turns shot requests into clip downloads run
-// by a pool of ProxyClipDownloader tasks (service thread), completes shots
-// whose clips are all on disk and reports every change to one listener.
-// Listener calls are never made while a lock of the manager is held.
+// The download service: takes the requests and owns the queues between its
+// collaborators, which keep the local shot list in step with the cloud
+// service (ShotListSync, shot monitor thread), run the clip downloads
+// (ClipDispatch, service thread) and complete whole shots (ShotCompletion).
+// Every change goes to one listener, never under a lock of the manager.
 class ProxyDownloadManager : public NetworkServiceBase,
                              public IProxyDownloadManager,
                              public Trellick::Model::Repository::IRepositorySetter,
@@ -52,9 +52,8 @@ public:
     HRESULT DownloadShot(int shotNumber, bool resume, bool priority) override;
     HRESULT SuspendShotDownload(int shotNumber) override;
     HRESULT GetIsShotDLWait(int shotNumber, bool& waiting) override;
-    // IRepositorySetter
+    // IRepositorySetter, IZephrantWebServiceSetter
     HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
-    // IZephrantWebServiceSetter
     HRESULT SetZephrantWebService(Trellick::SDK::IWebService* pWebService) override;
 
     // For the clip downloaders while they run: a copy of the settings taken
@@ -129,8 +128,7 @@ private:
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
-    // Claims the download directory for this service (DownloadFolderLock); a
-    // refusal logged.
+    // Claims the download directory (DownloadFolderLock); a refusal logged.
     HRESULT LockDownloadDirectory();
 
     ProxyDownloadSettings m_settings;
@@ -144,11 +142,9 @@ private:
     ClipDispatch m_dispatch{*this};
     ShotCompletion m_completion{*this};
     ForcedRequests m_forcedRequests;
-    // Held by a request while it writes its shot's rows, and by the
-    // completion from its last look at the rows to its write: a request made
-    // while its shot is being completed is either seen by the completion or
-    // made after it. Taken after the service mutex; no listener is called
-    // while it is held.
+    // Held by a request while it writes its shot's rows and by the completion
+    // from its last look at them to its write: a request is either seen by the
+    // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
 };
 
