@@ -206,25 +206,45 @@ class TestableDownloadManager : public ProxyDownloadManager
 {
 public:
     using ProxyDownloadManager::AddShotDownloadRequest;
-    using ProxyDownloadManager::HandleClipResult;
-    using ProxyDownloadManager::NotifyDownloadProgress;
-    using ProxyDownloadManager::ProcessAutoDownload;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
-    using ProxyDownloadManager::ProcessWaitingShotDownload;
-    using ProxyDownloadManager::ProgressMap;
-    using ProxyDownloadManager::RegisterShotEntry;
-    using ProxyDownloadManager::RegistRequestShots;
-    using ProxyDownloadManager::RequestShotDownload;
-    using ProxyDownloadManager::SetDownloadedEventDelay;
-    using ProxyDownloadManager::SetRegistrationWaitLimit;
-    using ProxyDownloadManager::StartDownloadClip;
-    using ProxyDownloadManager::UpdateImcompleteShotStatus;
-    using ProxyDownloadManager::UpdateShotData;
-    using ProxyDownloadManager::UpdateShotList;
     using ProxyDownloadManager::m_clipRequests;
     using ProxyDownloadManager::m_shotRequests;
     using ProxyDownloadManager::m_waitingClipsRequests;
     using ProxyDownloadManager::m_waitingRegistrationRequests;
+
+    // The dispatch's steps.
+    HRESULT RequestShotDownload(long long shotId, bool resume, bool priority)
+    {
+        return Dispatch().RequestShotDownload(shotId, resume, priority);
+    }
+    void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop)
+    {
+        Dispatch().HandleClipResult(downloader, request, atStop);
+    }
+    ClipDispatch::ProgressMap& ProgressMap() { return Dispatch().Progress(); }
+
+    // The completion's steps.
+    HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume)
+    {
+        return Completion().UpdateShotData(shotId, std::move(uploadDate), resume);
+    }
+    HRESULT UpdateImcompleteShotStatus() { return Completion().UpdateImcompleteShotStatus(); }
+    void SetDownloadedEventDelay(std::chrono::milliseconds delay) { Completion().SetDownloadedEventDelay(delay); }
+
+    // The shot list walk's steps.
+    HRESULT UpdateShotList() { return Sync().UpdateShotList(); }
+    HRESULT ProcessWaitingShotDownload() { return Sync().ProcessWaitingShotDownload(); }
+    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
+    {
+        return Sync().RegistRequestShots(requests);
+    }
+    HRESULT ProcessAutoDownload() { return Sync().ProcessAutoDownload(); }
+    HRESULT RegisterShotEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& name, bool force,
+                              IProxyShotData** ppShot)
+    {
+        return Sync().Registrar().RegisterShotEntry(pEntry, name, force, ppShot);
+    }
+    void SetRegistrationWaitLimit(std::chrono::milliseconds limit) { Sync().SetRegistrationWaitLimit(limit); }
 
     // Scripted downloaders from now on; none set: the real clip downloader.
     void SetScript(ClipScript script) { m_script = std::move(script); }

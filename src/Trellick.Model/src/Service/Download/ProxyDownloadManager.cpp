@@ -5,8 +5,8 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <thread>
 
-#include "Service/Util/SaveDirectoryCheck.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -208,6 +208,18 @@ void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumb
               progress.bytesPerSecond, progress.remainSeconds);
 }
 
+void ProxyDownloadManager::NotifyDownloadError(int hr)
+{
+    if (hr == MODEL_E_STORAGE_LESS)
+        LOG_WARN(m_log, "Insufficient drive space.");
+    else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
+        LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
+    else if (hr == MODEL_E_INVALID_DIRECTORY)
+        LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
+    if (m_pListener != nullptr)
+        m_pListener->OnDownloadError(hr);
+}
+
 HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
 {
     {
@@ -260,14 +272,14 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
         // which decides on them under the same lock.
         std::lock_guard<std::mutex> lock(m_shotRowsMutex);
         if (!resume)
-            SetForcedRequestPending(shotId, true);
+            m_forcedRequests.SetPending(shotId, true);
         pShot->SetStatus(ShotStatus::Requested);
         pShot->SetSuspendFlag(false);
         const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status,
                                                     ProxyShotDataProperty::SuspendFlag};
         hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
         if (FAILED(hr) && !resume)
-            SetForcedRequestPending(shotId, false);
+            m_forcedRequests.SetPending(shotId, false);
         if (SUCCEEDED(hr) && !resume)
             ResetClipRows(shotId);
     }
@@ -280,7 +292,7 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
 
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
     // A new request tries the shot's failed clips at once.
-    m_clipRetries.ClearShot(shotId);
+    m_dispatch.RetryPauses().ClearShot(shotId);
     m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
 }
@@ -319,21 +331,6 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(long long shotId, bool resu
         return MODEL_E_NOT_FOUND;
     }
     return AddShotDownloadRequest(shot, resume, priority);
-}
-
-void ProxyDownloadManager::SetForcedRequestPending(long long shotId, bool pending)
-{
-    std::lock_guard<std::mutex> lock(m_forcedMutex);
-    if (pending)
-        m_forcedShots.insert(shotId);
-    else
-        m_forcedShots.erase(shotId);
-}
-
-bool ProxyDownloadManager::IsForcedRequestPending(long long shotId)
-{
-    std::lock_guard<std::mutex> lock(m_forcedMutex);
-    return m_forcedShots.count(shotId) != 0;
 }
 
 HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
@@ -416,16 +413,46 @@ HRESULT ProxyDownloadManager::OnStart()
         return hr;
     }
 
-    {
-        // Forced requests of an earlier run are gone with its queues.
-        std::lock_guard<std::mutex> lock(m_forcedMutex);
-        m_forcedShots.clear();
-    }
-    m_folderProblem = S_OK;
-    m_folderPausedShots.clear();
+    m_forcedRequests.Clear();
+    m_dispatch.ResetFolderPause();
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
         LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
+    return S_OK;
+}
+
+ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name)
+{
+    return new ProxyClipDownloader(*this, name);
+}
+
+HRESULT ProxyDownloadManager::OnRun()
+{
+    m_dispatch.BeginRun();
+    std::thread monitor(&ShotListSync::Run, &m_sync);
+    m_completion.SendNotedDownloadedEvents();
+    while (!IsStopRequested())
+        m_dispatch.RunCycle();
+    m_dispatch.StopClips();
+    monitor.join();
+    m_dispatch.EndRun();
+
+    m_completion.UpdateImcompleteShotStatus();
+
+    ShotDownloadRequest shotRequest;
+    while (m_waitingRegistrationRequests.GetRequest(shotRequest))
+    {
+    }
+    while (m_shotRequests.GetRequest(shotRequest))
+    {
+    }
+    ClipDownloadRequest clipRequest;
+    while (m_clipRequests.GetRequest(clipRequest))
+    {
+    }
+    while (m_waitingClipsRequests.GetRequest(shotRequest))
+    {
+    }
     return S_OK;
 }
 
@@ -542,35 +569,6 @@ HRESULT ProxyDownloadManager::OnStop()
         LOG_WARN(m_log, "Failed to remove temporary directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
                  m_settings.temporaryDirectory.c_str());
     return S_OK;
-}
-
-bool ProxyDownloadManager::PauseForFolder(long long shotId, HRESULT result)
-{
-    m_folderPausedShots.insert(shotId);
-    if (IsPausedForFolder())
-        return false;
-    LOG_WARN(m_log, "Clip downloads pause until the download directory takes files.(0x%08X) : Directory=%s",
-             static_cast<unsigned>(result), m_settings.downloadDirectory.c_str());
-    m_folderProblem = result;
-    m_lastFolderCheck = std::chrono::steady_clock::now();
-    return true;
-}
-
-void ProxyDownloadManager::CheckFolderPause()
-{
-    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
-    if (!IsPausedForFolder() || std::chrono::steady_clock::now() - m_lastFolderCheck <= interval)
-        return;
-    m_lastFolderCheck = std::chrono::steady_clock::now();
-    const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, m_settings.downloadDirectory);
-    if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
-        return;
-    LOG_INFO(m_log, "Clip downloads go on: the download directory takes files. : Directory=%s",
-             m_settings.downloadDirectory.c_str());
-    m_folderProblem = S_OK;
-    for (const long long shotId : m_folderPausedShots)
-        m_shotRequests.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
-    m_folderPausedShots.clear();
 }
 
 std::string ProxyDownloadManager::GetMetadata(long long shotId, ProxyMetadataProperty property)

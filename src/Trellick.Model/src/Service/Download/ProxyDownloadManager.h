@@ -1,53 +1,40 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <functional>
-#include <list>
-#include <map>
-#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
-#include <tuple>
-#include <vector>
 
-#include "Service/Download/ClipDownloadRequest.h"
-#include "Service/Download/ClipRetryPauses.h"
-#include "Service/Download/DownloadFolderLock.h"
 #include "Service/Base/NetworkServiceBase.h"
-#include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/RequestQueue.h"
-#include "Service/Download/ShotDownloadRequest.h"
-#include "Service/Download/ShotProgress.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
+#include "Service/Download/ClipDispatch.h"
+#include "Service/Download/ClipDownloadRequest.h"
+#include "Service/Download/DownloadFolderLock.h"
+#include "Service/Download/ForcedRequests.h"
+#include "Service/Download/ProxyClipDownloader.h"
+#include "Service/Download/ShotCompletion.h"
+#include "Service/Download/ShotDownloadRequest.h"
+#include "Service/Download/ShotListSync.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 #include "appfw/IErrorInfo.h"
 #include "comptr.h"
 
-namespace Trellick::SDK {
-struct IShotEntryElement;
-struct IClipEntryElement;
-} // namespace Trellick::SDK
-
 namespace Trellick::Model::Service {
 
-// The download service: keeps the local shot list in step with the cloud
-// service (shot monitor thread), turns shot requests into clip downloads run
-// by a pool of ProxyClipDownloader tasks (service thread), completes shots
-// whose clips are all on disk and reports every change to one listener.
-// Listener calls are never made while a lock of the manager is held.
+// The download service: takes the requests and owns the queues between its
+// collaborators, which keep the local shot list in step with the cloud
+// service (ShotListSync, shot monitor thread), run the clip downloads
+// (ClipDispatch, service thread) and complete whole shots (ShotCompletion).
+// Every change goes to one listener, never under a lock of the manager.
 class ProxyDownloadManager : public NetworkServiceBase,
                              public IProxyDownloadManager,
                              public Trellick::Model::Repository::IRepositorySetter,
                              public IZephrantWebServiceSetter
 {
 public:
-    using ClipProgressMap = ShotProgress::ClipMap;
-
     ProxyDownloadManager();
     ~ProxyDownloadManager() override;
 
@@ -65,9 +52,8 @@ public:
     HRESULT DownloadShot(int shotNumber, bool resume, bool priority) override;
     HRESULT SuspendShotDownload(int shotNumber) override;
     HRESULT GetIsShotDLWait(int shotNumber, bool& waiting) override;
-    // IRepositorySetter
+    // IRepositorySetter, IZephrantWebServiceSetter
     HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
-    // IZephrantWebServiceSetter
     HRESULT SetZephrantWebService(Trellick::SDK::IWebService* pWebService) override;
 
     // For the clip downloaders while they run: a copy of the settings taken
@@ -122,136 +108,28 @@ protected:
     void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
     void NotifyDownloadError(int hr);
 
-    // Dispatch, on the service thread.
-    HRESULT RequestShotDownload(long long shotId, bool resume, bool priority);
-    HRESULT StartDownloadClip(ProxyClipDownloader* pDownloader, long long shotId, long long clipId, bool resume);
-    void NotifyDownloadProgress(const std::list<ProxyClipDownloader*>& downloaders);
-    // Acts on the result of a clip download that has finished, in a cycle or
-    // when the service thread stops.
-    void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
-    // Asks for the shot's clips that are not on disk again once the failed
-    // clip's pause is over.
-    void RetryLater(long long shotId, long long clipId);
-
-    // Completion, on the service thread.
-    HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
-    // Sends the Downloaded events that an earlier run completed shots for but
-    // ended before sending.
-    void SendNotedDownloadedEvents();
-    HRESULT UpdateImcompleteShotStatus();
-
-    // Shot list synchronisation, on the shot monitor thread.
-    void ShotMonitorThreadProc();
-    HRESULT UpdateShotList();
-    HRESULT RegisterShotEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& name, bool force,
-                              Trellick::Model::Repository::IProxyShotData** ppShot);
-    HRESULT RegisterMetadata(Trellick::SDK::IShotEntryElement* pEntry, long long shotId, bool force,
-                             Trellick::Model::Repository::IProxyMetadata** ppMetadata);
-    HRESULT RegisterClipEntry(Trellick::SDK::IClipEntryElement* pEntry, long long shotId, int index, bool force,
-                              Trellick::Model::Repository::IProxyClipData** ppClip);
-    HRESULT UpdateShotPublishedState(Trellick::Model::Repository::IProxyShotData* pShot);
-    HRESULT ProcessWaitingShotDownload();
-    HRESULT RegistRequestShots(std::vector<ShotDownloadRequest>& requests);
-    HRESULT ProcessAutoDownload();
-
-    // How long a request for a shot that the service does not list waits for
-    // it before it is given up (it is looked for in at least three walks).
-    void SetRegistrationWaitLimit(std::chrono::milliseconds limit) { m_registrationWaitLimit = limit; }
-    // The pause between a shot's completion and its Downloaded event; the
-    // dispatch waits with it.
-    void SetDownloadedEventDelay(std::chrono::milliseconds delay) { m_downloadedEventDelay = delay; }
-
-    // The progress map; service thread only.
-    std::map<long long, std::tuple<int, ClipProgressMap>>& ProgressMap() { return m_progress; }
-    IProxyDownloadEventListener* Listener() const { return m_pListener; }
-    const ProxyDownloadSettings& Settings() const { return m_settings; }
-
     RequestQueue<ShotDownloadRequest> m_waitingRegistrationRequests;
     RequestQueue<ShotDownloadRequest> m_shotRequests;
     RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
     RequestQueue<ClipDownloadRequest> m_clipRequests;
 
-private:
-    // The clip downloaders of one run of the service thread.
-    struct ClipDownloaderPool
-    {
-        std::vector<std::unique_ptr<ProxyClipDownloader>> owned;
-        std::deque<ProxyClipDownloader*> idle;
-        std::list<ProxyClipDownloader*> busy;
-        // The request that each busy downloader was started with.
-        std::map<ProxyClipDownloader*, ClipDownloadRequest> running;
-    };
+    ShotListSync& Sync() { return m_sync; }
+    ClipDispatch& Dispatch() { return m_dispatch; }
+    ShotCompletion& Completion() { return m_completion; }
 
-    // The steps of one dispatch cycle.
-    void CheckWaitingForClips();
-    // While the download folder takes no files (gone, read-only), no clip is
-    // started; once a check interval the folder is looked at again, and when
-    // it takes files the shots whose clips failed on it are requested again.
-    void CheckFolderPause();
-    void ExpandShotRequests(const ClipDownloaderPool& pool);
-    void StartClipRequests(ClipDownloaderPool& pool);
-    void CollectFinishedClips(ClipDownloaderPool& pool);
-    void WaitForNextCycle(const ClipDownloaderPool& pool);
+private:
+    friend class ShotListSync;
+    friend class ClipDispatch;
+    friend class ShotCompletion;
 
     // A forced request's reset of the shot's clips; failures are passed over.
     void ResetClipRows(long long shotId);
 
-    // The shots whose forced (not resuming) request waits to be expanded: a
-    // clip of theirs that finishes meanwhile does not complete them.
-    void SetForcedRequestPending(long long shotId, bool pending);
-    bool IsForcedRequestPending(long long shotId);
-
-    // Reads the whole shot list page by page, entry by entry, handing each
-    // entry to onEntry: S_OK reads on, another answer ends the walk with it.
-    // S_FALSE once the stop flag is seen (no page is begun after it, and a
-    // wait for a page that another reader fetches ends); a failed read's code (logged).
-    HRESULT WalkShotList(const std::function<HRESULT(Trellick::SDK::IShotEntryElement*)>& onEntry);
-    // How the registration of one shot entry ended.
-    enum class EntryOutcome
-    {
-        Registered,     // rows written as far as they could be
-        ShotFailed,     // no Shot row: the entry was passed over
-        ClipListFailed, // the clip list could not be read (its code in hr)
-        ClipFailed,     // a Clip row could not be written (stopAtClipFailure)
-        Stopped,        // the stop flag was seen
-    };
-    // Registers a shot entry with its metadata, its clips and its published
-    // state; number is its shot number as text. hr receives the clip list's
-    // failure code.
-    EntryOutcome RegisterEntry(Trellick::SDK::IShotEntryElement* pEntry, const std::string& number,
-                               bool stopAtClipFailure, HRESULT& hr);
-
-    // Counts a walk of the shot list that did not find the waiting shots and
-    // gives up those that have waited too long.
-    void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
-    // Takes the request for shotNumber out of the waiting-registration queue.
-    void DropWaitingRequest(int shotNumber);
-
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
-    // Claims the download directory for this service (DownloadFolderLock); a
-    // refusal logged.
+    // Claims the download directory (DownloadFolderLock); a refusal logged.
     HRESULT LockDownloadDirectory();
-
-    // A clip of shotId failed because the download folder takes no files
-    // (result says why): the starting of clips pauses until it does. True
-    // for the failure that began the pause, which alone is reported.
-    bool PauseForFolder(long long shotId, HRESULT result);
-    bool IsPausedForFolder() const { return m_folderProblem != S_OK; }
-
-    // Reads a shot's Shot and Clip rows: S_OK when every clip is downloaded
-    // and the shot, published and not suspended, is not yet marked
-    // downloaded; S_FALSE when it is not to be completed; a failure (logged).
-    HRESULT ReadCompleteShot(long long shotId, ComPtr<Trellick::Model::Repository::IProxyShotData>& shot,
-                             ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
-    // Creates or rewrites the shot's DownloadShot row from its Shot row, as
-    // a shot not yet combined nor transcoded; a failure is logged.
-    HRESULT WriteDownloadShotRow(Trellick::Model::Repository::IProxyShotData* pShot, const std::string& uploadDate);
-    // The upload date of a shot for its DownloadShot row: the clip file's date
-    // for a one-clip shot, the shot entry's for more; "" when unknown.
-    std::string FindUploadDate(Trellick::Model::Repository::IProxyShotData* pShot,
-                               Trellick::Model::Repository::IRepositoryDataList* pClips);
 
     ProxyDownloadSettings m_settings;
     // Held from a successful start to the stop.
@@ -259,36 +137,15 @@ private:
     IProxyDownloadEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
-    std::map<long long, std::tuple<int, ClipProgressMap>> m_progress;
-    // Held by a request while it writes its shot's rows, and by the
-    // completion from its last look at the rows to its write: a request made
-    // while its shot is being completed is either seen by the completion or
-    // made after it. Taken after the service mutex, before m_forcedMutex; no
-    // listener is called while it is held.
+    // The collaborators read the settings and holders above.
+    ShotListSync m_sync{*this};
+    ClipDispatch m_dispatch{*this};
+    ShotCompletion m_completion{*this};
+    ForcedRequests m_forcedRequests;
+    // Held by a request while it writes its shot's rows and by the completion
+    // from its last look at them to its write: a request is either seen by the
+    // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
-    std::mutex m_forcedMutex; // guards m_forcedShots only
-    std::set<long long> m_forcedShots;
-    // Time of the last look at the waiting-for-clips queue; service thread only.
-    std::chrono::steady_clock::time_point m_lastClipsCheck;
-    // Clips that failed on their own wait here before their shot is asked
-    // for again; cleared at each run's start.
-    ClipRetryPauses m_clipRetries;
-    // Why the download folder takes no files (S_OK while it does), the shots
-    // whose clips failed on it, and the time of the last look; service thread only.
-    HRESULT m_folderProblem = S_OK;
-    std::set<long long> m_folderPausedShots;
-    std::chrono::steady_clock::time_point m_lastFolderCheck;
-
-    // Waiting shots not found by walks of the shot list: the first miss and the
-    // number of misses; shot monitor thread only.
-    struct RegistrationMisses
-    {
-        std::chrono::steady_clock::time_point first;
-        int count = 0;
-    };
-    std::map<int, RegistrationMisses> m_registrationMisses;
-    std::chrono::milliseconds m_registrationWaitLimit{60000};
-    std::chrono::milliseconds m_downloadedEventDelay{1000};
 };
 
 } // namespace Trellick::Model::Service

@@ -1,19 +1,16 @@
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ClipDispatch.h"
 
 #include <algorithm>
 #include <chrono>
 #include <set>
-#include <thread>
 #include <vector>
 
-#include "Service/Download/ShotProgress.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Util/Path.h"
+#include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"
 
-// The service thread: the pool of clip downloaders, the expansion of shot
-// requests into clip requests, the progress of the shots being downloaded and
-// the results of finished clip downloads.
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
@@ -44,89 +41,73 @@ ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
 
 } // namespace
 
-ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name)
+ClipDispatch::ClipDispatch(ProxyDownloadManager& manager)
+    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository), m_log(manager.m_log)
 {
-    return new ProxyClipDownloader(*this, name);
 }
 
-HRESULT ProxyDownloadManager::OnRun()
+void ClipDispatch::BeginRun()
 {
     m_progress.clear();
     m_clipRetries.Clear();
     m_lastClipsCheck = std::chrono::steady_clock::now();
 
-    ClipDownloaderPool pool;
     const int count = std::max(1, m_settings.parallelDownloads);
     for (int number = 1; number <= count; ++number)
     {
         char name[64];
         util::String::format(name, sizeof(name), "ProxyClipDownloader(%d)", number);
-        pool.owned.emplace_back(CreateClipDownloader(name));
-        pool.owned.back()->SetLogManager(LogManager());
-        pool.idle.push_back(pool.owned.back().get());
+        m_pool.owned.emplace_back(m_manager.CreateClipDownloader(name));
+        m_pool.owned.back()->SetLogManager(m_manager.LogManager());
+        m_pool.idle.push_back(m_pool.owned.back().get());
     }
+}
 
-    std::thread monitor(&ProxyDownloadManager::ShotMonitorThreadProc, this);
-    SendNotedDownloadedEvents();
-    while (!IsStopRequested())
-    {
-        CheckWaitingForClips();
-        CheckFolderPause();
-        ExpandShotRequests(pool);
-        StartClipRequests(pool);
-        if (!pool.busy.empty())
-            NotifyDownloadProgress(pool.busy);
-        CollectFinishedClips(pool);
-        WaitForNextCycle(pool);
-    }
-    // The clips still downloading are all told to stop now, so that they end
-    // side by side, and while the monitor ends, rather than one after another
-    // as their downloaders are destroyed.
-    std::vector<ProxyClipDownloader*> finished;
-    for (ProxyClipDownloader* pDownloader : pool.busy)
+void ClipDispatch::RunCycle()
+{
+    CheckWaitingForClips();
+    CheckFolderPause();
+    ExpandShotRequests();
+    StartClipRequests();
+    if (!m_pool.busy.empty())
+        NotifyDownloadProgress(m_pool.busy);
+    CollectFinishedClips();
+    WaitForNextCycle();
+}
+
+void ClipDispatch::StopClips()
+{
+    m_finishedAtStop.clear();
+    for (ProxyClipDownloader* pDownloader : m_pool.busy)
     {
         if (pDownloader->IsFinished())
-            finished.push_back(pDownloader);
+            m_finishedAtStop.push_back(pDownloader);
         else
             pDownloader->RequestStop();
     }
-    monitor.join();
+}
 
-    for (ProxyClipDownloader* pDownloader : finished)
-        HandleClipResult(*pDownloader, pool.running[pDownloader], true);
+void ClipDispatch::EndRun()
+{
+    for (ProxyClipDownloader* pDownloader : m_finishedAtStop)
+        HandleClipResult(*pDownloader, m_pool.running[pDownloader], true);
+    m_finishedAtStop.clear();
     // Their destructors wait for the downloads still running to end.
-    pool.busy.clear();
-    pool.idle.clear();
-    pool.owned.clear();
-
-    UpdateImcompleteShotStatus();
-
-    ShotDownloadRequest shotRequest;
-    while (m_waitingRegistrationRequests.GetRequest(shotRequest))
-    {
-    }
-    while (m_shotRequests.GetRequest(shotRequest))
-    {
-    }
-    ClipDownloadRequest clipRequest;
-    while (m_clipRequests.GetRequest(clipRequest))
-    {
-    }
-    while (m_waitingClipsRequests.GetRequest(shotRequest))
-    {
-    }
-    return S_OK;
+    m_pool.busy.clear();
+    m_pool.idle.clear();
+    m_pool.running.clear();
+    m_pool.owned.clear();
 }
 
 // A cycle every 100 ms while clips download or requests wait to be started;
 // with nothing to start, no cycle until a shot or clip request comes (its
 // queue wakes the loop) or the look at the shots waiting for clips, or at the
 // paused download folder, is due.
-void ProxyDownloadManager::WaitForNextCycle(const ClipDownloaderPool& pool)
+void ClipDispatch::WaitForNextCycle()
 {
-    if (!pool.busy.empty() || m_shotRequests.GetCount() > 0 || m_clipRequests.GetCount() > 0)
+    if (!m_pool.busy.empty() || m_manager.m_shotRequests.GetCount() > 0 || m_manager.m_clipRequests.GetCount() > 0)
     {
-        WaitForStop(std::chrono::milliseconds(kCycleMs));
+        m_manager.WaitForStop(std::chrono::milliseconds(kCycleMs));
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -137,26 +118,27 @@ void ProxyDownloadManager::WaitForNextCycle(const ClipDownloaderPool& pool)
                std::chrono::milliseconds(1);
     };
     std::chrono::milliseconds wait = kIdleWait;
-    if (m_waitingClipsRequests.GetCount() > 0)
+    if (m_manager.m_waitingClipsRequests.GetCount() > 0)
         wait = std::min(wait, until(m_lastClipsCheck));
-    if (IsPausedForFolder())
-        wait = std::min(wait, until(m_lastFolderCheck));
-    WaitForWork(std::max(wait, std::chrono::milliseconds(0)));
+    if (m_folderPause.IsPaused())
+        wait = std::min(wait, until(m_folderPause.LastCheck()));
+    m_manager.WaitForWork(std::max(wait, std::chrono::milliseconds(0)));
 }
 
-void ProxyDownloadManager::CheckWaitingForClips()
+void ClipDispatch::CheckWaitingForClips()
 {
     const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
-    if (std::chrono::steady_clock::now() - m_lastClipsCheck <= interval || m_waitingClipsRequests.GetCount() == 0)
+    if (std::chrono::steady_clock::now() - m_lastClipsCheck <= interval ||
+        m_manager.m_waitingClipsRequests.GetCount() == 0)
         return;
 
     IProxyRepository* pRepository = m_repository.Get();
     const auto now = std::chrono::steady_clock::now();
     std::vector<ShotDownloadRequest> kept;
     ShotDownloadRequest request;
-    while (m_waitingClipsRequests.GetRequest(request))
+    while (m_manager.m_waitingClipsRequests.GetRequest(request))
     {
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             break;
         if (m_clipRetries.DueAt(request.key) > now)
         {
@@ -173,28 +155,44 @@ void ProxyDownloadManager::CheckWaitingForClips()
         }
         // A shot without clips waits for them even when it is published.
         if (clips->GetCount() > request.clipCount || (shot->Published() && clips->GetCount() > 0))
-            m_shotRequests.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0}, false);
+            m_manager.m_shotRequests.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0},
+                                                false);
         else
             kept.push_back(request);
     }
     for (const ShotDownloadRequest& back : kept)
-        m_waitingClipsRequests.AddRequest(back, false);
+        m_manager.m_waitingClipsRequests.AddRequest(back, false);
     m_lastClipsCheck = std::chrono::steady_clock::now();
 }
 
-void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
+void ClipDispatch::CheckFolderPause()
+{
+    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    if (!m_folderPause.IsPaused() || std::chrono::steady_clock::now() - m_folderPause.LastCheck() <= interval)
+        return;
+    m_folderPause.Checked(std::chrono::steady_clock::now());
+    const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, m_settings.downloadDirectory);
+    if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
+        return;
+    LOG_INFO(m_log, "Clip downloads go on: the download directory takes files. : Directory=%s",
+             m_settings.downloadDirectory.c_str());
+    for (const long long shotId : m_folderPause.Resume())
+        m_manager.m_shotRequests.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
+}
+
+void ClipDispatch::ExpandShotRequests()
 {
     // A forced download resets the rows of all the shot's clips: it waits
     // while a downloader still works on one of them.
     std::set<long long> busyShots;
-    for (const auto& held : pool.running)
+    for (const auto& held : m_pool.running)
         busyShots.insert(held.second.shotId);
 
     std::vector<ShotDownloadRequest> deferred;
     ShotDownloadRequest request;
-    while (m_shotRequests.GetRequest(request))
+    while (m_manager.m_shotRequests.GetRequest(request))
     {
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             break;
         if (!request.resume && busyShots.count(request.key) != 0)
         {
@@ -203,13 +201,14 @@ void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
         }
         const HRESULT hr = RequestShotDownload(request.key, request.resume, request.priority);
         if (!request.resume)
-            SetForcedRequestPending(request.key, false);
+            m_manager.m_forcedRequests.SetPending(request.key, false);
         if (FAILED(hr))
         {
             LOG_WARN(m_log, "Failed to request shot download.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      request.key);
         }
-        else if (hr == S_FALSE && FAILED(UpdateShotData(request.key, std::string(), request.resume)))
+        else if (hr == S_FALSE &&
+                 FAILED(m_manager.m_completion.UpdateShotData(request.key, std::string(), request.resume)))
         {
             LOG_ERROR(m_log, "Failed to update shot database. : ShotID=%lld", request.key);
         }
@@ -217,21 +216,21 @@ void ProxyDownloadManager::ExpandShotRequests(const ClipDownloaderPool& pool)
     for (const ShotDownloadRequest& back : deferred)
     {
         // A request of the shot that came in meanwhile takes its place.
-        if (!m_shotRequests.AddRequest(back, false))
-            SetForcedRequestPending(back.key, false);
+        if (!m_manager.m_shotRequests.AddRequest(back, false))
+            m_manager.m_forcedRequests.SetPending(back.key, false);
     }
 }
 
-void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)
+void ClipDispatch::StartClipRequests()
 {
-    if (IsPausedForFolder())
+    if (m_folderPause.IsPaused())
         return;
     // A clip is never given to a second downloader while one still holds it.
     std::vector<ClipDownloadRequest> deferred;
     ClipDownloadRequest request;
-    while (!pool.idle.empty() && m_clipRequests.GetRequest(request))
+    while (!m_pool.idle.empty() && m_manager.m_clipRequests.GetRequest(request))
     {
-        const bool held = std::any_of(pool.running.begin(), pool.running.end(), [&](const auto& running) {
+        const bool held = std::any_of(m_pool.running.begin(), m_pool.running.end(), [&](const auto& running) {
             return running.second.clipId == request.clipId;
         });
         if (held)
@@ -239,7 +238,7 @@ void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)
             deferred.push_back(request);
             continue;
         }
-        ProxyClipDownloader* pDownloader = pool.idle.front();
+        ProxyClipDownloader* pDownloader = m_pool.idle.front();
         const HRESULT hr = StartDownloadClip(pDownloader, request.shotId, request.clipId, request.resume);
         if (hr == MODEL_E_SUSPENDED)
         {
@@ -253,18 +252,18 @@ void ProxyDownloadManager::StartClipRequests(ClipDownloaderPool& pool)
                       request.clipId);
             continue;
         }
-        pool.idle.pop_front();
-        pool.busy.push_back(pDownloader);
-        pool.running[pDownloader] = request;
+        m_pool.idle.pop_front();
+        m_pool.busy.push_back(pDownloader);
+        m_pool.running[pDownloader] = request;
     }
     // They keep their place at the head of the queue.
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it)
-        m_clipRequests.AddRequest(*it, true);
+        m_manager.m_clipRequests.AddRequest(*it, true);
 }
 
-void ProxyDownloadManager::CollectFinishedClips(ClipDownloaderPool& pool)
+void ClipDispatch::CollectFinishedClips()
 {
-    for (auto it = pool.busy.begin(); it != pool.busy.end();)
+    for (auto it = m_pool.busy.begin(); it != m_pool.busy.end();)
     {
         ProxyClipDownloader* pDownloader = *it;
         if (!pDownloader->IsFinished())
@@ -272,14 +271,14 @@ void ProxyDownloadManager::CollectFinishedClips(ClipDownloaderPool& pool)
             ++it;
             continue;
         }
-        HandleClipResult(*pDownloader, pool.running[pDownloader], false);
-        pool.running.erase(pDownloader);
-        it = pool.busy.erase(it);
-        pool.idle.push_back(pDownloader);
+        HandleClipResult(*pDownloader, m_pool.running[pDownloader], false);
+        m_pool.running.erase(pDownloader);
+        it = m_pool.busy.erase(it);
+        m_pool.idle.push_back(pDownloader);
     }
 }
 
-void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request,
+void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request,
                                             bool atStop)
 {
     const HRESULT result = downloader.GetResult();
@@ -294,7 +293,8 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
     {
         m_clipRetries.Succeeded(clipId);
         // A forced request of the shot will download this clip again.
-        if (!atStop && !IsForcedRequestPending(shotId) && FAILED(UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
+        if (!atStop && !m_manager.m_forcedRequests.IsPending(shotId) &&
+            FAILED(m_manager.m_completion.UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d), Clip=%lld(%d)", shotId,
                       state.shotNumber, state.clipId, state.clipNumber);
         return;
@@ -302,13 +302,17 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
     if (result == MODEL_E_NO_SAVE_DIRECTORY || result == MODEL_E_INVALID_DIRECTORY)
     {
         // One report for the folder, however many clips fail on it.
-        if (PauseForFolder(shotId, result))
-            NotifyDownloadError(result);
+        if (m_folderPause.Pause(shotId, result, std::chrono::steady_clock::now()))
+        {
+            LOG_WARN(m_log, "Clip downloads pause until the download directory takes files.(0x%08X) : Directory=%s",
+                     static_cast<unsigned>(result), m_settings.downloadDirectory.c_str());
+            m_manager.NotifyDownloadError(result);
+        }
         return;
     }
     if (result == MODEL_E_OUT_OF_MEMORY)
     {
-        NotifyDownloadError(result);
+        m_manager.NotifyDownloadError(result);
         return;
     }
     if (atStop && database)
@@ -317,8 +321,8 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
     {
         if (atStop && network)
             LOG_ERROR(m_log, "Err MAKE_AFW_NETWORK_E_HRESULT(0x%08X)", static_cast<unsigned>(result));
-        NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
-        NotifyDownloadError(result);
+        m_manager.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_manager.NotifyDownloadError(result);
         return;
     }
     if (!FAILED(result) || atStop)
@@ -328,12 +332,12 @@ void ProxyDownloadManager::HandleClipResult(ProxyClipDownloader& downloader, con
     // the database or the folder failed.
     ComPtr<IProxyShotData> shot;
     if (m_repository.Get()->GetShot(shotId, &shot) == S_OK && shot && shot->SuspendFlag())
-        NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_manager.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
     else
         RetryLater(shotId, clipId);
 }
 
-void ProxyDownloadManager::RetryLater(long long shotId, long long clipId)
+void ClipDispatch::RetryLater(long long shotId, long long clipId)
 {
     // A clip that failed on its own (its transfer gave up, its document did
     // not read) would leave its shot downloading for ever: the shot waits with
@@ -343,22 +347,10 @@ void ProxyDownloadManager::RetryLater(long long shotId, long long clipId)
     m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval);
     ComPtr<IRepositoryDataList> clips;
     const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
-    m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
+    m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
 }
 
-void ProxyDownloadManager::NotifyDownloadError(int hr)
-{
-    if (hr == MODEL_E_STORAGE_LESS)
-        LOG_WARN(m_log, "Insufficient drive space.");
-    else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
-        LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
-    else if (hr == MODEL_E_INVALID_DIRECTORY)
-        LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
-    if (m_pListener != nullptr)
-        m_pListener->OnDownloadError(hr);
-}
-
-HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume, bool priority)
+HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool priority)
 {
     LOG_INFO(m_log, "Shot download request. : ShotID=%lld, Resume=%s, Priority=%s", shotId, resume ? "true" : "false",
              priority ? "true" : "false");
@@ -375,7 +367,7 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
         LOG_ERROR(m_log, "Not found shot from database. : ShotID=%lld", shotId);
         return MODEL_E_NOT_FOUND;
     }
-    const int shotNumber = ShotNumberOf(shot);
+    const int shotNumber = ProxyDownloadManager::ShotNumberOf(shot);
 
     ComPtr<IRepositoryDataList> clips;
     hr = pRepository->GetClips(shotId, &clips);
@@ -421,7 +413,7 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
         // No clip of the shot is known yet (its clips are registered later, or
         // their numbers belong to other shots): it waits for its clips.
         LOG_INFO(m_log, "Shot has no clips; it waits for them. : Shot=%lld(%d)", shotId, shotNumber);
-        m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+        m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
         return S_OK;
     }
     int downloaded = 0;
@@ -432,7 +424,7 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
         // Every clip is on disk, but the program ended between the last one
         // and the shot's completion: complete it now, or it would never
         // reach the download list.
-        if (FAILED(UpdateShotData(shotId, std::string(), resume)))
+        if (FAILED(m_manager.m_completion.UpdateShotData(shotId, std::string(), resume)))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d)", shotId, shotNumber);
         return S_FALSE;
     }
@@ -443,16 +435,16 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
     progress.progress = clipCount > 0 ? static_cast<float>(downloaded) * (1.0f / static_cast<float>(clipCount)) : 0.0f;
     progress.bytesPerSecond = 0;
     progress.remainSeconds = 0;
-    NotifyDownloadProgress(shotId, shotNumber, progress);
+    m_manager.NotifyDownloadProgress(shotId, shotNumber, progress);
 
     auto entry = m_progress.find(shotId);
     if (entry == m_progress.end())
-        entry = m_progress.emplace(shotId, std::make_tuple(shotNumber, ClipProgressMap())).first;
-    ClipProgressMap& clipProgress = std::get<1>(entry->second);
+        entry = m_progress.emplace(shotId, std::make_tuple(shotNumber, ShotProgress::ClipMap())).first;
+    ShotProgress::ClipMap& clipProgress = std::get<1>(entry->second);
     for (const ComPtr<IProxyClipData>& clip : rows)
     {
         if (clip->Status() == ClipStatus::None || !resume)
-            m_clipRequests.AddRequest(ClipDownloadRequest{shotId, clip->Id(), resume}, priority);
+            m_manager.m_clipRequests.AddRequest(ClipDownloadRequest{shotId, clip->Id(), resume}, priority);
         if (clipProgress.count(clip->Id()) != 0)
             continue;
         ProxyClipDownloader::DownloadProgress initial;
@@ -474,11 +466,11 @@ HRESULT ProxyDownloadManager::RequestShotDownload(long long shotId, bool resume,
     }
 
     if (!shot->Published())
-        m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, clipCount}, false);
+        m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, clipCount}, false);
     return S_OK;
 }
 
-HRESULT ProxyDownloadManager::StartDownloadClip(ProxyClipDownloader* pDownloader, long long shotId, long long clipId,
+HRESULT ClipDispatch::StartDownloadClip(ProxyClipDownloader* pDownloader, long long shotId, long long clipId,
                                                 bool resume)
 {
     IProxyRepository* pRepository = m_repository.Get();
@@ -506,20 +498,20 @@ HRESULT ProxyDownloadManager::StartDownloadClip(ProxyClipDownloader* pDownloader
     std::string assetPath;
     for (SaveDirectoryType level : {m_settings.directoryLevel1, m_settings.directoryLevel2, m_settings.directoryLevel3})
     {
-        const std::string name = GetSaveDirectoryName(shot, metadata, level);
+        const std::string name = ProxyDownloadManager::GetSaveDirectoryName(shot, metadata, level);
         if (name.empty())
             break;
         assetPath = util::Path::combine(assetPath, name);
     }
     shot->SetAssetPath(assetPath.c_str());
 
-    const int shotNumber = ShotNumberOf(shot);
+    const int shotNumber = ProxyDownloadManager::ShotNumberOf(shot);
     ProxyShotDataProperty properties[] = {ProxyShotDataProperty::AssetPath, ProxyShotDataProperty::Status};
     int count = 1;
     if (shot->Status() != ShotStatus::Downloading)
     {
         shot->SetStatus(ShotStatus::Downloading);
-        NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Downloading, true);
+        m_manager.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Downloading, true);
         count = 2;
     }
     hr = pRepository->UpdateShot(shotId, shot, properties, count);
@@ -536,7 +528,7 @@ HRESULT ProxyDownloadManager::StartDownloadClip(ProxyClipDownloader* pDownloader
     if (FAILED(hr))
         LOG_ERROR(m_log, "[0x%08X] Failed to get clip database. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
     else
-        uploadDate = FindUploadDate(shot, clips);
+        uploadDate = m_manager.m_completion.FindUploadDate(shot, clips);
 
     pDownloader->Stop(-1);
     pDownloader->SetRequest(clipId, uploadDate, resume);
@@ -549,7 +541,7 @@ HRESULT ProxyDownloadManager::StartDownloadClip(ProxyClipDownloader* pDownloader
     return S_OK;
 }
 
-void ProxyDownloadManager::NotifyDownloadProgress(const std::list<ProxyClipDownloader*>& downloaders)
+void ClipDispatch::NotifyDownloadProgress(const std::list<ProxyClipDownloader*>& downloaders)
 {
     std::vector<long long> noted;
     for (ProxyClipDownloader* pDownloader : downloaders)
@@ -571,7 +563,7 @@ void ProxyDownloadManager::NotifyDownloadProgress(const std::list<ProxyClipDownl
         const auto& entry = m_progress[shotId];
         if (std::get<1>(entry).empty())
             continue;
-        NotifyDownloadProgress(shotId, std::get<0>(entry), ShotProgress::Aggregate(std::get<1>(entry)));
+        m_manager.NotifyDownloadProgress(shotId, std::get<0>(entry), ShotProgress::Aggregate(std::get<1>(entry)));
     }
 }
 

@@ -1,10 +1,11 @@
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ShotEntryRegistrar.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "Service/Download/FeedElements.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipEntryElement.h"
@@ -12,9 +13,6 @@
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 
-// The rows that the shot monitor thread writes for one entry of the
-// service's shot list: the shot, its metadata, its clips and its published
-// state.
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
@@ -108,7 +106,7 @@ HRESULT RefillShot(IProxyRepository* pRepository, const std::string& url, IShotE
 
 } // namespace
 
-HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const std::string& name, bool force,
+HRESULT ShotEntryRegistrar::RegisterShotEntry(IShotEntryElement* pEntry, const std::string& name, bool force,
                                                 IProxyShotData** ppShot)
 {
     IProxyRepository* pRepository = m_repository.Get();
@@ -160,7 +158,7 @@ HRESULT ProxyDownloadManager::RegisterShotEntry(IShotEntryElement* pEntry, const
     return hr;
 }
 
-HRESULT ProxyDownloadManager::RegisterMetadata(IShotEntryElement* pEntry, long long shotId, bool force,
+HRESULT ShotEntryRegistrar::RegisterMetadata(IShotEntryElement* pEntry, long long shotId, bool force,
                                                IProxyMetadata** ppMetadata)
 {
     IProxyRepository* pRepository = m_repository.Get();
@@ -234,7 +232,7 @@ HRESULT ProxyDownloadManager::RegisterMetadata(IShotEntryElement* pEntry, long l
     return S_OK;
 }
 
-HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long long shotId, int index, bool /*force*/,
+HRESULT ShotEntryRegistrar::RegisterClipEntry(IClipEntryElement* pEntry, long long shotId, int index, bool /*force*/,
                                                 IProxyClipData** ppClip)
 {
     IProxyRepository* pRepository = m_repository.Get();
@@ -334,9 +332,9 @@ HRESULT ProxyDownloadManager::RegisterClipEntry(IClipEntryElement* pEntry, long 
     return S_OK;
 }
 
-HRESULT ProxyDownloadManager::UpdateShotPublishedState(IProxyShotData* pShot)
+HRESULT ShotEntryRegistrar::UpdateShotPublishedState(IProxyShotData* pShot)
 {
-    const int number = ShotNumberOf(pShot);
+    const int number = ProxyDownloadManager::ShotNumberOf(pShot);
     const std::string globalShotId = pShot->GlobalShotID();
     ComPtr<IShotEntryElement> entry;
     if (!globalShotId.empty())

@@ -1,14 +1,16 @@
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ShotCompletion.h"
 
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "Service/Download/ClipChain.h"
 #include "Service/Download/DownloadedEventNotes.h"
 #include "Service/Download/FeedElements.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Util/ModelUtil.h"
 #include "Service/Util/Path.h"
 #include "Service/Download/ShotSuspension.h"
@@ -19,8 +21,6 @@
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 
-// The end of a shot's download: its completion, and the statuses of the
-// shots left unfinished when the service thread stops.
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
@@ -42,7 +42,13 @@ ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
 
 } // namespace
 
-std::string ProxyDownloadManager::FindUploadDate(IProxyShotData* pShot, IRepositoryDataList* pClips)
+ShotCompletion::ShotCompletion(ProxyDownloadManager& manager)
+    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository),
+      m_webService(manager.m_webService), m_log(manager.m_log)
+{
+}
+
+std::string ShotCompletion::FindUploadDate(IProxyShotData* pShot, IRepositoryDataList* pClips)
 {
     const int clipCount = pClips != nullptr ? pClips->GetCount() : 0;
     Trellick::SDK::IWebService* pWebService = m_webService.Get();
@@ -89,7 +95,7 @@ std::string ProxyDownloadManager::FindUploadDate(IProxyShotData* pShot, IReposit
     return ModelUtil::ToDateTimeOffsetString(ToModelDate(*entry->GetUpdated()), true);
 }
 
-HRESULT ProxyDownloadManager::ReadCompleteShot(long long shotId, ComPtr<IProxyShotData>& shot,
+HRESULT ShotCompletion::ReadCompleteShot(long long shotId, ComPtr<IProxyShotData>& shot,
                                                ComPtr<IRepositoryDataList>& clips)
 {
     IProxyRepository* pRepository = m_repository.Get();
@@ -131,7 +137,7 @@ HRESULT ProxyDownloadManager::ReadCompleteShot(long long shotId, ComPtr<IProxySh
     return shot->Status() == ShotStatus::Downloaded ? S_FALSE : S_OK;
 }
 
-HRESULT ProxyDownloadManager::WriteDownloadShotRow(IProxyShotData* pShot, const std::string& uploadDate)
+HRESULT ShotCompletion::WriteDownloadShotRow(IProxyShotData* pShot, const std::string& uploadDate)
 {
     IProxyRepository* pRepository = m_repository.Get();
     const long long shotId = pShot->Id();
@@ -211,7 +217,7 @@ HRESULT ProxyDownloadManager::WriteDownloadShotRow(IProxyShotData* pShot, const 
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploadDate, bool resume)
+HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate, bool resume)
 {
     ComPtr<IProxyShotData> shot;
     ComPtr<IRepositoryDataList> clips;
@@ -227,10 +233,11 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         if (ShotSuspension::Suspend(m_repository.Get(), shotId))
         {
             LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, "
-                      "MissingGlobalClipID=%s", shotId, ShotNumberOf(shot),
+                      "MissingGlobalClipID=%s", shotId, ProxyDownloadManager::ShotNumberOf(shot),
                       FeedElements::ShownId(shot->GlobalShotID()).c_str(),
                       FeedElements::ShownId(missing.c_str()).c_str());
-            NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Canceled, resume);
+            m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+                                           resume);
         }
         return S_FALSE;
     }
@@ -244,7 +251,7 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         // forced one resets the clips): the shot is looked at again and
         // marked downloaded before another can come, so that a request is
         // either seen here or made after the completion.
-        std::lock_guard<std::mutex> lock(m_shotRowsMutex);
+        std::lock_guard<std::mutex> lock(m_manager.m_shotRowsMutex);
         hr = ReadCompleteShot(shotId, shot, clips);
         if (hr != S_OK)
             return hr;
@@ -267,21 +274,22 @@ HRESULT ProxyDownloadManager::UpdateShotData(long long shotId, std::string uploa
         LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
-    m_progress.erase(shotId);
+    m_manager.m_dispatch.Progress().erase(shotId);
 
     std::this_thread::sleep_for(m_downloadedEventDelay);
-    NotifyDownloadStatus(shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, resume);
+    m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
+                                   resume);
     notes.Remove(shotId);
     return S_OK;
 }
 
-void ProxyDownloadManager::SendNotedDownloadedEvents()
+void ShotCompletion::SendNotedDownloadedEvents()
 {
     const DownloadedEventNotes notes(m_settings.resumeDirectory);
     for (const DownloadedEventNotes::Note& note : notes.Read())
     {
         // A stop leaves the notes not yet sent to the next start.
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return;
         ComPtr<IProxyShotData> shot;
         if (m_repository.Get()->GetShot(note.shotId, &shot) == S_OK && shot &&
@@ -289,13 +297,14 @@ void ProxyDownloadManager::SendNotedDownloadedEvents()
         {
             LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
             std::this_thread::sleep_for(m_downloadedEventDelay);
-            NotifyDownloadStatus(note.shotId, ShotNumberOf(shot), DownloadStatus::Downloaded, note.resume);
+            m_manager.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
+                                           DownloadStatus::Downloaded, note.resume);
         }
         notes.Remove(note.shotId);
     }
 }
 
-HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()
+HRESULT ShotCompletion::UpdateImcompleteShotStatus()
 {
     // Only the unfinished shots are read, not the whole table.
     IProxyRepository* pRepository = m_repository.Get();
@@ -325,7 +334,7 @@ HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()
             old == ShotStatus::None || old == ShotStatus::Downloaded)
             continue;
         const long long shotId = shot->Id();
-        const int shotNumber = ShotNumberOf(shot);
+        const int shotNumber = ProxyDownloadManager::ShotNumberOf(shot);
 
         ShotStatus status = ShotStatus::None;
         DownloadStatus event = DownloadStatus::Unknown;
@@ -387,14 +396,14 @@ HRESULT ProxyDownloadManager::UpdateImcompleteShotStatus()
             reset.progress = -1.0f;
             reset.bytesPerSecond = 0;
             reset.remainSeconds = 0;
-            NotifyDownloadProgress(shotId, shotNumber, reset);
+            m_manager.NotifyDownloadProgress(shotId, shotNumber, reset);
         }
         shot->SetStatus(status);
         const HRESULT hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
         if (FAILED(hr))
             LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      shotId);
-        NotifyDownloadStatus(shotId, shotNumber, event, true);
+        m_manager.NotifyDownloadStatus(shotId, shotNumber, event, true);
     }
     return S_OK;
 }

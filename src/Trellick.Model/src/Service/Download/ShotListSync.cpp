@@ -1,4 +1,4 @@
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ShotListSync.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,7 @@
 
 #include "Service/Download/ClipChain.h"
 #include "Service/Download/FeedElements.h"
+#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ShotEntryVisitor.h"
 #include "Service/Download/ShotSuspension.h"
 #include "Service/Util/ThreadName.h"
@@ -22,9 +23,6 @@
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 
-// The shot monitor thread: the service's shot list registered in the
-// repository, the requests waiting for their shot's registration and the
-// automatic download of a date range.
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
@@ -76,14 +74,21 @@ std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, 
 
 } // namespace
 
-void ProxyDownloadManager::ShotMonitorThreadProc()
+ShotListSync::ShotListSync(ProxyDownloadManager& manager)
+    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository),
+      m_webService(manager.m_webService), m_log(manager.m_log),
+      m_registrar(manager.m_settings, manager.m_repository, manager.m_webService, manager.m_log)
+{
+}
+
+void ShotListSync::Run()
 {
     ThreadName::SetCurrent("DownloadMonitor");
     const auto period = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
     auto lastUpdate = std::chrono::steady_clock::now();
     bool firstCycle = true;
     m_registrationMisses.clear();
-    if (IsStopRequested())
+    if (m_manager.IsStopRequested())
         return;
 
     for (;;)
@@ -92,7 +97,7 @@ void ProxyDownloadManager::ShotMonitorThreadProc()
             LOG_WARN(m_log, "Failed to request auto download shot.");
 
         if (firstCycle || std::chrono::steady_clock::now() - lastUpdate > period ||
-            m_waitingRegistrationRequests.GetCount() > 0)
+            m_manager.m_waitingRegistrationRequests.GetCount() > 0)
         {
             LOG_INFO(m_log, "Start update shot list.");
             const HRESULT hr = UpdateShotList();
@@ -115,12 +120,12 @@ void ProxyDownloadManager::ShotMonitorThreadProc()
 
         // The one-second pause, cut short by a stop.
         firstCycle = false;
-        if (WaitForStop(std::chrono::milliseconds(kMonitorPauseMs)))
+        if (m_manager.WaitForStop(std::chrono::milliseconds(kMonitorPauseMs)))
             return;
     }
 }
 
-HRESULT ProxyDownloadManager::WalkShotList(const std::function<HRESULT(IShotEntryElement*)>& onEntry)
+HRESULT ShotListSync::WalkShotList(const std::function<HRESULT(IShotEntryElement*)>& onEntry)
 {
     HRESULT hr = S_OK;
     ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(m_webService.Get(), hr);
@@ -135,7 +140,7 @@ HRESULT ProxyDownloadManager::WalkShotList(const std::function<HRESULT(IShotEntr
     std::set<std::string> seen;
     for (int page = 1;; ++page)
     {
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return S_FALSE;
         HRESULT ended = S_OK;
         bool news = false;
@@ -145,7 +150,7 @@ HRESULT ProxyDownloadManager::WalkShotList(const std::function<HRESULT(IShotEntr
                 news = true;
             ended = onEntry(pEntry);
             return ended == S_OK ? S_OK : S_FALSE;
-        }, [this] { return IsStopRequested(); });
+        }, [this] { return m_manager.IsStopRequested(); });
         bool hasNext = false;
         ComPtr<appfw::IErrorInfo> pError;
         hr = pReader->ReadShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
@@ -155,10 +160,10 @@ HRESULT ProxyDownloadManager::WalkShotList(const std::function<HRESULT(IShotEntr
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-            LogFailureReason(pError);
+            m_manager.LogFailureReason(pError);
             return hr;
         }
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return S_FALSE;
         if (!hasNext)
             return S_OK;
@@ -171,19 +176,19 @@ HRESULT ProxyDownloadManager::WalkShotList(const std::function<HRESULT(IShotEntr
     }
 }
 
-HRESULT ProxyDownloadManager::UpdateShotList()
+HRESULT ShotListSync::UpdateShotList()
 {
     int entriesSeen = 0;
     int clipListFailures = 0;
     // The monitor's cycle has just served them.
     auto lastServed = std::chrono::steady_clock::now();
     return WalkShotList([&](IShotEntryElement* pEntry) {
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return S_FALSE;
         if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
             std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
         {
-            if (m_waitingRegistrationRequests.GetCount() > 0)
+            if (m_manager.m_waitingRegistrationRequests.GetCount() > 0)
                 ProcessWaitingShotDownload();
             if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
                 LOG_WARN(m_log, "Failed to request auto download shot.");
@@ -212,14 +217,14 @@ HRESULT ProxyDownloadManager::UpdateShotList()
     });
 }
 
-ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntryElement* pEntry,
+ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry,
                                                                         const std::string& number,
                                                                         bool stopAtClipFailure, HRESULT& hr)
 {
     const char* text = number.c_str();
     const std::string name = RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), text);
     ComPtr<IProxyShotData> shot;
-    hr = RegisterShotEntry(pEntry, name, false, &shot);
+    hr = m_registrar.RegisterShotEntry(pEntry, name, false, &shot);
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to register shot entry.(0x%08X) : ShotNumber=%s", static_cast<unsigned>(hr), text);
@@ -229,7 +234,7 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     if (hr == S_OK)
         LOG_DEBUG(m_log, "Register shot entry. : Shot=%lld(%s)", shot->Id(), text);
 
-    hr = RegisterMetadata(pEntry, shot->Id(), true, nullptr);
+    hr = m_registrar.RegisterMetadata(pEntry, shot->Id(), true, nullptr);
     if (FAILED(hr))
         LOG_ERROR(m_log, "Failed to register shot metadata.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                   shot->Id(), text);
@@ -245,7 +250,7 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     {
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
                   text);
-        LogFailureReason(pError);
+        m_manager.LogFailureReason(pError);
         return EntryOutcome::ClipListFailed;
     }
     const int clipCount = clips ? clips->GetElementCount() : 0;
@@ -255,7 +260,7 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     bool clipFailed = false;
     for (int j = 0; j < clipCount && !clipFailed; ++j)
     {
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return EntryOutcome::Stopped;
         ComPtr<IClipEntryElement> clipEntry =
             FeedElements::ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
@@ -274,7 +279,7 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
             continue;
         }
         ComPtr<IProxyClipData> clip;
-        hr = RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
+        hr = m_registrar.RegisterClipEntry(clipEntry, shot->Id(), j, false, &clip);
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to register clip entry.(0x%08X) : Shot=%lld(%s), ClipNumber=%s",
@@ -296,12 +301,13 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     {
         LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%s), GlobalShotID=%s, %s", shot->Id(), text,
                   FeedElements::ShownId(shot->GlobalShotID()).c_str(), lack.c_str());
-        NotifyDownloadStatus(shot->Id(), ShotNumberOf(shot), DownloadStatus::Canceled, true);
+        m_manager.NotifyDownloadStatus(shot->Id(), ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+                                       true);
     }
     if (clipFailed)
         return EntryOutcome::ClipFailed;
 
-    hr = UpdateShotPublishedState(shot);
+    hr = m_registrar.UpdateShotPublishedState(shot);
     if (FAILED(hr))
         LOG_ERROR(m_log, "Failed to update shot published state.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                   shot->Id(), text);
@@ -309,7 +315,7 @@ ProxyDownloadManager::EntryOutcome ProxyDownloadManager::RegisterEntry(IShotEntr
     return EntryOutcome::Registered;
 }
 
-HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
+HRESULT ShotListSync::ProcessWaitingShotDownload()
 {
     IProxyRepository* pRepository = m_repository.Get();
     for (int pass = 0; pass < 2; ++pass)
@@ -317,10 +323,10 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
         // A request stays queued until it leaves the queue for good, so that
         // GetIsShotDLWait on another thread sees it waiting all along.
         std::vector<ShotDownloadRequest> kept;
-        for (const ShotDownloadRequest& request : m_waitingRegistrationRequests.GetRequests())
+        for (const ShotDownloadRequest& request : m_manager.m_waitingRegistrationRequests.GetRequests())
         {
             // Thousands of requests may wait: a stop does not wait for all of them.
-            if (IsStopRequested())
+            if (m_manager.IsStopRequested())
                 return S_OK;
             const int shotNumber = static_cast<int>(request.key);
             const std::string name =
@@ -331,7 +337,7 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
             {
                 LOG_WARN(m_log, "Failed to query shot data.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                          shotNumber);
-                m_waitingRegistrationRequests.RemoveRequest(request);
+                m_manager.m_waitingRegistrationRequests.RemoveRequest(request);
                 continue;
             }
             if (!shot)
@@ -340,11 +346,11 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
                 continue;
             }
             m_registrationMisses.erase(shotNumber);
-            const HRESULT added = AddShotDownloadRequest(shot, request.resume, request.priority);
+            const HRESULT added = m_manager.AddShotDownloadRequest(shot, request.resume, request.priority);
             if (FAILED(added))
                 LOG_WARN(m_log, "Failed to add shot download request.(0x%08X) : Shot=%lld(%d)",
                          static_cast<unsigned>(added), shot->Id(), shotNumber);
-            m_waitingRegistrationRequests.RemoveRequest(request);
+            m_manager.m_waitingRegistrationRequests.RemoveRequest(request);
         }
 
         if (pass == 0 && !kept.empty())
@@ -357,7 +363,7 @@ HRESULT ProxyDownloadManager::ProcessWaitingShotDownload()
     return S_OK;
 }
 
-void ProxyDownloadManager::CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing)
+void ShotListSync::CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing)
 {
     const auto now = std::chrono::steady_clock::now();
     for (const ShotDownloadRequest& request : missing)
@@ -371,21 +377,21 @@ void ProxyDownloadManager::CountRegistrationMisses(const std::vector<ShotDownloa
         m_registrationMisses.erase(shotNumber);
         DropWaitingRequest(shotNumber);
         LOG_WARN(m_log, "Not found shot on Zephrant server. : ShotNumber=%d", shotNumber);
-        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
-        NotifyDownloadError(MODEL_E_NOT_FOUND);
+        m_manager.NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
+        m_manager.NotifyDownloadError(MODEL_E_NOT_FOUND);
     }
 }
 
-void ProxyDownloadManager::DropWaitingRequest(int shotNumber)
+void ShotListSync::DropWaitingRequest(int shotNumber)
 {
-    m_waitingRegistrationRequests.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
+    m_manager.m_waitingRegistrationRequests.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
 }
 
-HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
+HRESULT ShotListSync::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
     int clipListFailures = 0;
     const HRESULT hr = WalkShotList([&](IShotEntryElement* pEntry) {
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return S_FALSE;
         if (requests.empty())
             return kAllFound;
@@ -413,7 +419,7 @@ HRESULT ProxyDownloadManager::RegistRequestShots(std::vector<ShotDownloadRequest
     return hr == kAllFound ? S_OK : hr;
 }
 
-HRESULT ProxyDownloadManager::ProcessAutoDownload()
+HRESULT ShotListSync::ProcessAutoDownload()
 {
     auto isValidBound = [](const Trellick::SDK::DateTimeOffset& value) {
         return FeedElements::IsValidDate(value) && value.offset >= 0;
@@ -441,7 +447,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
         numbers.push_back(shotNumber);
         names.push_back(RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), pEntry->GetTitle()));
         return S_OK;
-    }, [this] { return IsStopRequested(); });
+    }, [this] { return m_manager.IsStopRequested(); });
     ComPtr<appfw::IErrorInfo> pError;
     HRESULT hr = S_OK;
     ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(m_webService.Get(), hr);
@@ -451,10 +457,10 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-        LogFailureReason(pError);
+        m_manager.LogFailureReason(pError);
         return hr;
     }
-    if (entries < 1 || IsStopRequested())
+    if (entries < 1 || m_manager.IsStopRequested())
         return S_FALSE;
 
     std::vector<const char*> nameTexts;
@@ -470,7 +476,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
     for (size_t i = 0; i < numbers.size(); ++i)
     {
         // A range of thousands of shots: a stop does not wait for all of them.
-        if (IsStopRequested())
+        if (m_manager.IsStopRequested())
             return S_FALSE;
         // A shot that was requested, downloaded, failed or suspended by the
         // user is not requested again, nor is a row listed a second time (the
@@ -478,7 +484,7 @@ HRESULT ProxyDownloadManager::ProcessAutoDownload()
         if (states[i].found &&
             (states[i].suspended || states[i].status != ShotStatus::None || !requested.insert(numbers[i]).second))
             continue;
-        DownloadShot(numbers[i], true, false);
+        m_manager.DownloadShot(numbers[i], true, false);
     }
     return S_OK;
 }
