@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Controller/ControlLoop/PendingSettings.h"
 #include "Controller/ControlLoop/StatusResetGate.h"
 #include "Controller/ControlLoop/StatusResetRequest.h"
 #include "Controller/ControlLoop/UpdateLoopState.h"
-#include "Controller/Files/FolderListing.h"
-#include "Controller/Files/FolderProbe.h"
+#include "Controller/ControllerContext.h"
+#include "Controller/DownloadedList/DownloadedShotList.h"
+#include "Controller/Files/DownloadedFileCheck.h"
+#include "Controller/Files/DownloadedShotFiles.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
 #include "Controller/ShotList/ShotListRequest.h"
@@ -131,19 +132,10 @@ private:
     // Settings records of the services, from copies of the current settings.
     Trellick::Model::Service::ProxyDownloadSettings GetProxyDownloadSettings();
     Trellick::Model::Service::ProxyCombineSettings GetProxyCombineSettings(const Trellick::AppSettings* pSettings);
-    Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(
-        const Trellick::AppSettings* pSettings);
-    // The transcode service's format of the transcode setting.
-    Trellick::Model::Service::TransType GetConfiguredTransType();
-    // ".mxf", ".mp4", or the HLS playlist's ".m3u8".
-    static const char* GetTranscodeExtension(Trellick::Model::Service::TransType format);
-    Trellick::AppSettings GetAppSettings();
+    Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(const Trellick::AppSettings* pSettings);
     // The monitoring interval alone, for the control loop's every pass.
     int GetMonitoringInterval();
-    Trellick::NetworkSettings GetNetworkSettings();
     static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
-    // Stopped, or no download manager at all.
-    bool IsDownloadManagerStopped();
 
     // true when a downloaded-shot row passes the test.
     bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
@@ -213,84 +205,22 @@ private:
     void ReadLocationFromService(int shotNumber, Trellick::ShotMetadata& metadata);
     // Requested when a request for the shot waits for its registration.
     HRESULT ApplyWaitingRequest(int shotNumber, Trellick::ShotInfo& shot);
-    // The path of a thumbnail file named by the service, inside the thumbnail
-    // directory; empty when no safe name remains.
-    std::string GetThumbnailFilePath(const std::string& name);
-
-    // The downloaded-shot list.
-    HRESULT UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter, int reserved);
-    HRESULT GetDownloadShotInfo(Trellick::Model::Repository::IProxyDownloadShotData* pRow, Trellick::ShotInfo& shot);
-    // The fields that the list refresh and the single-row builder share, all
-    // but the thumbnail.
-    void FillDownloadShotHead(Trellick::Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                              Trellick::ShotInfo& shot);
-    // The first of the thumbnail files the thumbnail download manager may have
-    // stored for the clip; empty when there is none. The refresh looks for it
-    // in the thumbnail folder's listing, read once.
-    std::string FindThumbnailFile(const std::string& globalClipId, const Trellick::FolderListing* pThumbnails);
-    // The row's combined file when it is complete; empty otherwise.
-    static std::string GetCombinedFilePath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                           const std::string& downloadDirectory);
-    bool IsCombinedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                const std::string& downloadDirectory);
-    // The transcoded file of the configured format exists.
-    bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
-    // The transcoded file of the configured format the row tells of (not
-    // looked for); empty when it tells of none.
-    std::string GetTranscodedFileToFind(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                        const std::string& downloadDirectory);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
     void UpdateMetadataInDatabase(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info);
 
-    // The Shot row and its clips of a shot number.
-    HRESULT FindShotClips(int shotNumber, const std::string& url,
-                          ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
-    // The DownloadShot row of a shot ID, without a message.
-    HRESULT FindDownloadShot(int shotId, ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
-    // GetTranscodedShotPath of the row itself.
-    HRESULT GetTranscodedShotPath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                  const std::string& downloadDirectory, std::string& path);
-    // The folder of the shot of a shot ID, or its sub-folder; S_FALSE when its
-    // row has no AssetPath.
-    HRESULT GetDownloadShotFolder(int shotId, const char* subfolder, std::string& path);
-    // The sub-folder of a shot's folder that holds its transcoded files.
-    static constexpr const char* kTranscodeFolder = "transcode";
-    // The download directory joined with the row's AssetPath and the sub-folder (may be null).
-    static std::string GetShotFolder(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                     const std::string& downloadDirectory, const char* subfolder);
-
-    // The downloaded-file check.
-    void CheckIsExistDownloadFile();
-    // The check of one shot with a missing clip file, from its clip records.
-    void CheckShotClipFiles(long long shotId, const Trellick::FolderProbe& downloads,
-                            const std::string& downloadDirectory);
-    // Whether the configured transcode output of the row is complete on disk.
-    bool IsTranscodedOutputUsable(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                  const std::string& transcodedPath, const std::string& downloadDirectory);
-    void ReportMissingFile(Trellick::Model::Repository::IProxyDownloadShotData* pRow, bool combined,
-                           bool transcoded, bool askStatus);
-
     static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
                                 const char* name, const char* message, void* pContext);
 
-    Trellick::IViewController* m_pViewController;
+    Trellick::ControllerContext m_context;
+    appfw::logging::LoggerHelper& m_logger = m_context.logger;
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
-    appfw::logging::LoggerHelper m_logger;
     // Kept so that the destructor can detach it: no record may reach a freed controller.
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
-    ComPtr<appfw::io::IFileOperation> m_pFileOperation;
-    ComPtr<Trellick::SDK::IWebService> m_pWebService;
-    ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
-    ComPtr<Trellick::Model::Service::IProxyDownloadManager> m_pDownloadManager;
-    ComPtr<Trellick::Model::Service::IProxyCombineManager> m_pCombineManager;
-    ComPtr<Trellick::Model::Service::IProxyTranscodeManager> m_pTranscodeManager;
-    ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
-    ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
-    Trellick::AppControllerSettings m_controllerSettings;
-    Trellick::PendingSettings<Trellick::AppSettings> m_appSettings;
-    Trellick::PendingSettings<Trellick::NetworkSettings> m_networkSettings;
+    Trellick::DownloadedShotFiles m_files{m_context};
+    Trellick::DownloadedShotList m_downloadedList{m_context, m_files};
+    Trellick::DownloadedFileCheck m_fileCheck{m_context, m_files};
     Trellick::ShotListRequest m_shotListRequest;
     Trellick::ShotListRequest m_downloadShotListRequest;
     Trellick::StatusResetRequest m_statusResetRequest;

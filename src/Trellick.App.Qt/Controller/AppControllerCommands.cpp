@@ -63,7 +63,7 @@ bool AppController::IsTranscodeRunning()
 bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotData*)>& test)
 {
     ComPtr<IRepositoryDataList> pList;
-    if (!m_pRepository || FAILED(m_pRepository->GetDownloadShots(&pList)) || !pList)
+    if (!m_context.pRepository || FAILED(m_context.pRepository->GetDownloadShots(&pList)) || !pList)
         return false;
     for (int index = 0; index < pList->GetCount(); ++index)
     {
@@ -84,7 +84,7 @@ HRESULT AppController::DownloadShot(int shotNumber, bool resume)
                   shotNumber);
         return hr;
     }
-    hr = m_pDownloadManager->DownloadShot(shotNumber, resume, true);
+    hr = m_context.pDownloadManager->DownloadShot(shotNumber, resume, true);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download shot.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -97,7 +97,7 @@ HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 
 HRESULT AppController::SuspendShotDownload(int shotNumber)
 {
-    const HRESULT hr = m_pDownloadManager->SuspendShotDownload(shotNumber);
+    const HRESULT hr = m_context.pDownloadManager->SuspendShotDownload(shotNumber);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to suspend shot download.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -111,7 +111,7 @@ HRESULT AppController::SuspendShotDownload(int shotNumber)
 HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
     StartProxyCombineManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
+    const HRESULT hr = m_context.pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot combine. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -132,7 +132,7 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
     default: return S_FALSE;
     }
     StartProxyTranscodeManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_pTranscodeManager->TranscodeShot(shotId, false, format);
+    const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, format);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -144,9 +144,9 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
 
 HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const Model::DateTimeOffset* pTo)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    const HRESULT hr = m_pRepository->DeleteShot(pFrom, pTo);
+    const HRESULT hr = m_context.pRepository->DeleteShot(pFrom, pTo);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
@@ -160,14 +160,15 @@ HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const 
 // metadata rows stay.
 HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
     for (const ShotInfo& shot : shots)
     {
         ComPtr<IProxyDownloadShotData> pRow;
-        HRESULT hr = m_pRepository->GetDownloadShot(shot.ShotID, &pRow);
+        HRESULT hr = m_context.pRepository->GetDownloadShot(shot.ShotID, &pRow);
         if (hr == S_OK && pRow)
-            hr = m_pRepository->DeleteData(pRow->Id(), Model::Repository::RepositoryDataType::ProxyDownloadShotData);
+            hr = m_context.pRepository->DeleteData(pRow->Id(),
+                                                   Model::Repository::RepositoryDataType::ProxyDownloadShotData);
         if (FAILED(hr))
             LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
     }
@@ -177,12 +178,12 @@ HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 
 HRESULT AppController::DeleteWorkDirectory()
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    const std::string& path = m_controllerSettings.TempDirectory;
-    if (m_pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
+    const std::string& path = m_context.controllerSettings.TempDirectory;
+    if (m_context.pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
         return S_FALSE;
-    const HRESULT hr = m_pFileOperation->RemoveDirectory(path.c_str());
+    const HRESULT hr = m_context.pFileOperation->RemoveDirectory(path.c_str());
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
@@ -201,7 +202,7 @@ HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& fil
     std::vector<ComPtr<SDK::IShotEntryElement>> entries;
     int total = 0;
     const HRESULT hr = query.Read(
-        m_pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
+        m_context.pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
@@ -210,9 +211,9 @@ HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& fil
     if (entries.empty())
         return S_FALSE;
 
-    const std::string url = GetNetworkSettings().URL;
+    const std::string url = m_context.Network().URL;
     const auto show = [this](int shotNumber, ShotStatus status) {
-        m_pViewController->SetShotStatus(shotNumber, status);
+        m_context.pViewController->SetShotStatus(shotNumber, status);
     };
     for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
     {
@@ -223,7 +224,7 @@ HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& fil
             continue;
         ComPtr<IProxyShotData> pShot;
         const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());
-        if (m_pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
+        if (m_context.pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
         {
             const Model::Repository::ShotStatus status = pShot->Status();
             if (pShot->SuspendFlag() || status == Model::Repository::ShotStatus::Downloaded ||

@@ -16,19 +16,6 @@ int KnownFileNameRule(int rule)
     return rule >= 1 && rule <= 3 ? rule : 0;
 }
 
-TransType ToTransType(TranscodeType type)
-{
-    switch (type)
-    {
-    case TranscodeType::MXF:
-        return TransType::MXF;
-    case TranscodeType::MP4:
-        return TransType::MP4;
-    default:
-        return TransType::HLS;
-    }
-}
-
 } // namespace
 
 SaveDirectoryType AppController::ToSaveDirectoryType(const std::string& level)
@@ -54,14 +41,14 @@ std::string AppController::GetFfmpegPath()
 
 ProxyDownloadSettings AppController::GetProxyDownloadSettings()
 {
-    const AppSettings app = GetAppSettings();
-    const NetworkSettings network = GetNetworkSettings();
+    const AppSettings app = m_context.App();
+    const NetworkSettings network = m_context.Network();
     ProxyDownloadSettings settings;
     settings.url = network.URL;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.temporaryDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyDownload");
+    settings.temporaryDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyDownload");
     // Kept when the manager stops; cleared with the database and the work directory.
-    settings.resumeDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "DownloadResume");
+    settings.resumeDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "DownloadResume");
     settings.updateIntervalSec = app.MonitoringInterval;
     settings.directoryLevel1 = ToSaveDirectoryType(app.DirectoryNameLevel1);
     settings.directoryLevel2 = ToSaveDirectoryType(app.DirectoryNameLevel2);
@@ -82,44 +69,29 @@ ProxyDownloadSettings AppController::GetProxyDownloadSettings()
 
 ProxyCombineSettings AppController::GetProxyCombineSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
     ProxyCombineSettings settings;
-    settings.dataDirectory = m_controllerSettings.DataDirectory;
+    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyCombine");
+    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyCombine");
     settings.ffmpegPath = GetFfmpegPath();
-    settings.autoCombine = app.IsAutoCombine && IsDownloadRunning();
+    settings.autoCombine = app.IsAutoCombine && m_context.IsDownloadRunning();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelCombines = app.ParallelCombineShots;
     return settings;
 }
 
-TransType AppController::GetConfiguredTransType()
-{
-    return ToTransType(GetAppSettings().TranscodeType);
-}
-
-const char* AppController::GetTranscodeExtension(TransType format)
-{
-    switch (format)
-    {
-    case TransType::MXF: return ".mxf";
-    case TransType::MP4: return ".mp4";
-    default: return ".m3u8";
-    }
-}
-
 ProxyTranscodeSettings AppController::GetProxyTranscodeSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
     ProxyTranscodeSettings settings;
-    settings.dataDirectory = m_controllerSettings.DataDirectory;
+    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyTranscode");
+    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyTranscode");
     settings.ffmpegPath = GetFfmpegPath();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
-    settings.transType = ToTransType(app.TranscodeType);
+    settings.transType = ControllerContext::ToTransType(app.TranscodeType);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelTranscodes = app.ParallelCombineShots;
     settings.monitoringIntervalSec = app.MonitoringInterval;

@@ -38,43 +38,27 @@ std::string WithoutSecrets(std::string text, const std::vector<std::string>& sec
 
 } // namespace
 
-bool AppController::IsDownloadManagerStopped()
-{
-    return !m_pDownloadManager ||
-           m_pDownloadManager->GetStatus() == static_cast<int>(Model::Service::ServiceStatus::Stopped);
-}
-
-AppSettings AppController::GetAppSettings()
-{
-    return m_appSettings.Get();
-}
-
 int AppController::GetMonitoringInterval()
 {
-    return m_appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
-}
-
-NetworkSettings AppController::GetNetworkSettings()
-{
-    return m_networkSettings.Get();
+    return m_context.appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
 }
 
 HRESULT AppController::SetAppSettings(const AppSettings& settings)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    m_appSettings.Set(settings);
-    m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
+    m_context.appSettings.Set(settings);
+    m_context.pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
     return S_OK;
 }
 
 HRESULT AppController::SetNetworkSettings(const NetworkSettings& settings)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    m_networkSettings.Set(settings);
-    if (m_pDownloadManager)
-        m_pDownloadManager->SetDownloadSettings(GetProxyDownloadSettings()); // checked again when it starts
+    m_context.networkSettings.Set(settings);
+    if (m_context.pDownloadManager)
+        m_context.pDownloadManager->SetDownloadSettings(GetProxyDownloadSettings()); // checked again when it starts
     return S_OK;
 }
 
@@ -106,28 +90,28 @@ HRESULT AppController::Login(bool loginOnly)
         return settingsResult;
     }
     const HRESULT hr = LoginWebService();
-    m_pViewController->ClearShotList();
-    m_pViewController->SetTotalShotCount(0);
-    m_pViewController->ResetShotListPage();
+    m_context.pViewController->ClearShotList();
+    m_context.pViewController->SetTotalShotCount(0);
+    m_context.pViewController->ResetShotListPage();
     return hr;
 }
 
 HRESULT AppController::GiveWebServiceNetworkSettings(NetworkSettings* pGiven)
 {
-    return m_networkSettings.Read([&](const NetworkSettings& settings) {
+    return m_context.networkSettings.Read([&](const NetworkSettings& settings) {
         if (pGiven != nullptr)
             *pGiven = settings;
-        return m_pWebService->SetNetworkSettings(ToWebServiceSettings(settings));
+        return m_context.pWebService->SetNetworkSettings(ToWebServiceSettings(settings));
     });
 }
 
 HRESULT AppController::LoginWebService()
 {
     ComPtr<appfw::IErrorInfo> pError;
-    const HRESULT hr = m_pWebService->Login(&pError);
+    const HRESULT hr = m_context.pWebService->Login(&pError);
     if (FAILED(hr))
     {
-        const NetworkSettings network = GetNetworkSettings();
+        const NetworkSettings network = m_context.Network();
         LOG_ERROR(m_logger, "%s",
                   WithoutSecrets(ErrorText(pError), {network.Password, network.ProxyPassword}).c_str());
         LOG_ERROR(m_logger, "[0x%08X] Failed to login server.", static_cast<unsigned>(hr));

@@ -76,14 +76,13 @@ HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& sho
     if (shotNumber < 0)
         return E_INVALIDARG; // an entry without a number has no row
     ComPtr<IProxyShotData> pShot;
-    HRESULT hr = m_pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData,
-                                                     Model::Repository::IID_IProxyShotData,
-                                                     reinterpret_cast<void**>(&pShot));
+    HRESULT hr = m_context.pRepository->CreateRepositoryData(
+        RepositoryDataType::ProxyShotData, Model::Repository::IID_IProxyShotData, reinterpret_cast<void**>(&pShot));
     if (FAILED(hr))
         return hr;
     ComPtr<IProxyMetadata> pMetadata;
-    hr = m_pRepository->CreateRepositoryData(RepositoryDataType::ProxyMetadata, Model::Repository::IID_IProxyMetadata,
-                                             reinterpret_cast<void**>(&pMetadata));
+    hr = m_context.pRepository->CreateRepositoryData(
+        RepositoryDataType::ProxyMetadata, Model::Repository::IID_IProxyMetadata, reinterpret_cast<void**>(&pMetadata));
     if (FAILED(hr))
         return hr;
     RepositoryUtil::SetShotData(pShot, "", pEntry);
@@ -104,12 +103,13 @@ HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& sho
     shot.Updated = pUpdated != nullptr ? SDK::Util::ToDateTimeString(*pUpdated) : std::string();
     shot.IsPublished = pShot->Published();
     shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
-    if (GetAppSettings().IsDisplayLocation)
+    if (m_context.App().IsDisplayLocation)
         ReadLocationFromService(shotNumber, shot.Metadata);
 
     shot.ThumbnailPath.clear();
-    const std::string thumbnail = GetThumbnailFilePath(Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry));
-    if (!thumbnail.empty() && m_pFileOperation->IsExistFile(thumbnail.c_str()) == S_OK)
+    const std::string thumbnail =
+        m_files.GetThumbnailFilePath(Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry));
+    if (!thumbnail.empty() && m_context.pFileOperation->IsExistFile(thumbnail.c_str()) == S_OK)
         shot.ThumbnailPath = thumbnail;
 
     // Its status rules read the metadata's creation date.
@@ -121,7 +121,7 @@ HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& sho
 void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metadata)
 {
     ComPtr<SDK::IDataElementList> pClips;
-    if (FAILED(m_pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr)) || !pClips ||
+    if (FAILED(m_context.pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr)) || !pClips ||
         pClips->GetElementCount() < 1 || pClips->GetElement(0) == nullptr)
         return;
     ComPtr<SDK::IClipEntryElement> pClip;
@@ -130,7 +130,7 @@ void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metada
         !Model::ModelUtil::ReadShotNumber(pClip->GetTitle(), clipNumber))
         return;
     ComPtr<SDK::IClipMetadata> pClipMetadata;
-    if (FAILED(m_pWebService->GetClipMetadata(clipNumber, &pClipMetadata)) || !pClipMetadata)
+    if (FAILED(m_context.pWebService->GetClipMetadata(clipNumber, &pClipMetadata)) || !pClipMetadata)
         return;
     ReplaceWhenPresent(metadata.Place, pClipMetadata->GetPlaceName());
     ReplaceWhenPresent(metadata.Latitude, pClipMetadata->GetLatitude());
@@ -141,7 +141,7 @@ void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metada
 HRESULT AppController::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
 {
     bool waiting = false;
-    const HRESULT hr = m_pDownloadManager->GetIsShotDLWait(shotNumber, waiting);
+    const HRESULT hr = m_context.pDownloadManager->GetIsShotDLWait(shotNumber, waiting);
     if (FAILED(hr))
         return hr;
     if (waiting)
@@ -151,14 +151,14 @@ HRESULT AppController::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
 
 HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
 {
-    const AppSettings settings = GetAppSettings();
+    const AppSettings settings = m_context.App();
     const std::string name =
-        RepositoryUtil::MakeProxyShotName(GetNetworkSettings().URL.c_str(), std::to_string(shotNumber).c_str());
+        RepositoryUtil::MakeProxyShotName(m_context.Network().URL.c_str(), std::to_string(shotNumber).c_str());
     ComPtr<IProxyShotData> pShot;
-    HRESULT hr = m_pRepository->GetShot(name.c_str(), &pShot);
+    HRESULT hr = m_context.pRepository->GetShot(name.c_str(), &pShot);
     if (FAILED(hr))
         return hr;
-    const bool downloading = IsDownloadRunning();
+    const bool downloading = m_context.IsDownloadRunning();
 
     if (hr != S_OK || !pShot)
     {
@@ -182,7 +182,7 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
     shot.ShotNumber = shotNumber;
     shot.Status = ShotStatus::None;
     ComPtr<IRepositoryDataList> pClips;
-    hr = m_pRepository->GetClips(pShot->Id(), &pClips);
+    hr = m_context.pRepository->GetClips(pShot->Id(), &pClips);
     if (FAILED(hr))
         return hr;
     const int clipCount = pClips ? pClips->GetCount() : 0;
@@ -205,7 +205,7 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
             ++shot.DownloadedClips;
             const std::string path = util::Path::combine(settings.DownloadDirectoryPath,
                                                          pClip->AssetPath() != nullptr ? pClip->AssetPath() : "");
-            if (m_pFileOperation->IsExistFile(path.c_str()) != S_OK)
+            if (m_context.pFileOperation->IsExistFile(path.c_str()) != S_OK)
             {
                 shot.Status = ShotStatus::Error;
                 return S_OK;

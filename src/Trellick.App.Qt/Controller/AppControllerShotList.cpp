@@ -28,10 +28,10 @@ int AppController::ParseShotNumber(SDK::IShotEntryElement* pEntry)
 void AppController::RunShotListUpdate(const ShotFilterSettings& filter, util::StdCancellationToken& token)
 {
     LOG_INFO(m_logger, "Shot list update start.");
-    m_pViewController->NotifyShotListUpdateStart();
+    m_context.pViewController->NotifyShotListUpdateStart();
     m_isShotListUpdating = true;
     const HRESULT hr = UpdateShotList(filter, token);
-    m_pViewController->NotifyShotListUpdateFinish(hr);
+    m_context.pViewController->NotifyShotListUpdateFinish(hr);
     m_isShotListUpdating = false;
     LOG_INFO(m_logger, "Shot list update finished.");
 }
@@ -63,7 +63,7 @@ HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::St
         if (token.IsCancellationRequested())
             return S_OK;
         entries.clear();
-        const HRESULT hr = query.Read(m_pWebService, cancelled, &total, entries, &hasNext);
+        const HRESULT hr = query.Read(m_context.pWebService, cancelled, &total, entries, &hasNext);
         if (SUCCEEDED(hr))
             break;
         LOG_WARN(m_logger, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
@@ -72,7 +72,7 @@ HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::St
     const int count = static_cast<int>(entries.size());
     // The panel lists one page per hundred shots: the total it gets is one
     // that the pages read can hold, not any number the service sends.
-    m_pViewController->SetTotalShotCount(query.ShownTotal(total, count, hasNext));
+    m_context.pViewController->SetTotalShotCount(query.ShownTotal(total, count, hasNext));
 
     for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
     {
@@ -86,7 +86,7 @@ HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::St
             PauseAfterFailure(hr, token);
             continue;
         }
-        m_pViewController->AddShot(shot);
+        m_context.pViewController->AddShot(shot);
         RequestThumbnail(pEntry, shot);
     }
     return S_OK;
@@ -95,7 +95,8 @@ HRESULT AppController::UpdateShotList(const ShotFilterSettings& filter, util::St
 // A thumbnail on disk that is empty (or unreadable) is removed and fetched again.
 void AppController::RequestThumbnail(SDK::IShotEntryElement* pEntry, const ShotInfo& shot)
 {
-    const bool onDisk = !shot.ThumbnailPath.empty() && m_pFileOperation->IsExistFile(shot.ThumbnailPath.c_str()) == S_OK;
+    const bool onDisk =
+        !shot.ThumbnailPath.empty() && m_context.pFileOperation->IsExistFile(shot.ThumbnailPath.c_str()) == S_OK;
     if (onDisk)
     {
         const QFileInfo file(QString::fromStdString(shot.ThumbnailPath));
@@ -106,23 +107,6 @@ void AppController::RequestThumbnail(SDK::IShotEntryElement* pEntry, const ShotI
     const std::string address = pIcon != nullptr && pIcon->GetSrc() != nullptr ? pIcon->GetSrc() : "";
     const std::string fileName = Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry);
     if (onDisk)
-        m_pFileOperation->DeleteFile(shot.ThumbnailPath.c_str());
-    m_pThumbnailDownloadManager->AddDownloadRequest(ParseShotNumber(pEntry), address.c_str(), fileName.c_str());
-}
-
-// Names come from the service: made one plain file name and kept inside the
-// thumbnail directory, as the thumbnail download manager stores them. A plain
-// name (no "/", no leading dot) lies inside the directory unless the file
-// there is a link that leads elsewhere; only a link has the paths resolved,
-// a walk of every folder of both that the downloaded list made three times a shot.
-std::string AppController::GetThumbnailFilePath(const std::string& name)
-{
-    const std::string safeName = util::Path::toFolderName(name);
-    if (safeName.empty())
-        return std::string();
-    const std::string& directory = m_controllerSettings.ThumbnailDirectory;
-    const std::string path = util::Path::combine(directory, safeName);
-    if (!QFileInfo(QString::fromStdString(path)).isSymLink())
-        return path;
-    return util::Path::isInside(directory, path) ? path : std::string();
+        m_context.pFileOperation->DeleteFile(shot.ThumbnailPath.c_str());
+    m_context.pThumbnailDownloadManager->AddDownloadRequest(ParseShotNumber(pEntry), address.c_str(), fileName.c_str());
 }

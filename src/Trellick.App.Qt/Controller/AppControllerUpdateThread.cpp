@@ -50,27 +50,28 @@ void AppController::RunUpdatePass(UpdateLoopState& state)
 void AppController::HandOverAppSettings()
 {
     AppSettings settings;
-    if (!m_appSettings.IsChanged() || !IsDownloadManagerStopped() || !m_appSettings.Take(settings))
+    if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
+        !m_context.appSettings.Take(settings))
         return;
-    if (m_pCombineManager)
-        m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
-    if (m_pTranscodeManager)
-        m_pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(&settings));
-    if (m_pUpdateMonitor)
-        m_pUpdateMonitor->Stop(-1);
+    if (m_context.pCombineManager)
+        m_context.pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
+    if (m_context.pTranscodeManager)
+        m_context.pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(&settings));
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->Stop(-1);
 }
 
 // Changed network settings reach the web service while downloading is off; the
 // services that use it stop, and a login follows.
 void AppController::HandOverNetworkSettings(UpdateLoopState& state)
 {
-    if (!m_networkSettings.IsChanged() || !IsDownloadManagerStopped() ||
-        !m_networkSettings.Take(state.networkSettings))
+    if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
+        !m_context.networkSettings.Take(state.networkSettings))
         return;
-    if (m_pUpdateMonitor)
-        m_pUpdateMonitor->Stop(-1);
-    if (m_pThumbnailDownloadManager)
-        m_pThumbnailDownloadManager->Stop(-1);
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->Stop(-1);
+    if (m_context.pThumbnailDownloadManager)
+        m_context.pThumbnailDownloadManager->Stop(-1);
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
     GiveWebServiceNetworkSettings(&state.networkSettings);
@@ -110,11 +111,11 @@ void AppController::RefreshDownloadShotListWhenRequested()
         filter = m_downloadShotListRequest.filter;
     }
     LOG_INFO(m_logger, "Update downloaded shot list.");
-    m_pViewController->NotifyDownloadShotListUpdateStart();
-    const HRESULT hr = UpdateDownloadShotList(filter, 0);
+    m_context.pViewController->NotifyDownloadShotListUpdateStart();
+    const HRESULT hr = m_downloadedList.Update();
     if (FAILED(hr))
         LOG_WARN(m_logger, "Failed to update downloaded shot list.");
-    m_pViewController->NotifyDownloadShotListUpdateFinish(hr);
+    m_context.pViewController->NotifyDownloadShotListUpdateFinish(hr);
     LOG_INFO(m_logger, "Downloaded shot list update finished.");
 }
 
@@ -126,7 +127,7 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
     // Downloads started while the service refuses the login (an untrusted
     // certificate, a wrong password) would run without doing anything: they
     // learn of it at once, not after the pause between two tries.
-    const bool downloading = IsDownloadRunning();
+    const bool downloading = m_context.IsDownloadRunning();
     const bool due = now - state.lastLoginAttemptUs >= kLoginRetryUs ||
                      (downloading && !state.loginFailedWhileDownloading);
     if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() || !due)
@@ -143,7 +144,7 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
         // The window shows it as any failure of the network while
         // downloading: a box, and the downloads stop.
         if (downloading)
-            m_pViewController->SetPopupMessage(hr);
+            m_context.pViewController->SetPopupMessage(hr);
         return false;
     }
     state.loggedIn = true;
@@ -188,7 +189,7 @@ void AppController::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
     const long long intervalMs = static_cast<long long>(GetMonitoringInterval()) * 1000;
     if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
         return;
-    CheckIsExistDownloadFile();
+    m_fileCheck.Run();
     state.firstFileCheck = false;
     state.lastFileCheckUs = m_clock();
 }
