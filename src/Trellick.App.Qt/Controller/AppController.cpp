@@ -1,23 +1,11 @@
 #include "Controller/AppController.h"
 
-#include <chrono>
-
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 
 using namespace Trellick;
 using namespace Trellick::Model::Service;
 
 namespace {
-
-// The control loop's waits (the login retry, the downloaded-file check) are
-// measured on the monotonic clock: setting the wall clock neither shortens nor
-// lengthens them.
-long long MonotonicMicroseconds()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Stores pObject's interface iid in member when member is still empty.
 template <class T>
@@ -34,10 +22,7 @@ bool Take(IUnknown* pObject, const GUID& iid, ComPtr<T>& member)
 
 } // namespace
 
-AppController::AppController(IViewController* pViewController)
-    : m_context(pViewController), m_clock(MonotonicMicroseconds)
-{
-}
+AppController::AppController(IViewController* pViewController) : m_context(pViewController) {}
 
 AppController::~AppController()
 {
@@ -110,10 +95,38 @@ void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw:
     static_cast<AppController*>(pContext)->m_context.pViewController->AddLog(level, time, name, message);
 }
 
-ShotFilterSettings AppController::GetRequestedShotFilter(ShotListRequest& request)
+ControlLoop::Steps AppController::LoopSteps()
 {
-    std::lock_guard<std::mutex> lock(request.mutex);
-    return request.filter;
+    ControlLoop::Steps steps;
+    // The update monitor stops to start again with the new settings.
+    steps.handOverAppSettings = [this](const AppSettings& settings) {
+        if (m_context.pCombineManager)
+            m_context.pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
+        if (m_context.pTranscodeManager)
+            m_context.pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(&settings));
+        if (m_context.pUpdateMonitor)
+            m_context.pUpdateMonitor->Stop(-1);
+    };
+    steps.stopNetworkServices = [this] {
+        if (m_context.pUpdateMonitor)
+            m_context.pUpdateMonitor->Stop(-1);
+        if (m_context.pThumbnailDownloadManager)
+            m_context.pThumbnailDownloadManager->Stop(-1);
+    };
+    steps.giveNetworkSettings = [this](NetworkSettings* pGiven) { return GiveWebServiceNetworkSettings(pGiven); };
+    steps.login = [this] { return LoginWebService(); };
+    steps.startNetworkServices = [this] {
+        StartProxyUpdateMointor();
+        StartThumbnailDownloadManager();
+    };
+    steps.refreshShotList = [this](const ShotFilterSettings& filter, util::StdCancellationToken& token) {
+        RunShotListUpdate(filter, token);
+    };
+    steps.resetStatuses = [this](const ShotFilterSettings& filter, unsigned long long session,
+                                 const util::StdCancellationToken& token) {
+        InitializeDisplayShotStatus(filter, session, token);
+    };
+    return steps;
 }
 
 HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files)

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "Controller/ControlLoop/StatusResetGate.h"
-#include "Controller/ControlLoop/StatusResetRequest.h"
-#include "Controller/ControlLoop/UpdateLoopState.h"
+#include "Controller/ControlLoop/ControlLoop.h"
 #include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Files/DownloadedShotFiles.h"
 #include "Controller/IAppController.h"
 #include "Controller/IViewController.h"
-#include "Controller/ShotList/ShotListRequest.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Service/IProxyCombineManager.h"
@@ -47,7 +45,7 @@ class AppController : public Trellick::IAppController,
 {
 public:
     // Microseconds of the monotonic clock; the tests give their own.
-    using Clock = std::function<long long()>;
+    using Clock = Trellick::ControlLoop::Clock;
 
     explicit AppController(Trellick::IViewController* pViewController);
     ~AppController() override;
@@ -58,7 +56,7 @@ public:
     // Takes from pObject every interface whose member is still empty (the log
     // manager first, the web service before the managers).
     void SetInterface(IUnknown* pObject);
-    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void SetClock(Clock clock) { m_loop.SetClock(std::move(clock)); }
     // How the refresh pauses after a failed request; the tests give their own.
     using Pause = std::function<void(std::chrono::milliseconds, const util::StdCancellationToken&)>;
     void SetPause(Pause pause) { m_pause = std::move(pause); }
@@ -118,8 +116,6 @@ public:
     void OnUpdateShot(int shotNumber, bool published) override;
     void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
 
-    // A copy of the request's filter; the request stays raised.
-    static Trellick::ShotFilterSettings GetRequestedShotFilter(Trellick::ShotListRequest& request);
     // "date" 1, "author" 2, "device" 3, anything else 0.
     static Trellick::Model::Service::SaveDirectoryType ToSaveDirectoryType(const std::string& level);
     // ffmpeg next to the executable, else the one on PATH.
@@ -133,8 +129,6 @@ private:
     Trellick::Model::Service::ProxyDownloadSettings GetProxyDownloadSettings();
     Trellick::Model::Service::ProxyCombineSettings GetProxyCombineSettings(const Trellick::AppSettings* pSettings);
     Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(const Trellick::AppSettings* pSettings);
-    // The monitoring interval alone, for the control loop's every pass.
-    int GetMonitoringInterval();
     static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
 
     // true when a downloaded-shot row passes the test.
@@ -169,21 +163,9 @@ private:
                                         const util::StdCancellationToken& token);
     // Shows a status of the download manager's in the status list.
     void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
-    void RequestDownloadShotListUpdate();
 
-    // The control loop: one pass every 100 ms until the token is raised.
-    void UpdateThread(util::StdCancellationToken& token);
-    void RunUpdatePass(Trellick::UpdateLoopState& state);
-    void HandOverAppSettings();
-    void HandOverNetworkSettings(Trellick::UpdateLoopState& state);
-    void TakeShotListRequest(Trellick::UpdateLoopState& state);
-    void TakeStatusResetRequest(Trellick::UpdateLoopState& state);
-    void RefreshDownloadShotListWhenRequested();
-    // Logs in when a login is needed and due; false while not logged in.
-    bool LoginWhenNeeded(Trellick::UpdateLoopState& state);
-    // A refresh, or else the status reset after a stop once no refresh runs.
-    void StartRefreshWhenPending(Trellick::UpdateLoopState& state);
-    void CheckDownloadedFilesWhenDue(Trellick::UpdateLoopState& state);
+    // What the control loop's passes ask of the controller.
+    Trellick::ControlLoop::Steps LoopSteps();
 
     // The service shot list (status monitor), on the refresh worker.
     void RunShotListUpdate(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
@@ -221,13 +203,10 @@ private:
     Trellick::DownloadedShotFiles m_files{m_context};
     Trellick::DownloadedShotList m_downloadedList{m_context, m_files};
     Trellick::DownloadedFileCheck m_fileCheck{m_context, m_files};
-    Trellick::ShotListRequest m_shotListRequest;
-    Trellick::ShotListRequest m_downloadShotListRequest;
-    Trellick::StatusResetRequest m_statusResetRequest;
     Trellick::StatusResetGate m_statusResetGate;
-    util::WorkerThread m_updateThread{"ControlLoop"};
     std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
-    Clock m_clock;
     Pause m_pause;
+    // Last: its thread ends before any part it uses goes.
+    Trellick::ControlLoop m_loop{m_context, m_downloadedList, m_fileCheck, LoopSteps()};
 };

@@ -11,32 +11,14 @@ using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::TranscodeStatus;
 
-namespace {
-
-void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
-{
-    std::lock_guard<std::mutex> lock(request.mutex);
-    request.filter = filter;
-    request.isRequested = true;
-}
-
-} // namespace
-
 void AppController::UpdateShotList(const ShotFilterSettings& filter)
 {
-    Raise(m_shotListRequest, filter);
+    m_loop.RequestShotList(filter);
 }
 
 void AppController::UpdateDownloadShotList(const ShotFilterSettings& filter)
 {
-    Raise(m_downloadShotListRequest, filter);
-}
-
-// The downloaded-shot list is read again with the filter it has.
-void AppController::RequestDownloadShotListUpdate()
-{
-    std::lock_guard<std::mutex> lock(m_downloadShotListRequest.mutex);
-    m_downloadShotListRequest.isRequested = true;
+    m_loop.RequestDownloadedList(filter);
 }
 
 bool AppController::IsShotListUpdating()
@@ -152,7 +134,7 @@ HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const 
         LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
         return hr;
     }
-    RequestDownloadShotListUpdate();
+    m_loop.RequestDownloadedListAgain();
     return S_OK;
 }
 
@@ -172,7 +154,7 @@ HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
         if (FAILED(hr))
             LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
     }
-    RequestDownloadShotListUpdate();
+    m_loop.RequestDownloadedListAgain();
     return S_OK;
 }
 

@@ -88,7 +88,7 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
     else if (settings.IsAutoTranscode)
         TranscodeShot(shotId, settings.TranscodeType);
     if (!resume)
-        RequestDownloadShotListUpdate();
+        m_loop.RequestDownloadedListAgain();
 }
 
 // The download manager reports on its own threads, and on the GUI thread

@@ -40,7 +40,7 @@ HRESULT AppController::Start(const AppControllerSettings& settings)
     UpdateDownloadShotList(filter);
 
     m_context.pViewController->SetDriveStoragePath(downloadDirectory);
-    m_updateThread.Start([this](util::StdCancellationToken& token) { UpdateThread(token); });
+    m_loop.Start();
     return S_OK;
 }
 
@@ -67,13 +67,13 @@ bool AppController::Stop(int timeoutMs)
     Model::Service::IService* const services[] = {m_context.pDownloadManager, m_context.pCombineManager,
                                                   m_context.pTranscodeManager, m_context.pUpdateMonitor,
                                                   m_context.pThumbnailDownloadManager};
-    m_updateThread.Cancel();
+    m_loop.Cancel();
     for (Model::Service::IService* pService : services)
     {
         if (pService != nullptr && pService->GetStatus() != static_cast<int>(Model::Service::ServiceStatus::Stopped))
             pService->Stop(0);
     }
-    if (!m_updateThread.Wait(timeoutMs))
+    if (!m_loop.Wait(timeoutMs))
         return false;
 
     // The first service still stopping ends this call; the next call asks the

@@ -129,12 +129,7 @@ HRESULT AppController::StopDownloadManager(int timeoutMs)
     m_context.pViewController->UpdateDownloadState();
     // The reset reads the service's list: it runs on the refresh worker, not
     // on the GUI thread that stops the downloads.
-    {
-        std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
-        m_statusResetRequest.filter = GetRequestedShotFilter(m_shotListRequest);
-        m_statusResetRequest.session = m_statusResetGate.Session();
-        m_statusResetRequest.isRequested = true;
-    }
+    m_loop.RequestStatusReset(m_statusResetGate.Session());
     LOG_INFO(m_logger, "Stop shot download.");
     return S_OK;
 }

@@ -38,11 +38,6 @@ std::string WithoutSecrets(std::string text, const std::vector<std::string>& sec
 
 } // namespace
 
-int AppController::GetMonitoringInterval()
-{
-    return m_context.appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
-}
-
 HRESULT AppController::SetAppSettings(const AppSettings& settings)
 {
     if (!m_context.IsDownloadManagerStopped())

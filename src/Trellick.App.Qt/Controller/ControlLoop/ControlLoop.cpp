@@ -1,9 +1,9 @@
+#include "Controller/ControlLoop/ControlLoop.h"
+
 #include <chrono>
 #include <thread>
 
-#include "Controller/AppController.h"
-
-using namespace Trellick;
+namespace Trellick {
 
 namespace {
 
@@ -11,9 +11,65 @@ constexpr auto kPassInterval = std::chrono::milliseconds(100);
 // A failed login is tried again once more than five seconds have passed.
 constexpr long long kLoginRetryUs = 5000001;
 
+// The loop's waits (the login retry, the downloaded-file check) are measured on
+// the monotonic clock: setting the wall clock neither shortens nor lengthens them.
+long long MonotonicMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
+{
+    std::lock_guard<std::mutex> lock(request.mutex);
+    request.filter = filter;
+    request.isRequested = true;
+}
+
 } // namespace
 
-void AppController::UpdateThread(util::StdCancellationToken& token)
+ControlLoop::ControlLoop(ControllerContext& context, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck,
+                         Steps steps)
+    : m_context(context), m_downloadedList(downloadedList), m_fileCheck(fileCheck), m_steps(std::move(steps)),
+      m_clock(MonotonicMicroseconds)
+{
+}
+
+void ControlLoop::Start()
+{
+    m_thread.Start([this](util::StdCancellationToken& token) { Run(token); });
+}
+
+void ControlLoop::RequestShotList(const ShotFilterSettings& filter)
+{
+    Raise(m_shotListRequest, filter);
+}
+
+void ControlLoop::RequestDownloadedList(const ShotFilterSettings& filter)
+{
+    Raise(m_downloadedListRequest, filter);
+}
+
+void ControlLoop::RequestDownloadedListAgain()
+{
+    std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
+    m_downloadedListRequest.isRequested = true;
+}
+
+// The page is the one the status monitor's refresh reads last, so the shots
+// shown are the ones reset.
+void ControlLoop::RequestStatusReset(unsigned long long session)
+{
+    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
+    {
+        std::lock_guard<std::mutex> requestLock(m_shotListRequest.mutex);
+        m_statusResetRequest.filter = m_shotListRequest.filter;
+    }
+    m_statusResetRequest.session = session;
+    m_statusResetRequest.isRequested = true;
+}
+
+void ControlLoop::Run(util::StdCancellationToken& token)
 {
     if (token.IsCancellationRequested())
         return;
@@ -21,65 +77,56 @@ void AppController::UpdateThread(util::StdCancellationToken& token)
     state.lastFileCheckUs = m_clock();
     for (;;)
     {
-        RunUpdatePass(state);
+        RunPass(state);
         std::this_thread::sleep_for(kPassInterval);
         if (token.IsCancellationRequested())
             return;
     }
 }
 
-void AppController::RunUpdatePass(UpdateLoopState& state)
+void ControlLoop::RunPass(UpdateLoopState& state)
 {
     HandOverAppSettings();
     HandOverNetworkSettings(state);
     TakeShotListRequest(state);
     TakeStatusResetRequest(state);
-    RefreshDownloadShotListWhenRequested();
+    RefreshDownloadedListWhenRequested();
     if (!LoginWhenNeeded(state))
         return;
     // Each starts only a stopped service: one that a settings change stopped
     // starts again with the new settings.
-    StartProxyUpdateMointor();
-    StartThumbnailDownloadManager();
+    m_steps.startNetworkServices();
     StartRefreshWhenPending(state);
     CheckDownloadedFilesWhenDue(state);
 }
 
 // Changed application settings reach the combine and transcode managers, and
 // the update monitor stops to start again with them, while downloading is off.
-void AppController::HandOverAppSettings()
+void ControlLoop::HandOverAppSettings()
 {
     AppSettings settings;
     if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
         !m_context.appSettings.Take(settings))
         return;
-    if (m_context.pCombineManager)
-        m_context.pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
-    if (m_context.pTranscodeManager)
-        m_context.pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(&settings));
-    if (m_context.pUpdateMonitor)
-        m_context.pUpdateMonitor->Stop(-1);
+    m_steps.handOverAppSettings(settings);
 }
 
 // Changed network settings reach the web service while downloading is off; the
 // services that use it stop, and a login follows.
-void AppController::HandOverNetworkSettings(UpdateLoopState& state)
+void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
 {
     if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
         !m_context.networkSettings.Take(state.networkSettings))
         return;
-    if (m_context.pUpdateMonitor)
-        m_context.pUpdateMonitor->Stop(-1);
-    if (m_context.pThumbnailDownloadManager)
-        m_context.pThumbnailDownloadManager->Stop(-1);
+    m_steps.stopNetworkServices();
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
-    GiveWebServiceNetworkSettings(&state.networkSettings);
+    m_steps.giveNetworkSettings(&state.networkSettings);
     state.loginNeeded = true;
 }
 
 // Only the latest request counts; it waits for the login.
-void AppController::TakeShotListRequest(UpdateLoopState& state)
+void ControlLoop::TakeShotListRequest(UpdateLoopState& state)
 {
     std::lock_guard<std::mutex> lock(m_shotListRequest.mutex);
     if (!m_shotListRequest.isRequested)
@@ -89,7 +136,7 @@ void AppController::TakeShotListRequest(UpdateLoopState& state)
     state.refreshPending = true;
 }
 
-void AppController::TakeStatusResetRequest(UpdateLoopState& state)
+void ControlLoop::TakeStatusResetRequest(UpdateLoopState& state)
 {
     std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
     if (!m_statusResetRequest.isRequested)
@@ -100,15 +147,15 @@ void AppController::TakeStatusResetRequest(UpdateLoopState& state)
     state.statusResetPending = true;
 }
 
-void AppController::RefreshDownloadShotListWhenRequested()
+// The panel filters, sorts and pages the downloaded list itself: the
+// request's filter is not needed for the read.
+void ControlLoop::RefreshDownloadedListWhenRequested()
 {
-    ShotFilterSettings filter;
     {
-        std::lock_guard<std::mutex> lock(m_downloadShotListRequest.mutex);
-        if (!m_downloadShotListRequest.isRequested)
+        std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
+        if (!m_downloadedListRequest.isRequested)
             return;
-        m_downloadShotListRequest.isRequested = false;
-        filter = m_downloadShotListRequest.filter;
+        m_downloadedListRequest.isRequested = false;
     }
     LOG_INFO(m_logger, "Update downloaded shot list.");
     m_context.pViewController->NotifyDownloadShotListUpdateStart();
@@ -119,7 +166,7 @@ void AppController::RefreshDownloadShotListWhenRequested()
     LOG_INFO(m_logger, "Downloaded shot list update finished.");
 }
 
-bool AppController::LoginWhenNeeded(UpdateLoopState& state)
+bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
 {
     if (!state.loginNeeded)
         return state.loggedIn;
@@ -128,14 +175,14 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
     // certificate, a wrong password) would run without doing anything: they
     // learn of it at once, not after the pause between two tries.
     const bool downloading = m_context.IsDownloadRunning();
-    const bool due = now - state.lastLoginAttemptUs >= kLoginRetryUs ||
-                     (downloading && !state.loginFailedWhileDownloading);
+    const bool due =
+        now - state.lastLoginAttemptUs >= kLoginRetryUs || (downloading && !state.loginFailedWhileDownloading);
     if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() || !due)
     {
         state.loggedIn = false;
         return false;
     }
-    const HRESULT hr = LoginWebService();
+    const HRESULT hr = m_steps.login();
     if (FAILED(hr))
     {
         state.loggedIn = false;
@@ -160,7 +207,7 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
 // refresh starts. A status reset waits for the refresh that runs, so that it
 // applies to the whole page; a refresh that starts first shows the page anew,
 // with the statuses of the stopped downloads, and the reset is not needed.
-void AppController::StartRefreshWhenPending(UpdateLoopState& state)
+void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
 {
     if (state.refreshPending)
     {
@@ -168,7 +215,7 @@ void AppController::StartRefreshWhenPending(UpdateLoopState& state)
         state.refreshWorker.Wait(-1);
         const ShotFilterSettings filter = state.pendingFilter;
         state.refreshWorker.Start(
-            [this, filter](util::StdCancellationToken& token) { RunShotListUpdate(filter, token); });
+            [this, filter](util::StdCancellationToken& token) { m_steps.refreshShotList(filter, token); });
         state.refreshPending = false;
         state.statusResetPending = false;
         return;
@@ -177,19 +224,23 @@ void AppController::StartRefreshWhenPending(UpdateLoopState& state)
         return;
     const ShotFilterSettings filter = state.resetFilter;
     const unsigned long long session = state.resetSession;
-    state.refreshWorker.Start([this, filter, session](util::StdCancellationToken& token) {
-        InitializeDisplayShotStatus(filter, session, token);
-    });
+    state.refreshWorker.Start(
+        [this, filter, session](util::StdCancellationToken& token) { m_steps.resetStatuses(filter, session, token); });
     state.statusResetPending = false;
 }
 
-void AppController::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
+void ControlLoop::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
 {
     const long long now = m_clock();
-    const long long intervalMs = static_cast<long long>(GetMonitoringInterval()) * 1000;
+    // The monitoring interval alone is read on every pass.
+    const int interval =
+        m_context.appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
+    const long long intervalMs = static_cast<long long>(interval) * 1000;
     if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
         return;
     m_fileCheck.Run();
     state.firstFileCheck = false;
     state.lastFileCheckUs = m_clock();
 }
+
+} // namespace Trellick
