@@ -98,27 +98,8 @@ void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw:
 ControlLoop::Steps AppController::LoopSteps()
 {
     ControlLoop::Steps steps;
-    // The update monitor stops to start again with the new settings.
-    steps.handOverAppSettings = [this](const AppSettings& settings) {
-        if (m_context.pCombineManager)
-            m_context.pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
-        if (m_context.pTranscodeManager)
-            m_context.pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(&settings));
-        if (m_context.pUpdateMonitor)
-            m_context.pUpdateMonitor->Stop(-1);
-    };
-    steps.stopNetworkServices = [this] {
-        if (m_context.pUpdateMonitor)
-            m_context.pUpdateMonitor->Stop(-1);
-        if (m_context.pThumbnailDownloadManager)
-            m_context.pThumbnailDownloadManager->Stop(-1);
-    };
     steps.giveNetworkSettings = [this](NetworkSettings* pGiven) { return GiveWebServiceNetworkSettings(pGiven); };
     steps.login = [this] { return LoginWebService(); };
-    steps.startNetworkServices = [this] {
-        StartProxyUpdateMointor();
-        StartThumbnailDownloadManager();
-    };
     steps.refreshShotList = [this](const ShotFilterSettings& filter, util::StdCancellationToken& token) {
         RunShotListUpdate(filter, token);
     };

@@ -116,19 +116,11 @@ public:
     void OnUpdateShot(int shotNumber, bool published) override;
     void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
 
-    // "date" 1, "author" 2, "device" 3, anything else 0.
-    static Trellick::Model::Service::SaveDirectoryType ToSaveDirectoryType(const std::string& level);
-    // ffmpeg next to the executable, else the one on PATH.
-    static std::string GetFfmpegPath();
     // The shot number of a feed entry (its title as a decimal integer); -1
     // without an entry or a number.
     static int ParseShotNumber(Trellick::SDK::IShotEntryElement* pEntry);
 
 private:
-    // Settings records of the services, from copies of the current settings.
-    Trellick::Model::Service::ProxyDownloadSettings GetProxyDownloadSettings();
-    Trellick::Model::Service::ProxyCombineSettings GetProxyCombineSettings(const Trellick::AppSettings* pSettings);
-    Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(const Trellick::AppSettings* pSettings);
     static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
 
     // true when a downloaded-shot row passes the test.
@@ -143,18 +135,6 @@ private:
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);
     std::string GetDatabasePath() const;
 
-    // Service control.
-    // The account and the proxy of the network settings, handed to the service.
-    HRESULT SetServiceAccount(Trellick::Model::Service::INetworkService* pService);
-    // Whether a directory can be made inside the download directory.
-    bool IsDownloadDirectoryWritable(const std::string& directory);
-    HRESULT StartMediaService(Trellick::Model::Service::IService* pService, const std::function<HRESULT()>& setSettings,
-                              const char* startFailureFormat);
-    HRESULT StartNetworkService(Trellick::Model::Service::INetworkService* pService,
-                                const std::function<HRESULT()>& setSettings, const char* settingsFailureFormat,
-                                const char* startFailureFormat, bool startFailureIsWarning);
-    HRESULT StartProxyUpdateMointor();
-    HRESULT StartThumbnailDownloadManager();
     // Shows status None for the shots of the status monitor's page (filter)
     // from the top down to the first one that is suspended, downloading or
     // downloaded, while no downloading session began after session. Runs on
@@ -208,5 +188,7 @@ private:
     bool m_isDeleteDataFilesWhenStop = false;
     Pause m_pause;
     // Last: its thread ends before any part it uses goes.
-    Trellick::ControlLoop m_loop{m_context, m_downloadedList, m_fileCheck, LoopSteps()};
+    Trellick::ServiceSettings m_serviceSettings{m_context};
+    Trellick::ServiceControl m_services{m_context, m_serviceSettings, m_statusResetGate};
+    Trellick::ControlLoop m_loop{m_context, m_services, m_downloadedList, m_fileCheck, LoopSteps()};
 };

@@ -59,7 +59,7 @@ bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotD
 
 HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 {
-    HRESULT hr = StartDownloadManager();
+    HRESULT hr = m_services.StartDownloadManager();
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download manager.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -92,7 +92,7 @@ HRESULT AppController::SuspendShotDownload(int shotNumber)
 
 HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
-    StartProxyCombineManager(); // a manager that does not run refuses the request
+    m_services.StartProxyCombineManager(); // a manager that does not run refuses the request
     const HRESULT hr = m_context.pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
     if (FAILED(hr))
     {
@@ -113,7 +113,7 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
     case TranscodeType::MXF: format = Model::Service::TransType::MXF; break;
     default: return S_FALSE;
     }
-    StartProxyTranscodeManager(); // a manager that does not run refuses the request
+    m_services.StartProxyTranscodeManager(); // a manager that does not run refuses the request
     const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, format);
     if (FAILED(hr))
     {
@@ -218,4 +218,46 @@ HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& fil
             return S_FALSE;
     }
     return S_OK;
+}
+
+HRESULT AppController::StartDownloadManager()
+{
+    return m_services.StartDownloadManager();
+}
+
+HRESULT AppController::StopDownloadManager(int timeoutMs)
+{
+    const HRESULT hr = m_services.StopDownloadManager(timeoutMs);
+    if (hr != S_OK)
+        return hr;
+    // The reset reads the service's list: it runs on the refresh worker, not
+    // on the GUI thread that stops the downloads.
+    m_loop.RequestStatusReset(m_statusResetGate.Session());
+    LOG_INFO(m_logger, "Stop shot download.");
+    return S_OK;
+}
+
+HRESULT AppController::StartProxyCombineManager()
+{
+    return m_services.StartProxyCombineManager();
+}
+
+HRESULT AppController::StopProxyCombineManager(int timeoutMs)
+{
+    return m_services.StopProxyCombineManager(timeoutMs);
+}
+
+HRESULT AppController::StartProxyTranscodeManager()
+{
+    return m_services.StartProxyTranscodeManager();
+}
+
+HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
+{
+    return m_services.StopProxyTranscodeManager(timeoutMs);
+}
+
+bool AppController::IsDownloadRunning()
+{
+    return m_context.IsDownloadRunning();
 }

@@ -53,7 +53,8 @@ HRESULT AppController::SetNetworkSettings(const NetworkSettings& settings)
         return MODEL_E_INVALID_STATE;
     m_context.networkSettings.Set(settings);
     if (m_context.pDownloadManager)
-        m_context.pDownloadManager->SetDownloadSettings(GetProxyDownloadSettings()); // checked again when it starts
+        m_context.pDownloadManager->SetDownloadSettings(
+            m_serviceSettings.GetProxyDownloadSettings()); // checked again when it starts
     return S_OK;
 }
 

@@ -28,10 +28,10 @@ void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
 
 } // namespace
 
-ControlLoop::ControlLoop(ControllerContext& context, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck,
-                         Steps steps)
-    : m_context(context), m_downloadedList(downloadedList), m_fileCheck(fileCheck), m_steps(std::move(steps)),
-      m_clock(MonotonicMicroseconds)
+ControlLoop::ControlLoop(ControllerContext& context, ServiceControl& services, DownloadedShotList& downloadedList,
+                         DownloadedFileCheck& fileCheck, Steps steps)
+    : m_context(context), m_services(services), m_downloadedList(downloadedList), m_fileCheck(fileCheck),
+      m_steps(std::move(steps)), m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -95,7 +95,7 @@ void ControlLoop::RunPass(UpdateLoopState& state)
         return;
     // Each starts only a stopped service: one that a settings change stopped
     // starts again with the new settings.
-    m_steps.startNetworkServices();
+    m_services.StartNetworkServices();
     StartRefreshWhenPending(state);
     CheckDownloadedFilesWhenDue(state);
 }
@@ -108,7 +108,7 @@ void ControlLoop::HandOverAppSettings()
     if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
         !m_context.appSettings.Take(settings))
         return;
-    m_steps.handOverAppSettings(settings);
+    m_services.HandOverAppSettings(settings);
 }
 
 // Changed network settings reach the web service while downloading is off; the
@@ -118,7 +118,7 @@ void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
     if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
         !m_context.networkSettings.Take(state.networkSettings))
         return;
-    m_steps.stopNetworkServices();
+    m_services.StopNetworkServices();
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
     m_steps.giveNetworkSettings(&state.networkSettings);

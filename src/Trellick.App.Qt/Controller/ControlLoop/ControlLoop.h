@@ -7,6 +7,7 @@
 #include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
+#include "Controller/Services/ServiceControl.h"
 #include "Controller/ShotList/ShotListRequest.h"
 #include "Util/WorkerThread.h"
 
@@ -24,22 +25,17 @@ public:
     // What a pass asks of the controller's other parts.
     struct Steps
     {
-        // Changed application settings, while downloading is off.
-        std::function<void(const AppSettings&)> handOverAppSettings;
-        // Before the web service gets changed network settings.
-        std::function<void()> stopNetworkServices;
         // Gives the web service the latest network settings; receives what was given.
         std::function<HRESULT(NetworkSettings*)> giveNetworkSettings;
         std::function<HRESULT()> login;
-        std::function<void()> startNetworkServices;
         // On the refresh worker: the status monitor's page, and the status reset after a stop.
         std::function<void(const ShotFilterSettings&, util::StdCancellationToken&)> refreshShotList;
         std::function<void(const ShotFilterSettings&, unsigned long long session, const util::StdCancellationToken&)>
             resetStatuses;
     };
 
-    ControlLoop(ControllerContext& context, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck,
-                Steps steps);
+    ControlLoop(ControllerContext& context, ServiceControl& services, DownloadedShotList& downloadedList,
+                DownloadedFileCheck& fileCheck, Steps steps);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -73,6 +69,7 @@ private:
 
     ControllerContext& m_context;
     appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    ServiceControl& m_services;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
     const Steps m_steps;

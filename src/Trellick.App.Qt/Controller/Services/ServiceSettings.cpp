@@ -1,11 +1,13 @@
+#include "Controller/Services/ServiceSettings.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "Controller/AppController.h"
 #include "Path.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using namespace Trellick::Model::Service;
 
 namespace {
@@ -18,7 +20,7 @@ int KnownFileNameRule(int rule)
 
 } // namespace
 
-SaveDirectoryType AppController::ToSaveDirectoryType(const std::string& level)
+SaveDirectoryType ServiceSettings::ToSaveDirectoryType(const std::string& level)
 {
     if (level == "date")
         return SaveDirectoryType::Date;
@@ -29,7 +31,7 @@ SaveDirectoryType AppController::ToSaveDirectoryType(const std::string& level)
     return SaveDirectoryType::None;
 }
 
-std::string AppController::GetFfmpegPath()
+std::string ServiceSettings::GetFfmpegPath()
 {
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/ffmpeg");
     if (QFileInfo(besideProgram).isExecutable())
@@ -39,7 +41,7 @@ std::string AppController::GetFfmpegPath()
     return (onPath.isEmpty() ? besideProgram : onPath).toStdString();
 }
 
-ProxyDownloadSettings AppController::GetProxyDownloadSettings()
+ProxyDownloadSettings ServiceSettings::GetProxyDownloadSettings()
 {
     const AppSettings app = m_context.App();
     const NetworkSettings network = m_context.Network();
@@ -67,7 +69,7 @@ ProxyDownloadSettings AppController::GetProxyDownloadSettings()
     return settings;
 }
 
-ProxyCombineSettings AppController::GetProxyCombineSettings(const AppSettings* pSettings)
+ProxyCombineSettings ServiceSettings::GetProxyCombineSettings(const AppSettings* pSettings)
 {
     const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
     ProxyCombineSettings settings;
@@ -82,7 +84,7 @@ ProxyCombineSettings AppController::GetProxyCombineSettings(const AppSettings* p
     return settings;
 }
 
-ProxyTranscodeSettings AppController::GetProxyTranscodeSettings(const AppSettings* pSettings)
+ProxyTranscodeSettings ServiceSettings::GetProxyTranscodeSettings(const AppSettings* pSettings)
 {
     const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
     ProxyTranscodeSettings settings;
@@ -98,3 +100,5 @@ ProxyTranscodeSettings AppController::GetProxyTranscodeSettings(const AppSetting
     settings.combineNotAutomatic = !app.IsAutoCombine;
     return settings;
 }
+
+} // namespace Trellick

@@ -1,12 +1,15 @@
+#include "Controller/Services/ServiceControl.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "Controller/AppController.h"
 #include "Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+#include "Trellick/Model/Service/ServiceStatus.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using namespace Trellick::Model::Service;
 
 namespace {
@@ -26,12 +29,7 @@ void ShareWebService(IUnknown* pService, SDK::IWebService* pWebService)
 
 } // namespace
 
-bool AppController::IsDownloadRunning()
-{
-    return m_context.IsDownloadRunning();
-}
-
-HRESULT AppController::SetServiceAccount(INetworkService* pService)
+HRESULT ServiceControl::SetServiceAccount(INetworkService* pService)
 {
     const NetworkSettings network = m_context.Network();
     HRESULT hr = pService->SetCredential(NetworkCredential{network.UserID, network.Password});
@@ -55,7 +53,7 @@ HRESULT AppController::SetServiceAccount(INetworkService* pService)
 
 // The probe is a directory of its own with a name that cannot exist yet; only
 // that directory is removed again, and only while it is empty.
-bool AppController::IsDownloadDirectoryWritable(const std::string& directory)
+bool ServiceControl::IsDownloadDirectoryWritable(const std::string& directory)
 {
     if (directory.empty())
         return true; // the download manager refuses the settings with its own code
@@ -69,7 +67,7 @@ bool AppController::IsDownloadDirectoryWritable(const std::string& directory)
     return true;
 }
 
-HRESULT AppController::StartDownloadManager()
+HRESULT ServiceControl::StartDownloadManager()
 {
     if (!HasStatus(m_context.pDownloadManager, ServiceStatus::Stopped))
         return S_FALSE;
@@ -82,7 +80,7 @@ HRESULT AppController::StartDownloadManager()
     if (FAILED(SetServiceAccount(m_context.pDownloadManager)))
         return MODEL_E_NETWORK_SETTINGS;
 
-    const ProxyDownloadSettings settings = GetProxyDownloadSettings();
+    const ProxyDownloadSettings settings = m_settings.GetProxyDownloadSettings();
     if (!IsDownloadDirectoryWritable(settings.downloadDirectory))
         return MODEL_E_INVALID_DIRECTORY;
     HRESULT hr = m_context.pDownloadManager->SetDownloadSettings(settings);
@@ -121,23 +119,19 @@ HRESULT AppController::StartDownloadManager()
     return S_OK;
 }
 
-HRESULT AppController::StopDownloadManager(int timeoutMs)
+HRESULT ServiceControl::StopDownloadManager(int timeoutMs)
 {
     const HRESULT hr = m_context.pDownloadManager->Stop(timeoutMs);
     if (hr != S_OK)
         return hr;
     m_context.pViewController->UpdateDownloadState();
-    // The reset reads the service's list: it runs on the refresh worker, not
-    // on the GUI thread that stops the downloads.
-    m_loop.RequestStatusReset(m_statusResetGate.Session());
-    LOG_INFO(m_logger, "Stop shot download.");
     return S_OK;
 }
 
 // A stopped media service gets its settings (it is stopped again when it
 // refuses them) and starts.
-HRESULT AppController::StartMediaService(IService* pService, const std::function<HRESULT()>& setSettings,
-                                         const char* startFailureFormat)
+HRESULT ServiceControl::StartMediaService(IService* pService, const std::function<HRESULT()>& setSettings,
+                                          const char* startFailureFormat)
 {
     if (!HasStatus(pService, ServiceStatus::Stopped))
         return S_FALSE;
@@ -153,30 +147,32 @@ HRESULT AppController::StartMediaService(IService* pService, const std::function
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT AppController::StartProxyCombineManager()
+HRESULT ServiceControl::StartProxyCombineManager()
 {
     return StartMediaService(
         m_context.pCombineManager,
-        [this] { return m_context.pCombineManager->SetCombineSettings(GetProxyCombineSettings(nullptr)); },
+        [this] { return m_context.pCombineManager->SetCombineSettings(m_settings.GetProxyCombineSettings(nullptr)); },
         "Failed to start proxy combine manager. (0x%08X)");
 }
 
-HRESULT AppController::StartProxyTranscodeManager()
+HRESULT ServiceControl::StartProxyTranscodeManager()
 {
     return StartMediaService(
         m_context.pTranscodeManager,
-        [this] { return m_context.pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(nullptr)); },
+        [this] {
+            return m_context.pTranscodeManager->SetTranscodeSettings(m_settings.GetProxyTranscodeSettings(nullptr));
+        },
         "Failed to start proxy transcode manager.(0x%08X)");
 }
 
-HRESULT AppController::StopProxyCombineManager(int timeoutMs)
+HRESULT ServiceControl::StopProxyCombineManager(int timeoutMs)
 {
     if (!HasStatus(m_context.pCombineManager, ServiceStatus::Running))
         return S_OK;
     return m_context.pCombineManager->Stop(timeoutMs);
 }
 
-HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
+HRESULT ServiceControl::StopProxyTranscodeManager(int timeoutMs)
 {
     if (!HasStatus(m_context.pTranscodeManager, ServiceStatus::Running))
         return S_OK;
@@ -185,9 +181,9 @@ HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
 
 // A stopped network service gets the account, its settings and the
 // application's web service, and starts.
-HRESULT AppController::StartNetworkService(INetworkService* pService, const std::function<HRESULT()>& setSettings,
-                                           const char* settingsFailureFormat, const char* startFailureFormat,
-                                           bool startFailureIsWarning)
+HRESULT ServiceControl::StartNetworkService(INetworkService* pService, const std::function<HRESULT()>& setSettings,
+                                            const char* settingsFailureFormat, const char* startFailureFormat,
+                                            bool startFailureIsWarning)
 {
     if (!HasStatus(pService, ServiceStatus::Stopped))
         return S_FALSE;
@@ -213,7 +209,7 @@ HRESULT AppController::StartNetworkService(INetworkService* pService, const std:
     return S_OK;
 }
 
-HRESULT AppController::StartProxyUpdateMointor()
+HRESULT ServiceControl::StartProxyUpdateMointor()
 {
     return StartNetworkService(
         m_context.pUpdateMonitor,
@@ -227,7 +223,7 @@ HRESULT AppController::StartProxyUpdateMointor()
         true);
 }
 
-HRESULT AppController::StartThumbnailDownloadManager()
+HRESULT ServiceControl::StartThumbnailDownloadManager()
 {
     return StartNetworkService(
         m_context.pThumbnailDownloadManager,
@@ -241,3 +237,29 @@ HRESULT AppController::StartThumbnailDownloadManager()
         "[0x%08X] Failed to set thumbnail download manager settings.",
         "[0x%08X] Failed to start thumbnail download manager.", false);
 }
+
+void ServiceControl::StartNetworkServices()
+{
+    StartProxyUpdateMointor();
+    StartThumbnailDownloadManager();
+}
+
+void ServiceControl::StopNetworkServices()
+{
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->Stop(-1);
+    if (m_context.pThumbnailDownloadManager)
+        m_context.pThumbnailDownloadManager->Stop(-1);
+}
+
+void ServiceControl::HandOverAppSettings(const AppSettings& settings)
+{
+    if (m_context.pCombineManager)
+        m_context.pCombineManager->SetCombineSettings(m_settings.GetProxyCombineSettings(&settings));
+    if (m_context.pTranscodeManager)
+        m_context.pTranscodeManager->SetTranscodeSettings(m_settings.GetProxyTranscodeSettings(&settings));
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->Stop(-1);
+}
+
+} // namespace Trellick
