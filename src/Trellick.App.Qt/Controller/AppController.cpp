@@ -98,8 +98,6 @@ void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw:
 ControlLoop::Steps AppController::LoopSteps()
 {
     ControlLoop::Steps steps;
-    steps.giveNetworkSettings = [this](NetworkSettings* pGiven) { return GiveWebServiceNetworkSettings(pGiven); };
-    steps.login = [this] { return LoginWebService(); };
     steps.refreshShotList = [this](const ShotFilterSettings& filter, util::StdCancellationToken& token) {
         RunShotListUpdate(filter, token);
     };

@@ -3,34 +3,22 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "Controller/ControlLoop/StatusResetGate.h"
 #include "Controller/ControlLoop/ControlLoop.h"
+#include "Controller/ControlLoop/StatusResetGate.h"
 #include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Files/DownloadedShotFiles.h"
 #include "Controller/IAppController.h"
-#include "Controller/IViewController.h"
-#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
-#include "Trellick/Model/Repository/IProxyRepository.h"
-#include "Trellick/Model/Service/IProxyCombineManager.h"
-#include "Trellick/Model/Service/IProxyDownloadManager.h"
-#include "Trellick/Model/Service/IProxyTranscodeManager.h"
-#include "Trellick/Model/Service/IProxyUpdateMonitor.h"
-#include "Trellick/Model/Service/IThumbnailDownloadManager.h"
-#include "Trellick/Model/Service/ServiceStatus.h"
+#include "Controller/Services/ServiceControl.h"
+#include "Controller/Services/ServiceSettings.h"
+#include "Controller/Services/WebServiceLogin.h"
 #include "Trellick/SDK/IShotEntryElement.h"
-#include "Trellick/SDK/IWebService.h"
-#include "Util/WorkerThread.h"
-#include "appfw/io/IFileOperation.h"
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
-#include "appfw/logging/LoggerHelper.h"
-#include "comptr.h"
 
 // The one object through which the application drives the model: it holds the
 // framework and model services, listens to the five model services, runs the
@@ -121,15 +109,8 @@ public:
     static int ParseShotNumber(Trellick::SDK::IShotEntryElement* pEntry);
 
 private:
-    static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
-
     // true when a downloaded-shot row passes the test.
     bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
-    HRESULT LoginWebService();
-    // Gives the web service the latest network settings, read and written under
-    // their lock, so that a write from an earlier read never undoes a later one;
-    // pGiven, when set, receives what was given.
-    HRESULT GiveWebServiceNetworkSettings(Trellick::NetworkSettings* pGiven = nullptr);
     HRESULT InitializeRepository();
     void DeleteRepository();
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);
@@ -187,8 +168,9 @@ private:
     std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
     Pause m_pause;
-    // Last: its thread ends before any part it uses goes.
+    Trellick::WebServiceLogin m_login{m_context};
     Trellick::ServiceSettings m_serviceSettings{m_context};
     Trellick::ServiceControl m_services{m_context, m_serviceSettings, m_statusResetGate};
-    Trellick::ControlLoop m_loop{m_context, m_services, m_downloadedList, m_fileCheck, LoopSteps()};
+    // Last: its thread ends before any part it uses goes.
+    Trellick::ControlLoop m_loop{m_context, m_login, m_services, m_downloadedList, m_fileCheck, LoopSteps()};
 };

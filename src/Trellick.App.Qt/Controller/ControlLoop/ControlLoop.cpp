@@ -28,10 +28,10 @@ void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
 
 } // namespace
 
-ControlLoop::ControlLoop(ControllerContext& context, ServiceControl& services, DownloadedShotList& downloadedList,
-                         DownloadedFileCheck& fileCheck, Steps steps)
-    : m_context(context), m_services(services), m_downloadedList(downloadedList), m_fileCheck(fileCheck),
-      m_steps(std::move(steps)), m_clock(MonotonicMicroseconds)
+ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
+                         DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck, Steps steps)
+    : m_context(context), m_login(login), m_services(services), m_downloadedList(downloadedList),
+      m_fileCheck(fileCheck), m_steps(std::move(steps)), m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -121,7 +121,7 @@ void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
     m_services.StopNetworkServices();
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
-    m_steps.giveNetworkSettings(&state.networkSettings);
+    m_login.GiveNetworkSettings(&state.networkSettings);
     state.loginNeeded = true;
 }
 
@@ -182,7 +182,7 @@ bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
         state.loggedIn = false;
         return false;
     }
-    const HRESULT hr = m_steps.login();
+    const HRESULT hr = m_login.Login();
     if (FAILED(hr))
     {
         state.loggedIn = false;

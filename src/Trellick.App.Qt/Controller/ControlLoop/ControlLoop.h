@@ -8,6 +8,7 @@
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Services/ServiceControl.h"
+#include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ShotListRequest.h"
 #include "Util/WorkerThread.h"
 
@@ -22,20 +23,17 @@ class ControlLoop
 public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
-    // What a pass asks of the controller's other parts.
+    // What a pass asks of the controller itself.
     struct Steps
     {
-        // Gives the web service the latest network settings; receives what was given.
-        std::function<HRESULT(NetworkSettings*)> giveNetworkSettings;
-        std::function<HRESULT()> login;
         // On the refresh worker: the status monitor's page, and the status reset after a stop.
         std::function<void(const ShotFilterSettings&, util::StdCancellationToken&)> refreshShotList;
         std::function<void(const ShotFilterSettings&, unsigned long long session, const util::StdCancellationToken&)>
             resetStatuses;
     };
 
-    ControlLoop(ControllerContext& context, ServiceControl& services, DownloadedShotList& downloadedList,
-                DownloadedFileCheck& fileCheck, Steps steps);
+    ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
+                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck, Steps steps);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -69,6 +67,7 @@ private:
 
     ControllerContext& m_context;
     appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    WebServiceLogin& m_login;
     ServiceControl& m_services;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
