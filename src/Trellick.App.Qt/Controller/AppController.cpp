@@ -95,19 +95,6 @@ void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw:
     static_cast<AppController*>(pContext)->m_context.pViewController->AddLog(level, time, name, message);
 }
 
-ControlLoop::Steps AppController::LoopSteps()
-{
-    ControlLoop::Steps steps;
-    steps.refreshShotList = [this](const ShotFilterSettings& filter, util::StdCancellationToken& token) {
-        RunShotListUpdate(filter, token);
-    };
-    steps.resetStatuses = [this](const ShotFilterSettings& filter, unsigned long long session,
-                                 const util::StdCancellationToken& token) {
-        InitializeDisplayShotStatus(filter, session, token);
-    };
-    return steps;
-}
-
 HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files)
 {
     return m_files.GetDownloadedClipFiles(shotNumber, files);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,14 +14,15 @@
 #include "Controller/Services/ServiceControl.h"
 #include "Controller/Services/ServiceSettings.h"
 #include "Controller/Services/WebServiceLogin.h"
-#include "Trellick/SDK/IShotEntryElement.h"
+#include "Controller/ShotList/ServiceShotList.h"
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
 
-// The one object through which the application drives the model: it holds the
-// framework and model services, listens to the five model services, runs the
-// control loop on its worker thread and reports to the window through the view
-// controller.
+// The one object through which the application drives the model: it takes the
+// framework and model services into the context its parts share, listens to
+// the five model services and reports to the window through the view
+// controller. Its parts do the work: the control loop, the service start and
+// stop, the two shot lists and the downloaded-file check.
 class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IProxyDownloadEventListener,
                       public Trellick::Model::Service::IProxyCombineEventListener,
@@ -46,8 +45,8 @@ public:
     void SetInterface(IUnknown* pObject);
     void SetClock(Clock clock) { m_loop.SetClock(std::move(clock)); }
     // How the refresh pauses after a failed request; the tests give their own.
-    using Pause = std::function<void(std::chrono::milliseconds, const util::StdCancellationToken&)>;
-    void SetPause(Pause pause) { m_pause = std::move(pause); }
+    using Pause = Trellick::ServiceShotList::Pause;
+    void SetPause(Pause pause) { m_shotList.SetPause(std::move(pause)); }
 
     // Trellick::IAppController
     HRESULT SetAppSettings(const Trellick::AppSettings& settings) override;
@@ -104,10 +103,6 @@ public:
     void OnUpdateShot(int shotNumber, bool published) override;
     void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
 
-    // The shot number of a feed entry (its title as a decimal integer); -1
-    // without an entry or a number.
-    static int ParseShotNumber(Trellick::SDK::IShotEntryElement* pEntry);
-
 private:
     // true when a downloaded-shot row passes the test.
     bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
@@ -116,38 +111,8 @@ private:
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);
     std::string GetDatabasePath() const;
 
-    // Shows status None for the shots of the status monitor's page (filter)
-    // from the top down to the first one that is suspended, downloading or
-    // downloaded, while no downloading session began after session. Runs on
-    // the refresh worker: S_FALSE when it ended early (cancelled too).
-    HRESULT InitializeDisplayShotStatus(const Trellick::ShotFilterSettings& filter, unsigned long long session,
-                                        const util::StdCancellationToken& token);
     // Shows a status of the download manager's in the status list.
     void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
-
-    // What the control loop's passes ask of the controller.
-    Trellick::ControlLoop::Steps LoopSteps();
-
-    // The service shot list (status monitor), on the refresh worker.
-    void RunShotListUpdate(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
-    // S_OK when the page was read and handled or cancelled before a request;
-    // S_FALSE when cancelled while its entries were handled. Failed requests
-    // are tried again.
-    HRESULT UpdateShotList(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
-    // Asks for the entry's thumbnail unless a non-empty file is on disk.
-    void RequestThumbnail(Trellick::SDK::IShotEntryElement* pEntry, const Trellick::ShotInfo& shot);
-    // The pause after a failed request (none after a request time-out).
-    void PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token);
-
-    // One service list row from a feed entry.
-    HRESULT GetShotInfo(Trellick::SDK::IShotEntryElement* pEntry, Trellick::ShotInfo& shot);
-    // Adds what the local side knows of the shot; MODEL_E_NOT_FOUND when the
-    // database does not hold it.
-    HRESULT GetShotStatusInfo(int shotNumber, Trellick::ShotInfo& shot);
-    // The place and location of the shot's first clip as the service holds them now.
-    void ReadLocationFromService(int shotNumber, Trellick::ShotMetadata& metadata);
-    // Requested when a request for the shot waits for its registration.
-    HRESULT ApplyWaitingRequest(int shotNumber, Trellick::ShotInfo& shot);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
@@ -165,12 +130,11 @@ private:
     Trellick::DownloadedShotList m_downloadedList{m_context, m_files};
     Trellick::DownloadedFileCheck m_fileCheck{m_context, m_files};
     Trellick::StatusResetGate m_statusResetGate;
-    std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
-    Pause m_pause;
     Trellick::WebServiceLogin m_login{m_context};
     Trellick::ServiceSettings m_serviceSettings{m_context};
     Trellick::ServiceControl m_services{m_context, m_serviceSettings, m_statusResetGate};
+    Trellick::ServiceShotList m_shotList{m_context, m_files, m_statusResetGate};
     // Last: its thread ends before any part it uses goes.
-    Trellick::ControlLoop m_loop{m_context, m_login, m_services, m_downloadedList, m_fileCheck, LoopSteps()};
+    Trellick::ControlLoop m_loop{m_context, m_login, m_services, m_shotList, m_downloadedList, m_fileCheck};
 };

@@ -1,13 +1,9 @@
 #include "Controller/AppController.h"
 #include "Controller/Records/RepositoryRecords.h"
-#include "Controller/ShotList/ShotListQuery.h"
-#include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
-#include "Trellick/Model/Repository/RepositoryUtil.h"
 
 using namespace Trellick;
 using Trellick::Model::Repository::IProxyDownloadShotData;
-using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::TranscodeStatus;
 
@@ -23,7 +19,7 @@ void AppController::UpdateDownloadShotList(const ShotFilterSettings& filter)
 
 bool AppController::IsShotListUpdating()
 {
-    return m_isShotListUpdating;
+    return m_shotList.IsUpdating();
 }
 
 bool AppController::IsCombineRunning()
@@ -171,51 +167,6 @@ HRESULT AppController::DeleteWorkDirectory()
         LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
                   path.c_str());
         return hr;
-    }
-    return S_OK;
-}
-
-// The page is the one the status monitor's refresh reads, so the shots shown
-// are the ones reset.
-HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& filter, unsigned long long session,
-                                                   const util::StdCancellationToken& token)
-{
-    const ShotListQuery query(filter);
-    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
-    int total = 0;
-    const HRESULT hr = query.Read(
-        m_context.pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
-        return hr;
-    }
-    if (entries.empty())
-        return S_FALSE;
-
-    const std::string url = m_context.Network().URL;
-    const auto show = [this](int shotNumber, ShotStatus status) {
-        m_context.pViewController->SetShotStatus(shotNumber, status);
-    };
-    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
-    {
-        if (token.IsCancellationRequested())
-            return S_FALSE;
-        int shotNumber = 0;
-        if (!Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
-            continue;
-        ComPtr<IProxyShotData> pShot;
-        const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());
-        if (m_context.pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
-        {
-            const Model::Repository::ShotStatus status = pShot->Status();
-            if (pShot->SuspendFlag() || status == Model::Repository::ShotStatus::Downloaded ||
-                status == Model::Repository::ShotStatus::Downloading)
-                return S_FALSE;
-        }
-        // Downloading that started again shows its own statuses from here on.
-        if (!m_statusResetGate.ShowReset(session, shotNumber, show))
-            return S_FALSE;
     }
     return S_OK;
 }

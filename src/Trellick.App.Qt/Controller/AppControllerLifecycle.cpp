@@ -2,6 +2,7 @@
 #include "Controller/Files/DataRemovalGuard.h"
 #include "Path.h"
 #include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Service/ServiceStatus.h"
 
 using namespace Trellick;
 

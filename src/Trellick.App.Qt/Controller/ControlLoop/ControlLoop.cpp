@@ -29,9 +29,9 @@ void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
 } // namespace
 
 ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
-                         DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck, Steps steps)
-    : m_context(context), m_login(login), m_services(services), m_downloadedList(downloadedList),
-      m_fileCheck(fileCheck), m_steps(std::move(steps)), m_clock(MonotonicMicroseconds)
+                         ServiceShotList& shotList, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck)
+    : m_context(context), m_login(login), m_services(services), m_shotList(shotList), m_downloadedList(downloadedList),
+      m_fileCheck(fileCheck), m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -215,7 +215,7 @@ void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
         state.refreshWorker.Wait(-1);
         const ShotFilterSettings filter = state.pendingFilter;
         state.refreshWorker.Start(
-            [this, filter](util::StdCancellationToken& token) { m_steps.refreshShotList(filter, token); });
+            [this, filter](util::StdCancellationToken& token) { m_shotList.Refresh(filter, token); });
         state.refreshPending = false;
         state.statusResetPending = false;
         return;
@@ -224,8 +224,9 @@ void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
         return;
     const ShotFilterSettings filter = state.resetFilter;
     const unsigned long long session = state.resetSession;
-    state.refreshWorker.Start(
-        [this, filter, session](util::StdCancellationToken& token) { m_steps.resetStatuses(filter, session, token); });
+    state.refreshWorker.Start([this, filter, session](util::StdCancellationToken& token) {
+        m_shotList.ResetStatuses(filter, session, token);
+    });
     state.statusResetPending = false;
 }
 

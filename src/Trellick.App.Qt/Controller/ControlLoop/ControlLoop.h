@@ -9,6 +9,7 @@
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Services/ServiceControl.h"
 #include "Controller/Services/WebServiceLogin.h"
+#include "Controller/ShotList/ServiceShotList.h"
 #include "Controller/ShotList/ShotListRequest.h"
 #include "Util/WorkerThread.h"
 
@@ -23,17 +24,8 @@ class ControlLoop
 public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
-    // What a pass asks of the controller itself.
-    struct Steps
-    {
-        // On the refresh worker: the status monitor's page, and the status reset after a stop.
-        std::function<void(const ShotFilterSettings&, util::StdCancellationToken&)> refreshShotList;
-        std::function<void(const ShotFilterSettings&, unsigned long long session, const util::StdCancellationToken&)>
-            resetStatuses;
-    };
-
-    ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
-                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck, Steps steps);
+    ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services, ServiceShotList& shotList,
+                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -69,9 +61,9 @@ private:
     appfw::logging::LoggerHelper& m_logger = m_context.logger;
     WebServiceLogin& m_login;
     ServiceControl& m_services;
+    ServiceShotList& m_shotList;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
-    const Steps m_steps;
     Clock m_clock;
     ShotListRequest m_shotListRequest;
     ShotListRequest m_downloadedListRequest;

@@ -1,7 +1,12 @@
-#include "Controller/AppController.h"
+#include "Controller/ShotList/ServiceShotList.h"
+
+#include <QFileInfo>
+#include <thread>
+
 #include "Controller/Records/RepositoryRecords.h"
 #include "Controller/Records/ShotMetadataConversion.h"
 #include "Controller/ShotList/AutoDownloadRange.h"
+#include "Controller/ShotList/ShotListQuery.h"
 #include "DateTimeText.h"
 #include "ModelUtil.h"
 #include "Path.h"
@@ -10,8 +15,10 @@
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
 #include "ZephrantUtil.h"
+#include "appfw/net/NetworkErrors.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using Trellick::Model::Repository::ClipStatus;
 using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyMetadata;
@@ -19,6 +26,152 @@ using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::RepositoryDataType;
 using Trellick::Model::Repository::RepositoryUtil;
+
+namespace {
+
+constexpr auto kPauseAfterFailure = std::chrono::milliseconds(1000);
+constexpr auto kPauseSlice = std::chrono::milliseconds(10);
+
+} // namespace
+
+int ServiceShotList::ParseShotNumber(SDK::IShotEntryElement* pEntry)
+{
+    int number = -1;
+    if (pEntry == nullptr || !Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), number))
+        return -1;
+    return number;
+}
+
+void ServiceShotList::Refresh(const ShotFilterSettings& filter, util::StdCancellationToken& token)
+{
+    LOG_INFO(m_logger, "Shot list update start.");
+    m_context.pViewController->NotifyShotListUpdateStart();
+    m_isUpdating = true;
+    const HRESULT hr = UpdateShotList(filter, token);
+    m_context.pViewController->NotifyShotListUpdateFinish(hr);
+    m_isUpdating = false;
+    LOG_INFO(m_logger, "Shot list update finished.");
+}
+
+// Waits in short slices so that a cancelled refresh does not sit out the pause.
+void ServiceShotList::PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token)
+{
+    if (hr == appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT)
+        return;
+    if (m_pause)
+    {
+        m_pause(kPauseAfterFailure, token);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kPauseAfterFailure;
+    while (!token.IsCancellationRequested() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPauseSlice);
+}
+
+HRESULT ServiceShotList::UpdateShotList(const ShotFilterSettings& filter, util::StdCancellationToken& token)
+{
+    const ShotListQuery query(filter);
+    const auto cancelled = [&token] { return token.IsCancellationRequested(); };
+    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
+    int total = 0;
+    bool hasNext = false;
+    for (;;)
+    {
+        if (token.IsCancellationRequested())
+            return S_OK;
+        entries.clear();
+        const HRESULT hr = query.Read(m_context.pWebService, cancelled, &total, entries, &hasNext);
+        if (SUCCEEDED(hr))
+            break;
+        LOG_WARN(m_logger, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
+        PauseAfterFailure(hr, token);
+    }
+    const int count = static_cast<int>(entries.size());
+    // The panel lists one page per hundred shots: the total it gets is one
+    // that the pages read can hold, not any number the service sends.
+    m_context.pViewController->SetTotalShotCount(query.ShownTotal(total, count, hasNext));
+
+    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
+    {
+        if (token.IsCancellationRequested())
+            return S_FALSE;
+        ShotInfo shot{};
+        const HRESULT hr = GetShotInfo(pEntry, shot);
+        if (FAILED(hr))
+        {
+            LOG_WARN(m_logger, "[0x%08X] Failed to get shot information.", static_cast<unsigned>(hr));
+            PauseAfterFailure(hr, token);
+            continue;
+        }
+        m_context.pViewController->AddShot(shot);
+        RequestThumbnail(pEntry, shot);
+    }
+    return S_OK;
+}
+
+// A thumbnail on disk that is empty (or unreadable) is removed and fetched again.
+void ServiceShotList::RequestThumbnail(SDK::IShotEntryElement* pEntry, const ShotInfo& shot)
+{
+    const bool onDisk =
+        !shot.ThumbnailPath.empty() && m_context.pFileOperation->IsExistFile(shot.ThumbnailPath.c_str()) == S_OK;
+    if (onDisk)
+    {
+        const QFileInfo file(QString::fromStdString(shot.ThumbnailPath));
+        if (file.isFile() && file.size() > 0)
+            return;
+    }
+    SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
+    const std::string address = pIcon != nullptr && pIcon->GetSrc() != nullptr ? pIcon->GetSrc() : "";
+    const std::string fileName = Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry);
+    if (onDisk)
+        m_context.pFileOperation->DeleteFile(shot.ThumbnailPath.c_str());
+    m_context.pThumbnailDownloadManager->AddDownloadRequest(ParseShotNumber(pEntry), address.c_str(), fileName.c_str());
+}
+
+// The page is the one the status monitor's refresh reads, so the shots shown
+// are the ones reset.
+HRESULT ServiceShotList::ResetStatuses(const ShotFilterSettings& filter, unsigned long long session,
+                                       const util::StdCancellationToken& token)
+{
+    const ShotListQuery query(filter);
+    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
+    int total = 0;
+    const HRESULT hr = query.Read(
+        m_context.pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    if (entries.empty())
+        return S_FALSE;
+
+    const std::string url = m_context.Network().URL;
+    const auto show = [this](int shotNumber, ShotStatus status) {
+        m_context.pViewController->SetShotStatus(shotNumber, status);
+    };
+    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
+    {
+        if (token.IsCancellationRequested())
+            return S_FALSE;
+        int shotNumber = 0;
+        if (!Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
+            continue;
+        ComPtr<IProxyShotData> pShot;
+        const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());
+        if (m_context.pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
+        {
+            const Model::Repository::ShotStatus status = pShot->Status();
+            if (pShot->SuspendFlag() || status == Model::Repository::ShotStatus::Downloaded ||
+                status == Model::Repository::ShotStatus::Downloading)
+                return S_FALSE;
+        }
+        // Downloading that started again shows its own statuses from here on.
+        if (!m_statusResetGate.ShowReset(session, shotNumber, show))
+            return S_FALSE;
+    }
+    return S_OK;
+}
 
 namespace {
 
@@ -70,7 +223,7 @@ void ReplaceWhenPresent(std::string& field, const char* text)
 
 } // namespace
 
-HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& shot)
+HRESULT ServiceShotList::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& shot)
 {
     const int shotNumber = ParseShotNumber(pEntry);
     if (shotNumber < 0)
@@ -118,7 +271,7 @@ HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& sho
 }
 
 // Any failure on the way leaves the values of the feed entry.
-void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metadata)
+void ServiceShotList::ReadLocationFromService(int shotNumber, ShotMetadata& metadata)
 {
     ComPtr<SDK::IDataElementList> pClips;
     if (FAILED(m_context.pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr)) || !pClips ||
@@ -138,7 +291,7 @@ void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metada
     ReplaceWhenPresent(metadata.Altitude, pClipMetadata->GetAltitude());
 }
 
-HRESULT AppController::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
+HRESULT ServiceShotList::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
 {
     bool waiting = false;
     const HRESULT hr = m_context.pDownloadManager->GetIsShotDLWait(shotNumber, waiting);
@@ -149,7 +302,7 @@ HRESULT AppController::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
     return S_OK;
 }
 
-HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
+HRESULT ServiceShotList::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
 {
     const AppSettings settings = m_context.App();
     const std::string name =
@@ -235,3 +388,5 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
     shot.Status = ShotStatus::None;
     return S_OK;
 }
+
+} // namespace Trellick
