@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "Controller/AppController.h"
+#include "Controller/Services/ServiceSettings.h"
 
 namespace {
 
@@ -35,20 +35,20 @@ TEST(FfmpegPathTest, BesideTheProgramFirstThenOnThePath)
     tool.close();
     tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EnvironmentScope path("PATH", bin.path().toUtf8());
-    EXPECT_EQ(AppController::GetFfmpegPath(), onPath.toStdString());
+    EXPECT_EQ(Trellick::ServiceSettings::GetFfmpegPath(), onPath.toStdString());
 
     {
         QFile local(beside);
         ASSERT_TRUE(local.open(QIODevice::WriteOnly));
         local.close();
         local.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(AppController::GetFfmpegPath(), beside.toStdString());
+        EXPECT_EQ(Trellick::ServiceSettings::GetFfmpegPath(), beside.toStdString());
         local.remove();
     }
 
     // Without any, the path beside the program names what is missing.
     tool.remove();
-    EXPECT_EQ(AppController::GetFfmpegPath(), beside.toStdString());
+    EXPECT_EQ(Trellick::ServiceSettings::GetFfmpegPath(), beside.toStdString());
 }
 
 } // namespace

@@ -1,23 +1,11 @@
 #include "Controller/AppController.h"
 
-#include <chrono>
-
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
 
 using namespace Trellick;
 using namespace Trellick::Model::Service;
 
 namespace {
-
-// The control loop's waits (the login retry, the downloaded-file check) are
-// measured on the monotonic clock: setting the wall clock neither shortens nor
-// lengthens them.
-long long MonotonicMicroseconds()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Stores pObject's interface iid in member when member is still empty.
 template <class T>
@@ -34,29 +22,26 @@ bool Take(IUnknown* pObject, const GUID& iid, ComPtr<T>& member)
 
 } // namespace
 
-AppController::AppController(IViewController* pViewController)
-    : m_pViewController(pViewController), m_clock(MonotonicMicroseconds)
-{
-}
+AppController::AppController(IViewController* pViewController) : m_context(pViewController) {}
 
 AppController::~AppController()
 {
     Stop(-1);
-    if (m_pDownloadManager)
-        m_pDownloadManager->SetDownloadEventListener(nullptr);
-    if (m_pCombineManager)
-        m_pCombineManager->SetCombineEventListener(nullptr);
-    if (m_pTranscodeManager)
-        m_pTranscodeManager->SetTranscodeEventListener(nullptr);
-    if (m_pUpdateMonitor)
-        m_pUpdateMonitor->SetUpdateMonitorEventListener(nullptr);
-    if (m_pThumbnailDownloadManager)
-        m_pThumbnailDownloadManager->SetDownloadEventListener(nullptr);
-    m_pDownloadManager.Reset();
-    m_pCombineManager.Reset();
-    m_pTranscodeManager.Reset();
-    m_pUpdateMonitor.Reset();
-    m_pThumbnailDownloadManager.Reset();
+    if (m_context.pDownloadManager)
+        m_context.pDownloadManager->SetDownloadEventListener(nullptr);
+    if (m_context.pCombineManager)
+        m_context.pCombineManager->SetCombineEventListener(nullptr);
+    if (m_context.pTranscodeManager)
+        m_context.pTranscodeManager->SetTranscodeEventListener(nullptr);
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->SetUpdateMonitorEventListener(nullptr);
+    if (m_context.pThumbnailDownloadManager)
+        m_context.pThumbnailDownloadManager->SetDownloadEventListener(nullptr);
+    m_context.pDownloadManager.Reset();
+    m_context.pCombineManager.Reset();
+    m_context.pTranscodeManager.Reset();
+    m_context.pUpdateMonitor.Reset();
+    m_context.pThumbnailDownloadManager.Reset();
     // The log manager outlives the controller: once SetCallback returns, no
     // record is being passed on and none will be.
     if (m_pLogSink)
@@ -83,35 +68,64 @@ void AppController::SetInterface(IUnknown* pObject)
         m_pLogSink = pSink;
     }
 
-    Take(pObject, appfw::io::IID_IFileOperation, m_pFileOperation);
-    Take(pObject, SDK::IID_IWebService, m_pWebService);
-    Take(pObject, Model::Repository::IID_IProxyRepository, m_pRepository);
-    if (Take(pObject, IID_IProxyDownloadManager, m_pDownloadManager))
-        m_pDownloadManager->SetDownloadEventListener(this);
-    if (Take(pObject, IID_IProxyCombineManager, m_pCombineManager))
-        m_pCombineManager->SetCombineEventListener(this);
-    if (Take(pObject, IID_IProxyTranscodeManager, m_pTranscodeManager))
-        m_pTranscodeManager->SetTranscodeEventListener(this);
-    if (Take(pObject, IID_IProxyUpdateMonitor, m_pUpdateMonitor))
-        m_pUpdateMonitor->SetUpdateMonitorEventListener(this);
-    if (Take(pObject, IID_IThumbnailDownloadManager, m_pThumbnailDownloadManager))
-        m_pThumbnailDownloadManager->SetDownloadEventListener(this);
+    Take(pObject, appfw::io::IID_IFileOperation, m_context.pFileOperation);
+    Take(pObject, SDK::IID_IWebService, m_context.pWebService);
+    Take(pObject, Model::Repository::IID_IProxyRepository, m_context.pRepository);
+    if (Take(pObject, IID_IProxyDownloadManager, m_context.pDownloadManager))
+        m_context.pDownloadManager->SetDownloadEventListener(this);
+    if (Take(pObject, IID_IProxyCombineManager, m_context.pCombineManager))
+        m_context.pCombineManager->SetCombineEventListener(this);
+    if (Take(pObject, IID_IProxyTranscodeManager, m_context.pTranscodeManager))
+        m_context.pTranscodeManager->SetTranscodeEventListener(this);
+    if (Take(pObject, IID_IProxyUpdateMonitor, m_context.pUpdateMonitor))
+        m_context.pUpdateMonitor->SetUpdateMonitorEventListener(this);
+    if (Take(pObject, IID_IThumbnailDownloadManager, m_context.pThumbnailDownloadManager))
+        m_context.pThumbnailDownloadManager->SetDownloadEventListener(this);
 
     // The services use the controller's web service, which the control loop logs in.
     ComPtr<IZephrantWebServiceSetter> pSetter;
-    if (m_pWebService &&
+    if (m_context.pWebService &&
         SUCCEEDED(pObject->QueryInterface(IID_IZephrantWebServiceSetter, reinterpret_cast<void**>(&pSetter))))
-        pSetter->SetZephrantWebService(m_pWebService);
+        pSetter->SetZephrantWebService(m_context.pWebService);
 }
 
 void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
                                     const char* name, const char* message, void* pContext)
 {
-    static_cast<AppController*>(pContext)->m_pViewController->AddLog(level, time, name, message);
+    static_cast<AppController*>(pContext)->m_context.pViewController->AddLog(level, time, name, message);
 }
 
-ShotFilterSettings AppController::GetRequestedShotFilter(ShotListRequest& request)
+HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files)
 {
-    std::lock_guard<std::mutex> lock(request.mutex);
-    return request.filter;
+    return m_files.GetDownloadedClipFiles(shotNumber, files);
+}
+
+HRESULT AppController::GetDownloadedDirPath(int shotNumber, std::string& path)
+{
+    return m_files.GetDownloadedDirPath(shotNumber, path);
+}
+
+HRESULT AppController::GetCombinedDirPath(int shotId, std::string& path)
+{
+    return m_files.GetCombinedDirPath(shotId, path);
+}
+
+HRESULT AppController::GetCombinedShotPath(int shotId, std::string& path)
+{
+    return m_files.GetCombinedShotPath(shotId, path);
+}
+
+HRESULT AppController::GetTranscodedDirPath(int shotId, std::string& path)
+{
+    return m_files.GetTranscodedDirPath(shotId, path);
+}
+
+HRESULT AppController::GetTranscodedShotPath(int shotId, std::string& path)
+{
+    return m_files.GetTranscodedShotPath(shotId, path);
+}
+
+HRESULT AppController::GetLogFolder(std::string& path)
+{
+    return m_files.GetLogFolder(path);
 }

@@ -1,42 +1,28 @@
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "Controller/ControlLoop/PendingSettings.h"
+#include "Controller/ControlLoop/ControlLoop.h"
 #include "Controller/ControlLoop/StatusResetGate.h"
-#include "Controller/ControlLoop/StatusResetRequest.h"
-#include "Controller/ControlLoop/UpdateLoopState.h"
-#include "Controller/Files/FolderListing.h"
-#include "Controller/Files/FolderProbe.h"
+#include "Controller/ControllerContext.h"
+#include "Controller/DownloadedList/DownloadedShotList.h"
+#include "Controller/Files/DownloadedFileCheck.h"
+#include "Controller/Files/DownloadedShotFiles.h"
 #include "Controller/IAppController.h"
-#include "Controller/IViewController.h"
-#include "Controller/ShotList/ShotListRequest.h"
-#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
-#include "Trellick/Model/Repository/IProxyRepository.h"
-#include "Trellick/Model/Service/IProxyCombineManager.h"
-#include "Trellick/Model/Service/IProxyDownloadManager.h"
-#include "Trellick/Model/Service/IProxyTranscodeManager.h"
-#include "Trellick/Model/Service/IProxyUpdateMonitor.h"
-#include "Trellick/Model/Service/IThumbnailDownloadManager.h"
-#include "Trellick/Model/Service/ServiceStatus.h"
-#include "Trellick/SDK/IShotEntryElement.h"
-#include "Trellick/SDK/IWebService.h"
-#include "Util/WorkerThread.h"
-#include "appfw/io/IFileOperation.h"
+#include "Controller/Services/ServiceControl.h"
+#include "Controller/Services/ServiceSettings.h"
+#include "Controller/Services/WebServiceLogin.h"
+#include "Controller/ShotList/ServiceShotList.h"
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
-#include "appfw/logging/LoggerHelper.h"
-#include "comptr.h"
 
-// The one object through which the application drives the model: it holds the
-// framework and model services, listens to the five model services, runs the
-// control loop on its worker thread and reports to the window through the view
-// controller.
+// The one object through which the application drives the model: it takes the
+// framework and model services into the context its parts share, listens to
+// the five model services and reports to the window through the view
+// controller. Its parts do the work: the control loop, the service start and
+// stop, the two shot lists and the downloaded-file check.
 class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IProxyDownloadEventListener,
                       public Trellick::Model::Service::IProxyCombineEventListener,
@@ -46,7 +32,7 @@ class AppController : public Trellick::IAppController,
 {
 public:
     // Microseconds of the monotonic clock; the tests give their own.
-    using Clock = std::function<long long()>;
+    using Clock = Trellick::ControlLoop::Clock;
 
     explicit AppController(Trellick::IViewController* pViewController);
     ~AppController() override;
@@ -57,10 +43,10 @@ public:
     // Takes from pObject every interface whose member is still empty (the log
     // manager first, the web service before the managers).
     void SetInterface(IUnknown* pObject);
-    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void SetClock(Clock clock) { m_loop.SetClock(std::move(clock)); }
     // How the refresh pauses after a failed request; the tests give their own.
-    using Pause = std::function<void(std::chrono::milliseconds, const util::StdCancellationToken&)>;
-    void SetPause(Pause pause) { m_pause = std::move(pause); }
+    using Pause = Trellick::ServiceShotList::Pause;
+    void SetPause(Pause pause) { m_shotList.SetPause(std::move(pause)); }
 
     // Trellick::IAppController
     HRESULT SetAppSettings(const Trellick::AppSettings& settings) override;
@@ -117,187 +103,38 @@ public:
     void OnUpdateShot(int shotNumber, bool published) override;
     void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
 
-    // A copy of the request's filter; the request stays raised.
-    static Trellick::ShotFilterSettings GetRequestedShotFilter(Trellick::ShotListRequest& request);
-    // "date" 1, "author" 2, "device" 3, anything else 0.
-    static Trellick::Model::Service::SaveDirectoryType ToSaveDirectoryType(const std::string& level);
-    // ffmpeg next to the executable, else the one on PATH.
-    static std::string GetFfmpegPath();
-    // The shot number of a feed entry (its title as a decimal integer); -1
-    // without an entry or a number.
-    static int ParseShotNumber(Trellick::SDK::IShotEntryElement* pEntry);
-
 private:
-    // Settings records of the services, from copies of the current settings.
-    Trellick::Model::Service::ProxyDownloadSettings GetProxyDownloadSettings();
-    Trellick::Model::Service::ProxyCombineSettings GetProxyCombineSettings(const Trellick::AppSettings* pSettings);
-    Trellick::Model::Service::ProxyTranscodeSettings GetProxyTranscodeSettings(
-        const Trellick::AppSettings* pSettings);
-    // The transcode service's format of the transcode setting.
-    Trellick::Model::Service::TransType GetConfiguredTransType();
-    // ".mxf", ".mp4", or the HLS playlist's ".m3u8".
-    static const char* GetTranscodeExtension(Trellick::Model::Service::TransType format);
-    Trellick::AppSettings GetAppSettings();
-    // The monitoring interval alone, for the control loop's every pass.
-    int GetMonitoringInterval();
-    Trellick::NetworkSettings GetNetworkSettings();
-    static Trellick::SDK::NetworkSettings ToWebServiceSettings(const Trellick::NetworkSettings& settings);
-    // Stopped, or no download manager at all.
-    bool IsDownloadManagerStopped();
-
     // true when a downloaded-shot row passes the test.
     bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
-    HRESULT LoginWebService();
-    // Gives the web service the latest network settings, read and written under
-    // their lock, so that a write from an earlier read never undoes a later one;
-    // pGiven, when set, receives what was given.
-    HRESULT GiveWebServiceNetworkSettings(Trellick::NetworkSettings* pGiven = nullptr);
     HRESULT InitializeRepository();
     void DeleteRepository();
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);
     std::string GetDatabasePath() const;
 
-    // Service control.
-    // The account and the proxy of the network settings, handed to the service.
-    HRESULT SetServiceAccount(Trellick::Model::Service::INetworkService* pService);
-    // Whether a directory can be made inside the download directory.
-    bool IsDownloadDirectoryWritable(const std::string& directory);
-    HRESULT StartMediaService(Trellick::Model::Service::IService* pService, const std::function<HRESULT()>& setSettings,
-                              const char* startFailureFormat);
-    HRESULT StartNetworkService(Trellick::Model::Service::INetworkService* pService,
-                                const std::function<HRESULT()>& setSettings, const char* settingsFailureFormat,
-                                const char* startFailureFormat, bool startFailureIsWarning);
-    HRESULT StartProxyUpdateMointor();
-    HRESULT StartThumbnailDownloadManager();
-    // Shows status None for the shots of the status monitor's page (filter)
-    // from the top down to the first one that is suspended, downloading or
-    // downloaded, while no downloading session began after session. Runs on
-    // the refresh worker: S_FALSE when it ended early (cancelled too).
-    HRESULT InitializeDisplayShotStatus(const Trellick::ShotFilterSettings& filter, unsigned long long session,
-                                        const util::StdCancellationToken& token);
     // Shows a status of the download manager's in the status list.
     void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
-    void RequestDownloadShotListUpdate();
-
-    // The control loop: one pass every 100 ms until the token is raised.
-    void UpdateThread(util::StdCancellationToken& token);
-    void RunUpdatePass(Trellick::UpdateLoopState& state);
-    void HandOverAppSettings();
-    void HandOverNetworkSettings(Trellick::UpdateLoopState& state);
-    void TakeShotListRequest(Trellick::UpdateLoopState& state);
-    void TakeStatusResetRequest(Trellick::UpdateLoopState& state);
-    void RefreshDownloadShotListWhenRequested();
-    // Logs in when a login is needed and due; false while not logged in.
-    bool LoginWhenNeeded(Trellick::UpdateLoopState& state);
-    // A refresh, or else the status reset after a stop once no refresh runs.
-    void StartRefreshWhenPending(Trellick::UpdateLoopState& state);
-    void CheckDownloadedFilesWhenDue(Trellick::UpdateLoopState& state);
-
-    // The service shot list (status monitor), on the refresh worker.
-    void RunShotListUpdate(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
-    // S_OK when the page was read and handled or cancelled before a request;
-    // S_FALSE when cancelled while its entries were handled. Failed requests
-    // are tried again.
-    HRESULT UpdateShotList(const Trellick::ShotFilterSettings& filter, util::StdCancellationToken& token);
-    // Asks for the entry's thumbnail unless a non-empty file is on disk.
-    void RequestThumbnail(Trellick::SDK::IShotEntryElement* pEntry, const Trellick::ShotInfo& shot);
-    // The pause after a failed request (none after a request time-out).
-    void PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token);
-
-    // One service list row from a feed entry.
-    HRESULT GetShotInfo(Trellick::SDK::IShotEntryElement* pEntry, Trellick::ShotInfo& shot);
-    // Adds what the local side knows of the shot; MODEL_E_NOT_FOUND when the
-    // database does not hold it.
-    HRESULT GetShotStatusInfo(int shotNumber, Trellick::ShotInfo& shot);
-    // The place and location of the shot's first clip as the service holds them now.
-    void ReadLocationFromService(int shotNumber, Trellick::ShotMetadata& metadata);
-    // Requested when a request for the shot waits for its registration.
-    HRESULT ApplyWaitingRequest(int shotNumber, Trellick::ShotInfo& shot);
-    // The path of a thumbnail file named by the service, inside the thumbnail
-    // directory; empty when no safe name remains.
-    std::string GetThumbnailFilePath(const std::string& name);
-
-    // The downloaded-shot list.
-    HRESULT UpdateDownloadShotList(const Trellick::ShotFilterSettings& filter, int reserved);
-    HRESULT GetDownloadShotInfo(Trellick::Model::Repository::IProxyDownloadShotData* pRow, Trellick::ShotInfo& shot);
-    // The fields that the list refresh and the single-row builder share, all
-    // but the thumbnail.
-    void FillDownloadShotHead(Trellick::Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                              Trellick::ShotInfo& shot);
-    // The first of the thumbnail files the thumbnail download manager may have
-    // stored for the clip; empty when there is none. The refresh looks for it
-    // in the thumbnail folder's listing, read once.
-    std::string FindThumbnailFile(const std::string& globalClipId, const Trellick::FolderListing* pThumbnails);
-    // The row's combined file when it is complete; empty otherwise.
-    static std::string GetCombinedFilePath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                           const std::string& downloadDirectory);
-    bool IsCombinedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                const std::string& downloadDirectory);
-    // The transcoded file of the configured format exists.
-    bool IsTranscodedFileExisting(Trellick::Model::Repository::IProxyDownloadShotData* pRow);
-    // The transcoded file of the configured format the row tells of (not
-    // looked for); empty when it tells of none.
-    std::string GetTranscodedFileToFind(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                        const std::string& downloadDirectory);
 
     // The service's clip numbers of a shot, in feed order.
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
     void UpdateMetadataInDatabase(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info);
 
-    // The Shot row and its clips of a shot number.
-    HRESULT FindShotClips(int shotNumber, const std::string& url,
-                          ComPtr<Trellick::Model::Repository::IRepositoryDataList>& clips);
-    // The DownloadShot row of a shot ID, without a message.
-    HRESULT FindDownloadShot(int shotId, ComPtr<Trellick::Model::Repository::IProxyDownloadShotData>& row);
-    // GetTranscodedShotPath of the row itself.
-    HRESULT GetTranscodedShotPath(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                  const std::string& downloadDirectory, std::string& path);
-    // The folder of the shot of a shot ID, or its sub-folder; S_FALSE when its
-    // row has no AssetPath.
-    HRESULT GetDownloadShotFolder(int shotId, const char* subfolder, std::string& path);
-    // The sub-folder of a shot's folder that holds its transcoded files.
-    static constexpr const char* kTranscodeFolder = "transcode";
-    // The download directory joined with the row's AssetPath and the sub-folder (may be null).
-    static std::string GetShotFolder(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                     const std::string& downloadDirectory, const char* subfolder);
-
-    // The downloaded-file check.
-    void CheckIsExistDownloadFile();
-    // The check of one shot with a missing clip file, from its clip records.
-    void CheckShotClipFiles(long long shotId, const Trellick::FolderProbe& downloads,
-                            const std::string& downloadDirectory);
-    // Whether the configured transcode output of the row is complete on disk.
-    bool IsTranscodedOutputUsable(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                                  const std::string& transcodedPath, const std::string& downloadDirectory);
-    void ReportMissingFile(Trellick::Model::Repository::IProxyDownloadShotData* pRow, bool combined,
-                           bool transcoded, bool askStatus);
-
     static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
                                 const char* name, const char* message, void* pContext);
 
-    Trellick::IViewController* m_pViewController;
+    Trellick::ControllerContext m_context;
+    appfw::logging::LoggerHelper& m_logger = m_context.logger;
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
-    appfw::logging::LoggerHelper m_logger;
     // Kept so that the destructor can detach it: no record may reach a freed controller.
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
-    ComPtr<appfw::io::IFileOperation> m_pFileOperation;
-    ComPtr<Trellick::SDK::IWebService> m_pWebService;
-    ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
-    ComPtr<Trellick::Model::Service::IProxyDownloadManager> m_pDownloadManager;
-    ComPtr<Trellick::Model::Service::IProxyCombineManager> m_pCombineManager;
-    ComPtr<Trellick::Model::Service::IProxyTranscodeManager> m_pTranscodeManager;
-    ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
-    ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
-    Trellick::AppControllerSettings m_controllerSettings;
-    Trellick::PendingSettings<Trellick::AppSettings> m_appSettings;
-    Trellick::PendingSettings<Trellick::NetworkSettings> m_networkSettings;
-    Trellick::ShotListRequest m_shotListRequest;
-    Trellick::ShotListRequest m_downloadShotListRequest;
-    Trellick::StatusResetRequest m_statusResetRequest;
+    Trellick::DownloadedShotFiles m_files{m_context};
+    Trellick::DownloadedShotList m_downloadedList{m_context, m_files};
+    Trellick::DownloadedFileCheck m_fileCheck{m_context, m_files};
     Trellick::StatusResetGate m_statusResetGate;
-    util::WorkerThread m_updateThread{"ControlLoop"};
-    std::atomic<bool> m_isShotListUpdating{false};
     bool m_isDeleteDataFilesWhenStop = false;
-    Clock m_clock;
-    Pause m_pause;
+    Trellick::WebServiceLogin m_login{m_context};
+    Trellick::ServiceSettings m_serviceSettings{m_context};
+    Trellick::ServiceControl m_services{m_context, m_serviceSettings, m_statusResetGate};
+    Trellick::ServiceShotList m_shotList{m_context, m_files, m_statusResetGate};
+    // Last: its thread ends before any part it uses goes.
+    Trellick::ControlLoop m_loop{m_context, m_login, m_services, m_shotList, m_downloadedList, m_fileCheck};
 };

@@ -1,47 +1,25 @@
 #include "Controller/AppController.h"
 #include "Controller/Records/RepositoryRecords.h"
-#include "Controller/ShotList/ShotListQuery.h"
-#include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
-#include "Trellick/Model/Repository/RepositoryUtil.h"
 
 using namespace Trellick;
 using Trellick::Model::Repository::IProxyDownloadShotData;
-using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::TranscodeStatus;
 
-namespace {
-
-void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
-{
-    std::lock_guard<std::mutex> lock(request.mutex);
-    request.filter = filter;
-    request.isRequested = true;
-}
-
-} // namespace
-
 void AppController::UpdateShotList(const ShotFilterSettings& filter)
 {
-    Raise(m_shotListRequest, filter);
+    m_loop.RequestShotList(filter);
 }
 
 void AppController::UpdateDownloadShotList(const ShotFilterSettings& filter)
 {
-    Raise(m_downloadShotListRequest, filter);
-}
-
-// The downloaded-shot list is read again with the filter it has.
-void AppController::RequestDownloadShotListUpdate()
-{
-    std::lock_guard<std::mutex> lock(m_downloadShotListRequest.mutex);
-    m_downloadShotListRequest.isRequested = true;
+    m_loop.RequestDownloadedList(filter);
 }
 
 bool AppController::IsShotListUpdating()
 {
-    return m_isShotListUpdating;
+    return m_shotList.IsUpdating();
 }
 
 bool AppController::IsCombineRunning()
@@ -63,7 +41,7 @@ bool AppController::IsTranscodeRunning()
 bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotData*)>& test)
 {
     ComPtr<IRepositoryDataList> pList;
-    if (!m_pRepository || FAILED(m_pRepository->GetDownloadShots(&pList)) || !pList)
+    if (!m_context.pRepository || FAILED(m_context.pRepository->GetDownloadShots(&pList)) || !pList)
         return false;
     for (int index = 0; index < pList->GetCount(); ++index)
     {
@@ -77,14 +55,14 @@ bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotD
 
 HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 {
-    HRESULT hr = StartDownloadManager();
+    HRESULT hr = m_services.StartDownloadManager();
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download manager.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                   shotNumber);
         return hr;
     }
-    hr = m_pDownloadManager->DownloadShot(shotNumber, resume, true);
+    hr = m_context.pDownloadManager->DownloadShot(shotNumber, resume, true);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download shot.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -97,7 +75,7 @@ HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 
 HRESULT AppController::SuspendShotDownload(int shotNumber)
 {
-    const HRESULT hr = m_pDownloadManager->SuspendShotDownload(shotNumber);
+    const HRESULT hr = m_context.pDownloadManager->SuspendShotDownload(shotNumber);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to suspend shot download.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -110,8 +88,8 @@ HRESULT AppController::SuspendShotDownload(int shotNumber)
 
 HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
-    StartProxyCombineManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
+    m_services.StartProxyCombineManager(); // a manager that does not run refuses the request
+    const HRESULT hr = m_context.pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot combine. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -131,8 +109,8 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
     case TranscodeType::MXF: format = Model::Service::TransType::MXF; break;
     default: return S_FALSE;
     }
-    StartProxyTranscodeManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_pTranscodeManager->TranscodeShot(shotId, false, format);
+    m_services.StartProxyTranscodeManager(); // a manager that does not run refuses the request
+    const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, format);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -144,15 +122,15 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
 
 HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const Model::DateTimeOffset* pTo)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    const HRESULT hr = m_pRepository->DeleteShot(pFrom, pTo);
+    const HRESULT hr = m_context.pRepository->DeleteShot(pFrom, pTo);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
         return hr;
     }
-    RequestDownloadShotListUpdate();
+    m_loop.RequestDownloadedListAgain();
     return S_OK;
 }
 
@@ -160,29 +138,30 @@ HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const 
 // metadata rows stay.
 HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
     for (const ShotInfo& shot : shots)
     {
         ComPtr<IProxyDownloadShotData> pRow;
-        HRESULT hr = m_pRepository->GetDownloadShot(shot.ShotID, &pRow);
+        HRESULT hr = m_context.pRepository->GetDownloadShot(shot.ShotID, &pRow);
         if (hr == S_OK && pRow)
-            hr = m_pRepository->DeleteData(pRow->Id(), Model::Repository::RepositoryDataType::ProxyDownloadShotData);
+            hr = m_context.pRepository->DeleteData(pRow->Id(),
+                                                   Model::Repository::RepositoryDataType::ProxyDownloadShotData);
         if (FAILED(hr))
             LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
     }
-    RequestDownloadShotListUpdate();
+    m_loop.RequestDownloadedListAgain();
     return S_OK;
 }
 
 HRESULT AppController::DeleteWorkDirectory()
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    const std::string& path = m_controllerSettings.TempDirectory;
-    if (m_pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
+    const std::string& path = m_context.controllerSettings.TempDirectory;
+    if (m_context.pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
         return S_FALSE;
-    const HRESULT hr = m_pFileOperation->RemoveDirectory(path.c_str());
+    const HRESULT hr = m_context.pFileOperation->RemoveDirectory(path.c_str());
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
@@ -192,47 +171,44 @@ HRESULT AppController::DeleteWorkDirectory()
     return S_OK;
 }
 
-// The page is the one the status monitor's refresh reads, so the shots shown
-// are the ones reset.
-HRESULT AppController::InitializeDisplayShotStatus(const ShotFilterSettings& filter, unsigned long long session,
-                                                   const util::StdCancellationToken& token)
+HRESULT AppController::StartDownloadManager()
 {
-    const ShotListQuery query(filter);
-    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
-    int total = 0;
-    const HRESULT hr = query.Read(
-        m_pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
-        return hr;
-    }
-    if (entries.empty())
-        return S_FALSE;
+    return m_services.StartDownloadManager();
+}
 
-    const std::string url = GetNetworkSettings().URL;
-    const auto show = [this](int shotNumber, ShotStatus status) {
-        m_pViewController->SetShotStatus(shotNumber, status);
-    };
-    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
-    {
-        if (token.IsCancellationRequested())
-            return S_FALSE;
-        int shotNumber = 0;
-        if (!Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
-            continue;
-        ComPtr<IProxyShotData> pShot;
-        const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());
-        if (m_pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
-        {
-            const Model::Repository::ShotStatus status = pShot->Status();
-            if (pShot->SuspendFlag() || status == Model::Repository::ShotStatus::Downloaded ||
-                status == Model::Repository::ShotStatus::Downloading)
-                return S_FALSE;
-        }
-        // Downloading that started again shows its own statuses from here on.
-        if (!m_statusResetGate.ShowReset(session, shotNumber, show))
-            return S_FALSE;
-    }
+HRESULT AppController::StopDownloadManager(int timeoutMs)
+{
+    const HRESULT hr = m_services.StopDownloadManager(timeoutMs);
+    if (hr != S_OK)
+        return hr;
+    // The reset reads the service's list: it runs on the refresh worker, not
+    // on the GUI thread that stops the downloads.
+    m_loop.RequestStatusReset(m_statusResetGate.Session());
+    LOG_INFO(m_logger, "Stop shot download.");
     return S_OK;
+}
+
+HRESULT AppController::StartProxyCombineManager()
+{
+    return m_services.StartProxyCombineManager();
+}
+
+HRESULT AppController::StopProxyCombineManager(int timeoutMs)
+{
+    return m_services.StopProxyCombineManager(timeoutMs);
+}
+
+HRESULT AppController::StartProxyTranscodeManager()
+{
+    return m_services.StartProxyTranscodeManager();
+}
+
+HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
+{
+    return m_services.StopProxyTranscodeManager(timeoutMs);
+}
+
+bool AppController::IsDownloadRunning()
+{
+    return m_context.IsDownloadRunning();
 }

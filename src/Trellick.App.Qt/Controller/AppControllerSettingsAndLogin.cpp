@@ -1,138 +1,43 @@
 #include "Controller/AppController.h"
 #include "Trellick/Model/ModelResult.h"
-#include "appfw/AppFrameworkException.h"
-#include "appfw/ErrorInfoHelper.h"
 
 using namespace Trellick;
 
-namespace {
-
-// The error object's text; empty without one or when it cannot be read.
-std::string ErrorText(appfw::IErrorInfo* pError)
-{
-    if (pError == nullptr)
-        return std::string();
-    try
-    {
-        return appfw::ErrorInfoHelper::GetError(pError);
-    }
-    catch (const appfw::AppFrameworkException&)
-    {
-        return std::string();
-    }
-}
-
-// The text with every occurrence of the secrets replaced: error texts come
-// from other components and reach the log and the log panel.
-std::string WithoutSecrets(std::string text, const std::vector<std::string>& secrets)
-{
-    for (const std::string& secret : secrets)
-    {
-        if (secret.empty())
-            continue;
-        for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
-            text.replace(at, secret.size(), "***");
-    }
-    return text;
-}
-
-} // namespace
-
-bool AppController::IsDownloadManagerStopped()
-{
-    return !m_pDownloadManager ||
-           m_pDownloadManager->GetStatus() == static_cast<int>(Model::Service::ServiceStatus::Stopped);
-}
-
-AppSettings AppController::GetAppSettings()
-{
-    return m_appSettings.Get();
-}
-
-int AppController::GetMonitoringInterval()
-{
-    return m_appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
-}
-
-NetworkSettings AppController::GetNetworkSettings()
-{
-    return m_networkSettings.Get();
-}
-
 HRESULT AppController::SetAppSettings(const AppSettings& settings)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    m_appSettings.Set(settings);
-    m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
+    m_context.appSettings.Set(settings);
+    m_context.pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
     return S_OK;
 }
 
 HRESULT AppController::SetNetworkSettings(const NetworkSettings& settings)
 {
-    if (!IsDownloadManagerStopped())
+    if (!m_context.IsDownloadManagerStopped())
         return MODEL_E_INVALID_STATE;
-    m_networkSettings.Set(settings);
-    if (m_pDownloadManager)
-        m_pDownloadManager->SetDownloadSettings(GetProxyDownloadSettings()); // checked again when it starts
+    m_context.networkSettings.Set(settings);
+    if (m_context.pDownloadManager)
+        m_context.pDownloadManager->SetDownloadSettings(
+            m_serviceSettings.GetProxyDownloadSettings()); // checked again when it starts
     return S_OK;
-}
-
-SDK::NetworkSettings AppController::ToWebServiceSettings(const NetworkSettings& settings)
-{
-    SDK::NetworkSettings result;
-    result.url = settings.URL;
-    result.userId = settings.UserID;
-    result.password = settings.Password;
-    result.useProxy = settings.ProxyUse;
-    result.useSystemProxy = settings.ProxyUseSystemSetting;
-    result.proxyHost = settings.ProxyHostName;
-    result.proxyPort = settings.ProxyPortNumber;
-    result.proxyUserId = settings.ProxyUserID;
-    result.proxyPassword = settings.ProxyPassword;
-    return result;
 }
 
 HRESULT AppController::Login(bool loginOnly)
 {
     if (loginOnly)
-        return LoginWebService();
+        return m_login.Login();
 
-    const HRESULT settingsResult = GiveWebServiceNetworkSettings();
+    const HRESULT settingsResult = m_login.GiveNetworkSettings();
     if (FAILED(settingsResult))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to set Zephrant web service network settings.",
                   static_cast<unsigned>(settingsResult));
         return settingsResult;
     }
-    const HRESULT hr = LoginWebService();
-    m_pViewController->ClearShotList();
-    m_pViewController->SetTotalShotCount(0);
-    m_pViewController->ResetShotListPage();
+    const HRESULT hr = m_login.Login();
+    m_context.pViewController->ClearShotList();
+    m_context.pViewController->SetTotalShotCount(0);
+    m_context.pViewController->ResetShotListPage();
     return hr;
-}
-
-HRESULT AppController::GiveWebServiceNetworkSettings(NetworkSettings* pGiven)
-{
-    return m_networkSettings.Read([&](const NetworkSettings& settings) {
-        if (pGiven != nullptr)
-            *pGiven = settings;
-        return m_pWebService->SetNetworkSettings(ToWebServiceSettings(settings));
-    });
-}
-
-HRESULT AppController::LoginWebService()
-{
-    ComPtr<appfw::IErrorInfo> pError;
-    const HRESULT hr = m_pWebService->Login(&pError);
-    if (FAILED(hr))
-    {
-        const NetworkSettings network = GetNetworkSettings();
-        LOG_ERROR(m_logger, "%s",
-                  WithoutSecrets(ErrorText(pError), {network.Password, network.ProxyPassword}).c_str());
-        LOG_ERROR(m_logger, "[0x%08X] Failed to login server.", static_cast<unsigned>(hr));
-        return hr;
-    }
-    LOG_INFO(m_logger, "Success to login server.");
-    return S_OK;
 }

@@ -1,6 +1,7 @@
+#include "Controller/DownloadedList/DownloadedShotList.h"
+
 #include <stdexcept>
 
-#include "Controller/AppController.h"
 #include "Controller/Files/FolderListing.h"
 #include "Controller/Records/DownloadShotRecords.h"
 #include "Controller/Records/RecordReceiver.h"
@@ -9,7 +10,8 @@
 #include "Path.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using Trellick::Model::Repository::IProxyDownloadShotData;
 using Trellick::Model::Repository::IProxyMetadata;
 using StoredStatus = Trellick::Model::Repository::ShotStatus;
@@ -57,66 +59,8 @@ ShotStatus ListStatus(StoredStatus combine, TranscodeStatus transcode)
 
 } // namespace
 
-std::string AppController::GetCombinedFilePath(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
-{
-    if (pRow->Status() != StoredStatus::Combined || pRow->AssetPath() == nullptr || TextOf(pRow->FileName()).empty())
-        return std::string();
-    return util::Path::combine(GetShotFolder(pRow, downloadDirectory, nullptr), pRow->FileName());
-}
-
-bool AppController::IsCombinedFileExisting(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
-{
-    const std::string path = GetCombinedFilePath(pRow, downloadDirectory);
-    return !path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
-}
-
-// The transcoded file of the configured format the row tells of; empty when
-// it tells of none.
-std::string AppController::GetTranscodedFileToFind(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
-{
-    // The settings are read (a copy under their lock) only for a row with transcoded files.
-    const char* names = pRow->TranscodeFileName();
-    if (pRow->AssetPath() == nullptr || names == nullptr || *names == '\0')
-        return std::string();
-    const int formatBit = static_cast<int>(GetConfiguredTransType());
-    std::string path;
-    if ((pRow->TranscodeType() & formatBit) == 0 || GetTranscodedShotPath(pRow, downloadDirectory, path) != S_OK)
-        return std::string();
-    return path;
-}
-
-bool AppController::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
-{
-    const std::string path = GetTranscodedFileToFind(pRow, GetAppSettings().DownloadDirectoryPath);
-    return !path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
-}
-
-// A file that is a link is looked at as the full path would be (it must lead
-// inside the thumbnail folder).
-std::string AppController::FindThumbnailFile(const std::string& globalClipId, const FolderListing* pThumbnails)
-{
-    for (const char* extension : {".jpg", ".bmp", ".png"})
-    {
-        const std::string name = globalClipId + extension;
-        if (pThumbnails != nullptr && pThumbnails->IsRead())
-        {
-            const std::string safeName = util::Path::toFolderName(name);
-            bool isLink = false;
-            if (safeName.empty() || !pThumbnails->Has(safeName, &isLink))
-                continue;
-            if (!isLink)
-                return util::Path::combine(m_controllerSettings.ThumbnailDirectory, safeName);
-        }
-        const std::string path = GetThumbnailFilePath(name);
-        if (!path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK)
-            return path;
-    }
-    return std::string();
-}
-
 // Everything but the thumbnail, which takes a look at the file system.
-void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
-                                         ShotInfo& shot)
+void DownloadedShotList::FillHead(IProxyDownloadShotData* pRow, const std::string& downloadDirectory, ShotInfo& shot)
 {
     shot.ShotID = pRow->ShotID();
     shot.ShotNumber = ShotNumberOf(pRow);
@@ -126,18 +70,20 @@ void AppController::FillDownloadShotHead(IProxyDownloadShotData* pRow, const std
     shot.Progress = 1.0f;
     shot.GlobalClipID = TextOf(pRow->GlobalClipID());
     shot.Updated = TextOf(pRow->UploadDate());
-    shot.ShotDirectory = pRow->AssetPath() != nullptr ? GetShotFolder(pRow, downloadDirectory, nullptr) : std::string();
-    shot.CombinedFilePath = GetCombinedFilePath(pRow, downloadDirectory);
+    shot.ShotDirectory = pRow->AssetPath() != nullptr
+                             ? DownloadedShotFiles::GetShotFolder(pRow, downloadDirectory, nullptr)
+                             : std::string();
+    shot.CombinedFilePath = DownloadedShotFiles::GetCombinedFilePath(pRow, downloadDirectory);
 }
 
 // Every row goes to the view in the repository's order; the panel filters,
 // sorts and pages the list itself. The rows, the metadata and the clip
 // locations are each read in one statement, a record at a time; the files are
 // looked at once the reads are done.
-HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
+HRESULT DownloadedShotList::Update()
 {
     long long count = 0;
-    HRESULT hr = m_pRepository->GetDownloadShotCount(&count);
+    HRESULT hr = m_context.pRepository->GetDownloadShotCount(&count);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get download shot count.", static_cast<unsigned>(hr));
@@ -152,7 +98,7 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         std::string transcodedFile;
         bool hasMetadata;
     };
-    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
+    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
     std::vector<ShotInfo> shots;
     std::vector<RowState> states;
     std::vector<long long> shotIds;
@@ -161,12 +107,12 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     shotIds.reserve(static_cast<size_t>(count));
     RecordReceiver<IProxyDownloadShotData> rows(
         Model::Repository::IID_IProxyDownloadShotData, [&](IProxyDownloadShotData* pRow) {
-            FillDownloadShotHead(pRow, downloadDirectory, shots.emplace_back());
+            FillHead(pRow, downloadDirectory, shots.emplace_back());
             states.push_back(
-                {pRow->Status(), pRow->TransStatus(), GetTranscodedFileToFind(pRow, downloadDirectory), false});
+                {pRow->Status(), pRow->TransStatus(), m_files.GetTranscodedFileToFind(pRow, downloadDirectory), false});
             shotIds.push_back(pRow->ShotID());
         });
-    hr = m_pRepository->GetEachDownloadShot(&rows);
+    hr = m_context.pRepository->GetEachDownloadShot(&rows);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
@@ -174,7 +120,7 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     }
 
     // Read after the rows: a shot's clips and metadata are stored before its row.
-    DownloadShotRecords records(m_pRepository, std::move(shotIds));
+    DownloadShotRecords records(m_context.pRepository, std::move(shotIds));
     records.ReadMetadata([&](size_t index, IProxyMetadata* pMetadata) {
         shots[index].Metadata = ShotMetadataConversion::FromRecord(pMetadata);
         states[index].hasMetadata = true;
@@ -182,7 +128,7 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
     records.ReadClipPaths();
 
     const FolderProbe downloads(downloadDirectory);
-    const FolderListing thumbnails(m_controllerSettings.ThumbnailDirectory);
+    const FolderListing thumbnails(m_context.controllerSettings.ThumbnailDirectory);
     size_t listed = 0;
     for (size_t index = 0; index < shots.size(); ++index)
     {
@@ -191,35 +137,36 @@ HRESULT AppController::UpdateDownloadShotList(const ShotFilterSettings&, int)
         if (!state.hasMetadata)
             continue;
         ShotInfo& shot = shots[index];
-        shot.ThumbnailPath = FindThumbnailFile(shot.GlobalClipID, &thumbnails);
+        shot.ThumbnailPath = m_files.FindThumbnailFile(shot.GlobalClipID, &thumbnails);
         shot.IsCombined = !shot.CombinedFilePath.empty() &&
-                          m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
+                          m_context.pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
         shot.Status = records.AreClipFilesThere(index, downloads) ? ListStatus(state.combine, state.transcode)
-                                                                   : ShotStatus::Error;
-        shot.IsTranscoded =
-            !state.transcodedFile.empty() && m_pFileOperation->IsExistFile(state.transcodedFile.c_str()) == S_OK;
+                                                                  : ShotStatus::Error;
+        shot.IsTranscoded = !state.transcodedFile.empty() &&
+                            m_context.pFileOperation->IsExistFile(state.transcodedFile.c_str()) == S_OK;
         if (listed != index)
             shots[listed] = std::move(shot);
         ++listed;
     }
     shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(listed), shots.end());
-    m_pViewController->SetDownloadShotList(std::move(shots));
+    m_context.pViewController->SetDownloadShotList(std::move(shots));
     return S_OK;
 }
 
 // A shot that has just finished downloading; no clip or transcode check.
-HRESULT AppController::GetDownloadShotInfo(IProxyDownloadShotData* pRow, ShotInfo& shot)
+HRESULT DownloadedShotList::GetShotInfo(IProxyDownloadShotData* pRow, ShotInfo& shot)
 {
-    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
-    FillDownloadShotHead(pRow, downloadDirectory, shot);
-    shot.ThumbnailPath = FindThumbnailFile(shot.GlobalClipID, nullptr);
+    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
+    FillHead(pRow, downloadDirectory, shot);
+    shot.ThumbnailPath = m_files.FindThumbnailFile(shot.GlobalClipID, nullptr);
     ComPtr<IProxyMetadata> pMetadata;
-    if (m_pRepository->GetMetadata(pRow->ShotID(), &pMetadata) == S_OK && pMetadata)
+    if (m_context.pRepository->GetMetadata(pRow->ShotID(), &pMetadata) == S_OK && pMetadata)
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
     if (!shot.CombinedFilePath.empty())
     {
-        shot.Status = m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK ? ShotStatus::Combined
-                                                                                             : ShotStatus::Error;
+        shot.Status = m_context.pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK
+                          ? ShotStatus::Combined
+                          : ShotStatus::Error;
         return S_OK;
     }
     if (pRow->Status() == StoredStatus::Combining)
@@ -228,3 +175,5 @@ HRESULT AppController::GetDownloadShotInfo(IProxyDownloadShotData* pRow, ShotInf
         shot.Status = ShotStatus::Combined;
     return S_OK;
 }
+
+} // namespace Trellick

@@ -1,11 +1,13 @@
+#include "Controller/Services/ServiceSettings.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "Controller/AppController.h"
 #include "Path.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using namespace Trellick::Model::Service;
 
 namespace {
@@ -16,22 +18,9 @@ int KnownFileNameRule(int rule)
     return rule >= 1 && rule <= 3 ? rule : 0;
 }
 
-TransType ToTransType(TranscodeType type)
-{
-    switch (type)
-    {
-    case TranscodeType::MXF:
-        return TransType::MXF;
-    case TranscodeType::MP4:
-        return TransType::MP4;
-    default:
-        return TransType::HLS;
-    }
-}
-
 } // namespace
 
-SaveDirectoryType AppController::ToSaveDirectoryType(const std::string& level)
+SaveDirectoryType ServiceSettings::ToSaveDirectoryType(const std::string& level)
 {
     if (level == "date")
         return SaveDirectoryType::Date;
@@ -42,7 +31,7 @@ SaveDirectoryType AppController::ToSaveDirectoryType(const std::string& level)
     return SaveDirectoryType::None;
 }
 
-std::string AppController::GetFfmpegPath()
+std::string ServiceSettings::GetFfmpegPath()
 {
     const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/ffmpeg");
     if (QFileInfo(besideProgram).isExecutable())
@@ -52,16 +41,16 @@ std::string AppController::GetFfmpegPath()
     return (onPath.isEmpty() ? besideProgram : onPath).toStdString();
 }
 
-ProxyDownloadSettings AppController::GetProxyDownloadSettings()
+ProxyDownloadSettings ServiceSettings::GetProxyDownloadSettings()
 {
-    const AppSettings app = GetAppSettings();
-    const NetworkSettings network = GetNetworkSettings();
+    const AppSettings app = m_context.App();
+    const NetworkSettings network = m_context.Network();
     ProxyDownloadSettings settings;
     settings.url = network.URL;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.temporaryDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyDownload");
+    settings.temporaryDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyDownload");
     // Kept when the manager stops; cleared with the database and the work directory.
-    settings.resumeDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "DownloadResume");
+    settings.resumeDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "DownloadResume");
     settings.updateIntervalSec = app.MonitoringInterval;
     settings.directoryLevel1 = ToSaveDirectoryType(app.DirectoryNameLevel1);
     settings.directoryLevel2 = ToSaveDirectoryType(app.DirectoryNameLevel2);
@@ -80,49 +69,36 @@ ProxyDownloadSettings AppController::GetProxyDownloadSettings()
     return settings;
 }
 
-ProxyCombineSettings AppController::GetProxyCombineSettings(const AppSettings* pSettings)
+ProxyCombineSettings ServiceSettings::GetProxyCombineSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
     ProxyCombineSettings settings;
-    settings.dataDirectory = m_controllerSettings.DataDirectory;
+    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyCombine");
+    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyCombine");
     settings.ffmpegPath = GetFfmpegPath();
-    settings.autoCombine = app.IsAutoCombine && IsDownloadRunning();
+    settings.autoCombine = app.IsAutoCombine && m_context.IsDownloadRunning();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelCombines = app.ParallelCombineShots;
     return settings;
 }
 
-TransType AppController::GetConfiguredTransType()
+ProxyTranscodeSettings ServiceSettings::GetProxyTranscodeSettings(const AppSettings* pSettings)
 {
-    return ToTransType(GetAppSettings().TranscodeType);
-}
-
-const char* AppController::GetTranscodeExtension(TransType format)
-{
-    switch (format)
-    {
-    case TransType::MXF: return ".mxf";
-    case TransType::MP4: return ".mp4";
-    default: return ".m3u8";
-    }
-}
-
-ProxyTranscodeSettings AppController::GetProxyTranscodeSettings(const AppSettings* pSettings)
-{
-    const AppSettings app = pSettings != nullptr ? *pSettings : GetAppSettings();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
     ProxyTranscodeSettings settings;
-    settings.dataDirectory = m_controllerSettings.DataDirectory;
+    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_controllerSettings.TempDirectory, "ProxyTranscode");
+    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyTranscode");
     settings.ffmpegPath = GetFfmpegPath();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
-    settings.transType = ToTransType(app.TranscodeType);
+    settings.transType = ControllerContext::ToTransType(app.TranscodeType);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelTranscodes = app.ParallelCombineShots;
     settings.monitoringIntervalSec = app.MonitoringInterval;
     settings.combineNotAutomatic = !app.IsAutoCombine;
     return settings;
 }
+
+} // namespace Trellick

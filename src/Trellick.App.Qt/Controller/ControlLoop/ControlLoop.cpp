@@ -1,9 +1,9 @@
+#include "Controller/ControlLoop/ControlLoop.h"
+
 #include <chrono>
 #include <thread>
 
-#include "Controller/AppController.h"
-
-using namespace Trellick;
+namespace Trellick {
 
 namespace {
 
@@ -11,9 +11,65 @@ constexpr auto kPassInterval = std::chrono::milliseconds(100);
 // A failed login is tried again once more than five seconds have passed.
 constexpr long long kLoginRetryUs = 5000001;
 
+// The loop's waits (the login retry, the downloaded-file check) are measured on
+// the monotonic clock: setting the wall clock neither shortens nor lengthens them.
+long long MonotonicMicroseconds()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
+{
+    std::lock_guard<std::mutex> lock(request.mutex);
+    request.filter = filter;
+    request.isRequested = true;
+}
+
 } // namespace
 
-void AppController::UpdateThread(util::StdCancellationToken& token)
+ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
+                         ServiceShotList& shotList, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck)
+    : m_context(context), m_login(login), m_services(services), m_shotList(shotList), m_downloadedList(downloadedList),
+      m_fileCheck(fileCheck), m_clock(MonotonicMicroseconds)
+{
+}
+
+void ControlLoop::Start()
+{
+    m_thread.Start([this](util::StdCancellationToken& token) { Run(token); });
+}
+
+void ControlLoop::RequestShotList(const ShotFilterSettings& filter)
+{
+    Raise(m_shotListRequest, filter);
+}
+
+void ControlLoop::RequestDownloadedList(const ShotFilterSettings& filter)
+{
+    Raise(m_downloadedListRequest, filter);
+}
+
+void ControlLoop::RequestDownloadedListAgain()
+{
+    std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
+    m_downloadedListRequest.isRequested = true;
+}
+
+// The page is the one the status monitor's refresh reads last, so the shots
+// shown are the ones reset.
+void ControlLoop::RequestStatusReset(unsigned long long session)
+{
+    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
+    {
+        std::lock_guard<std::mutex> requestLock(m_shotListRequest.mutex);
+        m_statusResetRequest.filter = m_shotListRequest.filter;
+    }
+    m_statusResetRequest.session = session;
+    m_statusResetRequest.isRequested = true;
+}
+
+void ControlLoop::Run(util::StdCancellationToken& token)
 {
     if (token.IsCancellationRequested())
         return;
@@ -21,64 +77,56 @@ void AppController::UpdateThread(util::StdCancellationToken& token)
     state.lastFileCheckUs = m_clock();
     for (;;)
     {
-        RunUpdatePass(state);
+        RunPass(state);
         std::this_thread::sleep_for(kPassInterval);
         if (token.IsCancellationRequested())
             return;
     }
 }
 
-void AppController::RunUpdatePass(UpdateLoopState& state)
+void ControlLoop::RunPass(UpdateLoopState& state)
 {
     HandOverAppSettings();
     HandOverNetworkSettings(state);
     TakeShotListRequest(state);
     TakeStatusResetRequest(state);
-    RefreshDownloadShotListWhenRequested();
+    RefreshDownloadedListWhenRequested();
     if (!LoginWhenNeeded(state))
         return;
     // Each starts only a stopped service: one that a settings change stopped
     // starts again with the new settings.
-    StartProxyUpdateMointor();
-    StartThumbnailDownloadManager();
+    m_services.StartNetworkServices();
     StartRefreshWhenPending(state);
     CheckDownloadedFilesWhenDue(state);
 }
 
 // Changed application settings reach the combine and transcode managers, and
 // the update monitor stops to start again with them, while downloading is off.
-void AppController::HandOverAppSettings()
+void ControlLoop::HandOverAppSettings()
 {
     AppSettings settings;
-    if (!m_appSettings.IsChanged() || !IsDownloadManagerStopped() || !m_appSettings.Take(settings))
+    if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
+        !m_context.appSettings.Take(settings))
         return;
-    if (m_pCombineManager)
-        m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(&settings));
-    if (m_pTranscodeManager)
-        m_pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(&settings));
-    if (m_pUpdateMonitor)
-        m_pUpdateMonitor->Stop(-1);
+    m_services.HandOverAppSettings(settings);
 }
 
 // Changed network settings reach the web service while downloading is off; the
 // services that use it stop, and a login follows.
-void AppController::HandOverNetworkSettings(UpdateLoopState& state)
+void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
 {
-    if (!m_networkSettings.IsChanged() || !IsDownloadManagerStopped() ||
-        !m_networkSettings.Take(state.networkSettings))
+    if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
+        !m_context.networkSettings.Take(state.networkSettings))
         return;
-    if (m_pUpdateMonitor)
-        m_pUpdateMonitor->Stop(-1);
-    if (m_pThumbnailDownloadManager)
-        m_pThumbnailDownloadManager->Stop(-1);
+    m_services.StopNetworkServices();
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
-    GiveWebServiceNetworkSettings(&state.networkSettings);
+    m_login.GiveNetworkSettings(&state.networkSettings);
     state.loginNeeded = true;
 }
 
 // Only the latest request counts; it waits for the login.
-void AppController::TakeShotListRequest(UpdateLoopState& state)
+void ControlLoop::TakeShotListRequest(UpdateLoopState& state)
 {
     std::lock_guard<std::mutex> lock(m_shotListRequest.mutex);
     if (!m_shotListRequest.isRequested)
@@ -88,7 +136,7 @@ void AppController::TakeShotListRequest(UpdateLoopState& state)
     state.refreshPending = true;
 }
 
-void AppController::TakeStatusResetRequest(UpdateLoopState& state)
+void ControlLoop::TakeStatusResetRequest(UpdateLoopState& state)
 {
     std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
     if (!m_statusResetRequest.isRequested)
@@ -99,26 +147,26 @@ void AppController::TakeStatusResetRequest(UpdateLoopState& state)
     state.statusResetPending = true;
 }
 
-void AppController::RefreshDownloadShotListWhenRequested()
+// The panel filters, sorts and pages the downloaded list itself: the
+// request's filter is not needed for the read.
+void ControlLoop::RefreshDownloadedListWhenRequested()
 {
-    ShotFilterSettings filter;
     {
-        std::lock_guard<std::mutex> lock(m_downloadShotListRequest.mutex);
-        if (!m_downloadShotListRequest.isRequested)
+        std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
+        if (!m_downloadedListRequest.isRequested)
             return;
-        m_downloadShotListRequest.isRequested = false;
-        filter = m_downloadShotListRequest.filter;
+        m_downloadedListRequest.isRequested = false;
     }
     LOG_INFO(m_logger, "Update downloaded shot list.");
-    m_pViewController->NotifyDownloadShotListUpdateStart();
-    const HRESULT hr = UpdateDownloadShotList(filter, 0);
+    m_context.pViewController->NotifyDownloadShotListUpdateStart();
+    const HRESULT hr = m_downloadedList.Update();
     if (FAILED(hr))
         LOG_WARN(m_logger, "Failed to update downloaded shot list.");
-    m_pViewController->NotifyDownloadShotListUpdateFinish(hr);
+    m_context.pViewController->NotifyDownloadShotListUpdateFinish(hr);
     LOG_INFO(m_logger, "Downloaded shot list update finished.");
 }
 
-bool AppController::LoginWhenNeeded(UpdateLoopState& state)
+bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
 {
     if (!state.loginNeeded)
         return state.loggedIn;
@@ -126,15 +174,15 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
     // Downloads started while the service refuses the login (an untrusted
     // certificate, a wrong password) would run without doing anything: they
     // learn of it at once, not after the pause between two tries.
-    const bool downloading = IsDownloadRunning();
-    const bool due = now - state.lastLoginAttemptUs >= kLoginRetryUs ||
-                     (downloading && !state.loginFailedWhileDownloading);
+    const bool downloading = m_context.IsDownloadRunning();
+    const bool due =
+        now - state.lastLoginAttemptUs >= kLoginRetryUs || (downloading && !state.loginFailedWhileDownloading);
     if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() || !due)
     {
         state.loggedIn = false;
         return false;
     }
-    const HRESULT hr = LoginWebService();
+    const HRESULT hr = m_login.Login();
     if (FAILED(hr))
     {
         state.loggedIn = false;
@@ -143,7 +191,7 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
         // The window shows it as any failure of the network while
         // downloading: a box, and the downloads stop.
         if (downloading)
-            m_pViewController->SetPopupMessage(hr);
+            m_context.pViewController->SetPopupMessage(hr);
         return false;
     }
     state.loggedIn = true;
@@ -159,7 +207,7 @@ bool AppController::LoginWhenNeeded(UpdateLoopState& state)
 // refresh starts. A status reset waits for the refresh that runs, so that it
 // applies to the whole page; a refresh that starts first shows the page anew,
 // with the statuses of the stopped downloads, and the reset is not needed.
-void AppController::StartRefreshWhenPending(UpdateLoopState& state)
+void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
 {
     if (state.refreshPending)
     {
@@ -167,7 +215,7 @@ void AppController::StartRefreshWhenPending(UpdateLoopState& state)
         state.refreshWorker.Wait(-1);
         const ShotFilterSettings filter = state.pendingFilter;
         state.refreshWorker.Start(
-            [this, filter](util::StdCancellationToken& token) { RunShotListUpdate(filter, token); });
+            [this, filter](util::StdCancellationToken& token) { m_shotList.Refresh(filter, token); });
         state.refreshPending = false;
         state.statusResetPending = false;
         return;
@@ -177,18 +225,23 @@ void AppController::StartRefreshWhenPending(UpdateLoopState& state)
     const ShotFilterSettings filter = state.resetFilter;
     const unsigned long long session = state.resetSession;
     state.refreshWorker.Start([this, filter, session](util::StdCancellationToken& token) {
-        InitializeDisplayShotStatus(filter, session, token);
+        m_shotList.ResetStatuses(filter, session, token);
     });
     state.statusResetPending = false;
 }
 
-void AppController::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
+void ControlLoop::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
 {
     const long long now = m_clock();
-    const long long intervalMs = static_cast<long long>(GetMonitoringInterval()) * 1000;
+    // The monitoring interval alone is read on every pass.
+    const int interval =
+        m_context.appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
+    const long long intervalMs = static_cast<long long>(interval) * 1000;
     if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
         return;
-    CheckIsExistDownloadFile();
+    m_fileCheck.Run();
     state.firstFileCheck = false;
     state.lastFileCheckUs = m_clock();
 }
+
+} // namespace Trellick

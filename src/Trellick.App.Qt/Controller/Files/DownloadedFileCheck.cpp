@@ -1,7 +1,8 @@
+#include "Controller/Files/DownloadedFileCheck.h"
+
 #include <QFile>
 #include <QTextStream>
 
-#include "Controller/AppController.h"
 #include "Controller/Files/FolderProbe.h"
 #include "Controller/Records/DownloadedClipPaths.h"
 #include "Controller/Records/RepositoryRecords.h"
@@ -9,26 +10,24 @@
 #include "Path.h"
 #include "util/String.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyDownloadShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Service::TransType;
 
-// Marks downloaded shots whose clip files have gone as Error in both lists; it
-// never clears a mark and never changes the database.
-
 // HLS: the playlist opens and every segment it names is in the shot's
 // transcode folder; MP4: the file is there; anything else is not usable.
-bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const std::string& transcodedPath,
-                                             const std::string& downloadDirectory)
+bool DownloadedFileCheck::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const std::string& transcodedPath,
+                                                   const std::string& downloadDirectory)
 {
-    const TransType format = GetConfiguredTransType();
+    const TransType format = m_context.ConfiguredTransType();
     if ((pRow->TranscodeType() & static_cast<int>(format)) == 0)
         return false;
     if (format == TransType::MP4)
-        return m_pFileOperation->IsExistFile(transcodedPath.c_str()) == S_OK;
-    if (format != TransType::HLS || m_pFileOperation->IsExistFile(transcodedPath.c_str()) != S_OK)
+        return m_context.pFileOperation->IsExistFile(transcodedPath.c_str()) == S_OK;
+    if (format != TransType::HLS || m_context.pFileOperation->IsExistFile(transcodedPath.c_str()) != S_OK)
         return false;
     QFile playlist(QString::fromStdString(transcodedPath));
     if (!playlist.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -36,14 +35,15 @@ bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const
         LOG_WARN(m_logger, "Failed to open file. Path=%s", transcodedPath.c_str());
         return false;
     }
-    const std::string folder = GetShotFolder(pRow, downloadDirectory, kTranscodeFolder);
+    const std::string folder =
+        DownloadedShotFiles::GetShotFolder(pRow, downloadDirectory, DownloadedShotFiles::kTranscodeFolder);
     QTextStream lines(&playlist);
     while (!lines.atEnd())
     {
         const std::string line = lines.readLine().toStdString();
         if (line.rfind('#', 0) == 0)
             continue;
-        if (m_pFileOperation->IsExistFile(util::Path::combine(folder, line).c_str()) != S_OK)
+        if (m_context.pFileOperation->IsExistFile(util::Path::combine(folder, line).c_str()) != S_OK)
             return false;
     }
     return true;
@@ -51,11 +51,12 @@ bool AppController::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const
 
 // The status list is marked too when the shot belongs to the configured
 // service and is not queued, downloading or suspended there again.
-void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combined, bool transcoded, bool askStatus)
+void DownloadedFileCheck::ReportMissingFile(IProxyDownloadShotData* pRow, bool combined, bool transcoded,
+                                            bool askStatus)
 {
     const std::string name = TextOf(pRow->Name());
     const std::vector<std::string> pieces = util::String::split(name, "/");
-    const std::string url = GetNetworkSettings().URL;
+    const std::string url = m_context.Network().URL;
     int shotNumber = 0;
     const bool onStatusList = !pieces.empty() && name.find(url) != std::string::npos &&
                               Model::ModelUtil::ReadShotNumber(pieces.back().c_str(), shotNumber);
@@ -63,12 +64,12 @@ void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combine
     {
         ShotStatus shown = ShotStatus::None;
         if (askStatus)
-            m_pViewController->GetShotStatus(shotNumber, shown);
+            m_context.pViewController->GetShotStatus(shotNumber, shown);
         if (shown == ShotStatus::Requested || shown == ShotStatus::Downloading || shown == ShotStatus::Suspended)
             return;
-        m_pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
+        m_context.pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
     }
-    m_pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
+    m_context.pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
 }
 
 // Every downloaded shot's clip locations are read at once, without records,
@@ -76,16 +77,16 @@ void AppController::ReportMissingFile(IProxyDownloadShotData* pRow, bool combine
 // missing file has its clips and its downloaded-shot row read, and is then
 // checked as its records tell (a shot whose clips cannot be read is passed
 // over).
-void AppController::CheckIsExistDownloadFile()
+void DownloadedFileCheck::Run()
 {
     DownloadedClipPaths clipPaths;
-    const HRESULT hr = m_pRepository->GetDownloadShotClipPaths(&clipPaths);
+    const HRESULT hr = m_context.pRepository->GetDownloadShotClipPaths(&clipPaths);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
         return;
     }
-    const std::string downloadDirectory = GetAppSettings().DownloadDirectoryPath;
+    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
     const FolderProbe downloads(downloadDirectory);
     for (const DownloadedClipPaths::Shot& shot : clipPaths.Shots())
     {
@@ -94,25 +95,26 @@ void AppController::CheckIsExistDownloadFile()
     }
 }
 
-void AppController::CheckShotClipFiles(long long shotId, const FolderProbe& downloads,
-                                       const std::string& downloadDirectory)
+void DownloadedFileCheck::CheckShotClipFiles(long long shotId, const FolderProbe& downloads,
+                                             const std::string& downloadDirectory)
 {
     ComPtr<IRepositoryDataList> pClips;
-    if (m_pRepository->GetClips(shotId, &pClips) != S_OK || !pClips)
+    if (m_context.pRepository->GetClips(shotId, &pClips) != S_OK || !pClips)
         return;
     ComPtr<IProxyDownloadShotData> pRow;
     for (int clipIndex = 0; clipIndex < pClips->GetCount(); ++clipIndex)
     {
-        ComPtr<IProxyClipData> pClip = RecordAt<IProxyClipData>(pClips, clipIndex, Model::Repository::IID_IProxyClipData);
+        ComPtr<IProxyClipData> pClip =
+            RecordAt<IProxyClipData>(pClips, clipIndex, Model::Repository::IID_IProxyClipData);
         if (!pClip || downloads.IsThere(TextOf(pClip->AssetPath())))
             continue;
-        if (!pRow && (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
+        if (!pRow && (m_context.pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
             return;
 
-        const bool combined = IsCombinedFileExisting(pRow, downloadDirectory);
+        const bool combined = m_files.IsCombinedFileExisting(pRow, downloadDirectory);
         std::string transcodedPath;
         const bool hasTranscode = pRow->AssetPath() != nullptr && !TextOf(pRow->TranscodeFileName()).empty();
-        if (hasTranscode && (GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), transcodedPath) != S_OK ||
+        if (hasTranscode && (m_files.GetTranscodedShotPath(static_cast<int>(pRow->ShotID()), transcodedPath) != S_OK ||
                              transcodedPath.empty()))
         {
             // Without the transcoded path each further missing clip repeats the report.
@@ -124,3 +126,5 @@ void AppController::CheckShotClipFiles(long long shotId, const FolderProbe& down
         return;
     }
 }
+
+} // namespace Trellick

@@ -1,12 +1,15 @@
+#include "Controller/Services/ServiceControl.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "Controller/AppController.h"
 #include "Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
+#include "Trellick/Model/Service/ServiceStatus.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using namespace Trellick::Model::Service;
 
 namespace {
@@ -26,14 +29,9 @@ void ShareWebService(IUnknown* pService, SDK::IWebService* pWebService)
 
 } // namespace
 
-bool AppController::IsDownloadRunning()
+HRESULT ServiceControl::SetServiceAccount(INetworkService* pService)
 {
-    return HasStatus(m_pDownloadManager, ServiceStatus::Running);
-}
-
-HRESULT AppController::SetServiceAccount(INetworkService* pService)
-{
-    const NetworkSettings network = GetNetworkSettings();
+    const NetworkSettings network = m_context.Network();
     HRESULT hr = pService->SetCredential(NetworkCredential{network.UserID, network.Password});
     if (FAILED(hr))
     {
@@ -55,11 +53,11 @@ HRESULT AppController::SetServiceAccount(INetworkService* pService)
 
 // The probe is a directory of its own with a name that cannot exist yet; only
 // that directory is removed again, and only while it is empty.
-bool AppController::IsDownloadDirectoryWritable(const std::string& directory)
+bool ServiceControl::IsDownloadDirectoryWritable(const std::string& directory)
 {
     if (directory.empty())
         return true; // the download manager refuses the settings with its own code
-    if (FAILED(m_pFileOperation->CreateDirectory(directory.c_str())))
+    if (FAILED(m_context.pFileOperation->CreateDirectory(directory.c_str())))
         return false;
     QTemporaryDir probe(QString::fromStdString(util::Path::combine(directory, ".trellick-write-test-XXXXXX")));
     if (!probe.isValid())
@@ -69,80 +67,71 @@ bool AppController::IsDownloadDirectoryWritable(const std::string& directory)
     return true;
 }
 
-HRESULT AppController::StartDownloadManager()
+HRESULT ServiceControl::StartDownloadManager()
 {
-    if (!HasStatus(m_pDownloadManager, ServiceStatus::Stopped))
+    if (!HasStatus(m_context.pDownloadManager, ServiceStatus::Stopped))
         return S_FALSE;
-    const NetworkSettings network = GetNetworkSettings();
+    const NetworkSettings network = m_context.Network();
     if (network.UserID.empty() || network.Password.empty())
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to set credential.", static_cast<unsigned>(MODEL_E_NETWORK_SETTINGS));
         return MODEL_E_NETWORK_SETTINGS;
     }
-    if (FAILED(SetServiceAccount(m_pDownloadManager)))
+    if (FAILED(SetServiceAccount(m_context.pDownloadManager)))
         return MODEL_E_NETWORK_SETTINGS;
 
-    const ProxyDownloadSettings settings = GetProxyDownloadSettings();
+    const ProxyDownloadSettings settings = m_settings.GetProxyDownloadSettings();
     if (!IsDownloadDirectoryWritable(settings.downloadDirectory))
         return MODEL_E_INVALID_DIRECTORY;
-    HRESULT hr = m_pDownloadManager->SetDownloadSettings(settings);
+    HRESULT hr = m_context.pDownloadManager->SetDownloadSettings(settings);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to set download settings.", static_cast<unsigned>(hr));
         return hr;
     }
-    ShareWebService(m_pDownloadManager, m_pWebService);
+    ShareWebService(m_context.pDownloadManager, m_context.pWebService);
     // Before the manager can report: a status reset of the last stop still
     // running ends at its next shot.
     m_statusResetGate.BeginSession();
-    hr = m_pDownloadManager->Start();
+    hr = m_context.pDownloadManager->Start();
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to start download manager.", static_cast<unsigned>(hr));
         return hr;
     }
-    m_pViewController->UpdateDownloadState();
+    m_context.pViewController->UpdateDownloadState();
 
     // The download manager stays running when a media service does not start.
     hr = StartProxyCombineManager();
     if (FAILED(hr))
     {
-        m_pCombineManager->Stop(-1);
+        m_context.pCombineManager->Stop(-1);
         LOG_ERROR(m_logger, "[0x%08X] Failed to start combine manager.", static_cast<unsigned>(hr));
         return hr;
     }
     hr = StartProxyTranscodeManager();
     if (FAILED(hr))
     {
-        m_pTranscodeManager->Stop(-1);
+        m_context.pTranscodeManager->Stop(-1);
         LOG_ERROR(m_logger, "[0x%08X] Failed to start transcode manager.", static_cast<unsigned>(hr));
         return hr;
     }
     return S_OK;
 }
 
-HRESULT AppController::StopDownloadManager(int timeoutMs)
+HRESULT ServiceControl::StopDownloadManager(int timeoutMs)
 {
-    const HRESULT hr = m_pDownloadManager->Stop(timeoutMs);
+    const HRESULT hr = m_context.pDownloadManager->Stop(timeoutMs);
     if (hr != S_OK)
         return hr;
-    m_pViewController->UpdateDownloadState();
-    // The reset reads the service's list: it runs on the refresh worker, not
-    // on the GUI thread that stops the downloads.
-    {
-        std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
-        m_statusResetRequest.filter = GetRequestedShotFilter(m_shotListRequest);
-        m_statusResetRequest.session = m_statusResetGate.Session();
-        m_statusResetRequest.isRequested = true;
-    }
-    LOG_INFO(m_logger, "Stop shot download.");
+    m_context.pViewController->UpdateDownloadState();
     return S_OK;
 }
 
 // A stopped media service gets its settings (it is stopped again when it
 // refuses them) and starts.
-HRESULT AppController::StartMediaService(IService* pService, const std::function<HRESULT()>& setSettings,
-                                         const char* startFailureFormat)
+HRESULT ServiceControl::StartMediaService(IService* pService, const std::function<HRESULT()>& setSettings,
+                                          const char* startFailureFormat)
 {
     if (!HasStatus(pService, ServiceStatus::Stopped))
         return S_FALSE;
@@ -158,40 +147,43 @@ HRESULT AppController::StartMediaService(IService* pService, const std::function
     return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT AppController::StartProxyCombineManager()
+HRESULT ServiceControl::StartProxyCombineManager()
 {
     return StartMediaService(
-        m_pCombineManager, [this] { return m_pCombineManager->SetCombineSettings(GetProxyCombineSettings(nullptr)); },
+        m_context.pCombineManager,
+        [this] { return m_context.pCombineManager->SetCombineSettings(m_settings.GetProxyCombineSettings(nullptr)); },
         "Failed to start proxy combine manager. (0x%08X)");
 }
 
-HRESULT AppController::StartProxyTranscodeManager()
+HRESULT ServiceControl::StartProxyTranscodeManager()
 {
     return StartMediaService(
-        m_pTranscodeManager,
-        [this] { return m_pTranscodeManager->SetTranscodeSettings(GetProxyTranscodeSettings(nullptr)); },
+        m_context.pTranscodeManager,
+        [this] {
+            return m_context.pTranscodeManager->SetTranscodeSettings(m_settings.GetProxyTranscodeSettings(nullptr));
+        },
         "Failed to start proxy transcode manager.(0x%08X)");
 }
 
-HRESULT AppController::StopProxyCombineManager(int timeoutMs)
+HRESULT ServiceControl::StopProxyCombineManager(int timeoutMs)
 {
-    if (!HasStatus(m_pCombineManager, ServiceStatus::Running))
+    if (!HasStatus(m_context.pCombineManager, ServiceStatus::Running))
         return S_OK;
-    return m_pCombineManager->Stop(timeoutMs);
+    return m_context.pCombineManager->Stop(timeoutMs);
 }
 
-HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
+HRESULT ServiceControl::StopProxyTranscodeManager(int timeoutMs)
 {
-    if (!HasStatus(m_pTranscodeManager, ServiceStatus::Running))
+    if (!HasStatus(m_context.pTranscodeManager, ServiceStatus::Running))
         return S_OK;
-    return m_pTranscodeManager->Stop(timeoutMs);
+    return m_context.pTranscodeManager->Stop(timeoutMs);
 }
 
 // A stopped network service gets the account, its settings and the
 // application's web service, and starts.
-HRESULT AppController::StartNetworkService(INetworkService* pService, const std::function<HRESULT()>& setSettings,
-                                           const char* settingsFailureFormat, const char* startFailureFormat,
-                                           bool startFailureIsWarning)
+HRESULT ServiceControl::StartNetworkService(INetworkService* pService, const std::function<HRESULT()>& setSettings,
+                                            const char* settingsFailureFormat, const char* startFailureFormat,
+                                            bool startFailureIsWarning)
 {
     if (!HasStatus(pService, ServiceStatus::Stopped))
         return S_FALSE;
@@ -204,7 +196,7 @@ HRESULT AppController::StartNetworkService(INetworkService* pService, const std:
         LOG_ERROR(m_logger, settingsFailureFormat, static_cast<unsigned>(hr));
         return hr;
     }
-    ShareWebService(pService, m_pWebService);
+    ShareWebService(pService, m_context.pWebService);
     hr = pService->Start();
     if (FAILED(hr))
     {
@@ -217,30 +209,57 @@ HRESULT AppController::StartNetworkService(INetworkService* pService, const std:
     return S_OK;
 }
 
-HRESULT AppController::StartProxyUpdateMointor()
+HRESULT ServiceControl::StartProxyUpdateMointor()
 {
     return StartNetworkService(
-        m_pUpdateMonitor,
+        m_context.pUpdateMonitor,
         [this] {
             ProxyUpdateMonitoringSettings settings;
-            settings.url = GetNetworkSettings().URL;
-            settings.interval = GetAppSettings().MonitoringInterval;
-            return m_pUpdateMonitor->SetUpdateMonitoringSettings(settings);
+            settings.url = m_context.Network().URL;
+            settings.interval = m_context.App().MonitoringInterval;
+            return m_context.pUpdateMonitor->SetUpdateMonitoringSettings(settings);
         },
-        "[0x%08X] Failed to set proxy update monitor settings.", "[0x%08X] Failed to start proxy update monitor.", true);
+        "[0x%08X] Failed to set proxy update monitor settings.", "[0x%08X] Failed to start proxy update monitor.",
+        true);
 }
 
-HRESULT AppController::StartThumbnailDownloadManager()
+HRESULT ServiceControl::StartThumbnailDownloadManager()
 {
     return StartNetworkService(
-        m_pThumbnailDownloadManager,
+        m_context.pThumbnailDownloadManager,
         [this] {
             ThumbnailDownloadSettings settings;
-            settings.url = GetNetworkSettings().URL;
-            settings.thumbnailDirectory = m_controllerSettings.ThumbnailDirectory;
-            settings.parallelDownloads = m_controllerSettings.ParallelDownloadThumbnails;
-            return m_pThumbnailDownloadManager->SetDownloadSettings(settings);
+            settings.url = m_context.Network().URL;
+            settings.thumbnailDirectory = m_context.controllerSettings.ThumbnailDirectory;
+            settings.parallelDownloads = m_context.controllerSettings.ParallelDownloadThumbnails;
+            return m_context.pThumbnailDownloadManager->SetDownloadSettings(settings);
         },
         "[0x%08X] Failed to set thumbnail download manager settings.",
         "[0x%08X] Failed to start thumbnail download manager.", false);
 }
+
+void ServiceControl::StartNetworkServices()
+{
+    StartProxyUpdateMointor();
+    StartThumbnailDownloadManager();
+}
+
+void ServiceControl::StopNetworkServices()
+{
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->Stop(-1);
+    if (m_context.pThumbnailDownloadManager)
+        m_context.pThumbnailDownloadManager->Stop(-1);
+}
+
+void ServiceControl::HandOverAppSettings(const AppSettings& settings)
+{
+    if (m_context.pCombineManager)
+        m_context.pCombineManager->SetCombineSettings(m_settings.GetProxyCombineSettings(&settings));
+    if (m_context.pTranscodeManager)
+        m_context.pTranscodeManager->SetTranscodeSettings(m_settings.GetProxyTranscodeSettings(&settings));
+    if (m_context.pUpdateMonitor)
+        m_context.pUpdateMonitor->Stop(-1);
+}
+
+} // namespace Trellick

@@ -1,7 +1,12 @@
-#include "Controller/AppController.h"
+#include "Controller/ShotList/ServiceShotList.h"
+
+#include <QFileInfo>
+#include <thread>
+
 #include "Controller/Records/RepositoryRecords.h"
 #include "Controller/Records/ShotMetadataConversion.h"
 #include "Controller/ShotList/AutoDownloadRange.h"
+#include "Controller/ShotList/ShotListQuery.h"
 #include "DateTimeText.h"
 #include "ModelUtil.h"
 #include "Path.h"
@@ -10,8 +15,10 @@
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
 #include "ZephrantUtil.h"
+#include "appfw/net/NetworkErrors.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using Trellick::Model::Repository::ClipStatus;
 using Trellick::Model::Repository::IProxyClipData;
 using Trellick::Model::Repository::IProxyMetadata;
@@ -19,6 +26,152 @@ using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::RepositoryDataType;
 using Trellick::Model::Repository::RepositoryUtil;
+
+namespace {
+
+constexpr auto kPauseAfterFailure = std::chrono::milliseconds(1000);
+constexpr auto kPauseSlice = std::chrono::milliseconds(10);
+
+} // namespace
+
+int ServiceShotList::ParseShotNumber(SDK::IShotEntryElement* pEntry)
+{
+    int number = -1;
+    if (pEntry == nullptr || !Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), number))
+        return -1;
+    return number;
+}
+
+void ServiceShotList::Refresh(const ShotFilterSettings& filter, util::StdCancellationToken& token)
+{
+    LOG_INFO(m_logger, "Shot list update start.");
+    m_context.pViewController->NotifyShotListUpdateStart();
+    m_isUpdating = true;
+    const HRESULT hr = UpdateShotList(filter, token);
+    m_context.pViewController->NotifyShotListUpdateFinish(hr);
+    m_isUpdating = false;
+    LOG_INFO(m_logger, "Shot list update finished.");
+}
+
+// Waits in short slices so that a cancelled refresh does not sit out the pause.
+void ServiceShotList::PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token)
+{
+    if (hr == appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT)
+        return;
+    if (m_pause)
+    {
+        m_pause(kPauseAfterFailure, token);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kPauseAfterFailure;
+    while (!token.IsCancellationRequested() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPauseSlice);
+}
+
+HRESULT ServiceShotList::UpdateShotList(const ShotFilterSettings& filter, util::StdCancellationToken& token)
+{
+    const ShotListQuery query(filter);
+    const auto cancelled = [&token] { return token.IsCancellationRequested(); };
+    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
+    int total = 0;
+    bool hasNext = false;
+    for (;;)
+    {
+        if (token.IsCancellationRequested())
+            return S_OK;
+        entries.clear();
+        const HRESULT hr = query.Read(m_context.pWebService, cancelled, &total, entries, &hasNext);
+        if (SUCCEEDED(hr))
+            break;
+        LOG_WARN(m_logger, "[0x%08X] Failed to get shot list from Zephrant server.", static_cast<unsigned>(hr));
+        PauseAfterFailure(hr, token);
+    }
+    const int count = static_cast<int>(entries.size());
+    // The panel lists one page per hundred shots: the total it gets is one
+    // that the pages read can hold, not any number the service sends.
+    m_context.pViewController->SetTotalShotCount(query.ShownTotal(total, count, hasNext));
+
+    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
+    {
+        if (token.IsCancellationRequested())
+            return S_FALSE;
+        ShotInfo shot{};
+        const HRESULT hr = GetShotInfo(pEntry, shot);
+        if (FAILED(hr))
+        {
+            LOG_WARN(m_logger, "[0x%08X] Failed to get shot information.", static_cast<unsigned>(hr));
+            PauseAfterFailure(hr, token);
+            continue;
+        }
+        m_context.pViewController->AddShot(shot);
+        RequestThumbnail(pEntry, shot);
+    }
+    return S_OK;
+}
+
+// A thumbnail on disk that is empty (or unreadable) is removed and fetched again.
+void ServiceShotList::RequestThumbnail(SDK::IShotEntryElement* pEntry, const ShotInfo& shot)
+{
+    const bool onDisk =
+        !shot.ThumbnailPath.empty() && m_context.pFileOperation->IsExistFile(shot.ThumbnailPath.c_str()) == S_OK;
+    if (onDisk)
+    {
+        const QFileInfo file(QString::fromStdString(shot.ThumbnailPath));
+        if (file.isFile() && file.size() > 0)
+            return;
+    }
+    SDK::IEntryLinkElement* pIcon = pEntry->GetIcon();
+    const std::string address = pIcon != nullptr && pIcon->GetSrc() != nullptr ? pIcon->GetSrc() : "";
+    const std::string fileName = Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry);
+    if (onDisk)
+        m_context.pFileOperation->DeleteFile(shot.ThumbnailPath.c_str());
+    m_context.pThumbnailDownloadManager->AddDownloadRequest(ParseShotNumber(pEntry), address.c_str(), fileName.c_str());
+}
+
+// The page is the one the status monitor's refresh reads, so the shots shown
+// are the ones reset.
+HRESULT ServiceShotList::ResetStatuses(const ShotFilterSettings& filter, unsigned long long session,
+                                       const util::StdCancellationToken& token)
+{
+    const ShotListQuery query(filter);
+    std::vector<ComPtr<SDK::IShotEntryElement>> entries;
+    int total = 0;
+    const HRESULT hr = query.Read(
+        m_context.pWebService, [&token] { return token.IsCancellationRequested(); }, &total, entries);
+    if (FAILED(hr))
+    {
+        LOG_ERROR(m_logger, "[0x%08X] Failed to get shot list from server.", static_cast<unsigned>(hr));
+        return hr;
+    }
+    if (entries.empty())
+        return S_FALSE;
+
+    const std::string url = m_context.Network().URL;
+    const auto show = [this](int shotNumber, ShotStatus status) {
+        m_context.pViewController->SetShotStatus(shotNumber, status);
+    };
+    for (const ComPtr<SDK::IShotEntryElement>& pEntry : entries)
+    {
+        if (token.IsCancellationRequested())
+            return S_FALSE;
+        int shotNumber = 0;
+        if (!Model::ModelUtil::ReadShotNumber(pEntry->GetTitle(), shotNumber))
+            continue;
+        ComPtr<IProxyShotData> pShot;
+        const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), pEntry->GetTitle());
+        if (m_context.pRepository->GetShot(name.c_str(), &pShot) == S_OK && pShot)
+        {
+            const Model::Repository::ShotStatus status = pShot->Status();
+            if (pShot->SuspendFlag() || status == Model::Repository::ShotStatus::Downloaded ||
+                status == Model::Repository::ShotStatus::Downloading)
+                return S_FALSE;
+        }
+        // Downloading that started again shows its own statuses from here on.
+        if (!m_statusResetGate.ShowReset(session, shotNumber, show))
+            return S_FALSE;
+    }
+    return S_OK;
+}
 
 namespace {
 
@@ -70,20 +223,19 @@ void ReplaceWhenPresent(std::string& field, const char* text)
 
 } // namespace
 
-HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& shot)
+HRESULT ServiceShotList::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& shot)
 {
     const int shotNumber = ParseShotNumber(pEntry);
     if (shotNumber < 0)
         return E_INVALIDARG; // an entry without a number has no row
     ComPtr<IProxyShotData> pShot;
-    HRESULT hr = m_pRepository->CreateRepositoryData(RepositoryDataType::ProxyShotData,
-                                                     Model::Repository::IID_IProxyShotData,
-                                                     reinterpret_cast<void**>(&pShot));
+    HRESULT hr = m_context.pRepository->CreateRepositoryData(
+        RepositoryDataType::ProxyShotData, Model::Repository::IID_IProxyShotData, reinterpret_cast<void**>(&pShot));
     if (FAILED(hr))
         return hr;
     ComPtr<IProxyMetadata> pMetadata;
-    hr = m_pRepository->CreateRepositoryData(RepositoryDataType::ProxyMetadata, Model::Repository::IID_IProxyMetadata,
-                                             reinterpret_cast<void**>(&pMetadata));
+    hr = m_context.pRepository->CreateRepositoryData(
+        RepositoryDataType::ProxyMetadata, Model::Repository::IID_IProxyMetadata, reinterpret_cast<void**>(&pMetadata));
     if (FAILED(hr))
         return hr;
     RepositoryUtil::SetShotData(pShot, "", pEntry);
@@ -104,12 +256,13 @@ HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& sho
     shot.Updated = pUpdated != nullptr ? SDK::Util::ToDateTimeString(*pUpdated) : std::string();
     shot.IsPublished = pShot->Published();
     shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
-    if (GetAppSettings().IsDisplayLocation)
+    if (m_context.App().IsDisplayLocation)
         ReadLocationFromService(shotNumber, shot.Metadata);
 
     shot.ThumbnailPath.clear();
-    const std::string thumbnail = GetThumbnailFilePath(Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry));
-    if (!thumbnail.empty() && m_pFileOperation->IsExistFile(thumbnail.c_str()) == S_OK)
+    const std::string thumbnail =
+        m_files.GetThumbnailFilePath(Model::Service::ZephrantUtil::MakeThumbnailFileName(pEntry));
+    if (!thumbnail.empty() && m_context.pFileOperation->IsExistFile(thumbnail.c_str()) == S_OK)
         shot.ThumbnailPath = thumbnail;
 
     // Its status rules read the metadata's creation date.
@@ -118,10 +271,10 @@ HRESULT AppController::GetShotInfo(SDK::IShotEntryElement* pEntry, ShotInfo& sho
 }
 
 // Any failure on the way leaves the values of the feed entry.
-void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metadata)
+void ServiceShotList::ReadLocationFromService(int shotNumber, ShotMetadata& metadata)
 {
     ComPtr<SDK::IDataElementList> pClips;
-    if (FAILED(m_pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr)) || !pClips ||
+    if (FAILED(m_context.pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr)) || !pClips ||
         pClips->GetElementCount() < 1 || pClips->GetElement(0) == nullptr)
         return;
     ComPtr<SDK::IClipEntryElement> pClip;
@@ -130,7 +283,7 @@ void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metada
         !Model::ModelUtil::ReadShotNumber(pClip->GetTitle(), clipNumber))
         return;
     ComPtr<SDK::IClipMetadata> pClipMetadata;
-    if (FAILED(m_pWebService->GetClipMetadata(clipNumber, &pClipMetadata)) || !pClipMetadata)
+    if (FAILED(m_context.pWebService->GetClipMetadata(clipNumber, &pClipMetadata)) || !pClipMetadata)
         return;
     ReplaceWhenPresent(metadata.Place, pClipMetadata->GetPlaceName());
     ReplaceWhenPresent(metadata.Latitude, pClipMetadata->GetLatitude());
@@ -138,10 +291,10 @@ void AppController::ReadLocationFromService(int shotNumber, ShotMetadata& metada
     ReplaceWhenPresent(metadata.Altitude, pClipMetadata->GetAltitude());
 }
 
-HRESULT AppController::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
+HRESULT ServiceShotList::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
 {
     bool waiting = false;
-    const HRESULT hr = m_pDownloadManager->GetIsShotDLWait(shotNumber, waiting);
+    const HRESULT hr = m_context.pDownloadManager->GetIsShotDLWait(shotNumber, waiting);
     if (FAILED(hr))
         return hr;
     if (waiting)
@@ -149,16 +302,16 @@ HRESULT AppController::ApplyWaitingRequest(int shotNumber, ShotInfo& shot)
     return S_OK;
 }
 
-HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
+HRESULT ServiceShotList::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
 {
-    const AppSettings settings = GetAppSettings();
+    const AppSettings settings = m_context.App();
     const std::string name =
-        RepositoryUtil::MakeProxyShotName(GetNetworkSettings().URL.c_str(), std::to_string(shotNumber).c_str());
+        RepositoryUtil::MakeProxyShotName(m_context.Network().URL.c_str(), std::to_string(shotNumber).c_str());
     ComPtr<IProxyShotData> pShot;
-    HRESULT hr = m_pRepository->GetShot(name.c_str(), &pShot);
+    HRESULT hr = m_context.pRepository->GetShot(name.c_str(), &pShot);
     if (FAILED(hr))
         return hr;
-    const bool downloading = IsDownloadRunning();
+    const bool downloading = m_context.IsDownloadRunning();
 
     if (hr != S_OK || !pShot)
     {
@@ -182,7 +335,7 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
     shot.ShotNumber = shotNumber;
     shot.Status = ShotStatus::None;
     ComPtr<IRepositoryDataList> pClips;
-    hr = m_pRepository->GetClips(pShot->Id(), &pClips);
+    hr = m_context.pRepository->GetClips(pShot->Id(), &pClips);
     if (FAILED(hr))
         return hr;
     const int clipCount = pClips ? pClips->GetCount() : 0;
@@ -205,7 +358,7 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
             ++shot.DownloadedClips;
             const std::string path = util::Path::combine(settings.DownloadDirectoryPath,
                                                          pClip->AssetPath() != nullptr ? pClip->AssetPath() : "");
-            if (m_pFileOperation->IsExistFile(path.c_str()) != S_OK)
+            if (m_context.pFileOperation->IsExistFile(path.c_str()) != S_OK)
             {
                 shot.Status = ShotStatus::Error;
                 return S_OK;
@@ -235,3 +388,5 @@ HRESULT AppController::GetShotStatusInfo(int shotNumber, ShotInfo& shot)
     shot.Status = ShotStatus::None;
     return S_OK;
 }
+
+} // namespace Trellick

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+
+#include "Controller/ControlLoop/StatusResetRequest.h"
+#include "Controller/ControlLoop/UpdateLoopState.h"
+#include "Controller/ControllerContext.h"
+#include "Controller/DownloadedList/DownloadedShotList.h"
+#include "Controller/Files/DownloadedFileCheck.h"
+#include "Controller/Services/ServiceControl.h"
+#include "Controller/Services/WebServiceLogin.h"
+#include "Controller/ShotList/ServiceShotList.h"
+#include "Controller/ShotList/ShotListRequest.h"
+#include "Util/WorkerThread.h"
+
+namespace Trellick {
+
+// The controller's control loop: one pass every 100 ms on a thread of its own
+// hands changed settings on, logs in, starts the network services, runs the
+// refreshes the views ask for and checks the downloaded files when due. The
+// views' requests wait here until a pass takes them.
+class ControlLoop
+{
+public:
+    // Microseconds of the monotonic clock; the tests give their own.
+    using Clock = std::function<long long()>;
+    ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services, ServiceShotList& shotList,
+                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck);
+
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void Start();
+    // Raises the loop's token; does not wait.
+    void Cancel() { m_thread.Cancel(); }
+    // false when the loop has not ended within timeoutMs (negative: no limit).
+    bool Wait(int timeoutMs) { return m_thread.Wait(timeoutMs); }
+
+    // Only the latest request counts; it waits for the login.
+    void RequestShotList(const ShotFilterSettings& filter);
+    void RequestDownloadedList(const ShotFilterSettings& filter);
+    // The downloaded-shot list is read again with the filter it has.
+    void RequestDownloadedListAgain();
+    // The statuses of the status monitor's page go back to None once no
+    // refresh runs; session is the downloading session that ended.
+    void RequestStatusReset(unsigned long long session);
+
+private:
+    void Run(util::StdCancellationToken& token);
+    void RunPass(UpdateLoopState& state);
+    void HandOverAppSettings();
+    void HandOverNetworkSettings(UpdateLoopState& state);
+    void TakeShotListRequest(UpdateLoopState& state);
+    void TakeStatusResetRequest(UpdateLoopState& state);
+    void RefreshDownloadedListWhenRequested();
+    // Logs in when a login is needed and due; false while not logged in.
+    bool LoginWhenNeeded(UpdateLoopState& state);
+    // A refresh, or else the status reset after a stop once no refresh runs.
+    void StartRefreshWhenPending(UpdateLoopState& state);
+    void CheckDownloadedFilesWhenDue(UpdateLoopState& state);
+
+    ControllerContext& m_context;
+    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    WebServiceLogin& m_login;
+    ServiceControl& m_services;
+    ServiceShotList& m_shotList;
+    DownloadedShotList& m_downloadedList;
+    DownloadedFileCheck& m_fileCheck;
+    Clock m_clock;
+    ShotListRequest m_shotListRequest;
+    ShotListRequest m_downloadedListRequest;
+    StatusResetRequest m_statusResetRequest;
+    util::WorkerThread m_thread{"ControlLoop"};
+};
+
+} // namespace Trellick

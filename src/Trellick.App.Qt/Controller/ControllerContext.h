@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Controller/ControlLoop/PendingSettings.h"
+#include "Controller/IViewController.h"
+#include "Record/TranscodeType.h"
+#include "Settings/AppControllerSettings.h"
+#include "Settings/AppSettings.h"
+#include "Settings/NetworkSettings.h"
+#include "Trellick/Model/Repository/IProxyRepository.h"
+#include "Trellick/Model/Service/IProxyCombineManager.h"
+#include "Trellick/Model/Service/IProxyDownloadManager.h"
+#include "Trellick/Model/Service/IProxyTranscodeManager.h"
+#include "Trellick/Model/Service/IProxyUpdateMonitor.h"
+#include "Trellick/Model/Service/IThumbnailDownloadManager.h"
+#include "Trellick/SDK/IWebService.h"
+#include "appfw/io/IFileOperation.h"
+#include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
+
+namespace Trellick {
+
+// What the application controller and its parts share: the view, the log, the
+// framework and model objects the controller took, and the settings. The
+// controller owns it and outlives every part; the settings hold their own lock.
+struct ControllerContext
+{
+    explicit ControllerContext(IViewController* pView) : pViewController(pView) {}
+
+    // Copies of the current settings.
+    AppSettings App() const { return appSettings.Get(); }
+    NetworkSettings Network() const { return networkSettings.Get(); }
+    // Stopped, or no download manager at all.
+    bool IsDownloadManagerStopped() const;
+    bool IsDownloadRunning() const;
+    // The transcode service's format of the transcode setting.
+    Model::Service::TransType ConfiguredTransType() const { return ToTransType(App().TranscodeType); }
+    static Model::Service::TransType ToTransType(TranscodeType type);
+
+    IViewController* pViewController;
+    // The controller's logger: its parts log under its name.
+    appfw::logging::LoggerHelper logger;
+    ComPtr<appfw::io::IFileOperation> pFileOperation;
+    ComPtr<SDK::IWebService> pWebService;
+    ComPtr<Model::Repository::IProxyRepository> pRepository;
+    ComPtr<Model::Service::IProxyDownloadManager> pDownloadManager;
+    ComPtr<Model::Service::IProxyCombineManager> pCombineManager;
+    ComPtr<Model::Service::IProxyTranscodeManager> pTranscodeManager;
+    ComPtr<Model::Service::IProxyUpdateMonitor> pUpdateMonitor;
+    ComPtr<Model::Service::IThumbnailDownloadManager> pThumbnailDownloadManager;
+    AppControllerSettings controllerSettings;
+    PendingSettings<AppSettings> appSettings;
+    PendingSettings<NetworkSettings> networkSettings;
+};
+
+} // namespace Trellick
