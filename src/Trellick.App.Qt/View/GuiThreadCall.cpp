@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
 
 #include <QCoreApplication>
@@ -41,29 +40,16 @@ bool GuiThreadCall::Run(QObject& target, const char* method, QGenericArgument a0
         std::lock_guard<std::mutex> lock(g_mutex);
         g_waiting.push_back(&call);
     }
-    // The wake-up's functor holds no data of the caller, only the mark that
-    // says when Qt is done with it: run, or dropped because the application
-    // went first. The mark is set under this mutex, so the caller's wait and
-    // the event's end are ordered where ThreadSanitizer sees it, not by Qt's
-    // own locks. A method that runs an event loop of its own lets later
-    // wake-ups run the calls queued behind it: each caller waits for its own
-    // call.
-    bool wakeUpEnded = false;
-    std::shared_ptr<void> wakeUpEnd(nullptr, [&wakeUpEnded](void*) {
-        {
-            std::lock_guard<std::mutex> lock(g_mutex);
-            wakeUpEnded = true;
-        }
-        g_done.notify_all();
-    });
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [end = std::move(wakeUpEnd)]() { RunWaiting(); },
-                              Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(g_mutex);
-    g_done.wait(lock, [&wakeUpEnded]() { return wakeUpEnded; });
+    // The wake-up's functor holds nothing, so that no data of the caller
+    // travels inside Qt. A method that runs an event loop of its own lets
+    // later wake-ups run the calls queued behind it: each caller waits for
+    // its own call.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), []() { RunWaiting(); }, Qt::BlockingQueuedConnection);
     // The wake-up has run every call queued before it, ours too, unless the
-    // application went first: then nothing runs the call. Taken but not yet
-    // done, the call waits behind an earlier one that runs an event loop of
-    // its own.
+    // application went first: Qt then drops the wake-up and ends the wait, and
+    // nothing runs the call. Taken but not yet done, the call waits behind an
+    // earlier one that runs an event loop of its own.
+    std::unique_lock<std::mutex> lock(g_mutex);
     const auto waiting = std::find(g_waiting.begin(), g_waiting.end(), &call);
     if (waiting != g_waiting.end())
     {
