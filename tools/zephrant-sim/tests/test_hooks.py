@@ -165,6 +165,15 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(r.header("Transfer-Encoding"), "chunked")
         self.assertEqual(r.body, self.bytes[:100000])
 
+    def test_badchunk_ignores_range_and_breaks_the_chunks_at_the_same_byte(self):
+        self.fault("ftproot/*=badchunk:100000")
+        for headers in ({}, {"Range": "bytes=100000-"}):
+            with self.assertRaises(http.client.IncompleteRead) as caught:
+                self.server.get(PROXY, headers=headers)
+            self.assertEqual(caught.exception.partial, self.bytes[:100000])
+        journal = [entry for entry in self.server.journal() if entry["path"] == PROXY]
+        self.assertEqual([entry["status"] for entry in journal], [200, 200])
+
     def test_drop_closes_without_answer(self):
         self.fault("rest/services=drop")
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):

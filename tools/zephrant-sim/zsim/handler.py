@@ -143,7 +143,7 @@ class Handler(BaseHTTPRequestHandler):
         if answer is None:
             self._hang_up()
             return
-        chunked = rule is not None and rule.action == "chunked"
+        chunked = rule is not None and rule.action in ("chunked", "badchunk")
         if chunked:
             self.close_connection = True
         self.send_response(answer.status)
@@ -160,7 +160,8 @@ class Handler(BaseHTTPRequestHandler):
             if self.command == "HEAD":
                 return
             if chunked:
-                self._send_chunks(answer, min(answer.length, rule.number(0)))
+                last = b"zz\r\n" if rule.action == "badchunk" else b"0\r\n\r\n"
+                self._send_chunks(answer, min(answer.length, rule.number(0)), last)
                 self._hang_up()
                 return
             limit = answer.length
@@ -187,15 +188,15 @@ class Handler(BaseHTTPRequestHandler):
             if end > start:
                 self._write(answer, start, end - start)
 
-    def _send_chunks(self, answer, limit, piece=65536):
-        """The first limit bytes as chunks, then the last chunk: a body that
-        ends as if it were whole."""
+    def _send_chunks(self, answer, limit, last, piece=65536):
+        """The first limit bytes as chunks, then last: the last chunk (a body
+        that ends as if it were whole) or a size line of garbage."""
         for start in range(0, limit, piece):
             count = min(piece, limit - start)
             self.wfile.write(b"%x\r\n" % count)
             self._write(answer, start, count)
             self.wfile.write(b"\r\n")
-        self.wfile.write(b"0\r\n\r\n")
+        self.wfile.write(last)
 
     def _write(self, answer, start, count):
         if answer.file is None:

@@ -253,7 +253,7 @@ def serve_file(req):
         etag, modified = validators(stat, action == "changed")
         headers += [("ETag", etag), ("Last-Modified", modified)]
     # A range holds only for the version that If-Range names: another gets the whole file.
-    use_range = action != "norange" and if_range_holds(req.headers.get("If-Range"), etag, modified)
+    use_range = action not in ("norange", "badchunk") and if_range_holds(req.headers.get("If-Range"), etag, modified)
     wanted = parse_range(req.headers.get("Range"), size) if use_range else None
     if wanted == UNSATISFIABLE:
         return reply.empty(416, headers=[("Content-Range", "bytes */%d" % size)])
