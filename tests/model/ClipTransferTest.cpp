@@ -21,6 +21,11 @@ struct Request
     int status;
 };
 
+// Long enough for a transfer's few attempts, a second apart, after which a
+// file that gets no further fails its clip; a run that does not end by
+// itself fails the test soon.
+constexpr std::chrono::seconds kFewAttempts(20);
+
 // The clip downloader against a simulated service of the test's own, whose
 // answers the test changes.
 class ClipTransferTest : public ClipDownloaderFixture
@@ -81,6 +86,13 @@ protected:
         source = data.Clips(number)[0];
         m_shotId = RegisterShot(data, number);
         return Clips(m_shotId)[0]->Id();
+    }
+
+    // Runs the clip as Run does, stopped after limit.
+    HRESULT RunWithin(long long clipId, std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        return Run(clipId, [deadline] { return std::chrono::steady_clock::now() >= deadline; });
     }
 
     std::string VideoPath(const QJsonObject& clip) const
@@ -321,7 +333,7 @@ TEST_F(ClipTransferTest, FileThatFailsAgainAndAgainFailsItsClipAloneAfterAFewAtt
         SetClip(clipId, ClipStatus::None, 0, 0);
         const size_t asked = Requests(proxy).size();
 
-        EXPECT_EQ(E_FAIL, Run(clipId));
+        ASSERT_EQ(E_FAIL, RunWithin(clipId, kFewAttempts));
         EXPECT_EQ(asked + 5, Requests(proxy).size()) << "five attempts, then the clip's failure";
         EXPECT_FALSE(Shot(m_shotId)->SuspendFlag());
         EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());

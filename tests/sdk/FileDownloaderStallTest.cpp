@@ -31,6 +31,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Long enough for the few attempts, a second apart, after which a download
+// that gets no further ends; a download that never ends fails the test soon.
+constexpr std::chrono::seconds kFewAttempts(20);
+
 // An answer whose head holds a flood of lines: n of them, then (withBody) a
 // body of 1000 bytes.
 void AnswerWithLongHead(HttpTestConnection& connection, int lines, bool withBody = true)
@@ -371,7 +375,7 @@ TEST_F(FaultyServerTest, RepeatedFailuresEndTheDownloadWithTheirReason)
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
         const auto start = Clock::now();
         ASSERT_EQ(S_OK, pDownloader->StartDownload(c.path.c_str(), false, local.c_str(), false, 0, 10000));
-        EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader)) << "it ends by itself";
+        ASSERT_EQ(FileDownloadStatus::Failed, WaitForDownload(pDownloader, kFewAttempts)) << "it ends by itself";
         const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() / 1000.0;
         EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
         EXPECT_EQ(RequestsFor(c.path).size(), 5 * c.requestsPerAttempt) << "five attempts";
