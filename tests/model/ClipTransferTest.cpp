@@ -95,6 +95,14 @@ protected:
         return Run(clipId, [deadline] { return std::chrono::steady_clock::now() >= deadline; });
     }
 
+    int LogCount(const std::string& text)
+    {
+        int count = 0;
+        for (const auto& line : m_pLog->Lines())
+            count += line.message.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
     std::string VideoPath(const QJsonObject& clip) const
     {
         return m_downloadDirectory + "/original/CONTENTS/PROXY/" + clip.value("name").toString().toStdString() + ".MP4";
@@ -339,6 +347,52 @@ TEST_F(ClipTransferTest, FileThatFailsAgainAndAgainFailsItsClipAloneAfterAFewAtt
         EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
         EXPECT_TRUE(LogHas("File transfer failed; the clip is tried again later."));
     }
+}
+
+// A file whose answers state no size, from a service that serves no ranges,
+// is never recorded downloaded, even when its answers break at the same byte
+// every time and so agree: its transfer fails, the clip waits its pause and
+// is asked for again, and once the service states the size the shot
+// completes with the served bytes.
+TEST_F(ClipTransferTest, FileOfNoStatedSizeIsNeverRecordedDownloadedAndItsClipIsRetried)
+{
+    const int number = m_data.FindShot([](const QJsonObject& shot) {
+        const QJsonArray clips = shot.value("clips").toArray();
+        return !shot.value("published").isNull() && clips.size() == 1 &&
+               !clips[0].toObject().value("files").toObject().contains("VIDEO");
+    });
+    ASSERT_NE(0, number);
+    const QJsonObject source = m_data.Clips(number)[0];
+    const std::string proxy = FilePath(source, "PROXY");
+    const std::string served = m_data.Served(source, "PROXY");
+    AddFault("GET " + proxy + "=badchunk:" + std::to_string(served.size() / 2));
+    const std::string failed = "File transfer failed; the clip is tried again later.";
+    const auto downloaded = [&] {
+        for (const StatusEvent& event : m_listener.Statuses())
+        {
+            if (event.shotNumber == number && event.status == DownloadStatus::Downloaded)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+
+    // Two transfers of the clip failed, the second after its pause, or the shot was taken as downloaded.
+    WaitFor([&] { return LogCount(failed) >= 2 || downloaded(); });
+    ASSERT_FALSE(downloaded()) << "a file of no stated size was recorded downloaded";
+    ASSERT_GE(LogCount(failed), 2);
+    const auto shot = ShotByNumber(number);
+    ASSERT_TRUE(shot);
+    EXPECT_NE(ClipStatus::Downloaded, Clips(shot->Id())[0]->Status());
+    EXPECT_NE(ShotStatus::Downloaded, Shot(shot->Id())->Status());
+    EXPECT_FALSE(Shot(shot->Id())->SuspendFlag());
+    EXPECT_TRUE(LogHas("The server states no size of the file and serves no ranges"));
+    EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
+
+    m_server->Admin(HttpRequestType::DELETE, "faults");
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+    EXPECT_EQ(Sha256(served), Sha256(Downloaded(Clips(shot->Id())[0]->AssetPath())));
 }
 
 TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVideo)

@@ -7,6 +7,7 @@
 
 #include "HttpTestServer.h"
 #include "RecordingLogManager.h"
+#include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "TransferTestSupport.h"
@@ -28,6 +29,21 @@ protected:
         EXPECT_EQ(S_OK, m_pService->CreateFileDownloader(&pDownloader));
         pDownloader->SetLogManager(m_pLog);
         return pDownloader;
+    }
+
+    // The validator that the downloader gives the bytes it has written.
+    static std::string ValidatorOf(Trellick::SDK::IFileDownloader* pDownloader)
+    {
+        ComPtr<Trellick::SDK::IFileDownloadValidator> pValidator;
+        if (FAILED(pDownloader->QueryInterface(Trellick::SDK::IID_IFileDownloadValidator,
+                                               reinterpret_cast<void**>(&pValidator))))
+            return "(no validator interface)";
+        int length = 0;
+        EXPECT_EQ(S_OK, pValidator->GetValidator(nullptr, 0, &length));
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        EXPECT_EQ(S_OK, pValidator->GetValidator(&text[0], length + 1, nullptr));
+        text.resize(static_cast<size_t>(length));
+        return text;
     }
 
     std::vector<HttpTestRequest> RequestsFor(const std::string& path)

@@ -73,20 +73,6 @@ TEST_F(FaultyServerTest, FileArrivesIntactWhateverTheAnswers)
     }
 }
 
-// The validator that the downloader gives the bytes it has written.
-std::string ValidatorOf(IFileDownloader* pDownloader)
-{
-    ComPtr<IFileDownloadValidator> pValidator;
-    if (FAILED(pDownloader->QueryInterface(IID_IFileDownloadValidator, reinterpret_cast<void**>(&pValidator))))
-        return "(no validator interface)";
-    int length = 0;
-    EXPECT_EQ(S_OK, pValidator->GetValidator(nullptr, 0, &length));
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    EXPECT_EQ(S_OK, pValidator->GetValidator(&text[0], length + 1, nullptr));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 // Whether wanted lies in found in its order, other items between.
 bool ContainsInOrder(const std::vector<std::string>& found, const std::vector<std::string>& wanted)
 {
@@ -261,13 +247,13 @@ TEST_F(FaultyServerTest, BrokenChunkedBodyIsNeverTakenForTheWholeFile)
 }
 
 // A body without a known size (chunked, its framing broken or ended early as
-// if whole) is the whole file once the server confirms that nothing follows
-// it: a 416 naming that size. More bytes under a strong validator are taken as
-// the rest; without one the file is asked for whole again. A server that
-// cannot tell (no ranges, or a 416 without the size) is asked for the whole
-// file again, and two whole answers that agree are the file; answers that go
-// on disagreeing end the download failed.
-TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
+// if whole) is the whole file only at a size the server states: a 416 naming
+// that size for the bytes after it. More bytes under a strong validator are
+// taken as the rest; without one the file is asked for whole again. A server
+// that cannot tell (no ranges, or a 416 without the size) proves nothing: the
+// download ends failed at once with the reason, also when its answers are
+// broken at the same byte every time and so agree.
+TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyAtASizeTheServerStates)
 {
     using A = FileAnswer;
     constexpr size_t kSize = 300000;
@@ -275,6 +261,8 @@ TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
     const std::string half = "bytes=150000-";
     const std::string end = "bytes=300000-";
     const std::string v1 = "\"v1\"";
+    const std::string noRanges = "[0x80004005] The server states no size of the file and serves no ranges : Position=";
+    const std::string unconfirmed = "[0x80004005] The server does not confirm the end of the file : Position=300000";
     const struct
     {
         const char* name;
@@ -282,24 +270,23 @@ TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
         std::string etag;                   // the file's ETag ("" none)
         std::vector<std::string> ranges;    // Range and If-Range of each request, "-" for none
         std::vector<std::string> ifRanges;
-        bool completes;
+        std::string error;                  // the download's error; empty: it completes
     } cases[] = {
-        {"ended early as if whole", {{A::ChunkedEnd, 150000}}, v1, {"-", half}, {"-", v1}, true},
-        {"chunk size of garbage", {{A::ChunkedGarbage, 150000}}, v1, {"-", half}, {"-", v1}, true},
-        {"ended early, no validator", {{A::ChunkedEnd, 150000}}, "", {"-", half, "-"}, {"-", "-", "-"}, true},
-        {"whole", {{A::ChunkedEnd, kSize}}, v1, {"-", end}, {"-", v1}, true},
-        {"whole, no validator", {{A::ChunkedEnd, kSize}}, "", {"-", end}, {"-", "-"}, true},
-        {"whole, no ranges served", {{A::ChunkedWhole}, {A::ChunkedWhole}}, v1, {"-", end}, {"-", v1}, true},
+        {"ended early as if whole", {{A::ChunkedEnd, 150000}}, v1, {"-", half}, {"-", v1}, ""},
+        {"chunk size of garbage", {{A::ChunkedGarbage, 150000}}, v1, {"-", half}, {"-", v1}, ""},
+        {"ended early, no validator", {{A::ChunkedEnd, 150000}}, "", {"-", half, "-"}, {"-", "-", "-"}, ""},
+        {"whole", {{A::ChunkedEnd, kSize}}, v1, {"-", end}, {"-", v1}, ""},
+        {"whole, no validator", {{A::ChunkedEnd, kSize}}, "", {"-", end}, {"-", "-"}, ""},
+        {"whole, no ranges served", {{A::ChunkedWhole}, {A::ChunkedWhole}}, v1, {"-", end}, {"-", v1},
+         noRanges + "300000"},
         {"whole, a length beside, no ranges served", {{A::ChunkedWhole, 1000}, {A::ChunkedWhole, 1000}}, "",
-         {"-", end}, {"-", "-"}, true},
+         {"-", end}, {"-", "-"}, noRanges + "300000"},
         {"whole, its end refused without a size", {{A::ChunkedEnd, kSize}, {A::Bare416}, {A::ChunkedEnd, kSize}},
-         v1, {"-", end, "-"}, {"-", v1, "-"}, true},
+         v1, {"-", end}, {"-", v1}, unconfirmed + ", Content-Range="},
         {"ended early, no ranges served", {{A::ChunkedEnd, 150000}, {A::ChunkedWhole}, {A::ChunkedWhole}}, v1,
-         {"-", half, "-"}, {"-", v1, "-"}, true},
-        {"answers that never agree", {{A::ChunkedGarbage, 150000}, {A::ChunkedGarbage, 100000},
-                                      {A::ChunkedGarbage, 150000}, {A::ChunkedGarbage, 100000},
-                                      {A::ChunkedGarbage, 150000}, {A::ChunkedGarbage, 100000}},
-         v1, {"-", half, "-", "-", "-", "-"}, {"-", v1, "-", "-", "-", "-"}, false},
+         {"-", half}, {"-", v1}, noRanges + "150000"},
+        {"cut at the same byte every time, no ranges served", std::vector<FileAnswer>(8, {A::ChunkedGarbage, 150000}),
+         v1, {"-", half}, {"-", v1}, noRanges + "150000"},
     };
     int index = 0;
     for (const auto& c : cases)
@@ -315,10 +302,10 @@ TEST_F(FaultyServerTest, SizelessAnswerIsTheWholeFileOnlyOnceItsEndIsConfirmed)
         const FileDownloadStatus status = WaitForDownload(pDownloader);
         EXPECT_EQ(file.AnsweredRanges(), c.ranges);
         EXPECT_EQ(file.AnsweredIfRanges(), c.ifRanges);
-        if (!c.completes)
+        if (!c.error.empty())
         {
             EXPECT_EQ(FileDownloadStatus::Failed, status);
-            EXPECT_EQ(DownloadErrorText(pDownloader), "[0x80004005] Whole answers of the file do not agree : Size=100000");
+            EXPECT_EQ(DownloadErrorText(pDownloader), c.error);
             continue;
         }
         ASSERT_EQ(FileDownloadStatus::Completed, status) << DownloadErrorText(pDownloader);

@@ -99,6 +99,12 @@ TEST(ResumeDecisionTest, AsksForWhatTheDiskHoldsAndTakesOnlyAnswersThatFit)
          {{0, "-", 200, {{"Content-Length", "100"}, {"Content-Encoding", "gzip"}},
            "The server sent an encoded body : Content-Encoding=gzip", -1, "-", 0, 0}}},
         {"an error answer carries no data", kV1, {{150000, kV1, 404, {}, "", -1, "-", 150000, 0}}},
+        {"a whole file without a length for a range, its size stated before", "",
+         {{0, "-", 200, Whole(300000, kV1), "", -1, kV1, 0, 0},
+          {150000, kV1, 200, {{"Transfer-Encoding", "chunked"}, {"ETag", kV1}}, "", 0, kV1, 0, 0}}},
+        {"a whole file without a length for a range", kV1,
+         {{150000, kV1, 200, {{"Transfer-Encoding", "chunked"}, {"ETag", kV1}},
+           "The server states no size of the file and serves no ranges", -1, "-", 150000, 0}}},
     };
     for (const auto& c : cases)
     {
@@ -134,7 +140,7 @@ TEST(ResumeDecisionTest, AsksForWhatTheDiskHoldsAndTakesOnlyAnswersThatFit)
 
 // A body without a known size ended at 150000: the next request asks for the
 // bytes after it, and its answer decides whether the file ends there. A server
-// that cannot tell is asked for the whole file again.
+// that cannot tell makes the download's end: no answer of it can show the size.
 TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
 {
     const std::string date = "Mon, 04 Mar 2024 08:00:00 GMT";
@@ -148,6 +154,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
     const std::string changed = "The file ends elsewhere on the server";
     const std::string unknown = "The answer ended early and its version is unknown";
     const std::string unconfirmed = "The server does not confirm the end of the file";
+    const std::string noRanges = "The server states no size of the file and serves no ranges";
     const struct
     {
         const char* name;
@@ -157,7 +164,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
         Head head;                // its answer
         std::string refusal;      // the start of the expected refusal; empty: taken
         bool confirmed;
-        bool sizeless;            // it is the whole file again, to be compared with the first
+        bool endUnknowable;       // the download ends: the server can show no size
         long long knownTotal;
         bool rangeNext;           // the request after it asks for a range
     } cases[] = {
@@ -167,7 +174,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
          150000, false},
         {"the file has another size", named(chunked, "ETag", kV1), kV1, 416, {{"Content-Range", "bytes */300000"}},
          changed, false, false, -1, false},
-        {"no size named", named(chunked, "ETag", kV1), kV1, 416, {}, unconfirmed, false, false, -1, false},
+        {"no size named", named(chunked, "ETag", kV1), kV1, 416, {}, unconfirmed, false, true, -1, true},
         {"the rest of the version", named(chunked, "ETag", kV1), kV1, 206, Part(150000, 299999, 300000, kV1), "",
          false, false, 300000, true},
         {"more bytes of an unknown version", chunked, "", 206, Part(150000, 299999, 300000, ""), unknown, false,
@@ -176,8 +183,8 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
          Part(150000, 299999, 300000, ""), unknown, false, false, -1, false},
         {"the whole file with its length", named(chunked, "ETag", kV1), kV1, 200, Whole(300000, kV1), "", false,
          false, 300000, false},
-        {"the whole file without a length", named(chunked, "ETag", kV1), kV1, 200, named(chunked, "ETag", kV1), "",
-         false, true, -1, false},
+        {"the whole file without a length", named(chunked, "ETag", kV1), kV1, 200, named(chunked, "ETag", kV1),
+         noRanges, false, true, -1, false},
     };
     for (const auto& c : cases)
     {
@@ -197,7 +204,7 @@ TEST(ResumeDecisionTest, ConfirmsTheEndOfASizelessAnswerBeforeItIsTheWholeFile)
         EXPECT_EQ(verdict.refusal.substr(0, c.refusal.size()), c.refusal) << verdict.refusal;
         EXPECT_EQ(verdict.refusal.empty(), c.refusal.empty()) << verdict.refusal;
         EXPECT_EQ(decision.Current().endConfirmed, c.confirmed);
-        EXPECT_EQ(decision.Current().sizeless, c.sizeless);
+        EXPECT_EQ(decision.Current().endUnknowable, c.endUnknowable);
         EXPECT_EQ(decision.KnownTotal(), c.knownTotal);
         EXPECT_EQ(decision.Begin(150000).sendRange, c.rangeNext);
     }

@@ -79,7 +79,6 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     long long position;
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_resume.Digest(bytes, static_cast<size_t>(size));
         m_deliveredBytes += size;
         position = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
     }

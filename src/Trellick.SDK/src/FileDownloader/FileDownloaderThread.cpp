@@ -172,6 +172,11 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
             m_state.SetTotal(position);
             break;
         }
+        if (attempt.endUnknowable)
+        {
+            m_state.Fail(failure.code, failure.message);
+            return failure.code;
+        }
         if (rangeStart > 0 && statusCode == 416 && !attempt.confirming)
         {
             // The file on disk already reaches the end of the remote file: asking
@@ -203,20 +208,9 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
         {
             // An answer of unknown length ended as complete, as one that a
             // server ended early may: the next request asks whether the file
-            // ends there, unless the answer agrees with the whole one before it.
-            bool confirmed;
-            {
-                std::lock_guard<std::mutex> lock(m_carryMutex);
-                confirmed = m_resume.ConfirmEnd(position);
-            }
-            if (confirmed)
-            {
-                m_state.SetTotal(position);
-                break;
-            }
-            if (attempt.sizeless)
-                failure = {E_FAIL, AppFrameworkException::FormatMessage(
-                                       "Whole answers of the file do not agree : Size=%lld", position)};
+            // ends there.
+            std::lock_guard<std::mutex> lock(m_carryMutex);
+            m_resume.ConfirmEnd(position);
             continue;
         }
         if (position >= knownTotal)

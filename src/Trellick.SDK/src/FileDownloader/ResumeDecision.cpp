@@ -7,14 +7,6 @@ namespace Trellick::SDK {
 
 using appfw::AppFrameworkException;
 
-namespace {
-
-// FNV-1a: a digest that does not depend on how the bytes were cut into pieces.
-constexpr uint64_t kDigestBasis = 14695981039346656037ULL;
-constexpr uint64_t kDigestPrime = 1099511628211ULL;
-
-} // namespace
-
 ResumeDecision::ResumeDecision(appfw::logging::LoggerHelper& log) : m_log(log) {}
 
 void ResumeDecision::Reset(const std::string& filePath)
@@ -25,7 +17,6 @@ void ResumeDecision::Reset(const std::string& filePath)
     m_rangeUsable = true;
     m_partStale = false;
     m_confirmAt = -1;
-    m_sizelessLength = -1;
 }
 
 void ResumeDecision::SetValidator(const std::string& validator)
@@ -61,36 +52,11 @@ ResumeDecision::Request ResumeDecision::Begin(long long rangeStart)
     return request;
 }
 
-bool ResumeDecision::ConfirmEnd(long long position)
+void ResumeDecision::ConfirmEnd(long long position)
 {
-    if (m_attempt.sizeless)
-    {
-        const bool same = m_sizelessLength == position && m_sizelessDigest == m_attempt.digest;
-        m_sizelessLength = position;
-        m_sizelessDigest = m_attempt.digest;
-        if (same)
-        {
-            m_knownTotal = position;
-            m_confirmAt = -1;
-            FILEDOWNLOADER_LOG_INFO(m_log, "Two whole answers agree : Size=%lld, FileName=%s", position,
-                                    m_filePath.c_str());
-            return true;
-        }
-    }
     m_confirmAt = position;
     FILEDOWNLOADER_LOG_INFO(m_log, "Confirm the end of the file : Position=%lld, FileName=%s", position,
                             m_filePath.c_str());
-    return false;
-}
-
-void ResumeDecision::Digest(const char* bytes, size_t size)
-{
-    if (!m_attempt.sizeless)
-        return;
-    uint64_t digest = m_attempt.digest;
-    for (size_t i = 0; i < size; ++i)
-        digest = (digest ^ static_cast<unsigned char>(bytes[i])) * kDigestPrime;
-    m_attempt.digest = digest;
 }
 
 void ResumeDecision::BeginDirect(long long rangeStart, bool rangeSent)
@@ -129,6 +95,13 @@ ResumeDecision::Verdict ResumeDecision::Refused(const std::string& reason)
     return verdict;
 }
 
+// Asking again proves nothing: the server's answers cannot show the file's size.
+ResumeDecision::Verdict ResumeDecision::Unknowable(const std::string& reason)
+{
+    m_attempt.endUnknowable = true;
+    return Refused(reason);
+}
+
 std::string ResumeDecision::Misfit(long long rangeStart, const DownloadAnswer& answer)
 {
     return AppFrameworkException::FormatMessage("The answer does not fit the request : StartPos=%lld, Content-Range=%s",
@@ -157,10 +130,7 @@ ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadA
             return Refused(AppFrameworkException::FormatMessage(
                 "The file ends elsewhere on the server : Position=%lld, Content-Range=%s", end, answer.range.c_str()));
         }
-        // The server does not name its file's size: the whole file is asked
-        // for again, to be compared with the answer before.
-        m_rangeUsable = false;
-        return Refused(AppFrameworkException::FormatMessage(
+        return Unknowable(AppFrameworkException::FormatMessage(
             "The server does not confirm the end of the file : Position=%lld, Content-Range=%s", end,
             answer.range.c_str()));
     }
@@ -186,8 +156,7 @@ ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadA
         }
         return JudgePart(answer);
     }
-    // The whole file again: its length tells the size; without one it is
-    // compared with the answer before once it has ended.
+    // The whole file: the range was ignored, unless the file has changed.
     m_confirmAt = -1;
     return TakeWhole(answer);
 }
@@ -252,7 +221,8 @@ ResumeDecision::Verdict ResumeDecision::JudgePart(const DownloadAnswer& answer)
 // version, an unnamed one, or a file of another or unknown size, starts again
 // from its first byte. A 200 for a range asked with If-Range says that the file
 // has changed, unless it carries the very strong ETag that was sent (a server
-// that serves no ranges at all).
+// that serves no ranges at all). Without a length from such a server, and
+// none stated before for this version, no answer can show where the file ends.
 ResumeDecision::Verdict ResumeDecision::TakeWhole(const DownloadAnswer& answer)
 {
     const std::string validator = answer.Validator();
@@ -267,15 +237,16 @@ ResumeDecision::Verdict ResumeDecision::TakeWhole(const DownloadAnswer& answer)
         FILEDOWNLOADER_LOG_WARN(m_log, "Range ignored by the server : StartPos=%lld, FileName=%s", attempt.rangeStart,
                                 m_filePath.c_str());
     }
+    // The part on disk is this answer's beginning only when both name the same
+    // exact version; a file of the same size proves nothing.
+    const bool sameVersion = !m_partStale && !validator.empty() && validator == m_validator;
+    if (answer.length < 0 && !m_rangeUsable && !(sameVersion && m_knownTotal >= 0))
+        return Unknowable(AppFrameworkException::FormatMessage(
+            "The server states no size of the file and serves no ranges : Position=%lld", attempt.rangeStart));
     if (changed)
         FILEDOWNLOADER_LOG_WARN(m_log, "The file changed on the server : Validator=%s, FileName=%s",
                                 validator.c_str(), m_filePath.c_str());
     attempt.bodyStart = 0;
-    attempt.sizeless = answer.length < 0;
-    attempt.digest = kDigestBasis;
-    // The part on disk is this answer's beginning only when both name the same
-    // exact version; a file of the same size proves nothing.
-    const bool sameVersion = !m_partStale && !validator.empty() && validator == m_validator;
     Verdict verdict;
     if (attempt.rangeStart > 0)
     {

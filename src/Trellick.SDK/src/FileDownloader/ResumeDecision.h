@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <cstddef>
 #include <string>
 
 #include "FileDownloader/DownloadAnswer.h"
@@ -10,25 +8,13 @@
 namespace Trellick::SDK {
 
 // What the resumable download asks the server for, and what it does with each
-// answer, so that every byte of the file lands in its place and the file holds
-// one version of the server's file only:
-// - a request for the rest of the file names the version of the bytes on disk
-//   (Range with If-Range and a strong validator); without one the whole file
-//   is asked for again;
-// - an answer's body is taken when it is the file's own bytes, unencoded, of
-//   the version of the bytes on disk and starting where the file on disk ends;
-//   a whole-file answer of that version is taken after the part on disk, one
-//   of another version replaces it; anything else is refused with nothing written;
-// - an answer that ends where no answer said the file ends (a chunked body,
-//   ended by its last chunk or by a chunk-size line Qt reads as one) is the
-//   whole file once the next request, for the bytes after it, shows that there
-//   are none (416 naming that size). More bytes of the same version (206 under
-//   If-Range) are taken as the rest; without a strong validator, or when the
-//   server's file has another size, the whole file is asked for again. Where
-//   the server cannot tell (it serves no ranges, or answers 416 without the
-//   size), the whole file is asked for again, and two whole answers in a row
-//   that agree byte for byte are the file. A body cut by a closed connection
-//   never gets here: Qt reports it as failed.
+// answer's body, so that the file holds one version of the server's file,
+// every byte in its place. The rest of a file is asked for only under a strong
+// validator (If-Range), and a body is taken only when it fits the bytes on
+// disk. The file is complete only at a size the server stated: a whole
+// answer's Content-Length, a Content-Range total, or a 416 naming the end of a
+// body that had none (the bytes after it are asked for). A server that can
+// state none (it serves no ranges) ends the download failed.
 //
 // Not thread-safe: the downloader keeps it under a lock of its own.
 class ResumeDecision
@@ -48,8 +34,7 @@ public:
         std::string refusal;       // why its answer was refused; empty when taken
         bool confirming = false;   // it asks for the bytes after an unconfirmed end
         bool endConfirmed = false; // its answer showed that the file ends there
-        bool sizeless = false;     // a whole-file answer without a length, its digest
-        uint64_t digest = 0;       // taken over the bytes it queues
+        bool endUnknowable = false; // refused for good: the server can state no size of the file
     };
 
     // What the next request of the resumable download asks for.
@@ -83,12 +68,8 @@ public:
     // whose first rangeStart bytes are on disk.
     Request Begin(long long rangeStart);
     // The running request's answer ended at position of a file whose size no
-    // answer gave: true when it is a whole-file answer equal to the one before
-    // it (the file's size is then known). Otherwise the next request asks for
-    // the bytes after it.
-    bool ConfirmEnd(long long position);
-    // Takes the bytes the running request queues into its digest.
-    void Digest(const char* bytes, size_t size);
+    // answer gave: the next request asks for the bytes after it.
+    void ConfirmEnd(long long position);
     // Begins the one request of a direct download; rangeStart is the first
     // byte its range asks for (-1 unknown), rangeSent whether it has one.
     void BeginDirect(long long rangeStart, bool rangeSent);
@@ -112,6 +93,7 @@ private:
     // Whether a whole-file answer named by validator is another version than the bytes on disk.
     bool IsOtherVersion(const std::string& validator) const;
     Verdict Refused(const std::string& reason);
+    Verdict Unknowable(const std::string& reason);
     static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
 
     appfw::logging::LoggerHelper& m_log;
@@ -127,9 +109,6 @@ private:
     bool m_partStale = false;
     // Where an answer ended that no answer has confirmed as the file's end; -1 none.
     long long m_confirmAt = -1;
-    // The last whole-file answer without a length: its size (-1 none) and digest.
-    long long m_sizelessLength = -1;
-    uint64_t m_sizelessDigest = 0;
 };
 
 } // namespace Trellick::SDK
