@@ -349,6 +349,51 @@ TEST_F(ClipTransferTest, FileThatFailsAgainAndAgainFailsItsClipAloneAfterAFewAtt
     }
 }
 
+// A file whose every answer is cut a little past where it began gets no
+// further in any amount that matters: it fails its clip after a few attempts
+// like any file that gets no further. What it brought stays on disk with its
+// version recorded, and the clip's next run resumes from there.
+TEST_F(ClipTransferTest, FileThatTricklesFailsItsClipAndTheNextRunResumesIt)
+{
+    QJsonObject source;
+    const long long clipId = FirstClip(m_data, source);
+    ProxyDownloadSettings settings = Settings(m_server->Url());
+    settings.resumeDirectory = m_directory.filePath("resume").toStdString();
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    const std::string proxy = FilePath(source, "PROXY");
+    const std::string served = m_data.Served(source, "PROXY");
+    ASSERT_GT(served.size(), 100u * 1024);
+    AddFault("GET " + proxy + "=close:1024");
+
+    // Each attempt asks for the range after the last; Qt may send a request
+    // twice by itself, which the ranges asked for leave out.
+    const auto ranges = [&](size_t from) {
+        std::vector<QString> asked;
+        const std::vector<Request> requests = Requests(proxy);
+        for (size_t i = from; i < requests.size(); ++i)
+        {
+            if (asked.empty() || asked.back() != requests[i].range)
+                asked.push_back(requests[i].range);
+        }
+        return asked;
+    };
+    ASSERT_EQ(E_FAIL, RunWithin(clipId, kFewAttempts));
+    EXPECT_EQ((std::vector<QString>{"", "bytes=1024-", "bytes=2048-", "bytes=3072-", "bytes=4096-"}), ranges(0))
+        << "five attempts, then the clip's failure";
+    EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+    EXPECT_FALSE(Shot(m_shotId)->SuspendFlag());
+    EXPECT_TRUE(LogHas("File transfer failed; the clip is tried again later."));
+    EXPECT_TRUE(ReadFile(VideoPath(source)) == served.substr(0, 5 * 1024));
+
+    m_server->Admin(HttpRequestType::DELETE, "faults");
+    const size_t asked = Requests(proxy).size();
+    ASSERT_EQ(S_OK, RunWithin(clipId, kFewAttempts));
+    EXPECT_EQ(std::vector<QString>{"bytes=5120-"}, ranges(asked));
+    EXPECT_EQ(206, Requests(proxy).back().status);
+    EXPECT_EQ(Sha256(served), Sha256(ReadFile(VideoPath(source))));
+    EXPECT_EQ(ClipStatus::Downloaded, Clips(m_shotId)[0]->Status());
+}
+
 // A file whose answers state no size, from a service that serves no ranges,
 // is never recorded downloaded, even when its answers break at the same byte
 // every time and so agree: its transfer fails, the clip waits its pause and

@@ -388,6 +388,59 @@ TEST_F(FaultyServerTest, RepeatedFailuresEndTheDownloadWithTheirReason)
     }
 }
 
+// An attempt is progress only when the file has got a meaningful amount
+// further since the count of attempts began: a server that cuts every answer
+// a little past where it began ends the download, failed, after a few
+// attempts, and the bytes it brought stay for a later resume. Cuts a quarter
+// of a megabyte apart, and a small file, still complete.
+TEST_F(FaultyServerTest, ATransferThatTricklesEndsAfterAFewAttempts)
+{
+    using A = FileAnswer;
+    const std::vector<FileAnswer> trickle(100, {A::Cut, 1024});
+    const struct
+    {
+        const char* name;
+        size_t size;
+        std::vector<FileAnswer> answers;
+        size_t requests;
+        bool completes;
+    } cases[] = {
+        {"every answer cut 1 KiB past its start", 4 << 20, trickle, 5, false},
+        {"cuts 250 kB apart", 2000000, std::vector<FileAnswer>(6, {A::Cut, 250000}), 7, true},
+        {"a small file, every answer cut 1 KiB past its start", 3000, trickle, 3, true},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string body = PatternBytes(c.size);
+        const std::string path = "/trickle" + std::to_string(++index) + ".MP4";
+        FaultyFileServer file(m_server, path, body, c.answers);
+        file.SetVersions({}, "ETag", {"\"v1\""});
+        const std::string local = m_dir.Path(path.substr(1));
+        ComPtr<IFileDownloader> pDownloader = NewDownloader();
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, local.c_str(), false, 0, 10000));
+        const FileDownloadStatus status = WaitForDownload(pDownloader, kFewAttempts);
+
+        std::vector<std::string> ranges = {"-"};
+        const size_t cut = c.answers.front().bytes;
+        for (size_t i = 1; i < c.requests; ++i)
+            ranges.push_back("bytes=" + std::to_string(i * cut) + "-");
+        EXPECT_EQ(file.AnsweredRanges(), ranges);
+        if (c.completes)
+        {
+            ASSERT_EQ(FileDownloadStatus::Completed, status) << DownloadErrorText(pDownloader);
+            EXPECT_TRUE(ReadFile(local) == body) << "the file differs from the served bytes";
+            continue;
+        }
+        ASSERT_EQ(FileDownloadStatus::Failed, status) << "it ends by itself";
+        EXPECT_EQ(DownloadErrorText(pDownloader).rfind("[0xA0050", 0), 0u) << DownloadErrorText(pDownloader);
+        EXPECT_TRUE(ReadFile(local) == body.substr(0, c.requests * cut)) << "the bytes it brought are kept";
+        EXPECT_EQ(pDownloader->GetDownloadProgress().writtenBytes, static_cast<int64_t>(c.requests * cut));
+        EXPECT_EQ(ValidatorOf(pDownloader), "\"v1\"");
+    }
+}
+
 // A download that waits (here for a file that keeps answering 404) keeps its
 // writer asleep: nothing wakes it but data, a stop or the download's end.
 TEST_F(FaultyServerTest, AWriterWithNothingToWriteSleeps)

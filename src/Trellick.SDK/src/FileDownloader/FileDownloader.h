@@ -30,9 +30,9 @@ class WebService;
 // StartDownload resumes: the download thread sends GET requests (ranged once
 // part of the file is there, with If-Range so that a changed file starts
 // again from 0) until the file is whole, the caller stops, or five attempts
-// in a row got no further. Each answer's head is judged by the resume
-// decision before any body is written; the pieces go through the queue to the
-// write-file thread (DownloadFileWriter). StartRangeDownload and
+// in a row got it less than 1 MiB further. Each answer's head is judged by
+// the resume decision before any body is written; the pieces go through the
+// queue to the write-file thread (DownloadFileWriter). StartRangeDownload and
 // StartDownloadByPost send one request written straight to the file.
 //
 // Locks: the state's lock and the carry lock (attempt byte counts, resume

@@ -30,6 +30,12 @@ constexpr int kRetryPauseMs = 1000;        // between failed attempts
 // not there, a redirect loop, an answer refused again and again) is the
 // download's outcome, and its caller tries again later.
 constexpr int kAttemptsWithoutProgress = 5;
+// How much further the file must get, over the attempts since the count
+// began, for an attempt to count as progress. A server that cuts every answer
+// a few bytes past where it began would otherwise hold the download for
+// hours; cuts a few hundred kilobytes apart still go on, a file that
+// completes needs no count, and what a failed download wrote is resumed later.
+constexpr long long kProgressBytes = 1024 * 1024;
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
 constexpr int kPollMs = 10;                // while suspended
 
@@ -77,11 +83,13 @@ void FileDownloader::DownloadThread(DownloadJob job)
 }
 
 // Each pass sends one request for the rest of the file. The loop ends when the
-// file holds every byte the answers announced, on a stop or a failed write, or
-// when kAttemptsWithoutProgress attempts in a row brought no byte beyond the
-// furthest the file has reached. Failed attempts are retried a second apart
-// (at once after a wait time-out); when the download ends while they fail, it
-// ends failed with the latest reason as its error.
+// file holds every byte the answers announced, on a stop or a failed write,
+// when the server can state no size of the file, or when
+// kAttemptsWithoutProgress attempts in a row brought the file less than
+// kProgressBytes beyond where it stood when the count began. Failed attempts
+// are retried a second apart (at once after a wait time-out); when the
+// download ends while they fail, it ends failed with the latest reason as its
+// error.
 HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 {
     const long long resumePos = m_state.ResumePosition();
@@ -103,7 +111,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
     int attemptTimeout = job.timeoutMs;
     HRESULT lastResult = S_OK;
     Failure failure;
-    long long furthest = resumePos;
+    long long progressMark = resumePos;
     int attemptsWithoutProgress = 0;
     for (;;)
     {
@@ -157,9 +165,9 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
         if (attemptFailure.code != S_OK)
             failure = attemptFailure;
         // Only attempts that were not cut short on purpose count.
-        if (position > furthest)
+        if (position >= progressMark + kProgressBytes)
         {
-            furthest = position;
+            progressMark = position;
             attemptsWithoutProgress = 0;
         }
         else if (lastResult != S_FALSE && !suspended)
