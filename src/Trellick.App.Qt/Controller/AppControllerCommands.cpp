@@ -116,7 +116,7 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
-    LOG_INFO(m_logger, "Start shot transcode. : ShotID=%lldd", shotId);
+    LOG_INFO(m_logger, "Start shot transcode. : ShotID=%lld", shotId);
     return S_OK;
 }
 
