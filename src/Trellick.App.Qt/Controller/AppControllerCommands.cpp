@@ -1,5 +1,6 @@
 #include "Controller/AppController.h"
 #include "Controller/Records/RepositoryRecords.h"
+#include "Controller/TranscodeFormat.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace Trellick;
@@ -101,16 +102,11 @@ HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 
 HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
 {
-    Model::Service::TransType format;
-    switch (type)
-    {
-    case TranscodeType::HLS: format = Model::Service::TransType::HLS; break;
-    case TranscodeType::MP4: format = Model::Service::TransType::MP4; break;
-    case TranscodeType::MXF: format = Model::Service::TransType::MXF; break;
-    default: return S_FALSE;
-    }
+    const std::optional<Model::Service::TransType> format = TranscodeFormat::Of(type);
+    if (!format)
+        return S_FALSE;
     m_services.StartProxyTranscodeManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, format);
+    const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, *format);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);

@@ -5,7 +5,6 @@
 namespace Trellick {
 
 using Model::Service::ServiceStatus;
-using Model::Service::TransType;
 
 bool ControllerContext::IsDownloadManagerStopped() const
 {
@@ -15,16 +14,6 @@ bool ControllerContext::IsDownloadManagerStopped() const
 bool ControllerContext::IsDownloadRunning() const
 {
     return pDownloadManager && pDownloadManager->GetStatus() == static_cast<int>(ServiceStatus::Running);
-}
-
-TransType ControllerContext::ToTransType(TranscodeType type)
-{
-    switch (type)
-    {
-    case TranscodeType::MXF: return TransType::MXF;
-    case TranscodeType::MP4: return TransType::MP4;
-    default: return TransType::HLS;
-    }
 }
 
 } // namespace Trellick

@@ -2,7 +2,7 @@
 
 #include "Controller/ControlLoop/PendingSettings.h"
 #include "Controller/IViewController.h"
-#include "Record/TranscodeType.h"
+#include "Controller/TranscodeFormat.h"
 #include "Settings/AppControllerSettings.h"
 #include "Settings/AppSettings.h"
 #include "Settings/NetworkSettings.h"
@@ -33,8 +33,7 @@ struct ControllerContext
     bool IsDownloadManagerStopped() const;
     bool IsDownloadRunning() const;
     // The transcode service's format of the transcode setting.
-    Model::Service::TransType ConfiguredTransType() const { return ToTransType(App().TranscodeType); }
-    static Model::Service::TransType ToTransType(TranscodeType type);
+    Model::Service::TransType ConfiguredTransType() const { return TranscodeFormat::OfSetting(App().TranscodeType); }
 
     IViewController* pViewController;
     // The controller's logger: its parts log under its name.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "Controller/TranscodeFormat.h"
 #include "Path.h"
 
 namespace Trellick {
@@ -93,7 +94,7 @@ ProxyTranscodeSettings ServiceSettings::GetProxyTranscodeSettings(const AppSetti
     settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyTranscode");
     settings.ffmpegPath = GetFfmpegPath();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
-    settings.transType = ControllerContext::ToTransType(app.TranscodeType);
+    settings.transType = TranscodeFormat::OfSetting(app.TranscodeType);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelTranscodes = app.ParallelCombineShots;
     settings.monitoringIntervalSec = app.MonitoringInterval;
