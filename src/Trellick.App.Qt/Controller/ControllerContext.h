@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controller/ControlLoop/PendingSettings.h"
+#include "Controller/ControlLoop/PendingValue.h"
 #include "Controller/IViewController.h"
 #include "Controller/TranscodeFormat.h"
 #include "Settings/AppControllerSettings.h"
@@ -47,8 +47,8 @@ struct ControllerContext
     ComPtr<Model::Service::IProxyUpdateMonitor> pUpdateMonitor;
     ComPtr<Model::Service::IThumbnailDownloadManager> pThumbnailDownloadManager;
     AppControllerSettings controllerSettings;
-    PendingSettings<AppSettings> appSettings;
-    PendingSettings<NetworkSettings> networkSettings;
+    PendingValue<AppSettings> appSettings;
+    PendingValue<NetworkSettings> networkSettings;
 };
 
 } // namespace Trellick

@@ -19,13 +19,6 @@ long long MonotonicMicroseconds()
         .count();
 }
 
-void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
-{
-    std::lock_guard<std::mutex> lock(request.mutex);
-    request.filter = filter;
-    request.isRequested = true;
-}
-
 } // namespace
 
 ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
@@ -42,31 +35,24 @@ void ControlLoop::Start()
 
 void ControlLoop::RequestShotList(const ShotFilterSettings& filter)
 {
-    Raise(m_shotListRequest, filter);
+    m_shotListRequest.Set(filter);
 }
 
 void ControlLoop::RequestDownloadedList(const ShotFilterSettings& filter)
 {
-    Raise(m_downloadedListRequest, filter);
+    m_downloadedListRequest.Set(filter);
 }
 
 void ControlLoop::RequestDownloadedListAgain()
 {
-    std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
-    m_downloadedListRequest.isRequested = true;
+    m_downloadedListRequest.Raise();
 }
 
 // The page is the one the status monitor's refresh reads last, so the shots
 // shown are the ones reset.
 void ControlLoop::RequestStatusReset(unsigned long long session)
 {
-    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
-    {
-        std::lock_guard<std::mutex> requestLock(m_shotListRequest.mutex);
-        m_statusResetRequest.filter = m_shotListRequest.filter;
-    }
-    m_statusResetRequest.session = session;
-    m_statusResetRequest.isRequested = true;
+    m_statusResetRequest.Set({m_shotListRequest.Get(), session});
 }
 
 void ControlLoop::Run(util::StdCancellationToken& token)
@@ -128,35 +114,23 @@ void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
 // Only the latest request counts; it waits for the login.
 void ControlLoop::TakeShotListRequest(UpdateLoopState& state)
 {
-    std::lock_guard<std::mutex> lock(m_shotListRequest.mutex);
-    if (!m_shotListRequest.isRequested)
-        return;
-    state.pendingFilter = m_shotListRequest.filter;
-    m_shotListRequest.isRequested = false;
-    state.refreshPending = true;
+    if (m_shotListRequest.Take(state.pendingFilter))
+        state.refreshPending = true;
 }
 
 void ControlLoop::TakeStatusResetRequest(UpdateLoopState& state)
 {
-    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
-    if (!m_statusResetRequest.isRequested)
-        return;
-    state.resetFilter = m_statusResetRequest.filter;
-    state.resetSession = m_statusResetRequest.session;
-    m_statusResetRequest.isRequested = false;
-    state.statusResetPending = true;
+    if (m_statusResetRequest.Take(state.reset))
+        state.statusResetPending = true;
 }
 
 // The panel filters, sorts and pages the downloaded list itself: the
 // request's filter is not needed for the read.
 void ControlLoop::RefreshDownloadedListWhenRequested()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
-        if (!m_downloadedListRequest.isRequested)
-            return;
-        m_downloadedListRequest.isRequested = false;
-    }
+    ShotFilterSettings filter;
+    if (!m_downloadedListRequest.Take(filter))
+        return;
     LOG_INFO(m_logger, "Update downloaded shot list.");
     m_context.pViewController->NotifyDownloadShotListUpdateStart();
     const HRESULT hr = m_downloadedList.Update();
@@ -222,10 +196,9 @@ void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
     }
     if (!state.statusResetPending || !state.refreshWorker.Wait(0))
         return;
-    const ShotFilterSettings filter = state.resetFilter;
-    const unsigned long long session = state.resetSession;
-    state.refreshWorker.Start([this, filter, session](util::StdCancellationToken& token) {
-        m_shotList.ResetStatuses(filter, session, token);
+    const StatusReset reset = state.reset;
+    state.refreshWorker.Start([this, reset](util::StdCancellationToken& token) {
+        m_shotList.ResetStatuses(reset.filter, reset.session, token);
     });
     state.statusResetPending = false;
 }

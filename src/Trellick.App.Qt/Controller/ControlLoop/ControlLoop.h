@@ -2,7 +2,8 @@
 
 #include <functional>
 
-#include "Controller/ControlLoop/StatusResetRequest.h"
+#include "Controller/ControlLoop/PendingValue.h"
+#include "Controller/ControlLoop/StatusReset.h"
 #include "Controller/ControlLoop/UpdateLoopState.h"
 #include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
@@ -10,7 +11,6 @@
 #include "Controller/Services/ServiceControl.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
-#include "Controller/ShotList/ShotListRequest.h"
 #include "Util/WorkerThread.h"
 
 namespace Trellick {
@@ -65,9 +65,10 @@ private:
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
     Clock m_clock;
-    ShotListRequest m_shotListRequest;
-    ShotListRequest m_downloadedListRequest;
-    StatusResetRequest m_statusResetRequest;
+    // The views' requests: only the latest counts.
+    PendingValue<ShotFilterSettings> m_shotListRequest;
+    PendingValue<ShotFilterSettings> m_downloadedListRequest;
+    PendingValue<StatusReset> m_statusResetRequest;
     util::WorkerThread m_thread{"ControlLoop"};
 };
 
