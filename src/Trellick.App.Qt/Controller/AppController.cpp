@@ -7,22 +7,49 @@ using namespace Trellick::Model::Service;
 
 namespace {
 
-// Stores pObject's interface iid in member when member is still empty.
-template <class T>
-bool Take(IUnknown* pObject, const GUID& iid, ComPtr<T>& member)
+// The service uses the controller's web service, which the control loop logs in.
+void ShareWebService(IUnknown* pService, SDK::IWebService* pWebService)
 {
-    if (member)
-        return false;
-    T* pInterface = nullptr;
-    if (FAILED(pObject->QueryInterface(iid, reinterpret_cast<void**>(&pInterface))))
-        return false;
-    member.Attach(pInterface);
-    return true;
+    ComPtr<IZephrantWebServiceSetter> pSetter;
+    if (pService != nullptr && pWebService != nullptr &&
+        SUCCEEDED(pService->QueryInterface(IID_IZephrantWebServiceSetter, reinterpret_cast<void**>(&pSetter))))
+        pSetter->SetZephrantWebService(pWebService);
 }
 
 } // namespace
 
-AppController::AppController(IViewController* pViewController) : m_context(pViewController) {}
+AppController::AppController(IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
+                             appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
+                             SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
+                             IProxyDownloadManager* pDownloadManager, IProxyCombineManager* pCombineManager,
+                             IProxyTranscodeManager* pTranscodeManager, IProxyUpdateMonitor* pUpdateMonitor,
+                             IThumbnailDownloadManager* pThumbnailDownloadManager)
+    : m_context(pViewController, pFileOperation, pWebService, pRepository, pDownloadManager, pCombineManager,
+                pTranscodeManager, pUpdateMonitor, pThumbnailDownloadManager),
+      m_pLogManager(pLogManager)
+{
+    if (m_pLogManager)
+        m_logger.SetLogManager(m_pLogManager, "AppController");
+    if (m_pLogManager && pLogSink != nullptr)
+    {
+        pLogSink->SetCallback(&AppController::LogCallbackProc, this);
+        m_pLogManager->AddLogSink(pLogSink, 0);
+        m_pLogSink = pLogSink;
+    }
+    if (pDownloadManager != nullptr)
+        pDownloadManager->SetDownloadEventListener(this);
+    if (pCombineManager != nullptr)
+        pCombineManager->SetCombineEventListener(this);
+    if (pTranscodeManager != nullptr)
+        pTranscodeManager->SetTranscodeEventListener(this);
+    if (pUpdateMonitor != nullptr)
+        pUpdateMonitor->SetUpdateMonitorEventListener(this);
+    if (pThumbnailDownloadManager != nullptr)
+        pThumbnailDownloadManager->SetDownloadEventListener(this);
+    for (IUnknown* pService : std::initializer_list<IUnknown*>{pDownloadManager, pCombineManager, pTranscodeManager,
+                                                               pUpdateMonitor, pThumbnailDownloadManager})
+        ShareWebService(pService, pWebService);
+}
 
 AppController::~AppController()
 {
@@ -50,43 +77,6 @@ AppController::~AppController()
         if (m_pLogManager)
             m_pLogManager->RemoveLogSink(m_pLogSink, 0);
     }
-}
-
-void AppController::SetInterface(IUnknown* pObject)
-{
-    if (pObject == nullptr)
-        return;
-    if (Take(pObject, appfw::logging::IID_ILogManager, m_pLogManager))
-        m_logger.SetLogManager(m_pLogManager, "AppController");
-
-    ComPtr<appfw::logging::ICallbackLogSink> pSink;
-    if (m_pLogManager && !m_pLogSink &&
-        SUCCEEDED(pObject->QueryInterface(appfw::logging::IID_ICallbackLogSink, reinterpret_cast<void**>(&pSink))))
-    {
-        pSink->SetCallback(&AppController::LogCallbackProc, this);
-        m_pLogManager->AddLogSink(pSink, 0);
-        m_pLogSink = pSink;
-    }
-
-    Take(pObject, appfw::io::IID_IFileOperation, m_context.pFileOperation);
-    Take(pObject, SDK::IID_IWebService, m_context.pWebService);
-    Take(pObject, Model::Repository::IID_IProxyRepository, m_context.pRepository);
-    if (Take(pObject, IID_IProxyDownloadManager, m_context.pDownloadManager))
-        m_context.pDownloadManager->SetDownloadEventListener(this);
-    if (Take(pObject, IID_IProxyCombineManager, m_context.pCombineManager))
-        m_context.pCombineManager->SetCombineEventListener(this);
-    if (Take(pObject, IID_IProxyTranscodeManager, m_context.pTranscodeManager))
-        m_context.pTranscodeManager->SetTranscodeEventListener(this);
-    if (Take(pObject, IID_IProxyUpdateMonitor, m_context.pUpdateMonitor))
-        m_context.pUpdateMonitor->SetUpdateMonitorEventListener(this);
-    if (Take(pObject, IID_IThumbnailDownloadManager, m_context.pThumbnailDownloadManager))
-        m_context.pThumbnailDownloadManager->SetDownloadEventListener(this);
-
-    // The services use the controller's web service, which the control loop logs in.
-    ComPtr<IZephrantWebServiceSetter> pSetter;
-    if (m_context.pWebService &&
-        SUCCEEDED(pObject->QueryInterface(IID_IZephrantWebServiceSetter, reinterpret_cast<void**>(&pSetter))))
-        pSetter->SetZephrantWebService(m_context.pWebService);
 }
 
 void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,

@@ -34,15 +34,21 @@ public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = Trellick::ControlLoop::Clock;
 
-    explicit AppController(Trellick::IViewController* pViewController);
+    // The view and the framework and model objects it uses (null where a test
+    // has none); it listens to the five services from here on.
+    AppController(Trellick::IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
+                  appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
+                  Trellick::SDK::IWebService* pWebService, Trellick::Model::Repository::IProxyRepository* pRepository,
+                  Trellick::Model::Service::IProxyDownloadManager* pDownloadManager,
+                  Trellick::Model::Service::IProxyCombineManager* pCombineManager,
+                  Trellick::Model::Service::IProxyTranscodeManager* pTranscodeManager,
+                  Trellick::Model::Service::IProxyUpdateMonitor* pUpdateMonitor,
+                  Trellick::Model::Service::IThumbnailDownloadManager* pThumbnailDownloadManager);
     ~AppController() override;
 
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
-    // Takes from pObject every interface whose member is still empty (the log
-    // manager first, the web service before the managers).
-    void SetInterface(IUnknown* pObject);
     void SetClock(Clock clock) { m_loop.SetClock(std::move(clock)); }
     // How the refresh pauses after a failed request; the tests give their own.
     using Pause = Trellick::ServiceShotList::Pause;

@@ -24,7 +24,15 @@ namespace Trellick {
 // controller owns it and outlives every part; the settings hold their own lock.
 struct ControllerContext
 {
-    explicit ControllerContext(IViewController* pView) : pViewController(pView) {}
+    ControllerContext(IViewController* pView, appfw::io::IFileOperation* pFiles, SDK::IWebService* pService,
+                      Model::Repository::IProxyRepository* pRepo, Model::Service::IProxyDownloadManager* pDownloads,
+                      Model::Service::IProxyCombineManager* pCombines, Model::Service::IProxyTranscodeManager* pTranscodes,
+                      Model::Service::IProxyUpdateMonitor* pMonitor, Model::Service::IThumbnailDownloadManager* pThumbnails)
+        : pViewController(pView), pFileOperation(pFiles), pWebService(pService), pRepository(pRepo),
+          pDownloadManager(pDownloads), pCombineManager(pCombines), pTranscodeManager(pTranscodes),
+          pUpdateMonitor(pMonitor), pThumbnailDownloadManager(pThumbnails)
+    {
+    }
 
     // Copies of the current settings.
     AppSettings App() const { return appSettings.Get(); }
