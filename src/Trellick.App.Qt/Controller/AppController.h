@@ -132,9 +132,14 @@ private:
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
     // Kept so that the destructor can detach it: no record may reach a freed controller.
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
-    Trellick::DownloadedShotFiles m_files{m_context};
-    Trellick::DownloadedShotList m_downloadedList{m_context, m_files};
-    Trellick::DownloadedFileCheck m_fileCheck{m_context, m_files};
+    Trellick::DownloadedShotFiles m_files{m_context.pRepository.Get(), m_context.pFileOperation.Get(),
+                                          m_context.appSettings, m_context.networkSettings,
+                                          m_context.controllerSettings, m_logger};
+    Trellick::DownloadedShotList m_downloadedList{m_context.pRepository.Get(), m_context.pFileOperation.Get(),
+                                                  m_context.pViewController, m_files, m_logger};
+    Trellick::DownloadedFileCheck m_fileCheck{m_context.pRepository.Get(), m_context.pFileOperation.Get(),
+                                              m_context.pViewController, m_context.networkSettings, m_files,
+                                              m_logger};
     Trellick::StatusResetGate m_statusResetGate;
     bool m_isDeleteDataFilesWhenStop = false;
     Trellick::WebServiceLogin m_login{m_context};
