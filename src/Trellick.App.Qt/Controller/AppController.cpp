@@ -1,22 +1,7 @@
 #include "Controller/AppController.h"
 
-#include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
-
 using namespace Trellick;
 using namespace Trellick::Model::Service;
-
-namespace {
-
-// The service uses the controller's web service, which the control loop logs in.
-void ShareWebService(IUnknown* pService, SDK::IWebService* pWebService)
-{
-    ComPtr<IZephrantWebServiceSetter> pSetter;
-    if (pService != nullptr && pWebService != nullptr &&
-        SUCCEEDED(pService->QueryInterface(IID_IZephrantWebServiceSetter, reinterpret_cast<void**>(&pSetter))))
-        pSetter->SetZephrantWebService(pWebService);
-}
-
-} // namespace
 
 AppController::AppController(IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
                              appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
@@ -48,7 +33,7 @@ AppController::AppController(IViewController* pViewController, appfw::logging::I
         pThumbnailDownloadManager->SetDownloadEventListener(this);
     for (IUnknown* pService : std::initializer_list<IUnknown*>{pDownloadManager, pCombineManager, pTranscodeManager,
                                                                pUpdateMonitor, pThumbnailDownloadManager})
-        ShareWebService(pService, pWebService);
+        m_access.ShareWebService(pService);
 }
 
 AppController::~AppController()

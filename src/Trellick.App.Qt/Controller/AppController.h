@@ -11,7 +11,10 @@
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Files/DownloadedShotFiles.h"
 #include "Controller/IAppController.h"
-#include "Controller/Services/ServiceControl.h"
+#include "Controller/Services/DownloadServiceControl.h"
+#include "Controller/Services/DownloadState.h"
+#include "Controller/Services/NetworkServiceControl.h"
+#include "Controller/Services/ServiceAccess.h"
 #include "Controller/Services/ServiceSettings.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
@@ -142,10 +145,19 @@ private:
                                               m_logger};
     Trellick::StatusResetGate m_statusResetGate;
     bool m_isDeleteDataFilesWhenStop = false;
-    Trellick::WebServiceLogin m_login{m_context};
-    Trellick::ServiceSettings m_serviceSettings{m_context};
-    Trellick::ServiceControl m_services{m_context, m_serviceSettings, m_statusResetGate};
+    Trellick::WebServiceLogin m_login{m_context.pWebService.Get(), m_context.networkSettings, m_logger};
+    Trellick::DownloadState m_downloadState{m_context.pDownloadManager.Get()};
+    Trellick::ServiceSettings m_serviceSettings{m_context.appSettings, m_context.networkSettings,
+                                                m_context.controllerSettings, m_downloadState};
+    Trellick::ServiceAccess m_access{m_context.pWebService.Get(), m_context.networkSettings, m_logger};
+    Trellick::DownloadServiceControl m_downloadServices{
+        m_serviceSettings, m_access, m_context.pDownloadManager.Get(), m_context.pCombineManager.Get(),
+        m_context.pTranscodeManager.Get(), m_context.pFileOperation.Get(), m_context.pViewController,
+        m_statusResetGate, m_logger};
+    Trellick::NetworkServiceControl m_networkServices{m_serviceSettings, m_access, m_context.pUpdateMonitor.Get(),
+                                                      m_context.pThumbnailDownloadManager.Get(), m_logger};
     Trellick::ServiceShotList m_shotList{m_context, m_files, m_statusResetGate};
     // Last: its thread ends before any part it uses goes.
-    Trellick::ControlLoop m_loop{m_context, m_login, m_services, m_shotList, m_downloadedList, m_fileCheck};
+    Trellick::ControlLoop m_loop{m_context, m_login, m_downloadServices, m_networkServices,
+                                 m_shotList, m_downloadedList, m_fileCheck};
 };

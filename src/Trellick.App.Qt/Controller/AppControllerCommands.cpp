@@ -56,7 +56,7 @@ bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotD
 
 HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 {
-    HRESULT hr = m_services.StartDownloadManager();
+    HRESULT hr = m_downloadServices.StartDownloadManager();
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download manager.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -89,7 +89,7 @@ HRESULT AppController::SuspendShotDownload(int shotNumber)
 
 HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
-    m_services.StartProxyCombineManager(); // a manager that does not run refuses the request
+    m_downloadServices.StartProxyCombineManager(); // a manager that does not run refuses the request
     const HRESULT hr = m_context.pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
     if (FAILED(hr))
     {
@@ -105,7 +105,7 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
     const std::optional<Model::Service::TransType> format = TranscodeFormat::Of(type);
     if (!format)
         return S_FALSE;
-    m_services.StartProxyTranscodeManager(); // a manager that does not run refuses the request
+    m_downloadServices.StartProxyTranscodeManager(); // a manager that does not run refuses the request
     const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, *format);
     if (FAILED(hr))
     {
@@ -169,12 +169,12 @@ HRESULT AppController::DeleteWorkDirectory()
 
 HRESULT AppController::StartDownloadManager()
 {
-    return m_services.StartDownloadManager();
+    return m_downloadServices.StartDownloadManager();
 }
 
 HRESULT AppController::StopDownloadManager(int timeoutMs)
 {
-    const HRESULT hr = m_services.StopDownloadManager(timeoutMs);
+    const HRESULT hr = m_downloadServices.StopDownloadManager(timeoutMs);
     if (hr != S_OK)
         return hr;
     // The reset reads the service's list: it runs on the refresh worker, not
@@ -186,22 +186,22 @@ HRESULT AppController::StopDownloadManager(int timeoutMs)
 
 HRESULT AppController::StartProxyCombineManager()
 {
-    return m_services.StartProxyCombineManager();
+    return m_downloadServices.StartProxyCombineManager();
 }
 
 HRESULT AppController::StopProxyCombineManager(int timeoutMs)
 {
-    return m_services.StopProxyCombineManager(timeoutMs);
+    return m_downloadServices.StopProxyCombineManager(timeoutMs);
 }
 
 HRESULT AppController::StartProxyTranscodeManager()
 {
-    return m_services.StartProxyTranscodeManager();
+    return m_downloadServices.StartProxyTranscodeManager();
 }
 
 HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
 {
-    return m_services.StopProxyTranscodeManager(timeoutMs);
+    return m_downloadServices.StopProxyTranscodeManager(timeoutMs);
 }
 
 bool AppController::IsDownloadRunning()

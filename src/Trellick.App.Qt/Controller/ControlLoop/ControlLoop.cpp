@@ -21,10 +21,11 @@ long long MonotonicMicroseconds()
 
 } // namespace
 
-ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
-                         ServiceShotList& shotList, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck)
-    : m_context(context), m_login(login), m_services(services), m_shotList(shotList), m_downloadedList(downloadedList),
-      m_fileCheck(fileCheck), m_clock(MonotonicMicroseconds)
+ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, DownloadServiceControl& downloadServices,
+                         NetworkServiceControl& networkServices, ServiceShotList& shotList,
+                         DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck)
+    : m_context(context), m_login(login), m_downloadServices(downloadServices), m_networkServices(networkServices),
+      m_shotList(shotList), m_downloadedList(downloadedList), m_fileCheck(fileCheck), m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -81,7 +82,7 @@ void ControlLoop::RunPass(UpdateLoopState& state)
         return;
     // Each starts only a stopped service: one that a settings change stopped
     // starts again with the new settings.
-    m_services.StartNetworkServices();
+    m_networkServices.Start();
     StartRefreshWhenPending(state);
     CheckDownloadedFilesWhenDue(state);
 }
@@ -94,7 +95,8 @@ void ControlLoop::HandOverAppSettings()
     if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
         !m_context.appSettings.Take(settings))
         return;
-    m_services.HandOverAppSettings(settings);
+    m_downloadServices.HandOverAppSettings(settings);
+    m_networkServices.StopUpdateMonitor();
 }
 
 // Changed network settings reach the web service while downloading is off; the
@@ -104,7 +106,7 @@ void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
     if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
         !m_context.networkSettings.Take(state.networkSettings))
         return;
-    m_services.StopNetworkServices();
+    m_networkServices.Stop();
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
     m_login.GiveNetworkSettings(&state.networkSettings);

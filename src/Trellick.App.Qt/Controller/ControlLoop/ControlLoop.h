@@ -8,7 +8,8 @@
 #include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
-#include "Controller/Services/ServiceControl.h"
+#include "Controller/Services/DownloadServiceControl.h"
+#include "Controller/Services/NetworkServiceControl.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
 #include "Util/WorkerThread.h"
@@ -24,8 +25,9 @@ class ControlLoop
 public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
-    ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services, ServiceShotList& shotList,
-                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck);
+    ControlLoop(ControllerContext& context, WebServiceLogin& login, DownloadServiceControl& downloadServices,
+                NetworkServiceControl& networkServices, ServiceShotList& shotList, DownloadedShotList& downloadedList,
+                DownloadedFileCheck& fileCheck);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -60,7 +62,8 @@ private:
     ControllerContext& m_context;
     appfw::logging::LoggerHelper& m_logger = m_context.logger;
     WebServiceLogin& m_login;
-    ServiceControl& m_services;
+    DownloadServiceControl& m_downloadServices;
+    NetworkServiceControl& m_networkServices;
     ServiceShotList& m_shotList;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;

@@ -44,14 +44,14 @@ std::string ServiceSettings::GetFfmpegPath()
 
 ProxyDownloadSettings ServiceSettings::GetProxyDownloadSettings()
 {
-    const AppSettings app = m_context.App();
-    const NetworkSettings network = m_context.Network();
+    const AppSettings app = m_appSettings.Get();
+    const NetworkSettings network = m_networkSettings.Get();
     ProxyDownloadSettings settings;
     settings.url = network.URL;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.temporaryDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyDownload");
+    settings.temporaryDirectory = util::Path::combine(m_directories.TempDirectory, "ProxyDownload");
     // Kept when the manager stops; cleared with the database and the work directory.
-    settings.resumeDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "DownloadResume");
+    settings.resumeDirectory = util::Path::combine(m_directories.TempDirectory, "DownloadResume");
     settings.updateIntervalSec = app.MonitoringInterval;
     settings.directoryLevel1 = ToSaveDirectoryType(app.DirectoryNameLevel1);
     settings.directoryLevel2 = ToSaveDirectoryType(app.DirectoryNameLevel2);
@@ -72,13 +72,13 @@ ProxyDownloadSettings ServiceSettings::GetProxyDownloadSettings()
 
 ProxyCombineSettings ServiceSettings::GetProxyCombineSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_appSettings.Get();
     ProxyCombineSettings settings;
-    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
+    settings.dataDirectory = m_directories.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyCombine");
+    settings.workDirectory = util::Path::combine(m_directories.TempDirectory, "ProxyCombine");
     settings.ffmpegPath = GetFfmpegPath();
-    settings.autoCombine = app.IsAutoCombine && m_context.IsDownloadRunning();
+    settings.autoCombine = app.IsAutoCombine && m_downloads.IsRunning();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelCombines = app.ParallelCombineShots;
@@ -87,11 +87,11 @@ ProxyCombineSettings ServiceSettings::GetProxyCombineSettings(const AppSettings*
 
 ProxyTranscodeSettings ServiceSettings::GetProxyTranscodeSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_appSettings.Get();
     ProxyTranscodeSettings settings;
-    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
+    settings.dataDirectory = m_directories.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyTranscode");
+    settings.workDirectory = util::Path::combine(m_directories.TempDirectory, "ProxyTranscode");
     settings.ffmpegPath = GetFfmpegPath();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
     settings.transType = TranscodeFormat::OfSetting(app.TranscodeType);
@@ -99,6 +99,23 @@ ProxyTranscodeSettings ServiceSettings::GetProxyTranscodeSettings(const AppSetti
     settings.parallelTranscodes = app.ParallelCombineShots;
     settings.monitoringIntervalSec = app.MonitoringInterval;
     settings.combineNotAutomatic = !app.IsAutoCombine;
+    return settings;
+}
+
+ProxyUpdateMonitoringSettings ServiceSettings::GetUpdateMonitoringSettings()
+{
+    ProxyUpdateMonitoringSettings settings;
+    settings.url = m_networkSettings.Get().URL;
+    settings.interval = m_appSettings.Get().MonitoringInterval;
+    return settings;
+}
+
+ThumbnailDownloadSettings ServiceSettings::GetThumbnailDownloadSettings()
+{
+    ThumbnailDownloadSettings settings;
+    settings.url = m_networkSettings.Get().URL;
+    settings.thumbnailDirectory = m_directories.ThumbnailDirectory;
+    settings.parallelDownloads = m_directories.ParallelDownloadThumbnails;
     return settings;
 }
 
