@@ -18,6 +18,7 @@
 #include "Controller/Services/ServiceSettings.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
+#include "Controller/ShotList/ShotStatusReset.h"
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
 
@@ -156,8 +157,16 @@ private:
         m_statusResetGate, m_logger};
     Trellick::NetworkServiceControl m_networkServices{m_serviceSettings, m_access, m_context.pUpdateMonitor.Get(),
                                                       m_context.pThumbnailDownloadManager.Get(), m_logger};
-    Trellick::ServiceShotList m_shotList{m_context, m_files, m_statusResetGate};
+    Trellick::ShotInfoAssembly m_assembly{m_context.pWebService.Get(), m_context.pRepository.Get(),
+                                          m_context.pFileOperation.Get(), m_downloadState, m_context.appSettings,
+                                          m_context.networkSettings, m_files};
+    Trellick::ServiceShotList m_shotList{m_context.pWebService.Get(), m_context.pFileOperation.Get(),
+                                         m_context.pThumbnailDownloadManager.Get(), m_context.pViewController,
+                                         m_assembly, m_logger};
+    Trellick::ShotStatusReset m_statusReset{m_context.pWebService.Get(), m_context.pRepository.Get(),
+                                            m_context.pViewController, m_context.networkSettings, m_statusResetGate,
+                                            m_logger};
     // Last: its thread ends before any part it uses goes.
     Trellick::ControlLoop m_loop{m_context, m_login, m_downloadServices, m_networkServices,
-                                 m_shotList, m_downloadedList, m_fileCheck};
+                                 m_shotList, m_statusReset, m_downloadedList, m_fileCheck};
 };

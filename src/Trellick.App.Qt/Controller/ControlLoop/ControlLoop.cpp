@@ -23,9 +23,11 @@ long long MonotonicMicroseconds()
 
 ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, DownloadServiceControl& downloadServices,
                          NetworkServiceControl& networkServices, ServiceShotList& shotList,
-                         DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck)
+                         ShotStatusReset& statusReset, DownloadedShotList& downloadedList,
+                         DownloadedFileCheck& fileCheck)
     : m_context(context), m_login(login), m_downloadServices(downloadServices), m_networkServices(networkServices),
-      m_shotList(shotList), m_downloadedList(downloadedList), m_fileCheck(fileCheck), m_clock(MonotonicMicroseconds)
+      m_shotList(shotList), m_statusReset(statusReset), m_downloadedList(downloadedList), m_fileCheck(fileCheck),
+      m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -200,7 +202,7 @@ void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
         return;
     const StatusReset reset = state.reset;
     state.refreshWorker.Start([this, reset](util::StdCancellationToken& token) {
-        m_shotList.ResetStatuses(reset.filter, reset.session, token);
+        m_statusReset.Run(reset.filter, reset.session, token);
     });
     state.statusResetPending = false;
 }

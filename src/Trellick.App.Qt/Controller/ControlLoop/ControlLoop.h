@@ -12,6 +12,7 @@
 #include "Controller/Services/NetworkServiceControl.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
+#include "Controller/ShotList/ShotStatusReset.h"
 #include "Util/WorkerThread.h"
 
 namespace Trellick {
@@ -26,8 +27,8 @@ public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
     ControlLoop(ControllerContext& context, WebServiceLogin& login, DownloadServiceControl& downloadServices,
-                NetworkServiceControl& networkServices, ServiceShotList& shotList, DownloadedShotList& downloadedList,
-                DownloadedFileCheck& fileCheck);
+                NetworkServiceControl& networkServices, ServiceShotList& shotList, ShotStatusReset& statusReset,
+                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -65,6 +66,7 @@ private:
     DownloadServiceControl& m_downloadServices;
     NetworkServiceControl& m_networkServices;
     ServiceShotList& m_shotList;
+    ShotStatusReset& m_statusReset;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
     Clock m_clock;
