@@ -9,9 +9,24 @@ AppController::AppController(IViewController* pViewController, appfw::logging::I
                              IProxyDownloadManager* pDownloadManager, IProxyCombineManager* pCombineManager,
                              IProxyTranscodeManager* pTranscodeManager, IProxyUpdateMonitor* pUpdateMonitor,
                              IThumbnailDownloadManager* pThumbnailDownloadManager)
-    : m_context(pViewController, pFileOperation, pWebService, pRepository, pDownloadManager, pCombineManager,
-                pTranscodeManager, pUpdateMonitor, pThumbnailDownloadManager),
-      m_pLogManager(pLogManager)
+    : m_pViewController(pViewController), m_pLogManager(pLogManager), m_pFileOperation(pFileOperation),
+      m_pWebService(pWebService), m_pRepository(pRepository), m_pDownloadManager(pDownloadManager),
+      m_pCombineManager(pCombineManager), m_pTranscodeManager(pTranscodeManager), m_pUpdateMonitor(pUpdateMonitor),
+      m_pThumbnailDownloadManager(pThumbnailDownloadManager), m_downloadState(pDownloadManager),
+      m_files(pRepository, pFileOperation, m_appSettings, m_networkSettings, m_controllerSettings, m_logger),
+      m_downloadedList(pRepository, pFileOperation, pViewController, m_files, m_logger),
+      m_fileCheck(pRepository, pFileOperation, pViewController, m_networkSettings, m_files, m_logger),
+      m_login(pWebService, m_networkSettings, m_logger),
+      m_serviceSettings(m_appSettings, m_networkSettings, m_controllerSettings, m_downloadState),
+      m_access(pWebService, m_networkSettings, m_logger),
+      m_downloadServices(m_serviceSettings, m_access, pDownloadManager, pCombineManager, pTranscodeManager,
+                         pFileOperation, pViewController, m_statusResetGate, m_logger),
+      m_networkServices(m_serviceSettings, m_access, pUpdateMonitor, pThumbnailDownloadManager, m_logger),
+      m_assembly(pWebService, pRepository, pFileOperation, m_downloadState, m_appSettings, m_networkSettings, m_files),
+      m_shotList(pWebService, pFileOperation, pThumbnailDownloadManager, pViewController, m_assembly, m_logger),
+      m_statusReset(pWebService, pRepository, pViewController, m_networkSettings, m_statusResetGate, m_logger),
+      m_loop(m_appSettings, m_networkSettings, m_downloadState, pViewController, m_login, m_downloadServices,
+             m_networkServices, m_shotList, m_statusReset, m_downloadedList, m_fileCheck, m_logger)
 {
     if (m_pLogManager)
         m_logger.SetLogManager(m_pLogManager, "AppController");
@@ -39,21 +54,21 @@ AppController::AppController(IViewController* pViewController, appfw::logging::I
 AppController::~AppController()
 {
     Stop(-1);
-    if (m_context.pDownloadManager)
-        m_context.pDownloadManager->SetDownloadEventListener(nullptr);
-    if (m_context.pCombineManager)
-        m_context.pCombineManager->SetCombineEventListener(nullptr);
-    if (m_context.pTranscodeManager)
-        m_context.pTranscodeManager->SetTranscodeEventListener(nullptr);
-    if (m_context.pUpdateMonitor)
-        m_context.pUpdateMonitor->SetUpdateMonitorEventListener(nullptr);
-    if (m_context.pThumbnailDownloadManager)
-        m_context.pThumbnailDownloadManager->SetDownloadEventListener(nullptr);
-    m_context.pDownloadManager.Reset();
-    m_context.pCombineManager.Reset();
-    m_context.pTranscodeManager.Reset();
-    m_context.pUpdateMonitor.Reset();
-    m_context.pThumbnailDownloadManager.Reset();
+    if (m_pDownloadManager)
+        m_pDownloadManager->SetDownloadEventListener(nullptr);
+    if (m_pCombineManager)
+        m_pCombineManager->SetCombineEventListener(nullptr);
+    if (m_pTranscodeManager)
+        m_pTranscodeManager->SetTranscodeEventListener(nullptr);
+    if (m_pUpdateMonitor)
+        m_pUpdateMonitor->SetUpdateMonitorEventListener(nullptr);
+    if (m_pThumbnailDownloadManager)
+        m_pThumbnailDownloadManager->SetDownloadEventListener(nullptr);
+    m_pDownloadManager.Reset();
+    m_pCombineManager.Reset();
+    m_pTranscodeManager.Reset();
+    m_pUpdateMonitor.Reset();
+    m_pThumbnailDownloadManager.Reset();
     // The log manager outlives the controller: once SetCallback returns, no
     // record is being passed on and none will be.
     if (m_pLogSink)
@@ -67,7 +82,7 @@ AppController::~AppController()
 void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
                                     const char* name, const char* message, void* pContext)
 {
-    static_cast<AppController*>(pContext)->m_context.pViewController->AddLog(level, time, name, message);
+    static_cast<AppController*>(pContext)->m_pViewController->AddLog(level, time, name, message);
 }
 
 HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files)

@@ -6,7 +6,6 @@
 
 #include "Controller/ControlLoop/ControlLoop.h"
 #include "Controller/ControlLoop/StatusResetGate.h"
-#include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Files/DownloadedShotFiles.h"
@@ -22,11 +21,11 @@
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
 
-// The one object through which the application drives the model: it takes the
-// framework and model services into the context its parts share, listens to
-// the five model services and reports to the window through the view
-// controller. Its parts do the work: the control loop, the service start and
-// stop, the two shot lists and the downloaded-file check.
+// The one object through which the application drives the model: it holds the
+// framework and model services and the settings, listens to the five model
+// services and reports to the window through the view controller. Its parts do
+// the work, each given the services and settings it uses: the control loop, the
+// service start and stop, the two shot lists and the downloaded-file check.
 class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IProxyDownloadEventListener,
                       public Trellick::Model::Service::IProxyCombineEventListener,
@@ -131,42 +130,37 @@ private:
     static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
                                 const char* name, const char* message, void* pContext);
 
-    Trellick::ControllerContext m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    Trellick::IViewController* m_pViewController;
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
+    appfw::logging::LoggerHelper m_logger; // its parts log under the controller's name
     // Kept so that the destructor can detach it: no record may reach a freed controller.
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
-    Trellick::DownloadedShotFiles m_files{m_context.pRepository.Get(), m_context.pFileOperation.Get(),
-                                          m_context.appSettings, m_context.networkSettings,
-                                          m_context.controllerSettings, m_logger};
-    Trellick::DownloadedShotList m_downloadedList{m_context.pRepository.Get(), m_context.pFileOperation.Get(),
-                                                  m_context.pViewController, m_files, m_logger};
-    Trellick::DownloadedFileCheck m_fileCheck{m_context.pRepository.Get(), m_context.pFileOperation.Get(),
-                                              m_context.pViewController, m_context.networkSettings, m_files,
-                                              m_logger};
-    Trellick::StatusResetGate m_statusResetGate;
+    ComPtr<appfw::io::IFileOperation> m_pFileOperation;
+    ComPtr<Trellick::SDK::IWebService> m_pWebService;
+    ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
+    ComPtr<Trellick::Model::Service::IProxyDownloadManager> m_pDownloadManager;
+    ComPtr<Trellick::Model::Service::IProxyCombineManager> m_pCombineManager;
+    ComPtr<Trellick::Model::Service::IProxyTranscodeManager> m_pTranscodeManager;
+    ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
+    ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
+    Trellick::AppControllerSettings m_controllerSettings; // the directories, set by Start
+    Trellick::PendingValue<Trellick::AppSettings> m_appSettings;
+    Trellick::PendingValue<Trellick::NetworkSettings> m_networkSettings;
     bool m_isDeleteDataFilesWhenStop = false;
-    Trellick::WebServiceLogin m_login{m_context.pWebService.Get(), m_context.networkSettings, m_logger};
-    Trellick::DownloadState m_downloadState{m_context.pDownloadManager.Get()};
-    Trellick::ServiceSettings m_serviceSettings{m_context.appSettings, m_context.networkSettings,
-                                                m_context.controllerSettings, m_downloadState};
-    Trellick::ServiceAccess m_access{m_context.pWebService.Get(), m_context.networkSettings, m_logger};
-    Trellick::DownloadServiceControl m_downloadServices{
-        m_serviceSettings, m_access, m_context.pDownloadManager.Get(), m_context.pCombineManager.Get(),
-        m_context.pTranscodeManager.Get(), m_context.pFileOperation.Get(), m_context.pViewController,
-        m_statusResetGate, m_logger};
-    Trellick::NetworkServiceControl m_networkServices{m_serviceSettings, m_access, m_context.pUpdateMonitor.Get(),
-                                                      m_context.pThumbnailDownloadManager.Get(), m_logger};
-    Trellick::ShotInfoAssembly m_assembly{m_context.pWebService.Get(), m_context.pRepository.Get(),
-                                          m_context.pFileOperation.Get(), m_downloadState, m_context.appSettings,
-                                          m_context.networkSettings, m_files};
-    Trellick::ServiceShotList m_shotList{m_context.pWebService.Get(), m_context.pFileOperation.Get(),
-                                         m_context.pThumbnailDownloadManager.Get(), m_context.pViewController,
-                                         m_assembly, m_logger};
-    Trellick::ShotStatusReset m_statusReset{m_context.pWebService.Get(), m_context.pRepository.Get(),
-                                            m_context.pViewController, m_context.networkSettings, m_statusResetGate,
-                                            m_logger};
+    // The parts, each given what it uses.
+    Trellick::DownloadState m_downloadState;
+    Trellick::StatusResetGate m_statusResetGate;
+    Trellick::DownloadedShotFiles m_files;
+    Trellick::DownloadedShotList m_downloadedList;
+    Trellick::DownloadedFileCheck m_fileCheck;
+    Trellick::WebServiceLogin m_login;
+    Trellick::ServiceSettings m_serviceSettings;
+    Trellick::ServiceAccess m_access;
+    Trellick::DownloadServiceControl m_downloadServices;
+    Trellick::NetworkServiceControl m_networkServices;
+    Trellick::ShotInfoAssembly m_assembly;
+    Trellick::ServiceShotList m_shotList;
+    Trellick::ShotStatusReset m_statusReset;
     // Last: its thread ends before any part it uses goes.
-    Trellick::ControlLoop m_loop{m_context, m_login, m_downloadServices, m_networkServices,
-                                 m_shotList, m_statusReset, m_downloadedList, m_fileCheck};
+    Trellick::ControlLoop m_loop;
 };

@@ -42,7 +42,7 @@ bool AppController::IsTranscodeRunning()
 bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotData*)>& test)
 {
     ComPtr<IRepositoryDataList> pList;
-    if (!m_context.pRepository || FAILED(m_context.pRepository->GetDownloadShots(&pList)) || !pList)
+    if (!m_pRepository || FAILED(m_pRepository->GetDownloadShots(&pList)) || !pList)
         return false;
     for (int index = 0; index < pList->GetCount(); ++index)
     {
@@ -63,7 +63,7 @@ HRESULT AppController::DownloadShot(int shotNumber, bool resume)
                   shotNumber);
         return hr;
     }
-    hr = m_context.pDownloadManager->DownloadShot(shotNumber, resume, true);
+    hr = m_pDownloadManager->DownloadShot(shotNumber, resume, true);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download shot.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -76,7 +76,7 @@ HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 
 HRESULT AppController::SuspendShotDownload(int shotNumber)
 {
-    const HRESULT hr = m_context.pDownloadManager->SuspendShotDownload(shotNumber);
+    const HRESULT hr = m_pDownloadManager->SuspendShotDownload(shotNumber);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to suspend shot download.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -90,7 +90,7 @@ HRESULT AppController::SuspendShotDownload(int shotNumber)
 HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
     m_downloadServices.StartProxyCombineManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_context.pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
+    const HRESULT hr = m_pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot combine. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -106,7 +106,7 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
     if (!format)
         return S_FALSE;
     m_downloadServices.StartProxyTranscodeManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, *format);
+    const HRESULT hr = m_pTranscodeManager->TranscodeShot(shotId, false, *format);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -118,9 +118,9 @@ HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
 
 HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const Model::DateTimeOffset* pTo)
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    const HRESULT hr = m_context.pRepository->DeleteShot(pFrom, pTo);
+    const HRESULT hr = m_pRepository->DeleteShot(pFrom, pTo);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
@@ -134,14 +134,14 @@ HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const 
 // metadata rows stay.
 HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
     for (const ShotInfo& shot : shots)
     {
         ComPtr<IProxyDownloadShotData> pRow;
-        HRESULT hr = m_context.pRepository->GetDownloadShot(shot.ShotID, &pRow);
+        HRESULT hr = m_pRepository->GetDownloadShot(shot.ShotID, &pRow);
         if (hr == S_OK && pRow)
-            hr = m_context.pRepository->DeleteData(pRow->Id(),
+            hr = m_pRepository->DeleteData(pRow->Id(),
                                                    Model::Repository::RepositoryDataType::ProxyDownloadShotData);
         if (FAILED(hr))
             LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
@@ -152,12 +152,12 @@ HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 
 HRESULT AppController::DeleteWorkDirectory()
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    const std::string& path = m_context.controllerSettings.TempDirectory;
-    if (m_context.pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
+    const std::string& path = m_controllerSettings.TempDirectory;
+    if (m_pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
         return S_FALSE;
-    const HRESULT hr = m_context.pFileOperation->RemoveDirectory(path.c_str());
+    const HRESULT hr = m_pFileOperation->RemoveDirectory(path.c_str());
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
@@ -206,5 +206,5 @@ HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
 
 bool AppController::IsDownloadRunning()
 {
-    return m_context.IsDownloadRunning();
+    return m_downloadState.IsRunning();
 }

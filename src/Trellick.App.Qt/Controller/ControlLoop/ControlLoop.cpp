@@ -21,13 +21,15 @@ long long MonotonicMicroseconds()
 
 } // namespace
 
-ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, DownloadServiceControl& downloadServices,
-                         NetworkServiceControl& networkServices, ServiceShotList& shotList,
-                         ShotStatusReset& statusReset, DownloadedShotList& downloadedList,
-                         DownloadedFileCheck& fileCheck)
-    : m_context(context), m_login(login), m_downloadServices(downloadServices), m_networkServices(networkServices),
-      m_shotList(shotList), m_statusReset(statusReset), m_downloadedList(downloadedList), m_fileCheck(fileCheck),
-      m_clock(MonotonicMicroseconds)
+ControlLoop::ControlLoop(PendingValue<AppSettings>& appSettings, PendingValue<NetworkSettings>& networkSettings,
+                         const DownloadState& downloads, IViewController* pViewController, WebServiceLogin& login,
+                         DownloadServiceControl& downloadServices, NetworkServiceControl& networkServices,
+                         ServiceShotList& shotList, ShotStatusReset& statusReset, DownloadedShotList& downloadedList,
+                         DownloadedFileCheck& fileCheck, appfw::logging::LoggerHelper& logger)
+    : m_appSettings(appSettings), m_networkSettings(networkSettings), m_downloads(downloads),
+      m_pViewController(pViewController), m_login(login), m_downloadServices(downloadServices),
+      m_networkServices(networkServices), m_shotList(shotList), m_statusReset(statusReset),
+      m_downloadedList(downloadedList), m_fileCheck(fileCheck), m_logger(logger), m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -94,8 +96,8 @@ void ControlLoop::RunPass(UpdateLoopState& state)
 void ControlLoop::HandOverAppSettings()
 {
     AppSettings settings;
-    if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
-        !m_context.appSettings.Take(settings))
+    if (!m_appSettings.IsChanged() || !m_downloads.IsStopped() ||
+        !m_appSettings.Take(settings))
         return;
     m_downloadServices.HandOverAppSettings(settings);
     m_networkServices.StopUpdateMonitor();
@@ -105,8 +107,8 @@ void ControlLoop::HandOverAppSettings()
 // services that use it stop, and a login follows.
 void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
 {
-    if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
-        !m_context.networkSettings.Take(state.networkSettings))
+    if (!m_networkSettings.IsChanged() || !m_downloads.IsStopped() ||
+        !m_networkSettings.Take(state.networkSettings))
         return;
     m_networkServices.Stop();
     // The services' stops take a while: a login of the window's may have given
@@ -136,11 +138,11 @@ void ControlLoop::RefreshDownloadedListWhenRequested()
     if (!m_downloadedListRequest.Take(filter))
         return;
     LOG_INFO(m_logger, "Update downloaded shot list.");
-    m_context.pViewController->NotifyDownloadShotListUpdateStart();
+    m_pViewController->NotifyDownloadShotListUpdateStart();
     const HRESULT hr = m_downloadedList.Update();
     if (FAILED(hr))
         LOG_WARN(m_logger, "Failed to update downloaded shot list.");
-    m_context.pViewController->NotifyDownloadShotListUpdateFinish(hr);
+    m_pViewController->NotifyDownloadShotListUpdateFinish(hr);
     LOG_INFO(m_logger, "Downloaded shot list update finished.");
 }
 
@@ -152,7 +154,7 @@ bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
     // Downloads started while the service refuses the login (an untrusted
     // certificate, a wrong password) would run without doing anything: they
     // learn of it at once, not after the pause between two tries.
-    const bool downloading = m_context.IsDownloadRunning();
+    const bool downloading = m_downloads.IsRunning();
     const bool due =
         now - state.lastLoginAttemptUs >= kLoginRetryUs || (downloading && !state.loginFailedWhileDownloading);
     if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() || !due)
@@ -169,7 +171,7 @@ bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
         // The window shows it as any failure of the network while
         // downloading: a box, and the downloads stop.
         if (downloading)
-            m_context.pViewController->SetPopupMessage(hr);
+            m_pViewController->SetPopupMessage(hr);
         return false;
     }
     state.loggedIn = true;
@@ -212,7 +214,7 @@ void ControlLoop::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
     const long long now = m_clock();
     // The monitoring interval alone is read on every pass.
     const int interval =
-        m_context.appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
+        m_appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
     const long long intervalMs = static_cast<long long>(interval) * 1000;
     if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
         return;

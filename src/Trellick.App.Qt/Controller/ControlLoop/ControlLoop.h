@@ -5,10 +5,11 @@
 #include "Controller/ControlLoop/PendingValue.h"
 #include "Controller/ControlLoop/StatusReset.h"
 #include "Controller/ControlLoop/UpdateLoopState.h"
-#include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
+#include "Controller/IViewController.h"
 #include "Controller/Services/DownloadServiceControl.h"
+#include "Controller/Services/DownloadState.h"
 #include "Controller/Services/NetworkServiceControl.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
@@ -26,9 +27,11 @@ class ControlLoop
 public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
-    ControlLoop(ControllerContext& context, WebServiceLogin& login, DownloadServiceControl& downloadServices,
-                NetworkServiceControl& networkServices, ServiceShotList& shotList, ShotStatusReset& statusReset,
-                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck);
+    ControlLoop(PendingValue<AppSettings>& appSettings, PendingValue<NetworkSettings>& networkSettings,
+                const DownloadState& downloads, IViewController* pViewController, WebServiceLogin& login,
+                DownloadServiceControl& downloadServices, NetworkServiceControl& networkServices,
+                ServiceShotList& shotList, ShotStatusReset& statusReset, DownloadedShotList& downloadedList,
+                DownloadedFileCheck& fileCheck, appfw::logging::LoggerHelper& logger);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -60,8 +63,10 @@ private:
     void StartRefreshWhenPending(UpdateLoopState& state);
     void CheckDownloadedFilesWhenDue(UpdateLoopState& state);
 
-    ControllerContext& m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    PendingValue<AppSettings>& m_appSettings;
+    PendingValue<NetworkSettings>& m_networkSettings;
+    const DownloadState& m_downloads;
+    IViewController* m_pViewController;
     WebServiceLogin& m_login;
     DownloadServiceControl& m_downloadServices;
     NetworkServiceControl& m_networkServices;
@@ -69,6 +74,7 @@ private:
     ShotStatusReset& m_statusReset;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
+    appfw::logging::LoggerHelper& m_logger;
     Clock m_clock;
     // The views' requests: only the latest counts.
     PendingValue<ShotFilterSettings> m_shotListRequest;
