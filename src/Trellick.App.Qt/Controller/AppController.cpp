@@ -3,6 +3,17 @@
 using namespace Trellick;
 using namespace Trellick::Model::Service;
 
+namespace {
+
+// Log records reach the view's log panel; the context is the view.
+void PassLogToView(appfw::logging::LogLevel level, const appfw::logging::DateTime& time, const char* name,
+                   const char* message, void* pContext)
+{
+    static_cast<IViewController*>(pContext)->AddLog(level, time, name, message);
+}
+
+} // namespace
+
 AppController::AppController(IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
                              appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
                              SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
@@ -13,6 +24,7 @@ AppController::AppController(IViewController* pViewController, appfw::logging::I
       m_pWebService(pWebService), m_pRepository(pRepository), m_pDownloadManager(pDownloadManager),
       m_pCombineManager(pCombineManager), m_pTranscodeManager(pTranscodeManager), m_pUpdateMonitor(pUpdateMonitor),
       m_pThumbnailDownloadManager(pThumbnailDownloadManager), m_downloadState(pDownloadManager),
+      m_localData(pRepository, pFileOperation, m_appSettings, m_controllerSettings, m_logger),
       m_files(pRepository, pFileOperation, m_appSettings, m_networkSettings, m_controllerSettings, m_logger),
       m_downloadedList(pRepository, pFileOperation, pViewController, m_files, m_logger),
       m_fileCheck(pRepository, pFileOperation, pViewController, m_networkSettings, m_files, m_logger),
@@ -24,6 +36,7 @@ AppController::AppController(IViewController* pViewController, appfw::logging::I
       m_networkServices(m_serviceSettings, m_access, pUpdateMonitor, pThumbnailDownloadManager, m_logger),
       m_assembly(pWebService, pRepository, pFileOperation, m_downloadState, m_appSettings, m_networkSettings, m_files),
       m_shotList(pWebService, pFileOperation, pThumbnailDownloadManager, pViewController, m_assembly, m_logger),
+      m_metadata(pWebService, pRepository, pViewController, m_networkSettings, m_logger),
       m_statusReset(pWebService, pRepository, pViewController, m_networkSettings, m_statusResetGate, m_logger),
       m_loop(m_appSettings, m_networkSettings, m_downloadState, pViewController, m_login, m_downloadServices,
              m_networkServices, m_shotList, m_statusReset, m_downloadedList, m_fileCheck, m_logger)
@@ -32,7 +45,7 @@ AppController::AppController(IViewController* pViewController, appfw::logging::I
         m_logger.SetLogManager(m_pLogManager, "AppController");
     if (m_pLogManager && pLogSink != nullptr)
     {
-        pLogSink->SetCallback(&AppController::LogCallbackProc, this);
+        pLogSink->SetCallback(&PassLogToView, m_pViewController);
         m_pLogManager->AddLogSink(pLogSink, 0);
         m_pLogSink = pLogSink;
     }
@@ -79,10 +92,14 @@ AppController::~AppController()
     }
 }
 
-void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
-                                    const char* name, const char* message, void* pContext)
+HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)
 {
-    static_cast<AppController*>(pContext)->m_pViewController->AddLog(level, time, name, message);
+    return m_metadata.UpdateShotMetadata(shotNumber, info);
+}
+
+HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
+{
+    return m_metadata.GetShotMetadata(shotNumber, metadata);
 }
 
 HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files)

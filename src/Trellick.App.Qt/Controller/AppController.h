@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,9 @@
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Files/DownloadedShotFiles.h"
+#include "Controller/Files/LocalDataFiles.h"
 #include "Controller/IAppController.h"
+#include "Controller/Metadata/ShotMetadataEditor.h"
 #include "Controller/Services/DownloadServiceControl.h"
 #include "Controller/Services/DownloadState.h"
 #include "Controller/Services/NetworkServiceControl.h"
@@ -113,23 +114,6 @@ public:
     void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
 
 private:
-    // true when a downloaded-shot row passes the test.
-    bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
-    HRESULT InitializeRepository();
-    void DeleteRepository();
-    void DeleteDataDirectory(const std::string& path, const char* failureFormat);
-    std::string GetDatabasePath() const;
-
-    // Shows a status of the download manager's in the status list.
-    void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
-
-    // The service's clip numbers of a shot, in feed order.
-    HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
-    void UpdateMetadataInDatabase(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info);
-
-    static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
-                                const char* name, const char* message, void* pContext);
-
     Trellick::IViewController* m_pViewController;
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
     appfw::logging::LoggerHelper m_logger; // its parts log under the controller's name
@@ -146,10 +130,9 @@ private:
     Trellick::AppControllerSettings m_controllerSettings; // the directories, set by Start
     Trellick::PendingValue<Trellick::AppSettings> m_appSettings;
     Trellick::PendingValue<Trellick::NetworkSettings> m_networkSettings;
-    bool m_isDeleteDataFilesWhenStop = false;
-    // The parts, each given what it uses.
     Trellick::DownloadState m_downloadState;
     Trellick::StatusResetGate m_statusResetGate;
+    Trellick::LocalDataFiles m_localData;
     Trellick::DownloadedShotFiles m_files;
     Trellick::DownloadedShotList m_downloadedList;
     Trellick::DownloadedFileCheck m_fileCheck;
@@ -160,6 +143,7 @@ private:
     Trellick::NetworkServiceControl m_networkServices;
     Trellick::ShotInfoAssembly m_assembly;
     Trellick::ServiceShotList m_shotList;
+    Trellick::ShotMetadataEditor m_metadata;
     Trellick::ShotStatusReset m_statusReset;
     // Last: its thread ends before any part it uses goes.
     Trellick::ControlLoop m_loop;

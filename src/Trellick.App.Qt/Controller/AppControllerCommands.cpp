@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Controller/AppController.h"
 #include "Controller/Records/RepositoryRecords.h"
 #include "Controller/TranscodeFormat.h"
@@ -7,6 +9,27 @@ using namespace Trellick;
 using Trellick::Model::Repository::IProxyDownloadShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::TranscodeStatus;
+
+namespace {
+
+// true when a downloaded-shot row passes the test.
+bool HasDownloadShot(Model::Repository::IProxyRepository* pRepository,
+                     const std::function<bool(IProxyDownloadShotData*)>& test)
+{
+    ComPtr<IRepositoryDataList> pList;
+    if (pRepository == nullptr || FAILED(pRepository->GetDownloadShots(&pList)) || !pList)
+        return false;
+    for (int index = 0; index < pList->GetCount(); ++index)
+    {
+        ComPtr<IProxyDownloadShotData> pShot =
+            RecordAt<IProxyDownloadShotData>(pList, index, Model::Repository::IID_IProxyDownloadShotData);
+        if (pShot && test(pShot))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void AppController::UpdateShotList(const ShotFilterSettings& filter)
 {
@@ -25,7 +48,7 @@ bool AppController::IsShotListUpdating()
 
 bool AppController::IsCombineRunning()
 {
-    return HasDownloadShot([](IProxyDownloadShotData* pShot) {
+    return HasDownloadShot(m_pRepository, [](IProxyDownloadShotData* pShot) {
         const Model::Repository::ShotStatus status = pShot->Status();
         return status == Model::Repository::ShotStatus::Requested || status == Model::Repository::ShotStatus::Combining;
     });
@@ -33,25 +56,10 @@ bool AppController::IsCombineRunning()
 
 bool AppController::IsTranscodeRunning()
 {
-    return HasDownloadShot([](IProxyDownloadShotData* pShot) {
+    return HasDownloadShot(m_pRepository, [](IProxyDownloadShotData* pShot) {
         const TranscodeStatus status = pShot->TransStatus();
         return status == TranscodeStatus::Requested || status == TranscodeStatus::Transcoding;
     });
-}
-
-bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotData*)>& test)
-{
-    ComPtr<IRepositoryDataList> pList;
-    if (!m_pRepository || FAILED(m_pRepository->GetDownloadShots(&pList)) || !pList)
-        return false;
-    for (int index = 0; index < pList->GetCount(); ++index)
-    {
-        ComPtr<IProxyDownloadShotData> pShot =
-            RecordAt<IProxyDownloadShotData>(pList, index, Model::Repository::IID_IProxyDownloadShotData);
-        if (pShot && test(pShot))
-            return true;
-    }
-    return false;
 }
 
 HRESULT AppController::DownloadShot(int shotNumber, bool resume)
@@ -154,17 +162,7 @@ HRESULT AppController::DeleteWorkDirectory()
 {
     if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    const std::string& path = m_controllerSettings.TempDirectory;
-    if (m_pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
-        return S_FALSE;
-    const HRESULT hr = m_pFileOperation->RemoveDirectory(path.c_str());
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                  path.c_str());
-        return hr;
-    }
-    return S_OK;
+    return m_localData.DeleteWorkDirectory();
 }
 
 HRESULT AppController::StartDownloadManager()

@@ -42,6 +42,17 @@ ShotStatus FromCombineStatus(Service::CombineStatus status)
     }
 }
 
+// The download manager reports on its own threads, and on the GUI thread
+// while that thread gives it a command.
+void ShowDownloadStatus(StatusResetGate& gate, IViewController* pViewController, int shotNumber, ShotStatus status)
+{
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    const bool onGuiThread = pApplication != nullptr && QThread::currentThread() == pApplication->thread();
+    gate.ShowDownloadStatus(shotNumber, status, onGuiThread, [pViewController](int number, ShotStatus shown) {
+        pViewController->SetShotStatus(number, shown);
+    });
+}
+
 ShotStatus FromTranscodeStatus(Repository::TranscodeStatus status)
 {
     switch (status)
@@ -67,10 +78,10 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
         LOG_ERROR(m_logger,
                   "[0x%08X] Shot download request dropped: not found shot on Zephrant server. : ShotNumber=%d",
                   static_cast<unsigned>(MODEL_E_NOT_FOUND), shotNumber);
-        ShowDownloadStatus(shotNumber, ShotStatus::Error);
+        ShowDownloadStatus(m_statusResetGate, m_pViewController, shotNumber, ShotStatus::Error);
         return;
     }
-    ShowDownloadStatus(shotNumber, FromDownloadStatus(status));
+    ShowDownloadStatus(m_statusResetGate, m_pViewController, shotNumber, FromDownloadStatus(status));
     if (status != Service::DownloadStatus::Downloaded)
         return;
 
@@ -89,17 +100,6 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
         TranscodeShot(shotId, settings.TranscodeType);
     if (!resume)
         m_loop.RequestDownloadedListAgain();
-}
-
-// The download manager reports on its own threads, and on the GUI thread
-// while that thread gives it a command.
-void AppController::ShowDownloadStatus(int shotNumber, ShotStatus status)
-{
-    const QCoreApplication* pApplication = QCoreApplication::instance();
-    const bool onGuiThread = pApplication != nullptr && QThread::currentThread() == pApplication->thread();
-    m_statusResetGate.ShowDownloadStatus(shotNumber, status, onGuiThread, [this](int number, ShotStatus shown) {
-        m_pViewController->SetShotStatus(number, shown);
-    });
 }
 
 void AppController::OnShotDownloadProgressUpdated(long long, int shotNumber,

@@ -1,4 +1,7 @@
-#include "Controller/AppController.h"
+#include "Controller/Metadata/ShotMetadataEditor.h"
+
+#include <vector>
+
 #include "Controller/Records/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
@@ -6,13 +9,11 @@
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using Trellick::Model::Repository::IProxyMetadata;
 using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::ProxyMetadataProperty;
-
-// On the service clip metadata belongs to each clip; the application treats it
-// as one value per shot, read from the first clip and written to all of them.
 
 namespace {
 
@@ -35,7 +36,7 @@ bool IsWithinLimits(const ShotMetadataUpdateInfo& info)
 
 } // namespace
 
-HRESULT AppController::GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers)
+HRESULT ShotMetadataEditor::GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers)
 {
     ComPtr<SDK::IDataElementList> pClips;
     const HRESULT hr = m_pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr);
@@ -64,7 +65,7 @@ HRESULT AppController::GetClipNumbers(int shotNumber, std::vector<int>& clipNumb
     return S_OK;
 }
 
-HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)
+HRESULT ShotMetadataEditor::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)
 {
     if (!IsWithinLimits(info))
         return E_INVALIDARG;
@@ -121,7 +122,7 @@ HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpda
 
 // Best effort: a failure only writes a warning, and a shot the database does
 // not hold is left alone.
-void AppController::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataUpdateInfo& info)
+void ShotMetadataEditor::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataUpdateInfo& info)
 {
     const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(m_networkSettings.Get().URL.c_str(),
                                                                                   std::to_string(shotNumber).c_str());
@@ -163,7 +164,7 @@ void AppController::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataU
                  static_cast<unsigned>(hr), shotNumber);
 }
 
-HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
+HRESULT ShotMetadataEditor::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
 {
     std::vector<int> clipNumbers;
     HRESULT hr = GetClipNumbers(shotNumber, clipNumbers);
@@ -193,3 +194,5 @@ HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
     metadata.Target = TextOf(pRecord->GetObject());
     return S_OK;
 }
+
+} // namespace Trellick
