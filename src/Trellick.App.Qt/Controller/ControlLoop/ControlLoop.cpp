@@ -168,8 +168,9 @@ bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
         state.loggedIn = false;
         state.lastLoginAttemptUs = m_clock();
         state.loginFailedWhileDownloading = downloading;
-        // The window shows it as any failure of the network while
-        // downloading: a box, and the downloads stop.
+        // The window shows it as a failure while downloading: a box (one
+        // that names the host for an untrusted certificate), and the
+        // downloads stop.
         if (downloading)
             m_pViewController->SetPopupMessage(hr);
         return false;
