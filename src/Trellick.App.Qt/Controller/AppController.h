@@ -25,8 +25,8 @@
 // The one object through which the application drives the model: it holds the
 // framework and model services and the settings, listens to the five model
 // services and reports to the window through the view controller. Its parts do
-// the work, each given the services and settings it uses: the control loop, the
-// service start and stop, the two shot lists and the downloaded-file check.
+// the work, each given what it uses: the control loop, the service start and
+// stop, the two shot lists, the file check, the metadata edit, the data files.
 class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IProxyDownloadEventListener,
                       public Trellick::Model::Service::IProxyCombineEventListener,
