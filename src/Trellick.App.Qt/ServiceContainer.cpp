@@ -301,14 +301,9 @@ IAppController* ServiceContainer::CreateAppController(util::ServiceContainer& co
     auto pUpdateMonitor = container.GetInstance<Model::Service::IProxyUpdateMonitor>();
     auto pThumbnailDownloadManager = container.GetInstance<Model::Service::IThumbnailDownloadManager>();
 
-    auto* pController = new AppController(pViewController.get());
-    IUnknown* const objects[] = {pLogManager.get(),      pLogSink.get(),          pFileOperation.get(),
-                                 pWebService.get(),      pRepository.get(),       pDownloadManager.get(),
-                                 pCombineManager.get(),  pTranscodeManager.get(), pUpdateMonitor.get(),
-                                 pThumbnailDownloadManager.get()};
-    for (IUnknown* pObject : objects)
-        pController->SetInterface(pObject);
-    return pController;
+    return new AppController(pViewController.get(), pLogManager.get(), pLogSink.get(), pFileOperation.get(),
+                             pWebService.get(), pRepository.get(), pDownloadManager.get(), pCombineManager.get(),
+                             pTranscodeManager.get(), pUpdateMonitor.get(), pThumbnailDownloadManager.get());
 }
 
 IViewController* ServiceContainer::CreateViewController(util::ServiceContainer&)

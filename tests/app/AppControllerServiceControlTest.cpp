@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -314,6 +315,7 @@ TEST_F(AppControllerServiceControlTest, CombineAndTranscodeRequests)
         EXPECT_EQ(Controller().TranscodeShot(7, f.type), S_OK);
         EXPECT_EQ(m_transcodeManager.m_requests.Get().back().format, f.format);
     }
+    EXPECT_THAT(m_view.Logs(), ::testing::Contains(::testing::EndsWith("): Start shot transcode. : ShotID=7")));
     EXPECT_EQ(m_transcodeManager.m_startCalls, 1); // started by the first request
 
     EXPECT_EQ(Controller().CombineShot(8, true), S_OK);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <atomic>
 
+#include "../sdk/RealHttpClient.h"
 #include "Controller/AppController.h"
 #include "ControllerFixture.h"
+#include "TlsTestServer.h"
+#include "Trellick/SDK/TrellickSDK.h"
 #include "WallClockShift.h"
+#include "appfw/net/NetworkErrors.h"
 
 namespace {
 
@@ -230,6 +234,50 @@ TEST_F(AppControllerSettingsTest, DownloadsStartedWhileTheLoginFailsAreToldAtOnc
     m_downloadManager.m_status = 2; // the user holds the start button
     ASSERT_TRUE(WaitUntil([&] { return popups() == 1; }));
     EXPECT_EQ(logins, 2) << "within the pause between two tries";
+    ASSERT_TRUE(StopWithin(100));
+}
+
+// The same with a service on https whose certificate nobody trusts, reached
+// through the SDK's web service: the window gets the certificate's own code,
+// whose box names the host, not that of a failure of the network in general.
+TEST_F(AppControllerSettingsTest, UntrustedCertificateReachesTheWindowAsItsOwnCode)
+{
+    TlsTestServer server;
+    ASSERT_TRUE(server.IsReady()) << server.Error();
+    ComPtr<Trellick::SDK::IWebService> pService;
+    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+                                               reinterpret_cast<void**>(&pService)));
+    ASSERT_EQ(S_OK, pService->SetHttpClient(CreateRealHttpClient()));
+    ON_CALL(m_webService, SetNetworkSettings(_))
+        .WillByDefault(Invoke([&](const Trellick::SDK::NetworkSettings& settings) {
+            return pService->SetNetworkSettings(settings);
+        }));
+    std::atomic<int> logins{0};
+    ON_CALL(m_webService, Login(_)).WillByDefault(Invoke([&](appfw::IErrorInfo** ppError) {
+        ++logins;
+        return pService->Login(ppError);
+    }));
+    Trellick::NetworkSettings network = ControllerFixture::Account();
+    network.URL = server.Url("/");
+    ASSERT_EQ(Controller().SetNetworkSettings(network), S_OK);
+    ASSERT_EQ(Controller().Start(m_settings), S_OK);
+    ASSERT_TRUE(WaitUntil([&] { return logins == 1; }));
+
+    m_downloadManager.m_status = 2; // the user holds the start button
+    std::vector<std::string> popups;
+    ASSERT_TRUE(WaitUntil([&] {
+        popups.clear();
+        for (const std::string& event : m_view.Events())
+        {
+            if (event.rfind("popup ", 0) == 0)
+                popups.push_back(event);
+        }
+        return !popups.empty();
+    }));
+    const std::string untrusted = "popup " + std::to_string(appfw::net::AFW_NETWORK_E_SSL_HANDSHAKE_FAILED);
+    EXPECT_EQ(popups, std::vector<std::string>{untrusted});
+    EXPECT_EQ(server.Requests(), 0);
+    m_downloadManager.m_status = 1;
     ASSERT_TRUE(StopWithin(100));
 }
 

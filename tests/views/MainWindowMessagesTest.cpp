@@ -2,6 +2,7 @@
 
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
+#include "appfw/net/NetworkErrors.h"
 
 namespace {
 
@@ -102,6 +103,24 @@ TEST_F(MainWindowTest, FirstBlockingErrorStopsTheDownloadsAndSilencesTheNext)
     Window().SetPopupMessage(static_cast<HRESULT>(0xA101010A));
     EXPECT_EQ(m_boxes.m_boxes.size(), 2u);
     EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 3; }));
+}
+
+// A start that the service refuses for its certificate (the control loop's
+// login, or a request of the download manager's): the box names the service's
+// host, as Apply in the network settings does, instead of blaming the
+// network, and the downloads stop as for any failure of the network.
+TEST_F(MainWindowTest, UntrustedCertificateNamesTheHostAndStopsTheDownloads)
+{
+    m_configuration.Override("Network.Zephrant.URL", "string", "https://secure.example:8443/zephrant/");
+    Controller().m_isDownloadRunning = true;
+    Controller().m_stopAnswers = {S_OK};
+    Window().SetPopupMessage(appfw::net::AFW_NETWORK_E_SSL_HANDSHAKE_FAILED);
+    ASSERT_EQ(m_boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.m_boxes[0].text,
+              "Failed to login.\nThe certificate of the service secure.example is not trusted.");
+    EXPECT_EQ(m_boxes.m_boxes[0].title, "Error");
+    EXPECT_EQ(m_boxes.m_boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(ProcessEventsUntil([this]() { return Controller().m_stopCalls == 1; }));
 }
 
 // Messages that the user leaves standing: the first blocking error stops the

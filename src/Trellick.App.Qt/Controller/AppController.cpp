@@ -1,47 +1,87 @@
 #include "Controller/AppController.h"
 
-#include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
-
 using namespace Trellick;
 using namespace Trellick::Model::Service;
 
 namespace {
 
-// Stores pObject's interface iid in member when member is still empty.
-template <class T>
-bool Take(IUnknown* pObject, const GUID& iid, ComPtr<T>& member)
+// Log records reach the view's log panel; the context is the view.
+void PassLogToView(appfw::logging::LogLevel level, const appfw::logging::DateTime& time, const char* name,
+                   const char* message, void* pContext)
 {
-    if (member)
-        return false;
-    T* pInterface = nullptr;
-    if (FAILED(pObject->QueryInterface(iid, reinterpret_cast<void**>(&pInterface))))
-        return false;
-    member.Attach(pInterface);
-    return true;
+    static_cast<IViewController*>(pContext)->AddLog(level, time, name, message);
 }
 
 } // namespace
 
-AppController::AppController(IViewController* pViewController) : m_context(pViewController) {}
+AppController::AppController(IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
+                             appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
+                             SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
+                             IProxyDownloadManager* pDownloadManager, IProxyCombineManager* pCombineManager,
+                             IProxyTranscodeManager* pTranscodeManager, IProxyUpdateMonitor* pUpdateMonitor,
+                             IThumbnailDownloadManager* pThumbnailDownloadManager)
+    : m_pViewController(pViewController), m_pLogManager(pLogManager), m_pFileOperation(pFileOperation),
+      m_pWebService(pWebService), m_pRepository(pRepository), m_pDownloadManager(pDownloadManager),
+      m_pCombineManager(pCombineManager), m_pTranscodeManager(pTranscodeManager), m_pUpdateMonitor(pUpdateMonitor),
+      m_pThumbnailDownloadManager(pThumbnailDownloadManager), m_downloadState(pDownloadManager),
+      m_localData(pRepository, pFileOperation, m_appSettings, m_controllerSettings, m_logger),
+      m_files(pRepository, pFileOperation, m_appSettings, m_networkSettings, m_controllerSettings, m_logger),
+      m_downloadedList(pRepository, pFileOperation, pViewController, m_files, m_logger),
+      m_fileCheck(pRepository, pFileOperation, pViewController, m_networkSettings, m_files, m_logger),
+      m_login(pWebService, m_networkSettings, m_logger),
+      m_serviceSettings(m_appSettings, m_networkSettings, m_controllerSettings, m_downloadState),
+      m_access(pWebService, m_networkSettings, m_logger),
+      m_downloadServices(m_serviceSettings, m_access, pDownloadManager, pCombineManager, pTranscodeManager,
+                         pFileOperation, pViewController, m_statusResetGate, m_logger),
+      m_networkServices(m_serviceSettings, m_access, pUpdateMonitor, pThumbnailDownloadManager, m_logger),
+      m_assembly(pWebService, pRepository, pFileOperation, m_downloadState, m_appSettings, m_networkSettings, m_files),
+      m_shotList(pWebService, pFileOperation, pThumbnailDownloadManager, pViewController, m_assembly, m_logger),
+      m_metadata(pWebService, pRepository, pViewController, m_networkSettings, m_logger),
+      m_statusReset(pWebService, pRepository, pViewController, m_networkSettings, m_statusResetGate, m_logger),
+      m_loop(m_appSettings, m_networkSettings, m_downloadState, pViewController, m_login, m_downloadServices,
+             m_networkServices, m_shotList, m_statusReset, m_downloadedList, m_fileCheck, m_logger)
+{
+    if (m_pLogManager)
+        m_logger.SetLogManager(m_pLogManager, "AppController");
+    if (m_pLogManager && pLogSink != nullptr)
+    {
+        pLogSink->SetCallback(&PassLogToView, m_pViewController);
+        m_pLogManager->AddLogSink(pLogSink, 0);
+        m_pLogSink = pLogSink;
+    }
+    if (pDownloadManager != nullptr)
+        pDownloadManager->SetDownloadEventListener(this);
+    if (pCombineManager != nullptr)
+        pCombineManager->SetCombineEventListener(this);
+    if (pTranscodeManager != nullptr)
+        pTranscodeManager->SetTranscodeEventListener(this);
+    if (pUpdateMonitor != nullptr)
+        pUpdateMonitor->SetUpdateMonitorEventListener(this);
+    if (pThumbnailDownloadManager != nullptr)
+        pThumbnailDownloadManager->SetDownloadEventListener(this);
+    for (IUnknown* pService : std::initializer_list<IUnknown*>{pDownloadManager, pCombineManager, pTranscodeManager,
+                                                               pUpdateMonitor, pThumbnailDownloadManager})
+        m_access.ShareWebService(pService);
+}
 
 AppController::~AppController()
 {
     Stop(-1);
-    if (m_context.pDownloadManager)
-        m_context.pDownloadManager->SetDownloadEventListener(nullptr);
-    if (m_context.pCombineManager)
-        m_context.pCombineManager->SetCombineEventListener(nullptr);
-    if (m_context.pTranscodeManager)
-        m_context.pTranscodeManager->SetTranscodeEventListener(nullptr);
-    if (m_context.pUpdateMonitor)
-        m_context.pUpdateMonitor->SetUpdateMonitorEventListener(nullptr);
-    if (m_context.pThumbnailDownloadManager)
-        m_context.pThumbnailDownloadManager->SetDownloadEventListener(nullptr);
-    m_context.pDownloadManager.Reset();
-    m_context.pCombineManager.Reset();
-    m_context.pTranscodeManager.Reset();
-    m_context.pUpdateMonitor.Reset();
-    m_context.pThumbnailDownloadManager.Reset();
+    if (m_pDownloadManager)
+        m_pDownloadManager->SetDownloadEventListener(nullptr);
+    if (m_pCombineManager)
+        m_pCombineManager->SetCombineEventListener(nullptr);
+    if (m_pTranscodeManager)
+        m_pTranscodeManager->SetTranscodeEventListener(nullptr);
+    if (m_pUpdateMonitor)
+        m_pUpdateMonitor->SetUpdateMonitorEventListener(nullptr);
+    if (m_pThumbnailDownloadManager)
+        m_pThumbnailDownloadManager->SetDownloadEventListener(nullptr);
+    m_pDownloadManager.Reset();
+    m_pCombineManager.Reset();
+    m_pTranscodeManager.Reset();
+    m_pUpdateMonitor.Reset();
+    m_pThumbnailDownloadManager.Reset();
     // The log manager outlives the controller: once SetCallback returns, no
     // record is being passed on and none will be.
     if (m_pLogSink)
@@ -52,47 +92,14 @@ AppController::~AppController()
     }
 }
 
-void AppController::SetInterface(IUnknown* pObject)
+HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)
 {
-    if (pObject == nullptr)
-        return;
-    if (Take(pObject, appfw::logging::IID_ILogManager, m_pLogManager))
-        m_logger.SetLogManager(m_pLogManager, "AppController");
-
-    ComPtr<appfw::logging::ICallbackLogSink> pSink;
-    if (m_pLogManager && !m_pLogSink &&
-        SUCCEEDED(pObject->QueryInterface(appfw::logging::IID_ICallbackLogSink, reinterpret_cast<void**>(&pSink))))
-    {
-        pSink->SetCallback(&AppController::LogCallbackProc, this);
-        m_pLogManager->AddLogSink(pSink, 0);
-        m_pLogSink = pSink;
-    }
-
-    Take(pObject, appfw::io::IID_IFileOperation, m_context.pFileOperation);
-    Take(pObject, SDK::IID_IWebService, m_context.pWebService);
-    Take(pObject, Model::Repository::IID_IProxyRepository, m_context.pRepository);
-    if (Take(pObject, IID_IProxyDownloadManager, m_context.pDownloadManager))
-        m_context.pDownloadManager->SetDownloadEventListener(this);
-    if (Take(pObject, IID_IProxyCombineManager, m_context.pCombineManager))
-        m_context.pCombineManager->SetCombineEventListener(this);
-    if (Take(pObject, IID_IProxyTranscodeManager, m_context.pTranscodeManager))
-        m_context.pTranscodeManager->SetTranscodeEventListener(this);
-    if (Take(pObject, IID_IProxyUpdateMonitor, m_context.pUpdateMonitor))
-        m_context.pUpdateMonitor->SetUpdateMonitorEventListener(this);
-    if (Take(pObject, IID_IThumbnailDownloadManager, m_context.pThumbnailDownloadManager))
-        m_context.pThumbnailDownloadManager->SetDownloadEventListener(this);
-
-    // The services use the controller's web service, which the control loop logs in.
-    ComPtr<IZephrantWebServiceSetter> pSetter;
-    if (m_context.pWebService &&
-        SUCCEEDED(pObject->QueryInterface(IID_IZephrantWebServiceSetter, reinterpret_cast<void**>(&pSetter))))
-        pSetter->SetZephrantWebService(m_context.pWebService);
+    return m_metadata.UpdateShotMetadata(shotNumber, info);
 }
 
-void AppController::LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
-                                    const char* name, const char* message, void* pContext)
+HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
 {
-    static_cast<AppController*>(pContext)->m_context.pViewController->AddLog(level, time, name, message);
+    return m_metadata.GetShotMetadata(shotNumber, metadata);
 }
 
 HRESULT AppController::GetDownloadedClipFiles(int shotNumber, std::vector<std::string>& files)

@@ -1,28 +1,32 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "Controller/ControlLoop/ControlLoop.h"
 #include "Controller/ControlLoop/StatusResetGate.h"
-#include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
 #include "Controller/Files/DownloadedShotFiles.h"
+#include "Controller/Files/LocalDataFiles.h"
 #include "Controller/IAppController.h"
-#include "Controller/Services/ServiceControl.h"
+#include "Controller/Metadata/ShotMetadataEditor.h"
+#include "Controller/Services/DownloadServiceControl.h"
+#include "Controller/Services/DownloadState.h"
+#include "Controller/Services/NetworkServiceControl.h"
+#include "Controller/Services/ServiceAccess.h"
 #include "Controller/Services/ServiceSettings.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
+#include "Controller/ShotList/ShotStatusReset.h"
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
 
-// The one object through which the application drives the model: it takes the
-// framework and model services into the context its parts share, listens to
-// the five model services and reports to the window through the view
-// controller. Its parts do the work: the control loop, the service start and
-// stop, the two shot lists and the downloaded-file check.
+// The one object through which the application drives the model: it holds the
+// framework and model services and the settings, listens to the five model
+// services and reports to the window through the view controller. Its parts do
+// the work, each given what it uses: the control loop, the service start and
+// stop, the two shot lists, the file check, the metadata edit, the data files.
 class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IProxyDownloadEventListener,
                       public Trellick::Model::Service::IProxyCombineEventListener,
@@ -34,15 +38,21 @@ public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = Trellick::ControlLoop::Clock;
 
-    explicit AppController(Trellick::IViewController* pViewController);
+    // The view and the framework and model objects it uses (null where a test
+    // has none); it listens to the five services from here on.
+    AppController(Trellick::IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
+                  appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
+                  Trellick::SDK::IWebService* pWebService, Trellick::Model::Repository::IProxyRepository* pRepository,
+                  Trellick::Model::Service::IProxyDownloadManager* pDownloadManager,
+                  Trellick::Model::Service::IProxyCombineManager* pCombineManager,
+                  Trellick::Model::Service::IProxyTranscodeManager* pTranscodeManager,
+                  Trellick::Model::Service::IProxyUpdateMonitor* pUpdateMonitor,
+                  Trellick::Model::Service::IThumbnailDownloadManager* pThumbnailDownloadManager);
     ~AppController() override;
 
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
-    // Takes from pObject every interface whose member is still empty (the log
-    // manager first, the web service before the managers).
-    void SetInterface(IUnknown* pObject);
     void SetClock(Clock clock) { m_loop.SetClock(std::move(clock)); }
     // How the refresh pauses after a failed request; the tests give their own.
     using Pause = Trellick::ServiceShotList::Pause;
@@ -104,37 +114,37 @@ public:
     void OnThumbnailDownloadCompleted(int shotNumber, const char* filePath) override;
 
 private:
-    // true when a downloaded-shot row passes the test.
-    bool HasDownloadShot(const std::function<bool(Trellick::Model::Repository::IProxyDownloadShotData*)>& test);
-    HRESULT InitializeRepository();
-    void DeleteRepository();
-    void DeleteDataDirectory(const std::string& path, const char* failureFormat);
-    std::string GetDatabasePath() const;
-
-    // Shows a status of the download manager's in the status list.
-    void ShowDownloadStatus(int shotNumber, Trellick::ShotStatus status);
-
-    // The service's clip numbers of a shot, in feed order.
-    HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
-    void UpdateMetadataInDatabase(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info);
-
-    static void LogCallbackProc(appfw::logging::LogLevel level, const appfw::logging::DateTime& time,
-                                const char* name, const char* message, void* pContext);
-
-    Trellick::ControllerContext m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    Trellick::IViewController* m_pViewController;
     ComPtr<appfw::logging::ILogManager> m_pLogManager;
+    appfw::logging::LoggerHelper m_logger; // its parts log under the controller's name
     // Kept so that the destructor can detach it: no record may reach a freed controller.
     ComPtr<appfw::logging::ICallbackLogSink> m_pLogSink;
-    Trellick::DownloadedShotFiles m_files{m_context};
-    Trellick::DownloadedShotList m_downloadedList{m_context, m_files};
-    Trellick::DownloadedFileCheck m_fileCheck{m_context, m_files};
+    ComPtr<appfw::io::IFileOperation> m_pFileOperation;
+    ComPtr<Trellick::SDK::IWebService> m_pWebService;
+    ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
+    ComPtr<Trellick::Model::Service::IProxyDownloadManager> m_pDownloadManager;
+    ComPtr<Trellick::Model::Service::IProxyCombineManager> m_pCombineManager;
+    ComPtr<Trellick::Model::Service::IProxyTranscodeManager> m_pTranscodeManager;
+    ComPtr<Trellick::Model::Service::IProxyUpdateMonitor> m_pUpdateMonitor;
+    ComPtr<Trellick::Model::Service::IThumbnailDownloadManager> m_pThumbnailDownloadManager;
+    Trellick::AppControllerSettings m_controllerSettings; // the directories, set by Start
+    Trellick::PendingValue<Trellick::AppSettings> m_appSettings;
+    Trellick::PendingValue<Trellick::NetworkSettings> m_networkSettings;
+    Trellick::DownloadState m_downloadState;
     Trellick::StatusResetGate m_statusResetGate;
-    bool m_isDeleteDataFilesWhenStop = false;
-    Trellick::WebServiceLogin m_login{m_context};
-    Trellick::ServiceSettings m_serviceSettings{m_context};
-    Trellick::ServiceControl m_services{m_context, m_serviceSettings, m_statusResetGate};
-    Trellick::ServiceShotList m_shotList{m_context, m_files, m_statusResetGate};
+    Trellick::LocalDataFiles m_localData;
+    Trellick::DownloadedShotFiles m_files;
+    Trellick::DownloadedShotList m_downloadedList;
+    Trellick::DownloadedFileCheck m_fileCheck;
+    Trellick::WebServiceLogin m_login;
+    Trellick::ServiceSettings m_serviceSettings;
+    Trellick::ServiceAccess m_access;
+    Trellick::DownloadServiceControl m_downloadServices;
+    Trellick::NetworkServiceControl m_networkServices;
+    Trellick::ShotInfoAssembly m_assembly;
+    Trellick::ServiceShotList m_shotList;
+    Trellick::ShotMetadataEditor m_metadata;
+    Trellick::ShotStatusReset m_statusReset;
     // Last: its thread ends before any part it uses goes.
-    Trellick::ControlLoop m_loop{m_context, m_login, m_services, m_shotList, m_downloadedList, m_fileCheck};
+    Trellick::ControlLoop m_loop;
 };

@@ -1,11 +1,35 @@
+#include <functional>
+
 #include "Controller/AppController.h"
 #include "Controller/Records/RepositoryRecords.h"
+#include "Controller/TranscodeFormat.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace Trellick;
 using Trellick::Model::Repository::IProxyDownloadShotData;
 using Trellick::Model::Repository::IRepositoryDataList;
 using Trellick::Model::Repository::TranscodeStatus;
+
+namespace {
+
+// true when a downloaded-shot row passes the test.
+bool HasDownloadShot(Model::Repository::IProxyRepository* pRepository,
+                     const std::function<bool(IProxyDownloadShotData*)>& test)
+{
+    ComPtr<IRepositoryDataList> pList;
+    if (pRepository == nullptr || FAILED(pRepository->GetDownloadShots(&pList)) || !pList)
+        return false;
+    for (int index = 0; index < pList->GetCount(); ++index)
+    {
+        ComPtr<IProxyDownloadShotData> pShot =
+            RecordAt<IProxyDownloadShotData>(pList, index, Model::Repository::IID_IProxyDownloadShotData);
+        if (pShot && test(pShot))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void AppController::UpdateShotList(const ShotFilterSettings& filter)
 {
@@ -24,7 +48,7 @@ bool AppController::IsShotListUpdating()
 
 bool AppController::IsCombineRunning()
 {
-    return HasDownloadShot([](IProxyDownloadShotData* pShot) {
+    return HasDownloadShot(m_pRepository, [](IProxyDownloadShotData* pShot) {
         const Model::Repository::ShotStatus status = pShot->Status();
         return status == Model::Repository::ShotStatus::Requested || status == Model::Repository::ShotStatus::Combining;
     });
@@ -32,37 +56,22 @@ bool AppController::IsCombineRunning()
 
 bool AppController::IsTranscodeRunning()
 {
-    return HasDownloadShot([](IProxyDownloadShotData* pShot) {
+    return HasDownloadShot(m_pRepository, [](IProxyDownloadShotData* pShot) {
         const TranscodeStatus status = pShot->TransStatus();
         return status == TranscodeStatus::Requested || status == TranscodeStatus::Transcoding;
     });
 }
 
-bool AppController::HasDownloadShot(const std::function<bool(IProxyDownloadShotData*)>& test)
-{
-    ComPtr<IRepositoryDataList> pList;
-    if (!m_context.pRepository || FAILED(m_context.pRepository->GetDownloadShots(&pList)) || !pList)
-        return false;
-    for (int index = 0; index < pList->GetCount(); ++index)
-    {
-        ComPtr<IProxyDownloadShotData> pShot =
-            RecordAt<IProxyDownloadShotData>(pList, index, Model::Repository::IID_IProxyDownloadShotData);
-        if (pShot && test(pShot))
-            return true;
-    }
-    return false;
-}
-
 HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 {
-    HRESULT hr = m_services.StartDownloadManager();
+    HRESULT hr = m_downloadServices.StartDownloadManager();
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download manager.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                   shotNumber);
         return hr;
     }
-    hr = m_context.pDownloadManager->DownloadShot(shotNumber, resume, true);
+    hr = m_pDownloadManager->DownloadShot(shotNumber, resume, true);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to start download shot.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -75,7 +84,7 @@ HRESULT AppController::DownloadShot(int shotNumber, bool resume)
 
 HRESULT AppController::SuspendShotDownload(int shotNumber)
 {
-    const HRESULT hr = m_context.pDownloadManager->SuspendShotDownload(shotNumber);
+    const HRESULT hr = m_pDownloadManager->SuspendShotDownload(shotNumber);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to suspend shot download.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -88,8 +97,8 @@ HRESULT AppController::SuspendShotDownload(int shotNumber)
 
 HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 {
-    m_services.StartProxyCombineManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_context.pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
+    m_downloadServices.StartProxyCombineManager(); // a manager that does not run refuses the request
+    const HRESULT hr = m_pCombineManager->CombineShot(shotId, true, skipAutoTranscode);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot combine. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
@@ -101,30 +110,25 @@ HRESULT AppController::CombineShot(long long shotId, bool skipAutoTranscode)
 
 HRESULT AppController::TranscodeShot(long long shotId, TranscodeType type)
 {
-    Model::Service::TransType format;
-    switch (type)
-    {
-    case TranscodeType::HLS: format = Model::Service::TransType::HLS; break;
-    case TranscodeType::MP4: format = Model::Service::TransType::MP4; break;
-    case TranscodeType::MXF: format = Model::Service::TransType::MXF; break;
-    default: return S_FALSE;
-    }
-    m_services.StartProxyTranscodeManager(); // a manager that does not run refuses the request
-    const HRESULT hr = m_context.pTranscodeManager->TranscodeShot(shotId, false, format);
+    const std::optional<Model::Service::TransType> format = TranscodeFormat::Of(type);
+    if (!format)
+        return S_FALSE;
+    m_downloadServices.StartProxyTranscodeManager(); // a manager that does not run refuses the request
+    const HRESULT hr = m_pTranscodeManager->TranscodeShot(shotId, false, *format);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to shot transcode. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
-    LOG_INFO(m_logger, "Start shot transcode. : ShotID=%lldd", shotId);
+    LOG_INFO(m_logger, "Start shot transcode. : ShotID=%lld", shotId);
     return S_OK;
 }
 
 HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const Model::DateTimeOffset* pTo)
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    const HRESULT hr = m_context.pRepository->DeleteShot(pFrom, pTo);
+    const HRESULT hr = m_pRepository->DeleteShot(pFrom, pTo);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
@@ -138,14 +142,14 @@ HRESULT AppController::DeleteShotData(const Model::DateTimeOffset* pFrom, const 
 // metadata rows stay.
 HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
     for (const ShotInfo& shot : shots)
     {
         ComPtr<IProxyDownloadShotData> pRow;
-        HRESULT hr = m_context.pRepository->GetDownloadShot(shot.ShotID, &pRow);
+        HRESULT hr = m_pRepository->GetDownloadShot(shot.ShotID, &pRow);
         if (hr == S_OK && pRow)
-            hr = m_context.pRepository->DeleteData(pRow->Id(),
+            hr = m_pRepository->DeleteData(pRow->Id(),
                                                    Model::Repository::RepositoryDataType::ProxyDownloadShotData);
         if (FAILED(hr))
             LOG_ERROR(m_logger, "[0x%08X] Failed to delete database.", static_cast<unsigned>(hr));
@@ -156,29 +160,19 @@ HRESULT AppController::DeleteDownloadedShotData(std::vector<ShotInfo> shots)
 
 HRESULT AppController::DeleteWorkDirectory()
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    const std::string& path = m_context.controllerSettings.TempDirectory;
-    if (m_context.pFileOperation->IsExistDirectory(path.c_str()) != S_OK)
-        return S_FALSE;
-    const HRESULT hr = m_context.pFileOperation->RemoveDirectory(path.c_str());
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_logger, "Failed to delete work directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
-                  path.c_str());
-        return hr;
-    }
-    return S_OK;
+    return m_localData.DeleteWorkDirectory();
 }
 
 HRESULT AppController::StartDownloadManager()
 {
-    return m_services.StartDownloadManager();
+    return m_downloadServices.StartDownloadManager();
 }
 
 HRESULT AppController::StopDownloadManager(int timeoutMs)
 {
-    const HRESULT hr = m_services.StopDownloadManager(timeoutMs);
+    const HRESULT hr = m_downloadServices.StopDownloadManager(timeoutMs);
     if (hr != S_OK)
         return hr;
     // The reset reads the service's list: it runs on the refresh worker, not
@@ -190,25 +184,25 @@ HRESULT AppController::StopDownloadManager(int timeoutMs)
 
 HRESULT AppController::StartProxyCombineManager()
 {
-    return m_services.StartProxyCombineManager();
+    return m_downloadServices.StartProxyCombineManager();
 }
 
 HRESULT AppController::StopProxyCombineManager(int timeoutMs)
 {
-    return m_services.StopProxyCombineManager(timeoutMs);
+    return m_downloadServices.StopProxyCombineManager(timeoutMs);
 }
 
 HRESULT AppController::StartProxyTranscodeManager()
 {
-    return m_services.StartProxyTranscodeManager();
+    return m_downloadServices.StartProxyTranscodeManager();
 }
 
 HRESULT AppController::StopProxyTranscodeManager(int timeoutMs)
 {
-    return m_services.StopProxyTranscodeManager(timeoutMs);
+    return m_downloadServices.StopProxyTranscodeManager(timeoutMs);
 }
 
 bool AppController::IsDownloadRunning()
 {
-    return m_context.IsDownloadRunning();
+    return m_downloadState.IsRunning();
 }

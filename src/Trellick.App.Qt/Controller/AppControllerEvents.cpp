@@ -42,6 +42,17 @@ ShotStatus FromCombineStatus(Service::CombineStatus status)
     }
 }
 
+// The download manager reports on its own threads, and on the GUI thread
+// while that thread gives it a command.
+void ShowDownloadStatus(StatusResetGate& gate, IViewController* pViewController, int shotNumber, ShotStatus status)
+{
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    const bool onGuiThread = pApplication != nullptr && QThread::currentThread() == pApplication->thread();
+    gate.ShowDownloadStatus(shotNumber, status, onGuiThread, [pViewController](int number, ShotStatus shown) {
+        pViewController->SetShotStatus(number, shown);
+    });
+}
+
 ShotStatus FromTranscodeStatus(Repository::TranscodeStatus status)
 {
     switch (status)
@@ -62,27 +73,27 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
     // does not list with no status for the shot it never registered (ID -1),
     // followed by MODEL_E_NOT_FOUND, which names no shot: the row shows the
     // failure. Without a running manager the same status shows None.
-    if (shotId < 0 && status == Service::DownloadStatus::Unknown && m_context.IsDownloadRunning())
+    if (shotId < 0 && status == Service::DownloadStatus::Unknown && m_downloadState.IsRunning())
     {
         LOG_ERROR(m_logger,
                   "[0x%08X] Shot download request dropped: not found shot on Zephrant server. : ShotNumber=%d",
                   static_cast<unsigned>(MODEL_E_NOT_FOUND), shotNumber);
-        ShowDownloadStatus(shotNumber, ShotStatus::Error);
+        ShowDownloadStatus(m_statusResetGate, m_pViewController, shotNumber, ShotStatus::Error);
         return;
     }
-    ShowDownloadStatus(shotNumber, FromDownloadStatus(status));
+    ShowDownloadStatus(m_statusResetGate, m_pViewController, shotNumber, FromDownloadStatus(status));
     if (status != Service::DownloadStatus::Downloaded)
         return;
 
     ComPtr<IProxyDownloadShotData> pRow;
-    if (m_context.pRepository->GetDownloadShot(shotId, &pRow) == S_OK && pRow)
+    if (m_pRepository->GetDownloadShot(shotId, &pRow) == S_OK && pRow)
     {
         ShotInfo shot{};
         m_downloadedList.GetShotInfo(pRow, shot);
-        m_context.pViewController->AddDownloadShot(shot);
+        m_pViewController->AddDownloadShot(shot);
     }
     // With both on, the transcode follows the combine.
-    const AppSettings settings = m_context.App();
+    const AppSettings settings = m_appSettings.Get();
     if (settings.IsAutoCombine)
         CombineShot(shotId, false);
     else if (settings.IsAutoTranscode)
@@ -91,42 +102,31 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
         m_loop.RequestDownloadedListAgain();
 }
 
-// The download manager reports on its own threads, and on the GUI thread
-// while that thread gives it a command.
-void AppController::ShowDownloadStatus(int shotNumber, ShotStatus status)
-{
-    const QCoreApplication* pApplication = QCoreApplication::instance();
-    const bool onGuiThread = pApplication != nullptr && QThread::currentThread() == pApplication->thread();
-    m_statusResetGate.ShowDownloadStatus(shotNumber, status, onGuiThread, [this](int number, ShotStatus shown) {
-        m_context.pViewController->SetShotStatus(number, shown);
-    });
-}
-
 void AppController::OnShotDownloadProgressUpdated(long long, int shotNumber,
                                                   const Service::ProxyDownloadProgress& progress)
 {
-    m_context.pViewController->SetShotDownloadProgress(shotNumber, progress.clipCount, progress.downloadedClipCount,
+    m_pViewController->SetShotDownloadProgress(shotNumber, progress.clipCount, progress.downloadedClipCount,
                                                        progress.progress, static_cast<int>(progress.bytesPerSecond),
                                                        progress.remainSeconds);
-    m_context.pViewController->SetDriveStoragePath(m_context.App().DownloadDirectoryPath);
+    m_pViewController->SetDriveStoragePath(m_appSettings.Get().DownloadDirectoryPath);
 }
 
 void AppController::OnDownloadError(int hr)
 {
-    m_context.pViewController->SetPopupMessage(hr);
+    m_pViewController->SetPopupMessage(hr);
 }
 
 HRESULT AppController::OnShotCombineStatusChanged(long long shotId, Service::CombineStatus status,
                                                   bool skipAutoTranscode)
 {
-    const AppSettings settings = m_context.App();
+    const AppSettings settings = m_appSettings.Get();
     if (status == Service::CombineStatus::Combined)
-        m_context.pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
+        m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
     ComPtr<IProxyDownloadShotData> pRow;
-    if (m_context.pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow)
+    if (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow)
         return S_OK;
     const bool combined = status == Service::CombineStatus::Combined;
-    m_context.pViewController->SetDownloadShotStatus(shotId, FromCombineStatus(status), combined,
+    m_pViewController->SetDownloadShotStatus(shotId, FromCombineStatus(status), combined,
                                                      m_files.IsTranscodedFileExisting(pRow));
     if (combined && settings.IsAutoTranscode && !skipAutoTranscode)
         TranscodeShot(shotId, settings.TranscodeType);
@@ -135,7 +135,7 @@ HRESULT AppController::OnShotCombineStatusChanged(long long shotId, Service::Com
 
 HRESULT AppController::OnShotCombineStatusError(long long shotId)
 {
-    m_context.pViewController->SetDownloadShotStatus(shotId, ShotStatus::Error, false, false);
+    m_pViewController->SetDownloadShotStatus(shotId, ShotStatus::Error, false, false);
     return S_OK;
 }
 
@@ -146,42 +146,42 @@ HRESULT AppController::OnShotCombineProgressUpdated(long long, float)
 
 HRESULT AppController::OnShotCombineError(int hr)
 {
-    m_context.pViewController->SetPopupMessage(hr);
+    m_pViewController->SetPopupMessage(hr);
     return S_OK;
 }
 
 void AppController::OnTranscodeStateChanged(long long shotId, Repository::TranscodeStatus status)
 {
-    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
+    const std::string downloadDirectory = m_appSettings.Get().DownloadDirectoryPath;
     if (status == Repository::TranscodeStatus::Transcoded)
-        m_context.pViewController->SetDriveStoragePath(downloadDirectory);
+        m_pViewController->SetDriveStoragePath(downloadDirectory);
     ComPtr<IProxyDownloadShotData> pRow;
-    if (m_context.pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow)
+    if (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow)
         return;
-    m_context.pViewController->SetDownloadShotStatus(shotId, FromTranscodeStatus(status),
+    m_pViewController->SetDownloadShotStatus(shotId, FromTranscodeStatus(status),
                                                      m_files.IsCombinedFileExisting(pRow, downloadDirectory),
                                                      status == Repository::TranscodeStatus::Transcoded);
 }
 
 void AppController::OnTranscodeStateError(long long shotId)
 {
-    m_context.pViewController->SetDownloadShotStatus(shotId, ShotStatus::Error, false, false);
+    m_pViewController->SetDownloadShotStatus(shotId, ShotStatus::Error, false, false);
 }
 
 void AppController::OnTranscodeCompleted(long long, int) {}
 
 void AppController::OnTranscodeError(int hr)
 {
-    m_context.pViewController->SetPopupMessage(hr);
+    m_pViewController->SetPopupMessage(hr);
 }
 
 void AppController::OnUpdateShot(int shotNumber, bool published)
 {
-    m_context.pViewController->SetShotPublished(shotNumber, published);
-    m_context.pViewController->SetRefreshState(true);
+    m_pViewController->SetShotPublished(shotNumber, published);
+    m_pViewController->SetRefreshState(true);
 }
 
 void AppController::OnThumbnailDownloadCompleted(int shotNumber, const char* filePath)
 {
-    m_context.pViewController->UpdateShotThumbnail(shotNumber, filePath);
+    m_pViewController->UpdateShotThumbnail(shotNumber, filePath);
 }

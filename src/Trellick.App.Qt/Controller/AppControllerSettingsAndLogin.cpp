@@ -5,20 +5,20 @@ using namespace Trellick;
 
 HRESULT AppController::SetAppSettings(const AppSettings& settings)
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    m_context.appSettings.Set(settings);
-    m_context.pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
+    m_appSettings.Set(settings);
+    m_pViewController->SetDriveStoragePath(settings.DownloadDirectoryPath);
     return S_OK;
 }
 
 HRESULT AppController::SetNetworkSettings(const NetworkSettings& settings)
 {
-    if (!m_context.IsDownloadManagerStopped())
+    if (!m_downloadState.IsStopped())
         return MODEL_E_INVALID_STATE;
-    m_context.networkSettings.Set(settings);
-    if (m_context.pDownloadManager)
-        m_context.pDownloadManager->SetDownloadSettings(
+    m_networkSettings.Set(settings);
+    if (m_pDownloadManager)
+        m_pDownloadManager->SetDownloadSettings(
             m_serviceSettings.GetProxyDownloadSettings()); // checked again when it starts
     return S_OK;
 }
@@ -36,8 +36,8 @@ HRESULT AppController::Login(bool loginOnly)
         return settingsResult;
     }
     const HRESULT hr = m_login.Login();
-    m_context.pViewController->ClearShotList();
-    m_context.pViewController->SetTotalShotCount(0);
-    m_context.pViewController->ResetShotListPage();
+    m_pViewController->ClearShotList();
+    m_pViewController->SetTotalShotCount(0);
+    m_pViewController->ResetShotListPage();
     return hr;
 }

@@ -8,6 +8,7 @@
 #include "Trellick/Model/ModelResult.h"
 #include "View/ViewContext.h"
 #include "View/ViewUtil.h"
+#include "appfw/net/NetworkErrors.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ std::string DownloadFolder()
                                                                     "Local.Download.DirectoryPath");
 }
 
+std::string ServiceUrl()
+{
+    return appfw::config::ConfigurationHelper::GetValue<std::string>(Trellick::Configuration::Config::Target.Get(),
+                                                                    "Network.Zephrant.URL");
+}
+
 } // namespace
 
 void MainWindow::SetPopupMessage(HRESULT hr)
@@ -42,7 +49,14 @@ void MainWindow::SetPopupMessage(HRESULT hr)
         return;
     const uint32_t code = static_cast<uint32_t>(hr);
     const uint32_t ffmpegFirst = static_cast<uint32_t>(MODEL_E_FFMPEG_INVALID_DATA);
-    if (code >> 16 == kNetworkFacility)
+    if (hr == appfw::net::AFW_NETWORK_E_SSL_HANDSHAKE_FAILED)
+    {
+        // A connection refused for the service's certificate is no failure of
+        // the network: the box names the host, as the network settings' Apply does.
+        ShowBlockingMessage(ViewUtil::UntrustedCertificateText(ServiceUrl()), CommonText("Error"),
+                            QMessageBox::Critical);
+    }
+    else if (code >> 16 == kNetworkFacility)
     {
         ShowBlockingMessage(tr("TrellickNetworkErrorMsg"), CommonText("Error"), QMessageBox::Critical);
     }

@@ -110,3 +110,9 @@ void ViewUtil::StyleMessageBox(QMessageBox& box)
     }
     box.setStyleSheet("QMessageBox { background-color: #000 } QMessageBox QLabel{ color: #FFFFFF}");
 }
+
+QString ViewUtil::UntrustedCertificateText(const std::string& serviceUrl)
+{
+    return QCoreApplication::translate("Common", "LoginCertificateErrorMsg")
+        .arg(QUrl(QString::fromStdString(serviceUrl)).host());
+}

@@ -36,6 +36,9 @@ public:
     static void OpenMessageBox(QWidget* pParent, const QString& text, const QString& title,
                                QMessageBox::StandardButtons buttons, QMessageBox::Icon icon, bool withCheck,
                                std::function<void(const QMessageBox& box)> onClosed);
+    // The message of a login that the service at serviceUrl refused for its
+    // certificate, naming the service's host.
+    static QString UntrustedCertificateText(const std::string& serviceUrl);
 
 private:
     static void PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,

@@ -41,8 +41,9 @@ public:
                                    reinterpret_cast<void**>(&pService));
         EXPECT_TRUE(pClient && pService);
         pService->SetHttpClient(pClient);
-        m_pController = std::make_unique<AppController>(&m_view);
-        m_pController->SetInterface(pService.Get());
+        // The panel's Apply needs the web service alone.
+        m_pController = std::make_unique<AppController>(&m_view, nullptr, nullptr, nullptr, pService.Get(), nullptr,
+                                                        nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
     Trellick::IAppController* GetAppController() override { return m_pController.get(); }

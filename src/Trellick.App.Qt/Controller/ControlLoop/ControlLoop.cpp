@@ -19,19 +19,17 @@ long long MonotonicMicroseconds()
         .count();
 }
 
-void Raise(ShotListRequest& request, const ShotFilterSettings& filter)
-{
-    std::lock_guard<std::mutex> lock(request.mutex);
-    request.filter = filter;
-    request.isRequested = true;
-}
-
 } // namespace
 
-ControlLoop::ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services,
-                         ServiceShotList& shotList, DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck)
-    : m_context(context), m_login(login), m_services(services), m_shotList(shotList), m_downloadedList(downloadedList),
-      m_fileCheck(fileCheck), m_clock(MonotonicMicroseconds)
+ControlLoop::ControlLoop(PendingValue<AppSettings>& appSettings, PendingValue<NetworkSettings>& networkSettings,
+                         const DownloadState& downloads, IViewController* pViewController, WebServiceLogin& login,
+                         DownloadServiceControl& downloadServices, NetworkServiceControl& networkServices,
+                         ServiceShotList& shotList, ShotStatusReset& statusReset, DownloadedShotList& downloadedList,
+                         DownloadedFileCheck& fileCheck, appfw::logging::LoggerHelper& logger)
+    : m_appSettings(appSettings), m_networkSettings(networkSettings), m_downloads(downloads),
+      m_pViewController(pViewController), m_login(login), m_downloadServices(downloadServices),
+      m_networkServices(networkServices), m_shotList(shotList), m_statusReset(statusReset),
+      m_downloadedList(downloadedList), m_fileCheck(fileCheck), m_logger(logger), m_clock(MonotonicMicroseconds)
 {
 }
 
@@ -42,31 +40,24 @@ void ControlLoop::Start()
 
 void ControlLoop::RequestShotList(const ShotFilterSettings& filter)
 {
-    Raise(m_shotListRequest, filter);
+    m_shotListRequest.Set(filter);
 }
 
 void ControlLoop::RequestDownloadedList(const ShotFilterSettings& filter)
 {
-    Raise(m_downloadedListRequest, filter);
+    m_downloadedListRequest.Set(filter);
 }
 
 void ControlLoop::RequestDownloadedListAgain()
 {
-    std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
-    m_downloadedListRequest.isRequested = true;
+    m_downloadedListRequest.Raise();
 }
 
 // The page is the one the status monitor's refresh reads last, so the shots
 // shown are the ones reset.
 void ControlLoop::RequestStatusReset(unsigned long long session)
 {
-    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
-    {
-        std::lock_guard<std::mutex> requestLock(m_shotListRequest.mutex);
-        m_statusResetRequest.filter = m_shotListRequest.filter;
-    }
-    m_statusResetRequest.session = session;
-    m_statusResetRequest.isRequested = true;
+    m_statusResetRequest.Set({m_shotListRequest.Get(), session});
 }
 
 void ControlLoop::Run(util::StdCancellationToken& token)
@@ -95,7 +86,7 @@ void ControlLoop::RunPass(UpdateLoopState& state)
         return;
     // Each starts only a stopped service: one that a settings change stopped
     // starts again with the new settings.
-    m_services.StartNetworkServices();
+    m_networkServices.Start();
     StartRefreshWhenPending(state);
     CheckDownloadedFilesWhenDue(state);
 }
@@ -105,20 +96,21 @@ void ControlLoop::RunPass(UpdateLoopState& state)
 void ControlLoop::HandOverAppSettings()
 {
     AppSettings settings;
-    if (!m_context.appSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
-        !m_context.appSettings.Take(settings))
+    if (!m_appSettings.IsChanged() || !m_downloads.IsStopped() ||
+        !m_appSettings.Take(settings))
         return;
-    m_services.HandOverAppSettings(settings);
+    m_downloadServices.HandOverAppSettings(settings);
+    m_networkServices.StopUpdateMonitor();
 }
 
 // Changed network settings reach the web service while downloading is off; the
 // services that use it stop, and a login follows.
 void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
 {
-    if (!m_context.networkSettings.IsChanged() || !m_context.IsDownloadManagerStopped() ||
-        !m_context.networkSettings.Take(state.networkSettings))
+    if (!m_networkSettings.IsChanged() || !m_downloads.IsStopped() ||
+        !m_networkSettings.Take(state.networkSettings))
         return;
-    m_services.StopNetworkServices();
+    m_networkServices.Stop();
     // The services' stops take a while: a login of the window's may have given
     // newer settings meanwhile, which the ones taken above must not undo.
     m_login.GiveNetworkSettings(&state.networkSettings);
@@ -128,41 +120,29 @@ void ControlLoop::HandOverNetworkSettings(UpdateLoopState& state)
 // Only the latest request counts; it waits for the login.
 void ControlLoop::TakeShotListRequest(UpdateLoopState& state)
 {
-    std::lock_guard<std::mutex> lock(m_shotListRequest.mutex);
-    if (!m_shotListRequest.isRequested)
-        return;
-    state.pendingFilter = m_shotListRequest.filter;
-    m_shotListRequest.isRequested = false;
-    state.refreshPending = true;
+    if (m_shotListRequest.Take(state.pendingFilter))
+        state.refreshPending = true;
 }
 
 void ControlLoop::TakeStatusResetRequest(UpdateLoopState& state)
 {
-    std::lock_guard<std::mutex> lock(m_statusResetRequest.mutex);
-    if (!m_statusResetRequest.isRequested)
-        return;
-    state.resetFilter = m_statusResetRequest.filter;
-    state.resetSession = m_statusResetRequest.session;
-    m_statusResetRequest.isRequested = false;
-    state.statusResetPending = true;
+    if (m_statusResetRequest.Take(state.reset))
+        state.statusResetPending = true;
 }
 
 // The panel filters, sorts and pages the downloaded list itself: the
 // request's filter is not needed for the read.
 void ControlLoop::RefreshDownloadedListWhenRequested()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_downloadedListRequest.mutex);
-        if (!m_downloadedListRequest.isRequested)
-            return;
-        m_downloadedListRequest.isRequested = false;
-    }
+    ShotFilterSettings filter;
+    if (!m_downloadedListRequest.Take(filter))
+        return;
     LOG_INFO(m_logger, "Update downloaded shot list.");
-    m_context.pViewController->NotifyDownloadShotListUpdateStart();
+    m_pViewController->NotifyDownloadShotListUpdateStart();
     const HRESULT hr = m_downloadedList.Update();
     if (FAILED(hr))
         LOG_WARN(m_logger, "Failed to update downloaded shot list.");
-    m_context.pViewController->NotifyDownloadShotListUpdateFinish(hr);
+    m_pViewController->NotifyDownloadShotListUpdateFinish(hr);
     LOG_INFO(m_logger, "Downloaded shot list update finished.");
 }
 
@@ -174,7 +154,7 @@ bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
     // Downloads started while the service refuses the login (an untrusted
     // certificate, a wrong password) would run without doing anything: they
     // learn of it at once, not after the pause between two tries.
-    const bool downloading = m_context.IsDownloadRunning();
+    const bool downloading = m_downloads.IsRunning();
     const bool due =
         now - state.lastLoginAttemptUs >= kLoginRetryUs || (downloading && !state.loginFailedWhileDownloading);
     if (state.networkSettings.URL.empty() || state.networkSettings.UserID.empty() || !due)
@@ -188,10 +168,11 @@ bool ControlLoop::LoginWhenNeeded(UpdateLoopState& state)
         state.loggedIn = false;
         state.lastLoginAttemptUs = m_clock();
         state.loginFailedWhileDownloading = downloading;
-        // The window shows it as any failure of the network while
-        // downloading: a box, and the downloads stop.
+        // The window shows it as a failure while downloading: a box (one
+        // that names the host for an untrusted certificate), and the
+        // downloads stop.
         if (downloading)
-            m_context.pViewController->SetPopupMessage(hr);
+            m_pViewController->SetPopupMessage(hr);
         return false;
     }
     state.loggedIn = true;
@@ -222,10 +203,9 @@ void ControlLoop::StartRefreshWhenPending(UpdateLoopState& state)
     }
     if (!state.statusResetPending || !state.refreshWorker.Wait(0))
         return;
-    const ShotFilterSettings filter = state.resetFilter;
-    const unsigned long long session = state.resetSession;
-    state.refreshWorker.Start([this, filter, session](util::StdCancellationToken& token) {
-        m_shotList.ResetStatuses(filter, session, token);
+    const StatusReset reset = state.reset;
+    state.refreshWorker.Start([this, reset](util::StdCancellationToken& token) {
+        m_statusReset.Run(reset.filter, reset.session, token);
     });
     state.statusResetPending = false;
 }
@@ -235,7 +215,7 @@ void ControlLoop::CheckDownloadedFilesWhenDue(UpdateLoopState& state)
     const long long now = m_clock();
     // The monitoring interval alone is read on every pass.
     const int interval =
-        m_context.appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
+        m_appSettings.Read([](const AppSettings& settings) { return settings.MonitoringInterval; });
     const long long intervalMs = static_cast<long long>(interval) * 1000;
     if (!state.firstFileCheck && intervalMs > 0 && (now - state.lastFileCheckUs) / 1000 <= intervalMs)
         return;

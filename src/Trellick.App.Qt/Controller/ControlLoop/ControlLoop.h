@@ -2,15 +2,18 @@
 
 #include <functional>
 
-#include "Controller/ControlLoop/StatusResetRequest.h"
+#include "Controller/ControlLoop/PendingValue.h"
+#include "Controller/ControlLoop/StatusReset.h"
 #include "Controller/ControlLoop/UpdateLoopState.h"
-#include "Controller/ControllerContext.h"
 #include "Controller/DownloadedList/DownloadedShotList.h"
 #include "Controller/Files/DownloadedFileCheck.h"
-#include "Controller/Services/ServiceControl.h"
+#include "Controller/IViewController.h"
+#include "Controller/Services/DownloadServiceControl.h"
+#include "Controller/Services/DownloadState.h"
+#include "Controller/Services/NetworkServiceControl.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
-#include "Controller/ShotList/ShotListRequest.h"
+#include "Controller/ShotList/ShotStatusReset.h"
 #include "Util/WorkerThread.h"
 
 namespace Trellick {
@@ -24,8 +27,11 @@ class ControlLoop
 public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = std::function<long long()>;
-    ControlLoop(ControllerContext& context, WebServiceLogin& login, ServiceControl& services, ServiceShotList& shotList,
-                DownloadedShotList& downloadedList, DownloadedFileCheck& fileCheck);
+    ControlLoop(PendingValue<AppSettings>& appSettings, PendingValue<NetworkSettings>& networkSettings,
+                const DownloadState& downloads, IViewController* pViewController, WebServiceLogin& login,
+                DownloadServiceControl& downloadServices, NetworkServiceControl& networkServices,
+                ServiceShotList& shotList, ShotStatusReset& statusReset, DownloadedShotList& downloadedList,
+                DownloadedFileCheck& fileCheck, appfw::logging::LoggerHelper& logger);
 
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void Start();
@@ -57,17 +63,23 @@ private:
     void StartRefreshWhenPending(UpdateLoopState& state);
     void CheckDownloadedFilesWhenDue(UpdateLoopState& state);
 
-    ControllerContext& m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    PendingValue<AppSettings>& m_appSettings;
+    PendingValue<NetworkSettings>& m_networkSettings;
+    const DownloadState& m_downloads;
+    IViewController* m_pViewController;
     WebServiceLogin& m_login;
-    ServiceControl& m_services;
+    DownloadServiceControl& m_downloadServices;
+    NetworkServiceControl& m_networkServices;
     ServiceShotList& m_shotList;
+    ShotStatusReset& m_statusReset;
     DownloadedShotList& m_downloadedList;
     DownloadedFileCheck& m_fileCheck;
+    appfw::logging::LoggerHelper& m_logger;
     Clock m_clock;
-    ShotListRequest m_shotListRequest;
-    ShotListRequest m_downloadedListRequest;
-    StatusResetRequest m_statusResetRequest;
+    // The views' requests: only the latest counts.
+    PendingValue<ShotFilterSettings> m_shotListRequest;
+    PendingValue<ShotFilterSettings> m_downloadedListRequest;
+    PendingValue<StatusReset> m_statusResetRequest;
     util::WorkerThread m_thread{"ControlLoop"};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/ControlLoop/StatusReset.h"
 #include "Record/ShotFilterSettings.h"
 #include "Settings/NetworkSettings.h"
 #include "Util/WorkerThread.h"
@@ -19,8 +20,7 @@ struct UpdateLoopState
     // A status reset after a stop of the downloads, waiting for the refresh
     // worker; a refresh that starts meanwhile shows the page anew instead.
     bool statusResetPending = false;
-    ShotFilterSettings resetFilter{};
-    unsigned long long resetSession = 0;
+    StatusReset reset{};
     long long lastFileCheckUs = 0;
     bool firstFileCheck = true;
     // Runs each refresh of the service shot list and each status reset; its

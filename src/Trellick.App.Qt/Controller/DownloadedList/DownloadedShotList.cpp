@@ -83,7 +83,7 @@ void DownloadedShotList::FillHead(IProxyDownloadShotData* pRow, const std::strin
 HRESULT DownloadedShotList::Update()
 {
     long long count = 0;
-    HRESULT hr = m_context.pRepository->GetDownloadShotCount(&count);
+    HRESULT hr = m_pRepository->GetDownloadShotCount(&count);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get download shot count.", static_cast<unsigned>(hr));
@@ -98,7 +98,7 @@ HRESULT DownloadedShotList::Update()
         std::string transcodedFile;
         bool hasMetadata;
     };
-    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
+    const std::string downloadDirectory = m_files.DownloadDirectory();
     std::vector<ShotInfo> shots;
     std::vector<RowState> states;
     std::vector<long long> shotIds;
@@ -112,7 +112,7 @@ HRESULT DownloadedShotList::Update()
                 {pRow->Status(), pRow->TransStatus(), m_files.GetTranscodedFileToFind(pRow, downloadDirectory), false});
             shotIds.push_back(pRow->ShotID());
         });
-    hr = m_context.pRepository->GetEachDownloadShot(&rows);
+    hr = m_pRepository->GetEachDownloadShot(&rows);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
@@ -120,7 +120,7 @@ HRESULT DownloadedShotList::Update()
     }
 
     // Read after the rows: a shot's clips and metadata are stored before its row.
-    DownloadShotRecords records(m_context.pRepository, std::move(shotIds));
+    DownloadShotRecords records(m_pRepository, std::move(shotIds));
     records.ReadMetadata([&](size_t index, IProxyMetadata* pMetadata) {
         shots[index].Metadata = ShotMetadataConversion::FromRecord(pMetadata);
         states[index].hasMetadata = true;
@@ -128,7 +128,7 @@ HRESULT DownloadedShotList::Update()
     records.ReadClipPaths();
 
     const FolderProbe downloads(downloadDirectory);
-    const FolderListing thumbnails(m_context.controllerSettings.ThumbnailDirectory);
+    const FolderListing thumbnails = m_files.ListThumbnails();
     size_t listed = 0;
     for (size_t index = 0; index < shots.size(); ++index)
     {
@@ -139,32 +139,32 @@ HRESULT DownloadedShotList::Update()
         ShotInfo& shot = shots[index];
         shot.ThumbnailPath = m_files.FindThumbnailFile(shot.GlobalClipID, &thumbnails);
         shot.IsCombined = !shot.CombinedFilePath.empty() &&
-                          m_context.pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
+                          m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK;
         shot.Status = records.AreClipFilesThere(index, downloads) ? ListStatus(state.combine, state.transcode)
                                                                   : ShotStatus::Error;
         shot.IsTranscoded = !state.transcodedFile.empty() &&
-                            m_context.pFileOperation->IsExistFile(state.transcodedFile.c_str()) == S_OK;
+                            m_pFileOperation->IsExistFile(state.transcodedFile.c_str()) == S_OK;
         if (listed != index)
             shots[listed] = std::move(shot);
         ++listed;
     }
     shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(listed), shots.end());
-    m_context.pViewController->SetDownloadShotList(std::move(shots));
+    m_pViewController->SetDownloadShotList(std::move(shots));
     return S_OK;
 }
 
 // A shot that has just finished downloading; no clip or transcode check.
 HRESULT DownloadedShotList::GetShotInfo(IProxyDownloadShotData* pRow, ShotInfo& shot)
 {
-    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
+    const std::string downloadDirectory = m_files.DownloadDirectory();
     FillHead(pRow, downloadDirectory, shot);
     shot.ThumbnailPath = m_files.FindThumbnailFile(shot.GlobalClipID, nullptr);
     ComPtr<IProxyMetadata> pMetadata;
-    if (m_context.pRepository->GetMetadata(pRow->ShotID(), &pMetadata) == S_OK && pMetadata)
+    if (m_pRepository->GetMetadata(pRow->ShotID(), &pMetadata) == S_OK && pMetadata)
         shot.Metadata = ShotMetadataConversion::FromRecord(pMetadata);
     if (!shot.CombinedFilePath.empty())
     {
-        shot.Status = m_context.pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK
+        shot.Status = m_pFileOperation->IsExistFile(shot.CombinedFilePath.c_str()) == S_OK
                           ? ShotStatus::Combined
                           : ShotStatus::Error;
         return S_OK;

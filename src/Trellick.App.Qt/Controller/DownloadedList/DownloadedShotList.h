@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Controller/ControllerContext.h"
 #include "Controller/Files/DownloadedShotFiles.h"
+#include "Controller/IViewController.h"
 #include "Record/ShotInfo.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 
@@ -14,7 +14,12 @@ namespace Trellick {
 class DownloadedShotList
 {
 public:
-    DownloadedShotList(ControllerContext& context, DownloadedShotFiles& files) : m_context(context), m_files(files) {}
+    DownloadedShotList(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
+                       IViewController* pViewController, DownloadedShotFiles& files, appfw::logging::LoggerHelper& logger)
+        : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_pViewController(pViewController),
+          m_files(files), m_logger(logger)
+    {
+    }
 
     // Reads every downloaded shot and hands the list to the view.
     HRESULT Update();
@@ -26,9 +31,11 @@ private:
     void FillHead(Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
                   ShotInfo& shot);
 
-    ControllerContext& m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    Model::Repository::IProxyRepository* m_pRepository;
+    appfw::io::IFileOperation* m_pFileOperation;
+    IViewController* m_pViewController;
     DownloadedShotFiles& m_files;
+    appfw::logging::LoggerHelper& m_logger;
 };
 
 } // namespace Trellick

@@ -22,12 +22,12 @@ using Trellick::Model::Service::TransType;
 bool DownloadedFileCheck::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow, const std::string& transcodedPath,
                                                    const std::string& downloadDirectory)
 {
-    const TransType format = m_context.ConfiguredTransType();
+    const TransType format = m_files.ConfiguredFormat();
     if ((pRow->TranscodeType() & static_cast<int>(format)) == 0)
         return false;
     if (format == TransType::MP4)
-        return m_context.pFileOperation->IsExistFile(transcodedPath.c_str()) == S_OK;
-    if (format != TransType::HLS || m_context.pFileOperation->IsExistFile(transcodedPath.c_str()) != S_OK)
+        return m_pFileOperation->IsExistFile(transcodedPath.c_str()) == S_OK;
+    if (format != TransType::HLS || m_pFileOperation->IsExistFile(transcodedPath.c_str()) != S_OK)
         return false;
     QFile playlist(QString::fromStdString(transcodedPath));
     if (!playlist.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -43,7 +43,7 @@ bool DownloadedFileCheck::IsTranscodedOutputUsable(IProxyDownloadShotData* pRow,
         const std::string line = lines.readLine().toStdString();
         if (line.rfind('#', 0) == 0)
             continue;
-        if (m_context.pFileOperation->IsExistFile(util::Path::combine(folder, line).c_str()) != S_OK)
+        if (m_pFileOperation->IsExistFile(util::Path::combine(folder, line).c_str()) != S_OK)
             return false;
     }
     return true;
@@ -56,7 +56,7 @@ void DownloadedFileCheck::ReportMissingFile(IProxyDownloadShotData* pRow, bool c
 {
     const std::string name = TextOf(pRow->Name());
     const std::vector<std::string> pieces = util::String::split(name, "/");
-    const std::string url = m_context.Network().URL;
+    const std::string url = m_networkSettings.Get().URL;
     int shotNumber = 0;
     const bool onStatusList = !pieces.empty() && name.find(url) != std::string::npos &&
                               Model::ModelUtil::ReadShotNumber(pieces.back().c_str(), shotNumber);
@@ -64,12 +64,12 @@ void DownloadedFileCheck::ReportMissingFile(IProxyDownloadShotData* pRow, bool c
     {
         ShotStatus shown = ShotStatus::None;
         if (askStatus)
-            m_context.pViewController->GetShotStatus(shotNumber, shown);
+            m_pViewController->GetShotStatus(shotNumber, shown);
         if (shown == ShotStatus::Requested || shown == ShotStatus::Downloading || shown == ShotStatus::Suspended)
             return;
-        m_context.pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
+        m_pViewController->SetShotStatus(shotNumber, ShotStatus::Error);
     }
-    m_context.pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
+    m_pViewController->SetDownloadShotStatus(pRow->ShotID(), ShotStatus::Error, combined, transcoded);
 }
 
 // Every downloaded shot's clip locations are read at once, without records,
@@ -80,13 +80,13 @@ void DownloadedFileCheck::ReportMissingFile(IProxyDownloadShotData* pRow, bool c
 void DownloadedFileCheck::Run()
 {
     DownloadedClipPaths clipPaths;
-    const HRESULT hr = m_context.pRepository->GetDownloadShotClipPaths(&clipPaths);
+    const HRESULT hr = m_pRepository->GetDownloadShotClipPaths(&clipPaths);
     if (FAILED(hr))
     {
         LOG_WARN(m_logger, "[0x%08X] Failed to get downloaded shot list.", static_cast<unsigned>(hr));
         return;
     }
-    const std::string downloadDirectory = m_context.App().DownloadDirectoryPath;
+    const std::string downloadDirectory = m_files.DownloadDirectory();
     const FolderProbe downloads(downloadDirectory);
     for (const DownloadedClipPaths::Shot& shot : clipPaths.Shots())
     {
@@ -99,7 +99,7 @@ void DownloadedFileCheck::CheckShotClipFiles(long long shotId, const FolderProbe
                                              const std::string& downloadDirectory)
 {
     ComPtr<IRepositoryDataList> pClips;
-    if (m_context.pRepository->GetClips(shotId, &pClips) != S_OK || !pClips)
+    if (m_pRepository->GetClips(shotId, &pClips) != S_OK || !pClips)
         return;
     ComPtr<IProxyDownloadShotData> pRow;
     for (int clipIndex = 0; clipIndex < pClips->GetCount(); ++clipIndex)
@@ -108,7 +108,7 @@ void DownloadedFileCheck::CheckShotClipFiles(long long shotId, const FolderProbe
             RecordAt<IProxyClipData>(pClips, clipIndex, Model::Repository::IID_IProxyClipData);
         if (!pClip || downloads.IsThere(TextOf(pClip->AssetPath())))
             continue;
-        if (!pRow && (m_context.pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
+        if (!pRow && (m_pRepository->GetDownloadShot(shotId, &pRow) != S_OK || !pRow))
             return;
 
         const bool combined = m_files.IsCombinedFileExisting(pRow, downloadDirectory);

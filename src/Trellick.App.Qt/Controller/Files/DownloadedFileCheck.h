@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Controller/ControllerContext.h"
 #include "Controller/Files/DownloadedShotFiles.h"
 #include "Controller/Files/FolderProbe.h"
+#include "Controller/IViewController.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 
 namespace Trellick {
@@ -14,7 +14,13 @@ namespace Trellick {
 class DownloadedFileCheck
 {
 public:
-    DownloadedFileCheck(ControllerContext& context, DownloadedShotFiles& files) : m_context(context), m_files(files) {}
+    DownloadedFileCheck(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
+                        IViewController* pViewController, const PendingValue<NetworkSettings>& networkSettings,
+                        DownloadedShotFiles& files, appfw::logging::LoggerHelper& logger)
+        : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_pViewController(pViewController),
+          m_networkSettings(networkSettings), m_files(files), m_logger(logger)
+    {
+    }
 
     void Run();
 
@@ -27,9 +33,12 @@ private:
     void ReportMissingFile(Model::Repository::IProxyDownloadShotData* pRow, bool combined, bool transcoded,
                            bool askStatus);
 
-    ControllerContext& m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    Model::Repository::IProxyRepository* m_pRepository;
+    appfw::io::IFileOperation* m_pFileOperation;
+    IViewController* m_pViewController;
+    const PendingValue<NetworkSettings>& m_networkSettings;
     DownloadedShotFiles& m_files;
+    appfw::logging::LoggerHelper& m_logger;
 };
 
 } // namespace Trellick

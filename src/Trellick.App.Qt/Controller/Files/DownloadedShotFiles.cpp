@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Controller/Records/RepositoryRecords.h"
+#include "Controller/TranscodeFormat.h"
 #include "Path.h"
 #include "Settings/Config.h"
 #include "Trellick/Model/ModelResult.h"
@@ -21,12 +22,23 @@ using Trellick::Model::Repository::IRepositoryDataList;
 using StoredStatus = Trellick::Model::Repository::ShotStatus;
 using Trellick::Model::Service::TransType;
 
+std::string DownloadedShotFiles::DownloadDirectory() const
+{
+    return m_appSettings.Read([](const AppSettings& settings) { return settings.DownloadDirectoryPath; });
+}
+
+TransType DownloadedShotFiles::ConfiguredFormat() const
+{
+    return m_appSettings.Read(
+        [](const AppSettings& settings) { return TranscodeFormat::OfSetting(settings.TranscodeType); });
+}
+
 HRESULT DownloadedShotFiles::FindShotClips(int shotNumber, const std::string& url, ComPtr<IRepositoryDataList>& clips)
 {
     const std::string name =
         Model::Repository::RepositoryUtil::MakeProxyShotName(url.c_str(), std::to_string(shotNumber).c_str());
     ComPtr<IProxyShotData> pShot;
-    HRESULT hr = m_context.pRepository->GetShot(name.c_str(), &pShot);
+    HRESULT hr = m_pRepository->GetShot(name.c_str(), &pShot);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to query shot.(0x%08X) : ShotName=%s", static_cast<unsigned>(hr), name.c_str());
@@ -37,7 +49,7 @@ HRESULT DownloadedShotFiles::FindShotClips(int shotNumber, const std::string& ur
         LOG_ERROR(m_logger, "Not found shot. : ShotName=%s", name.c_str());
         return MODEL_E_NOT_FOUND;
     }
-    hr = m_context.pRepository->GetClips(pShot->Id(), &clips);
+    hr = m_pRepository->GetClips(pShot->Id(), &clips);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to query clips.(0x%08X) : ShotName=%s, ShotID=%lld", static_cast<unsigned>(hr),
@@ -49,7 +61,7 @@ HRESULT DownloadedShotFiles::FindShotClips(int shotNumber, const std::string& ur
 
 HRESULT DownloadedShotFiles::FindDownloadShot(int shotId, ComPtr<IProxyDownloadShotData>& row)
 {
-    const HRESULT hr = m_context.pRepository->GetDownloadShot(static_cast<long long>(shotId), &row);
+    const HRESULT hr = m_pRepository->GetDownloadShot(static_cast<long long>(shotId), &row);
     if (FAILED(hr))
         return hr;
     return hr == S_OK && row ? S_OK : MODEL_E_NOT_FOUND;
@@ -79,7 +91,7 @@ HRESULT DownloadedShotFiles::GetDownloadedClipFiles(int shotNumber, std::vector<
 HRESULT DownloadedShotFiles::GetDownloadedDirPath(int shotNumber, std::string& path)
 {
     ComPtr<IRepositoryDataList> pClips;
-    const HRESULT hr = FindShotClips(shotNumber, m_context.Network().URL, pClips);
+    const HRESULT hr = FindShotClips(shotNumber, m_networkSettings.Get().URL, pClips);
     if (FAILED(hr))
         return hr;
     for (int index = 0; pClips && index < pClips->GetCount(); ++index)
@@ -89,7 +101,7 @@ HRESULT DownloadedShotFiles::GetDownloadedDirPath(int shotNumber, std::string& p
         if (assetPath.empty())
             continue;
         const std::vector<std::string> parts = util::String::split(assetPath, '/');
-        std::string folder = m_context.App().DownloadDirectoryPath;
+        std::string folder = DownloadDirectory();
         for (size_t part = 0; part + 1 < parts.size(); ++part)
             folder = util::Path::combine(folder, parts[part]);
         path = folder;
@@ -113,7 +125,7 @@ HRESULT DownloadedShotFiles::GetDownloadShotFolder(int shotId, const char* subfo
         return hr;
     if (pRow->AssetPath() == nullptr)
         return S_FALSE;
-    path = GetShotFolder(pRow, m_context.App().DownloadDirectoryPath, subfolder);
+    path = GetShotFolder(pRow, DownloadDirectory(), subfolder);
     return S_OK;
 }
 
@@ -128,7 +140,7 @@ HRESULT DownloadedShotFiles::GetCombinedShotPath(int shotId, std::string& path)
     const HRESULT hr = FindDownloadShot(shotId, pRow);
     if (FAILED(hr))
         return hr;
-    const std::string combined = GetCombinedFilePath(pRow, m_context.App().DownloadDirectoryPath);
+    const std::string combined = GetCombinedFilePath(pRow, DownloadDirectory());
     if (combined.empty())
         return S_FALSE;
     path = combined;
@@ -146,7 +158,7 @@ HRESULT DownloadedShotFiles::GetTranscodedShotPath(int shotId, std::string& path
     const HRESULT hr = FindDownloadShot(shotId, pRow);
     if (FAILED(hr))
         return hr;
-    return GetTranscodedShotPath(pRow, m_context.App().DownloadDirectoryPath, path);
+    return GetTranscodedShotPath(pRow, DownloadDirectory(), path);
 }
 
 // The first listed name that carries the configured format's extension; without
@@ -154,7 +166,7 @@ HRESULT DownloadedShotFiles::GetTranscodedShotPath(int shotId, std::string& path
 HRESULT DownloadedShotFiles::GetTranscodedShotPath(IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
                                                    std::string& path)
 {
-    const std::string extension = GetTranscodeExtension(m_context.ConfiguredTransType());
+    const std::string extension = GetTranscodeExtension(ConfiguredFormat());
     const std::string names = TextOf(pRow->TranscodeFileName());
     if (pRow->AssetPath() == nullptr || names.empty())
         return S_FALSE;
@@ -172,8 +184,8 @@ HRESULT DownloadedShotFiles::GetTranscodedShotPath(IProxyDownloadShotData* pRow,
 
 HRESULT DownloadedShotFiles::GetLogFolder(std::string& path)
 {
-    const std::string folder = util::Path::combine(m_context.controllerSettings.DataDirectory, "log");
-    if (m_context.pFileOperation->IsExistFile(folder.c_str()) != S_OK)
+    const std::string folder = util::Path::combine(m_directories.DataDirectory, "log");
+    if (m_pFileOperation->IsExistFile(folder.c_str()) != S_OK)
         return S_FALSE;
     path = folder;
     return S_OK;
@@ -189,7 +201,7 @@ std::string DownloadedShotFiles::GetCombinedFilePath(IProxyDownloadShotData* pRo
 bool DownloadedShotFiles::IsCombinedFileExisting(IProxyDownloadShotData* pRow, const std::string& downloadDirectory)
 {
     const std::string path = GetCombinedFilePath(pRow, downloadDirectory);
-    return !path.empty() && m_context.pFileOperation->IsExistFile(path.c_str()) == S_OK;
+    return !path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
 }
 
 // The transcoded file of the configured format the row tells of; empty when
@@ -197,11 +209,11 @@ bool DownloadedShotFiles::IsCombinedFileExisting(IProxyDownloadShotData* pRow, c
 std::string DownloadedShotFiles::GetTranscodedFileToFind(IProxyDownloadShotData* pRow,
                                                          const std::string& downloadDirectory)
 {
-    // The settings are read (a copy under their lock) only for a row with transcoded files.
+    // The settings are read only for a row with transcoded files.
     const char* names = pRow->TranscodeFileName();
     if (pRow->AssetPath() == nullptr || names == nullptr || *names == '\0')
         return std::string();
-    const int formatBit = static_cast<int>(m_context.ConfiguredTransType());
+    const int formatBit = static_cast<int>(ConfiguredFormat());
     std::string path;
     if ((pRow->TranscodeType() & formatBit) == 0 || GetTranscodedShotPath(pRow, downloadDirectory, path) != S_OK)
         return std::string();
@@ -210,8 +222,8 @@ std::string DownloadedShotFiles::GetTranscodedFileToFind(IProxyDownloadShotData*
 
 bool DownloadedShotFiles::IsTranscodedFileExisting(IProxyDownloadShotData* pRow)
 {
-    const std::string path = GetTranscodedFileToFind(pRow, m_context.App().DownloadDirectoryPath);
-    return !path.empty() && m_context.pFileOperation->IsExistFile(path.c_str()) == S_OK;
+    const std::string path = GetTranscodedFileToFind(pRow, DownloadDirectory());
+    return !path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK;
 }
 
 // A file that is a link is looked at as the full path would be (it must lead
@@ -228,10 +240,10 @@ std::string DownloadedShotFiles::FindThumbnailFile(const std::string& globalClip
             if (safeName.empty() || !pThumbnails->Has(safeName, &isLink))
                 continue;
             if (!isLink)
-                return util::Path::combine(m_context.controllerSettings.ThumbnailDirectory, safeName);
+                return util::Path::combine(m_directories.ThumbnailDirectory, safeName);
         }
         const std::string path = GetThumbnailFilePath(name);
-        if (!path.empty() && m_context.pFileOperation->IsExistFile(path.c_str()) == S_OK)
+        if (!path.empty() && m_pFileOperation->IsExistFile(path.c_str()) == S_OK)
             return path;
     }
     return std::string();
@@ -247,7 +259,7 @@ std::string DownloadedShotFiles::GetThumbnailFilePath(const std::string& name)
     const std::string safeName = util::Path::toFolderName(name);
     if (safeName.empty())
         return std::string();
-    const std::string& directory = m_context.controllerSettings.ThumbnailDirectory;
+    const std::string& directory = m_directories.ThumbnailDirectory;
     const std::string path = util::Path::combine(directory, safeName);
     if (!QFileInfo(QString::fromStdString(path)).isSymLink())
         return path;

@@ -3,10 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "Controller/ControllerContext.h"
+#include "Controller/ControlLoop/PendingValue.h"
 #include "Controller/Files/FolderListing.h"
+#include "Settings/AppControllerSettings.h"
+#include "Settings/AppSettings.h"
+#include "Settings/NetworkSettings.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
+#include "Trellick/Model/Service/TransType.h"
+#include "appfw/io/IFileOperation.h"
+#include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -17,7 +25,21 @@ namespace Trellick {
 class DownloadedShotFiles
 {
 public:
-    explicit DownloadedShotFiles(ControllerContext& context) : m_context(context) {}
+    // directories: the controller's, set when it starts.
+    DownloadedShotFiles(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
+                        const PendingValue<AppSettings>& appSettings, const PendingValue<NetworkSettings>& networkSettings,
+                        const AppControllerSettings& directories, appfw::logging::LoggerHelper& logger)
+        : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_appSettings(appSettings),
+          m_networkSettings(networkSettings), m_directories(directories), m_logger(logger)
+    {
+    }
+
+    // The download directory of the current settings.
+    std::string DownloadDirectory() const;
+    // The transcode service's format of the transcode setting.
+    Model::Service::TransType ConfiguredFormat() const;
+    // The thumbnail folder's names, read once.
+    FolderListing ListThumbnails() const { return FolderListing(m_directories.ThumbnailDirectory); }
 
     // The sub-folder of a shot's folder that holds its transcoded files.
     static constexpr const char* kTranscodeFolder = "transcode";
@@ -65,8 +87,12 @@ private:
     // ".mxf", ".mp4", or the HLS playlist's ".m3u8".
     static const char* GetTranscodeExtension(Model::Service::TransType format);
 
-    ControllerContext& m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    Model::Repository::IProxyRepository* m_pRepository;
+    appfw::io::IFileOperation* m_pFileOperation;
+    const PendingValue<AppSettings>& m_appSettings;
+    const PendingValue<NetworkSettings>& m_networkSettings;
+    const AppControllerSettings& m_directories;
+    appfw::logging::LoggerHelper& m_logger;
 };
 
 } // namespace Trellick

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "Controller/TranscodeFormat.h"
 #include "Path.h"
 
 namespace Trellick {
@@ -43,14 +44,14 @@ std::string ServiceSettings::GetFfmpegPath()
 
 ProxyDownloadSettings ServiceSettings::GetProxyDownloadSettings()
 {
-    const AppSettings app = m_context.App();
-    const NetworkSettings network = m_context.Network();
+    const AppSettings app = m_appSettings.Get();
+    const NetworkSettings network = m_networkSettings.Get();
     ProxyDownloadSettings settings;
     settings.url = network.URL;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.temporaryDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyDownload");
+    settings.temporaryDirectory = util::Path::combine(m_directories.TempDirectory, "ProxyDownload");
     // Kept when the manager stops; cleared with the database and the work directory.
-    settings.resumeDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "DownloadResume");
+    settings.resumeDirectory = util::Path::combine(m_directories.TempDirectory, "DownloadResume");
     settings.updateIntervalSec = app.MonitoringInterval;
     settings.directoryLevel1 = ToSaveDirectoryType(app.DirectoryNameLevel1);
     settings.directoryLevel2 = ToSaveDirectoryType(app.DirectoryNameLevel2);
@@ -71,13 +72,13 @@ ProxyDownloadSettings ServiceSettings::GetProxyDownloadSettings()
 
 ProxyCombineSettings ServiceSettings::GetProxyCombineSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_appSettings.Get();
     ProxyCombineSettings settings;
-    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
+    settings.dataDirectory = m_directories.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyCombine");
+    settings.workDirectory = util::Path::combine(m_directories.TempDirectory, "ProxyCombine");
     settings.ffmpegPath = GetFfmpegPath();
-    settings.autoCombine = app.IsAutoCombine && m_context.IsDownloadRunning();
+    settings.autoCombine = app.IsAutoCombine && m_downloads.IsRunning();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelCombines = app.ParallelCombineShots;
@@ -86,18 +87,35 @@ ProxyCombineSettings ServiceSettings::GetProxyCombineSettings(const AppSettings*
 
 ProxyTranscodeSettings ServiceSettings::GetProxyTranscodeSettings(const AppSettings* pSettings)
 {
-    const AppSettings app = pSettings != nullptr ? *pSettings : m_context.App();
+    const AppSettings app = pSettings != nullptr ? *pSettings : m_appSettings.Get();
     ProxyTranscodeSettings settings;
-    settings.dataDirectory = m_context.controllerSettings.DataDirectory;
+    settings.dataDirectory = m_directories.DataDirectory;
     settings.downloadDirectory = app.DownloadDirectoryPath;
-    settings.workDirectory = util::Path::combine(m_context.controllerSettings.TempDirectory, "ProxyTranscode");
+    settings.workDirectory = util::Path::combine(m_directories.TempDirectory, "ProxyTranscode");
     settings.ffmpegPath = GetFfmpegPath();
     settings.fileNameRule = KnownFileNameRule(app.FileNameRule);
-    settings.transType = ControllerContext::ToTransType(app.TranscodeType);
+    settings.transType = TranscodeFormat::OfSetting(app.TranscodeType);
     settings.specifiedName = app.SpecifiedName;
     settings.parallelTranscodes = app.ParallelCombineShots;
     settings.monitoringIntervalSec = app.MonitoringInterval;
     settings.combineNotAutomatic = !app.IsAutoCombine;
+    return settings;
+}
+
+ProxyUpdateMonitoringSettings ServiceSettings::GetUpdateMonitoringSettings()
+{
+    ProxyUpdateMonitoringSettings settings;
+    settings.url = m_networkSettings.Get().URL;
+    settings.interval = m_appSettings.Get().MonitoringInterval;
+    return settings;
+}
+
+ThumbnailDownloadSettings ServiceSettings::GetThumbnailDownloadSettings()
+{
+    ThumbnailDownloadSettings settings;
+    settings.url = m_networkSettings.Get().URL;
+    settings.thumbnailDirectory = m_directories.ThumbnailDirectory;
+    settings.parallelDownloads = m_directories.ParallelDownloadThumbnails;
     return settings;
 }
 

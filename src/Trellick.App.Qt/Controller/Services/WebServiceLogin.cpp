@@ -1,7 +1,11 @@
 #include "Controller/Services/WebServiceLogin.h"
 
+#include <string>
+#include <vector>
+
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfoHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -55,20 +59,20 @@ SDK::NetworkSettings WebServiceLogin::ToWebServiceSettings(const NetworkSettings
 
 HRESULT WebServiceLogin::GiveNetworkSettings(NetworkSettings* pGiven)
 {
-    return m_context.networkSettings.Read([&](const NetworkSettings& settings) {
+    return m_networkSettings.Read([&](const NetworkSettings& settings) {
         if (pGiven != nullptr)
             *pGiven = settings;
-        return m_context.pWebService->SetNetworkSettings(ToWebServiceSettings(settings));
+        return m_pWebService->SetNetworkSettings(ToWebServiceSettings(settings));
     });
 }
 
 HRESULT WebServiceLogin::Login()
 {
     ComPtr<appfw::IErrorInfo> pError;
-    const HRESULT hr = m_context.pWebService->Login(&pError);
+    const HRESULT hr = m_pWebService->Login(&pError);
     if (FAILED(hr))
     {
-        const NetworkSettings network = m_context.Network();
+        const NetworkSettings network = m_networkSettings.Get();
         LOG_ERROR(m_logger, "%s", WithoutSecrets(ErrorText(pError), {network.Password, network.ProxyPassword}).c_str());
         LOG_ERROR(m_logger, "[0x%08X] Failed to login server.", static_cast<unsigned>(hr));
         return hr;

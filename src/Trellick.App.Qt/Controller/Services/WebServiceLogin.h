@@ -1,6 +1,9 @@
 #pragma once
 
-#include "Controller/ControllerContext.h"
+#include "Controller/ControlLoop/PendingValue.h"
+#include "Settings/NetworkSettings.h"
+#include "Trellick/SDK/IWebService.h"
+#include "appfw/logging/LoggerHelper.h"
 
 namespace Trellick {
 
@@ -8,7 +11,11 @@ namespace Trellick {
 class WebServiceLogin
 {
 public:
-    explicit WebServiceLogin(ControllerContext& context) : m_context(context) {}
+    WebServiceLogin(SDK::IWebService* pWebService, const PendingValue<NetworkSettings>& networkSettings,
+                    appfw::logging::LoggerHelper& logger)
+        : m_pWebService(pWebService), m_networkSettings(networkSettings), m_logger(logger)
+    {
+    }
 
     // Gives the web service the latest network settings, read and written under
     // their lock, so that a write from an earlier read never undoes a later one;
@@ -20,8 +27,9 @@ public:
 private:
     static SDK::NetworkSettings ToWebServiceSettings(const NetworkSettings& settings);
 
-    ControllerContext& m_context;
-    appfw::logging::LoggerHelper& m_logger = m_context.logger;
+    SDK::IWebService* m_pWebService;
+    const PendingValue<NetworkSettings>& m_networkSettings;
+    appfw::logging::LoggerHelper& m_logger;
 };
 
 } // namespace Trellick

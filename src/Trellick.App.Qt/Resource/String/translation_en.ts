@@ -55,6 +55,11 @@ Please check the configuration file.</translation>
         <translation>The settings could not be saved to the file.
 They apply until the application ends.</translation>
     </message>
+    <message>
+        <source>LoginCertificateErrorMsg</source>
+        <translation>Failed to login.
+The certificate of the service %1 is not trusted.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1074,11 +1079,6 @@ Please Check Text Box.</translation>
         <source>LoginErrorMsg</source>
         <translation>Failed to login.
 Check the URL, user ID and password.</translation>
-    </message>
-    <message>
-        <source>LoginCertificateErrorMsg</source>
-        <translation>Failed to login.
-The certificate of the service %1 is not trusted.</translation>
     </message>
 </context>
 </TS>

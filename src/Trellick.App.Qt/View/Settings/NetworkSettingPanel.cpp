@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include <QUrl>
-
 #include "Controller/IAppController.h"
 #include "Settings/Config.h"
 #include "Settings/SettingsBuilder.h"
 #include "View/Settings/ConfigurationSnapshot.h"
 #include "View/Settings/SettingsPanelUtil.h"
 #include "View/ViewContext.h"
+#include "View/ViewUtil.h"
 #include "View/WidgetUtil.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/NetworkErrors.h"
@@ -218,8 +217,7 @@ void NetworkSettingPanel::ApplySettings()
     // A secure connection refused for the service's certificate is no matter
     // of the account: the box names the host whose certificate is not trusted.
     if (hr == appfw::net::AFW_NETWORK_E_SSL_HANDSHAKE_FAILED)
-        SettingsPanelUtil::ShowError(
-            *this, tr("LoginCertificateErrorMsg").arg(QUrl(QString::fromStdString(applied.URL)).host()));
+        SettingsPanelUtil::ShowError(*this, ViewUtil::UntrustedCertificateText(applied.URL));
     else if (FAILED(hr))
         SettingsPanelUtil::ShowError(*this, tr("LoginErrorMsg"));
     RestoreSettings(previous);

@@ -4,23 +4,31 @@
 
 namespace Trellick {
 
-// Settings that the window sets and the control loop hands on to the
-// services: the latest value, and whether it changed since it was handed on.
-template <class Settings>
-class PendingSettings
+// A value that one side sets and another takes on: the latest value, and
+// whether it changed since it was taken (the settings the window sets and the
+// control loop hands on, the views' list requests). It owns its lock.
+template <class Value>
+class PendingValue
 {
 public:
-    void Set(const Settings& settings)
+    void Set(const Value& value)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_settings = settings;
+        m_value = value;
         m_isChanged = true;
     }
 
-    Settings Get() const
+    // The latest value is to be taken again as it is.
+    void Raise()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_settings;
+        m_isChanged = true;
+    }
+
+    Value Get() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_value;
     }
 
     // What read returns of the latest value, read under the lock.
@@ -28,7 +36,7 @@ public:
     auto Read(Reader read) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return read(m_settings);
+        return read(m_value);
     }
 
     bool IsChanged() const
@@ -37,20 +45,20 @@ public:
         return m_isChanged;
     }
 
-    // The changed value, now handed on; false when none changed.
-    bool Take(Settings& settings)
+    // The changed value, now taken; false when none changed.
+    bool Take(Value& value)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_isChanged)
             return false;
-        settings = m_settings;
+        value = m_value;
         m_isChanged = false;
         return true;
     }
 
 private:
     mutable std::mutex m_mutex;
-    Settings m_settings;
+    Value m_value;
     bool m_isChanged = false;
 };
 

@@ -1,4 +1,7 @@
-#include "Controller/AppController.h"
+#include "Controller/Metadata/ShotMetadataEditor.h"
+
+#include <vector>
+
 #include "Controller/Records/RepositoryRecords.h"
 #include "ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
@@ -6,13 +9,11 @@
 #include "Trellick/SDK/IClipEntryElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
 
-using namespace Trellick;
+namespace Trellick {
+
 using Trellick::Model::Repository::IProxyMetadata;
 using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::ProxyMetadataProperty;
-
-// On the service clip metadata belongs to each clip; the application treats it
-// as one value per shot, read from the first clip and written to all of them.
 
 namespace {
 
@@ -35,10 +36,10 @@ bool IsWithinLimits(const ShotMetadataUpdateInfo& info)
 
 } // namespace
 
-HRESULT AppController::GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers)
+HRESULT ShotMetadataEditor::GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers)
 {
     ComPtr<SDK::IDataElementList> pClips;
-    const HRESULT hr = m_context.pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr);
+    const HRESULT hr = m_pWebService->GetClipList(nullptr, shotNumber, &pClips, nullptr);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to get clip entry list.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -64,7 +65,7 @@ HRESULT AppController::GetClipNumbers(int shotNumber, std::vector<int>& clipNumb
     return S_OK;
 }
 
-HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)
+HRESULT ShotMetadataEditor::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)
 {
     if (!IsWithinLimits(info))
         return E_INVALIDARG;
@@ -74,7 +75,7 @@ HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpda
         return hr;
 
     ComPtr<SDK::IClipMetadata> pRecord;
-    hr = m_context.pWebService->CreateClipMetadata(&pRecord);
+    hr = m_pWebService->CreateClipMetadata(&pRecord);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to create metadata.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
@@ -98,7 +99,7 @@ HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpda
     // A failure at a later clip leaves the earlier ones changed.
     for (int clipNumber : clipNumbers)
     {
-        hr = m_context.pWebService->SetClipMetadata(clipNumber, pRecord);
+        hr = m_pWebService->SetClipMetadata(clipNumber, pRecord);
         if (FAILED(hr))
         {
             LOG_ERROR(m_logger, "Failed to update metadata.(0x%08X) : ShotNumber=%d, ClipNumber=%d",
@@ -107,29 +108,29 @@ HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpda
         }
     }
     ComPtr<SDK::IClipMetadata> pConfirmed;
-    hr = m_context.pWebService->GetClipMetadata(clipNumbers.front(), &pConfirmed);
+    hr = m_pWebService->GetClipMetadata(clipNumbers.front(), &pConfirmed);
     if (FAILED(hr))
     {
         LOG_ERROR(m_logger, "Failed to get metadata.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                   shotNumber);
         return hr;
     }
-    m_context.pViewController->UpdateShotMetadata(shotNumber, info);
+    m_pViewController->UpdateShotMetadata(shotNumber, info);
     UpdateMetadataInDatabase(shotNumber, info);
     return S_OK;
 }
 
 // Best effort: a failure only writes a warning, and a shot the database does
 // not hold is left alone.
-void AppController::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataUpdateInfo& info)
+void ShotMetadataEditor::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataUpdateInfo& info)
 {
-    const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(m_context.Network().URL.c_str(),
+    const std::string name = Model::Repository::RepositoryUtil::MakeProxyShotName(m_networkSettings.Get().URL.c_str(),
                                                                                   std::to_string(shotNumber).c_str());
     ComPtr<IProxyShotData> pShot;
-    if (m_context.pRepository->GetShot(name.c_str(), &pShot) != S_OK || !pShot)
+    if (m_pRepository->GetShot(name.c_str(), &pShot) != S_OK || !pShot)
         return;
     ComPtr<IProxyMetadata> pMetadata;
-    HRESULT hr = m_context.pRepository->CreateRepositoryData(Model::Repository::RepositoryDataType::ProxyMetadata,
+    HRESULT hr = m_pRepository->CreateRepositoryData(Model::Repository::RepositoryDataType::ProxyMetadata,
                                                              Model::Repository::IID_IProxyMetadata,
                                                              reinterpret_cast<void**>(&pMetadata));
     if (SUCCEEDED(hr))
@@ -155,7 +156,7 @@ void AppController::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataU
             ProxyMetadataProperty::SceneNumber,       ProxyMetadataProperty::TakeNumber,
             ProxyMetadataProperty::Reporter,          ProxyMetadataProperty::Purpose,
             ProxyMetadataProperty::Target};
-        hr = m_context.pRepository->UpdateMetadata(pShot->Id(), pMetadata, properties,
+        hr = m_pRepository->UpdateMetadata(pShot->Id(), pMetadata, properties,
                                                    static_cast<int>(sizeof(properties) / sizeof(properties[0])));
     }
     if (FAILED(hr))
@@ -163,14 +164,14 @@ void AppController::UpdateMetadataInDatabase(int shotNumber, const ShotMetadataU
                  static_cast<unsigned>(hr), shotNumber);
 }
 
-HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
+HRESULT ShotMetadataEditor::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
 {
     std::vector<int> clipNumbers;
     HRESULT hr = GetClipNumbers(shotNumber, clipNumbers);
     if (FAILED(hr))
         return hr;
     ComPtr<SDK::IClipMetadata> pRecord;
-    hr = m_context.pWebService->GetClipMetadata(clipNumbers.front(), &pRecord);
+    hr = m_pWebService->GetClipMetadata(clipNumbers.front(), &pRecord);
     if (FAILED(hr) || !pRecord)
     {
         hr = FAILED(hr) ? hr : E_POINTER;
@@ -193,3 +194,5 @@ HRESULT AppController::GetShotMetadata(int shotNumber, ShotMetadata& metadata)
     metadata.Target = TextOf(pRecord->GetObject());
     return S_OK;
 }
+
+} // namespace Trellick

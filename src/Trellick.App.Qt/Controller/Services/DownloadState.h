@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Trellick/Model/Service/IProxyDownloadManager.h"
+
+namespace Trellick {
+
+// The download manager as the lists, the settings and the control loop see it:
+// whether it runs and whether a shot waits in it, never a command.
+class DownloadState
+{
+public:
+    // pManager may be null (a test without downloads): it counts as stopped.
+    explicit DownloadState(Model::Service::IProxyDownloadManager* pManager) : m_pManager(pManager) {}
+
+    // Stopped, or no download manager at all.
+    bool IsStopped() const;
+    bool IsRunning() const;
+    // Whether a request for the shot waits for the shot's registration.
+    HRESULT IsShotWaiting(int shotNumber, bool& waiting) const;
+
+private:
+    Model::Service::IProxyDownloadManager* m_pManager;
+};
+
+} // namespace Trellick
