@@ -13,6 +13,7 @@
 #include "ResponseEntity/ClipEntry.h"
 #include "ResponseEntity/FileEntry.h"
 #include "WebService/ClipFeed.h"
+#include "WebService/RequestConventions.h"
 
 // The clip feed of a shot and the file feed of a clip, page by page.
 
@@ -22,6 +23,8 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::AddQueryParams;
+using RequestConventions::RunOperation;
 
 namespace {
 

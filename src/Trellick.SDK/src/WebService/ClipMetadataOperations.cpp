@@ -8,6 +8,7 @@
 #include "ClipMetadata/ClipMetadataXml.h"
 #include "Http/HttpFailure.h"
 #include "WebService/ClipMetadataOperations.h"
+#include "WebService/RequestConventions.h"
 
 // Reading and writing the editable metadata of one clip. These operations
 // report by their result alone: no error object, no message.
@@ -19,6 +20,10 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::ParseXml;
+using RequestConventions::Send;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "Trellick/SDK/IUserDeviceElement.h"
 #include "Util/DateTimeText.h"
 #include "WebService/DeviceOperations.h"
+#include "WebService/RequestConventions.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // The company's camcorders: listing, description, registration and removal,
@@ -37,6 +38,11 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::EncodePathSegment;
+using RequestConventions::ParseXml;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
 
 namespace {
 

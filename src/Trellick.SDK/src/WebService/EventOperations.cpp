@@ -7,6 +7,7 @@
 #include "ResponseEntity/EventEntry.h"
 #include "ResponseEntity/Feed.h"
 #include "WebService/EventOperations.h"
+#include "WebService/RequestConventions.h"
 
 // The service's events: the list and a new event.
 
@@ -17,6 +18,11 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::ParseXml;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "ResponseEntity/MetadataFeed.h"
 #include "Util/DateTimeText.h"
 #include "WebService/MetadataOperations.h"
+#include "WebService/RequestConventions.h"
 
 // The service's metadata entries: listing, reading, registering and deleting
 // them, the entries assigned to a user, and sending metadata to a camera.
@@ -21,6 +22,15 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::CompanyOrDefault;
+using RequestConventions::CurrentDateTimeOffset;
+using RequestConventions::EncodePathSegment;
+using RequestConventions::ParseXml;
+using RequestConventions::ReadFeedPages;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <tinyxml2.h>
 
+#include "WebService/RequestConventions.h"
 #include "WebService/SessionOperations.h"
 
 // Login, traffic report and shot deletion: single requests that return no data.
@@ -13,6 +14,9 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::ParseXml;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "Feed/FeedPage.h"
 #include "Feed/NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
+#include "WebService/RequestConventions.h"
 #include "WebService/ShotFeed.h"
 
 // The shot feed: its counts and its shots page by page.
@@ -20,6 +21,9 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::AddQueryParams;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include <functional>
 
@@ -18,7 +17,7 @@ namespace Trellick::SDK {
 // one by one to a visitor. Readers that ask for the same page at once share
 // one fetch; a reader waiting for a page shared with others still checks its stop.
 // Owned by the web service, which forwards these operations of its interface.
-class ShotFeed : private RequestConventions
+class ShotFeed
 {
 public:
     explicit ShotFeed(ServiceConnection& connection) : m_connection(connection), m_log(connection.Log()) {}

@@ -7,6 +7,7 @@
 #include "User/UserEntryConversion.h"
 #include "User/UserEntryElementList.h"
 #include "User/UserVCardElement.h"
+#include "WebService/RequestConventions.h"
 #include "WebService/UserOperations.h"
 
 // The members of a company account: listing, creation, change, password and
@@ -18,6 +19,11 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::ReadFeedPages;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 

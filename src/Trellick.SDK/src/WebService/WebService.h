@@ -8,7 +8,6 @@
 #include "WebService/EventOperations.h"
 #include "WebService/FileTransfers.h"
 #include "WebService/MetadataOperations.h"
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "WebService/SessionOperations.h"
 #include "WebService/ShotFeed.h"
@@ -30,8 +29,7 @@ namespace Trellick::SDK {
 class WebService : public Unknown,
                    public IWebService,
                    public IShotFeedReader,
-                   public appfw::logging::ISetLogManager,
-                   public RequestConventions
+                   public appfw::logging::ISetLogManager
 {
 public:
     WebService();
