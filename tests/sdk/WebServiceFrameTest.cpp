@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -74,8 +75,9 @@ protected:
     std::vector<std::string> ReadTitles(int page)
     {
         std::vector<std::string> titles;
+        const std::atomic<unsigned long long> noCancel{0};
         RequestConventions::ReadFeedPages(
-            m_pClient, page,
+            m_pClient, page, RequestStop(noCancel),
             [this](int current) {
                 const std::string path = "/rest/users/" + RequestConventions::EncodePathSegment("my company") +
                                          "/things?page=" + std::to_string(current);

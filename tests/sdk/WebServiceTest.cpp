@@ -1,3 +1,4 @@
+#include <atomic>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -184,7 +185,8 @@ TEST_F(WebServiceTest, KeyValuePairsBecomeQueryParameters)
     ComPtr<IHttpRequest> pRequest = m_pService->NewRequest(HttpRequestType::GET, "/rest/shots/atom");
     RequestConventions::AddQueryParams(pRequest, pQuery);
     RequestConventions::AddQueryParams(pRequest, nullptr);
-    RequestConventions::Send(m_pClient, pRequest, 0);
+    const std::atomic<unsigned long long> noCancel{0};
+    RequestConventions::Send(m_pClient, pRequest, 0, RequestStop(noCancel));
 
     ASSERT_EQ(1u, m_pClient->Sent().size());
     using Pairs = std::vector<std::pair<std::string, std::string>>;

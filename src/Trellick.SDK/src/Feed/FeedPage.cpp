@@ -25,11 +25,12 @@ namespace {
 
 } // namespace
 
-bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page)
+bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
+                     const RequestStop& stop)
 {
     m_page = page;
     pRequest->AddQueryParam("page", std::to_string(page).c_str());
-    ComPtr<appfw::net::IHttpResponse> pResponse = RequestConventions::Send(pClient, pRequest, 0);
+    ComPtr<appfw::net::IHttpResponse> pResponse = RequestConventions::Send(pClient, pRequest, 0, stop);
     if (!HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)))
         return false;
     Read(pResponse);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "Feed/FeedPage.h"
+#include "WebService/RequestStop.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
 #include "appfw/net/NetworkException.h"
@@ -30,7 +30,7 @@ public:
     {
         // Null when the reply's status lay outside 200 to 299, and on a stop.
         Page page;
-        // The reader's stop came while it waited for another reader's fetch.
+        // The reader's own stop came before the page did.
         bool stopped = false;
     };
 
@@ -40,12 +40,16 @@ public:
 
     // Page number page of pRequest (the request gets that "page" parameter),
     // fetched with pClient, or the answer of the fetch of the same request
-    // that is under way. A reader waits for another's fetch no longer than
-    // that fetch's request lasts (the client's limits end it), and leaves as
-    // soon as stopped answers true. A failed fetch throws its failure to
-    // every reader that waited for it, each a copy of its own.
+    // that is under way.
+    // A reader waits for another's fetch no longer than that fetch's request
+    // lasts (the client's limits end it). Its stop ends its wait, and the
+    // request of a fetch it began, at once: a reader whose caller stopped
+    // answers stopped, one whose requests were cancelled throws the stop's
+    // failure. A reader that waited for a fetch that its reader's stop ended
+    // fetches the page itself. A failed fetch throws its failure to every
+    // reader that waited for it, each a copy of its own.
     Answer Get(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
-               const std::function<bool()>& stopped);
+               const RequestStop& stop);
 
 private:
     // What a fetch hands to the readers that waited for it. A network failure
@@ -55,6 +59,8 @@ private:
     {
         Page page;
         std::shared_ptr<const appfw::net::NetworkException> failure;
+        // Its reader's stop ended it: it says nothing of the page.
+        bool stopped = false;
     };
 
     void Forget(const std::string& request);

@@ -69,9 +69,10 @@ HRESULT MetadataOperations::GetMetadataList(int page, IDataElementList** ppList,
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetMetadataList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
-            pClient, page,
+            pClient, page, stop,
             [this](int current) {
                 ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/metadata/atom");
                 pRequest->AddQueryParam("page", std::to_string(current).c_str());
@@ -94,10 +95,11 @@ HRESULT MetadataOperations::GetMetadata(int metadataId, IMetadataEntryElement** 
         return E_POINTER;
     *ppEntry = nullptr;
     return RunOperation("GetMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IMetadataEntryElement> pEntry(new MetadataEntryElement(nullptr));
         const std::string path = "/rest/metadata/" + std::to_string(metadataId) + "/";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
-        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::Entry))
@@ -120,13 +122,14 @@ HRESULT MetadataOperations::RegisterMetadata(IMetadataEntryElement* pEntry, appf
     if (pEntry == nullptr)
         return E_POINTER;
     return RunOperation("RegisterMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "rest/metadata/");
         pRequest->AddHeader("Content-Type", "application/atom+xml; charset=utf-8");
         tinyxml2::XMLDocument document;
         MetadataEntryXml::Write(pEntry, m_connection.GetNetworkSettings().userId.c_str(),
                                 Util::ToDateTimeString(CurrentDateTimeOffset()), StartXmlDocument(document, "entry"));
         SetXmlContent(pRequest, document);
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -137,9 +140,10 @@ HRESULT MetadataOperations::DeleteMetadata(int metadataId, appfw::IErrorInfo** p
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("DeleteMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "/rest/metadata/" + std::to_string(metadataId);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -154,12 +158,13 @@ HRESULT MetadataOperations::GetAssignedMetadataList(const char* company, const c
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetAssignedMetadataList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string member = IsMissing(user) ? m_connection.GetNetworkSettings().userId : std::string(user);
         const std::string basePath = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/members/" +
                                      EncodePathSegment(member.c_str()) + "/property/assigned_metadata/atom?page=";
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
-            pClient, page,
+            pClient, page, stop,
             [this, &basePath](int current) {
                 return m_connection.NewRequest(HttpRequestType::GET, (basePath + std::to_string(current)).c_str());
             },
@@ -182,6 +187,7 @@ HRESULT MetadataOperations::SendMetadata(const char* company, const char* serial
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SendMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/camcorders/" +
                                  EncodePathSegment(serial) + "/";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
@@ -200,7 +206,7 @@ HRESULT MetadataOperations::SendMetadata(const char* company, const char* serial
         pRoot->InsertNewChildElement("content")->SetText((std::string(" src=") + source).c_str());
         SetXmlContent(pRequest, document);
 
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }

@@ -6,6 +6,7 @@
 #include "Trellick/SDK/DateTimeOffset.h"
 #include "Trellick/SDK/IKeyValueCollection.h"
 #include "Util/XmlBodyCheck.h"
+#include "WebService/RequestStop.h"
 #include "appfw/IErrorInfo.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
@@ -32,12 +33,15 @@ std::string JoinUrl(const std::string& baseUrl, const char* path);
 // Sends the request through pClient; throws when the send fails. Returns the
 // reply whatever its status (see HttpFailure). While the client refuses
 // because other threads' requests hold a connection set it must renew, the
-// request is sent again once they are done.
+// request is sent again once they are done. The request ends, without its
+// answer, as soon as stop is requested (with a client that offers no way to
+// end a request under way, before it is sent or sent again): it then throws
+// RequestStop::Failure.
 ComPtr<appfw::net::IHttpResponse> Send(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
-                                       int timeout);
+                                       int timeout, const RequestStop& stop);
 // Sends, then requires a status of 200-299.
 ComPtr<appfw::net::IHttpResponse> SendAndCheck(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
-                                               int timeout);
+                                               int timeout, const RequestStop& stop);
 // Parses the reply's body into document; false when it is not well-formed XML,
 // or is refused unparsed as too large for its kind of document or with an
 // element of absurdly many attributes. Throws when the body cannot be read.
@@ -74,7 +78,7 @@ void SetXmlContent(appfw::net::IHttpRequest* pRequest, const tinyxml2::XMLDocume
 // the request of a page; readEntry is given each entry in document order.
 // A page that is not XML adds nothing and ends the reading; a failed
 // request throws.
-void ReadFeedPages(appfw::net::IHttpClient* pClient, int page,
+void ReadFeedPages(appfw::net::IHttpClient* pClient, int page, const RequestStop& stop,
                    const std::function<ComPtr<appfw::net::IHttpRequest>(int page)>& newPageRequest,
                    const std::function<void(tinyxml2::XMLElement* pEntry)>& readEntry);
 // The local date and time now, with the local zone's offset from UTC.
