@@ -134,6 +134,28 @@ TEST_F(SharedShotPageTest, ReadersOfThePageAtOnceShareOneRequest)
     }
 }
 
+// The web service is given another account (the same user with a wrong
+// password) while a reader's page is under way: a reader under the new
+// account sends its own request and is answered as it would be alone,
+// refused, and the first reader still gets the page of its account.
+TEST_F(SharedShotPageTest, AReaderJoinsOnlyAFetchUnderItsOwnAccount)
+{
+    Serve("GET rest/shots/atom=delay:3000@1");
+    auto first = std::async(std::launch::async, [this] { return ReadList(); });
+    ASSERT_TRUE(WaitFor([&] { return Begun() == 1; }));
+    ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(Account("not-the-password")));
+    const Read other = ReadList();
+    const Read firstRead = first.get();
+    const Read alone = ReadList();
+
+    EXPECT_TRUE(FAILED(other.first)) << std::hex << other.first;
+    EXPECT_TRUE(other.second.empty());
+    EXPECT_EQ(alone.first, other.first);
+    EXPECT_EQ(3, Begun());
+    EXPECT_EQ(S_OK, firstRead.first);
+    EXPECT_FALSE(firstRead.second.empty());
+}
+
 // Two readers of the page while the service holds it (eight seconds, for its
 // first request only): the one whose stop comes answers S_FALSE at once with
 // no shot, whether it began the fetch or waits for the other's; the other

@@ -22,9 +22,10 @@ void AppendPiece(std::string& key, const char* text)
     AppendPiece(key, std::string(text != nullptr ? text : ""));
 }
 
-// The request's address and its parameters in their order, each piece led by
-// its length, so that no two requests give the same text.
-std::string FetchKey(appfw::net::IHttpRequest* pRequest)
+// The request's address and its parameters in their order, then the account
+// and settings it goes out with, each piece led by its length, so that no
+// two fetches that may answer differently give the same text.
+std::string FetchKey(appfw::net::IHttpRequest* pRequest, const NetworkSettings& settings)
 {
     std::string key;
     AppendPiece(key, appfw::net::HttpRequestHelper::GetURL(pRequest));
@@ -38,6 +39,11 @@ std::string FetchKey(appfw::net::IHttpRequest* pRequest)
         AppendPiece(key, param.name);
         AppendPiece(key, param.value);
     }
+    for (const std::string* pText : {&settings.url, &settings.userId, &settings.password, &settings.proxyHost,
+                                     &settings.proxyUserId, &settings.proxyPassword})
+        AppendPiece(key, *pText);
+    AppendPiece(key, std::to_string(settings.proxyPort) + (settings.useProxy ? "P" : "-") +
+                         (settings.useSystemProxy ? "S" : "-"));
     return key;
 }
 
@@ -53,10 +59,10 @@ SharedFeedPages::Answer Leave(const RequestStop& stop)
 } // namespace
 
 SharedFeedPages::Answer SharedFeedPages::Get(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest,
-                                             int page, const RequestStop& stop)
+                                             int page, const NetworkSettings& settings, const RequestStop& stop)
 {
     pRequest->AddQueryParam("page", std::to_string(page).c_str());
-    const std::string request = FetchKey(pRequest);
+    const std::string request = FetchKey(pRequest, settings);
     for (;;)
     {
         std::promise<Outcome> fetched;

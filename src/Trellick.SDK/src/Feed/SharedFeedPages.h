@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Feed/FeedPage.h"
+#include "Trellick/SDK/NetworkSettings.h"
 #include "WebService/RequestStop.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
@@ -15,11 +16,12 @@
 
 namespace Trellick::SDK {
 
-// The feed pages being fetched, by request (address and parameters): a reader
-// that asks for a page while another reader's fetch of the same request is
-// under way takes that fetch's answer instead of sending the request again
-// and holding a page of its own. Only a fetch under way is shared: a reader
-// that asks once it has come fetches the page anew.
+// The feed pages being fetched, by request (address and parameters) and by
+// the account and settings they are fetched with: a reader that asks for a
+// page while another reader's fetch of the same request under the same
+// account and settings is under way takes that fetch's answer instead of
+// sending the request again and holding a page of its own. Only a fetch under
+// way is shared: a reader that asks once it has come fetches the page anew.
 class SharedFeedPages
 {
 public:
@@ -39,8 +41,8 @@ public:
     static constexpr std::chrono::milliseconds kStopLook{10};
 
     // Page number page of pRequest (the request gets that "page" parameter),
-    // fetched with pClient, or the answer of the fetch of the same request
-    // that is under way.
+    // fetched with pClient, whose account and settings are settings, or the
+    // answer of the fetch of the same request and settings that is under way.
     // A reader waits for another's fetch no longer than that fetch's request
     // lasts (the client's limits end it). Its stop ends its wait, and the
     // request of a fetch it began, at once: a reader whose caller stopped
@@ -49,7 +51,7 @@ public:
     // fetches the page itself. A failed fetch throws its failure to every
     // reader that waited for it, each a copy of its own.
     Answer Get(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
-               const RequestStop& stop);
+               const NetworkSettings& settings, const RequestStop& stop);
 
 private:
     // What a fetch hands to the readers that waited for it. A network failure

@@ -191,6 +191,7 @@ HRESULT ShotFeed::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPage
 {
     return RunOperation("GetShotList", ppError, [&]() -> HRESULT {
         const RequestStop stop = m_connection.OperationStop(stopped);
+        const NetworkSettings settings = m_connection.GetNetworkSettings();
         if (firstPage < 1)
             firstPage = 1;
         if (maxPages < 1)
@@ -222,7 +223,7 @@ HRESULT ShotFeed::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPage
         {
             if (stop.CallerStopped())
                 break;
-            const SharedFeedPages::Answer answer = m_shotPages.Get(pClient, pRequest, firstPage + i, stop);
+            const SharedFeedPages::Answer answer = m_shotPages.Get(pClient, pRequest, firstPage + i, settings, stop);
             if (!answer.page)
                 break;
             const FeedPage& page = *answer.page;
