@@ -3,6 +3,7 @@
 #include "Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
+#include "Trellick/SDK/IRequestCanceller.h"
 
 using namespace Trellick;
 
@@ -61,10 +62,10 @@ std::string AppController::GetDatabasePath() const
 
 bool AppController::Stop(int timeoutMs)
 {
-    // Every thread is told to stop before any is waited for: each may wait for
-    // a request of its own, and the close then waits for the longest of them
-    // instead of their sum. A service that the control loop's last pass starts
-    // again is stopped below.
+    // Every thread is told to stop before any is waited for, and then the
+    // requests to the service under way end: the close waits for none of
+    // them. A request begun meanwhile ends at the next call. A service that
+    // the control loop's last pass starts again is stopped below.
     Model::Service::IService* const services[] = {m_context.pDownloadManager, m_context.pCombineManager,
                                                   m_context.pTranscodeManager, m_context.pUpdateMonitor,
                                                   m_context.pThumbnailDownloadManager};
@@ -74,6 +75,11 @@ bool AppController::Stop(int timeoutMs)
         if (pService != nullptr && pService->GetStatus() != static_cast<int>(Model::Service::ServiceStatus::Stopped))
             pService->Stop(0);
     }
+    ComPtr<SDK::IRequestCanceller> pCanceller;
+    if (m_context.pWebService &&
+        SUCCEEDED(m_context.pWebService->QueryInterface(SDK::IID_IRequestCanceller,
+                                                        reinterpret_cast<void**>(&pCanceller))))
+        pCanceller->CancelRequests();
     if (!m_loop.Wait(timeoutMs))
         return false;
 
