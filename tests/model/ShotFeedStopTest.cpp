@@ -94,18 +94,25 @@ TEST_F(ShotFeedStopTest, AStopDoesNotWaitForAnotherReadersPage)
     }
 }
 
-// The automatic range spans five pages, each answered late: a stop while its
-// first page is under way waits for that page and asks for no further one.
+// The automatic range spans five pages, each answered eight seconds late: a
+// stop while its first page is under way ends that page's request at once
+// and asks for no further one.
 TEST_F(ShotFeedStopTest, NoPageIsBegunAfterAStop)
 {
-    OwnSimulatedService server("", {"--page-size", "5", "--fault", "GET rest/shots/atom=delay:3000"});
+    OwnSimulatedService server("", {"--page-size", "5", "--fault", "GET rest/shots/atom=delay:8000"});
     ASSERT_FALSE(server.Url().empty());
     Configure(server.Url());
 
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_TRUE(WaitFor([&] { return ShotFeedRequestsBegun() == 1; }));
-    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    auto stopping = std::async(std::launch::async, [this] { return m_manager->Stop(-1); });
+    ASSERT_EQ(std::future_status::ready, stopping.wait_for(std::chrono::seconds(3)))
+        << "the stop waited for the page";
+    ASSERT_EQ(S_OK, stopping.get());
+    EXPECT_EQ(1, ShotFeedRequestsBegun());
 
+    // The service notes the request once it has held it.
+    ASSERT_TRUE(WaitFor([&] { return !server.Requests("rest/shots/atom").empty(); }));
     const std::vector<QJsonObject> pages = server.Requests("rest/shots/atom");
     ASSERT_EQ(1u, pages.size());
     const QJsonObject params = pages.front().value("params").toObject();

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -10,6 +11,7 @@
 #include "ErrorText.h"
 #include "FakeHttpClient.h"
 #include "Util/DateTimeText.h"
+#include "WebService/RequestConventions.h"
 #include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
@@ -73,10 +75,11 @@ protected:
     std::vector<std::string> ReadTitles(int page)
     {
         std::vector<std::string> titles;
-        WebService::ReadFeedPages(
-            m_pClient, page,
+        const std::atomic<unsigned long long> noCancel{0};
+        RequestConventions::ReadFeedPages(
+            m_pClient, page, RequestStop(noCancel),
             [this](int current) {
-                const std::string path = "/rest/users/" + WebService::EncodePathSegment("my company") +
+                const std::string path = "/rest/users/" + RequestConventions::EncodePathSegment("my company") +
                                          "/things?page=" + std::to_string(current);
                 return m_pService->NewRequest(HttpRequestType::GET, path.c_str());
             },
@@ -121,11 +124,11 @@ TEST(WebServiceFramePathTest, PathSegmentsArePercentEncoded)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.encoded, WebService::EncodePathSegment(c.text)) << c.text;
+        EXPECT_EQ(c.encoded, RequestConventions::EncodePathSegment(c.text)) << c.text;
 
-    EXPECT_STREQ("my_company", WebService::CompanyOrDefault(nullptr));
-    EXPECT_STREQ("my_company", WebService::CompanyOrDefault(""));
-    EXPECT_STREQ("acme", WebService::CompanyOrDefault("acme"));
+    EXPECT_STREQ("my_company", RequestConventions::CompanyOrDefault(nullptr));
+    EXPECT_STREQ("my_company", RequestConventions::CompanyOrDefault(""));
+    EXPECT_STREQ("acme", RequestConventions::CompanyOrDefault("acme"));
 }
 
 TEST(WebServiceFrameXmlTest, BodyIsTheCompactDocumentWithoutTerminator)
@@ -135,11 +138,11 @@ TEST(WebServiceFrameXmlTest, BodyIsTheCompactDocumentWithoutTerminator)
     ASSERT_EQ(S_OK, pClient->CreateRequest(HttpRequestType::POST, &pRequest));
 
     tinyxml2::XMLDocument document;
-    tinyxml2::XMLElement* pRoot = WebService::StartXmlDocument(document, "entry");
+    tinyxml2::XMLElement* pRoot = RequestConventions::StartXmlDocument(document, "entry");
     pRoot->SetAttribute("xmlns", "http://www.w3.org/2005/Atom");
     pRoot->InsertNewChildElement("title")->SetText("a < b");
     pRoot->InsertNewChildElement("empty");
-    WebService::SetXmlContent(pRequest, document);
+    RequestConventions::SetXmlContent(pRequest, document);
     ComPtr<appfw::net::IHttpResponse> pResponse;
     pClient->SendRequest(pRequest, &pResponse, 0);
 
@@ -188,7 +191,7 @@ TEST_F(WebServiceFrameTest, FailedPageFailsTheWholeReadWithStatusAndReason)
     {
         EXPECT_EQ(E_FAIL, failure.GetCode());
         ComPtr<appfw::IErrorInfo> pError;
-        EXPECT_EQ(E_FAIL, WebService::ReportFailure(failure, "GetUserList", &pError));
+        EXPECT_EQ(E_FAIL, RequestConventions::ReportFailure(failure, "GetUserList", &pError));
         EXPECT_EQ("[0x80004005] HTTP Response : 500 Internal Server Error", ErrorText::Error(pError));
         EXPECT_EQ("WebService::GetUserList()", ErrorText::Source(pError));
     }
@@ -210,7 +213,7 @@ TEST(WebServiceFrameTimeTest, TimeStampIsLocalTimeWithTheZoneOffset)
         setenv("TZ", c.zone, 1);
         tzset();
         const std::time_t before = std::time(nullptr);
-        const DateTimeOffset now = WebService::CurrentDateTimeOffset();
+        const DateTimeOffset now = RequestConventions::CurrentDateTimeOffset();
         const std::time_t instant = before + 1; // at most a second later
         EXPECT_EQ(c.offset, now.offset) << c.zone;
         const std::string text = Util::ToDateTimeString(now);

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "RealHttpClient.h"
 #include "RecordingLogManager.h"
 #include "Trellick/SDK/TrellickSDK.h"
+#include "WebService/RequestConventions.h"
 #include "WebService/WebService.h"
 #include "appfw/ModuleExports.h"
 #include "appfw/StringBuffer.h"
@@ -181,9 +183,10 @@ TEST_F(WebServiceTest, KeyValuePairsBecomeQueryParameters)
         ASSERT_EQ(S_OK, pQuery->Add(pair.first, pair.second));
 
     ComPtr<IHttpRequest> pRequest = m_pService->NewRequest(HttpRequestType::GET, "/rest/shots/atom");
-    WebService::AddQueryParams(pRequest, pQuery);
-    WebService::AddQueryParams(pRequest, nullptr);
-    WebService::Send(m_pClient, pRequest, 0);
+    RequestConventions::AddQueryParams(pRequest, pQuery);
+    RequestConventions::AddQueryParams(pRequest, nullptr);
+    const std::atomic<unsigned long long> noCancel{0};
+    RequestConventions::Send(m_pClient, pRequest, 0, RequestStop(noCancel));
 
     ASSERT_EQ(1u, m_pClient->Sent().size());
     using Pairs = std::vector<std::pair<std::string, std::string>>;

@@ -25,6 +25,8 @@ HRESULT HttpClient::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 {
     if (iid == IID_IHttpClient)
         return GetInterface(static_cast<IHttpClient*>(this), ppOut);
+    if (iid == IID_IHttpStoppableClient)
+        return GetInterface(static_cast<IHttpStoppableClient*>(this), ppOut);
     return Unknown::NonDelegatingQueryInterface(iid, ppOut);
 }
 
@@ -47,11 +49,20 @@ HRESULT HttpClient::CreateRequest(HttpRequestType type, IHttpRequest** ppRequest
 
 HRESULT HttpClient::SendRequest(IHttpRequest* pRequest, IHttpResponse** ppResponse, int timeout)
 {
+    return SendRequest(pRequest, ppResponse, timeout, nullptr);
+}
+
+HRESULT HttpClient::SendRequest(IHttpRequest* pRequest, IHttpResponse** ppResponse, int timeout,
+                                IHttpStopControl* pStop)
+{
     if (pRequest == nullptr || ppResponse == nullptr)
         return E_POINTER;
     ComPtr<IHttpResponse> response(new HttpResponse());
-    const HRESULT hr = OnSendRequest(pRequest, response.Get(), timeout);
+    const HRESULT hr = OnSendRequest(pRequest, response.Get(), timeout, pStop);
     *ppResponse = response.Detach();
+    // Only a caller's stop answers S_FALSE; any other success is S_OK.
+    if (hr == S_FALSE && pStop != nullptr)
+        return S_FALSE;
     return FAILED(hr) ? hr : S_OK;
 }
 

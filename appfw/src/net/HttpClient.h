@@ -2,6 +2,7 @@
 
 #include "appfw/Unknown.h"
 #include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpStoppableClient.h"
 
 namespace appfw::net {
 
@@ -11,7 +12,7 @@ class NetworkProxySettings;
 // The transport-independent half of every HTTP client: argument checks, the
 // response objects, the credential and the proxy settings. A transport implements
 // the four hooks.
-class HttpClient : public Unknown, public IHttpClient
+class HttpClient : public Unknown, public IHttpClient, public IHttpStoppableClient
 {
 public:
     explicit HttpClient(const char* name);
@@ -31,12 +32,17 @@ public:
     HRESULT GetCredential(INetworkCredential** ppCredential) override;
     HRESULT GetProxySettings(INetworkProxySettings** ppSettings) override;
 
+    // IHttpStoppableClient
+    HRESULT SendRequest(IHttpRequest* pRequest, IHttpResponse** ppResponse, int timeout,
+                        IHttpStopControl* pStop) override;
+
     // The objects that callers configure; the transport copies them.
     const NetworkCredential& Credential() const { return *m_pCredential; }
     const NetworkProxySettings& ProxySettings() const { return *m_pProxySettings; }
 
 protected:
-    virtual HRESULT OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout) = 0;
+    virtual HRESULT OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout,
+                                  IHttpStopControl* pStop) = 0;
     virtual HRESULT OnAbortRequest(unsigned long long requestId) = 0;
     virtual HRESULT OnDownload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpDownloadEventListener* pListener,
                                int timeout) = 0;

@@ -73,11 +73,13 @@ Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
 // server: the request's stopwatch restarts with every byte of the answer, so a
 // slow but live answer completes. It is the one limit of the request, so that
 // a request that runs out of it always ends with the time-out code.
-HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout)
+HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout,
+                                    IHttpStopControl* pStop)
 {
     return StartAndWait([=](QtNetworkAccessTask& task,
                             uint64_t& requestId) { return task.SendRequest(pRequest, pResponse, requestId); },
-                        (timeout > 0) ? timeout : kDefaultSilenceLimitMs, pResponse);
+                        (timeout > 0) ? timeout : kDefaultSilenceLimitMs, pResponse,
+                        [pStop] { return pStop != nullptr && pStop->IsStopRequested() == S_OK; });
 }
 
 HRESULT QtHttpClient::OnAbortRequest(unsigned long long requestId)
@@ -94,11 +96,12 @@ HRESULT QtHttpClient::OnAbortRequest(unsigned long long requestId)
 HRESULT QtHttpClient::OnDownload(IHttpRequest* pRequest, IHttpResponse* pResponse,
                                  IHttpDownloadEventListener* pListener, int timeout)
 {
+    IHttpDownloadControl* pControl = QtNetworkAccessTask::DownloadControlOf(pListener);
     return StartAndWait(
         [=](QtNetworkAccessTask& task, uint64_t& requestId) {
             return task.Download(pRequest, pResponse, pListener, requestId);
         },
-        timeout, pResponse, QtNetworkAccessTask::DownloadControlOf(pListener));
+        timeout, pResponse, [pControl] { return pControl != nullptr && pControl->IsStopRequested() == S_OK; });
 }
 
 HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener)
@@ -111,11 +114,11 @@ HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse,
 // Runs start on a worker thread (the caller waits for it), then polls every
 // 10 ms until the request has completed or its wait limit has passed (no limit
 // without one). Every int is a limit, a negative one included: a download's
-// time-out is the caller's value. A download whose listener asks for a stop is
-// ended at the next poll.
+// time-out is the caller's value. A request whose caller asks for a stop (a
+// download's listener, a plain request's stop control) is ended at the next poll.
 template <class Start>
 HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpResponse* pResponse,
-                                   IHttpDownloadControl* pControl)
+                                   const StopRequested& stopRequested)
 {
     // A blocking call from a worker thread to itself would never return.
     if (IsWorkerThread())
@@ -128,8 +131,7 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
     const auto run = [&](QtHttpWorker& worker, int64_t giveUpMs) {
         return worker.Task().RunOnWorker([&]() { return start(worker.Task(), requestId); },
                                          [&]() {
-                                             stopBeforeStart =
-                                                 pControl != nullptr && pControl->IsStopRequested() == S_OK;
+                                             stopBeforeStart = stopRequested && stopRequested();
                                              return stopBeforeStart || waiting.ElapsedMilliseconds() > giveUpMs;
                                          });
     };
@@ -146,7 +148,7 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
         return stopBeforeStart ? S_FALSE : AFW_NETWORK_E_REQUEST_TIMEOUT;
     if (FAILED(hr))
         return hr;
-    return WaitForRequest(*pWorker, requestId, limitMs, pResponse, pControl);
+    return WaitForRequest(*pWorker, requestId, limitMs, pResponse, stopRequested);
 }
 
 // The limit counts the silence of the request's server, and after a time-out
@@ -159,7 +161,7 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
 // time-out is reported once the reply has ended, or when it does not end within
 // another limit on a free worker.
 HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
-                                     IHttpResponse* pResponse, IHttpDownloadControl* pControl)
+                                     IHttpResponse* pResponse, const StopRequested& stopRequested)
 {
     QtNetworkAccessTask& task = worker.Task();
     QtNetworkAccessTask::Result result(S_OK, nullptr);
@@ -169,7 +171,7 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
     HRESULT hr = S_FALSE;
     for (;;)
     {
-        if (pControl != nullptr && !stopped && pControl->IsStopRequested() == S_OK && SUCCEEDED(task.Stop(requestId)))
+        if (!stopped && stopRequested && stopRequested() && SUCCEEDED(task.Stop(requestId)))
             stopped.emplace();
         hr = task.WaitForRequestCompletion(requestId, result);
         if (hr != S_FALSE)

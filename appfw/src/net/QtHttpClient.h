@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
-#include "appfw/net/IHttpDownloadControl.h"
 #include "net/HttpClient.h"
 
 namespace appfw::net {
@@ -31,21 +31,25 @@ public:
     static Unknown* CreateInstance(IUnknown* pOuter, HRESULT* pHr);
 
 protected:
-    HRESULT OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout) override;
+    HRESULT OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout,
+                          IHttpStopControl* pStop) override;
     HRESULT OnAbortRequest(unsigned long long requestId) override;
     HRESULT OnDownload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpDownloadEventListener* pListener,
                        int timeout) override;
     HRESULT OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener) override;
 
 private:
+    // Whether the caller's stop has come; empty for a request without one.
+    using StopRequested = std::function<bool()>;
+
     template <class Start>
     HRESULT StartAndWait(Start start, std::optional<int> limitMs, IHttpResponse* pResponse,
-                         IHttpDownloadControl* pControl = nullptr);
+                         const StopRequested& stopRequested = nullptr);
     // Polls the request until it has completed, its server has been silent
     // beyond limitMs (no limit without one) or it is stopped; a request given
     // up says why in pResponse's reason phrase.
     HRESULT WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
-                           IHttpResponse* pResponse, IHttpDownloadControl* pControl);
+                           IHttpResponse* pResponse, const StopRequested& stopRequested);
     // The worker that takes new requests.
     QtHttpWorker& CurrentWorker() const;
     // The worker that takes new requests instead of held, made when there is

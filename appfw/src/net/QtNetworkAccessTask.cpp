@@ -453,7 +453,10 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
         const int length = static_cast<int>(body.Size());
         pData->pResponse->AdoptContent(body.Release(), length);
     }
-    pData->outcome = OutcomeOf(pReply, *pData);
+    // A request that its caller stopped ends stopped, not as the abort's
+    // failure: the connections are sound and the manager is kept.
+    if (pData->outcome != S_FALSE)
+        pData->outcome = OutcomeOf(pReply, *pData);
     if (!bodyRead && SUCCEEDED(pData->outcome))
         pData->outcome = E_OUTOFMEMORY;
     if (FAILED(pData->outcome))

@@ -1,6 +1,7 @@
 #include "Controller/AppController.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Service/ServiceStatus.h"
+#include "Trellick/SDK/IRequestCanceller.h"
 
 using namespace Trellick;
 
@@ -45,10 +46,10 @@ HRESULT AppController::Start(const AppControllerSettings& settings)
 
 bool AppController::Stop(int timeoutMs)
 {
-    // Every thread is told to stop before any is waited for: each may wait for
-    // a request of its own, and the close then waits for the longest of them
-    // instead of their sum. A service that the control loop's last pass starts
-    // again is stopped below.
+    // Every thread is told to stop before any is waited for, and then the
+    // requests to the service under way end: the close waits for none of
+    // them. A request begun meanwhile ends at the next call. A service that
+    // the control loop's last pass starts again is stopped below.
     Model::Service::IService* const services[] = {m_pDownloadManager, m_pCombineManager, m_pTranscodeManager,
                                                   m_pUpdateMonitor, m_pThumbnailDownloadManager};
     m_loop.Cancel();
@@ -57,6 +58,10 @@ bool AppController::Stop(int timeoutMs)
         if (pService != nullptr && pService->GetStatus() != static_cast<int>(Model::Service::ServiceStatus::Stopped))
             pService->Stop(0);
     }
+    ComPtr<SDK::IRequestCanceller> pCanceller;
+    if (m_pWebService &&
+        SUCCEEDED(m_pWebService->QueryInterface(SDK::IID_IRequestCanceller, reinterpret_cast<void**>(&pCanceller))))
+        pCanceller->CancelRequests();
     if (!m_loop.Wait(timeoutMs))
         return false;
 

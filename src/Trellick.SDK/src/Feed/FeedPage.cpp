@@ -9,7 +9,7 @@
 #include "Util/FeedSplitter.h"
 #include "Util/ProcessingInstructions.h"
 #include "Util/XmlBodyCheck.h"
-#include "WebService/WebService.h"
+#include "WebService/RequestConventions.h"
 
 namespace Trellick::SDK {
 
@@ -25,11 +25,12 @@ namespace {
 
 } // namespace
 
-bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page)
+bool FeedPage::Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
+                     const RequestStop& stop)
 {
     m_page = page;
     pRequest->AddQueryParam("page", std::to_string(page).c_str());
-    ComPtr<appfw::net::IHttpResponse> pResponse = WebService::Send(pClient, pRequest, 0);
+    ComPtr<appfw::net::IHttpResponse> pResponse = RequestConventions::Send(pClient, pRequest, 0, stop);
     if (!HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)))
         return false;
     Read(pResponse);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ResponseEntity/Feed.h"
+#include "WebService/RequestStop.h"
 #include "appfw/net/ContentBlock.h"
 #include "appfw/net/IHttpClient.h"
 #include "appfw/net/IHttpRequest.h"
@@ -20,9 +21,11 @@ namespace Trellick::SDK {
 class FeedPage
 {
 public:
-    // Asks for page number page with pRequest. False, reading nothing, when the
-    // reply's status lies outside 200 to 299; otherwise the reply is read (Read).
-    bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page);
+    // Asks for page number page with pRequest, a request that stop ends. False,
+    // reading nothing, when the reply's status lies outside 200 to 299;
+    // otherwise the reply is read (Read).
+    bool Fetch(appfw::net::IHttpClient* pClient, appfw::net::IHttpRequest* pRequest, int page,
+               const RequestStop& stop);
 
     // Takes the reply's body over (the response is left without it) and reads
     // the feed's own elements. A body that is refused unread (too large, an

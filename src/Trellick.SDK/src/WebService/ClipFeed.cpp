@@ -13,6 +13,7 @@
 #include "ResponseEntity/ClipEntry.h"
 #include "ResponseEntity/FileEntry.h"
 #include "WebService/ClipFeed.h"
+#include "WebService/RequestConventions.h"
 
 // The clip feed of a shot and the file feed of a clip, page by page.
 
@@ -22,6 +23,8 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::AddQueryParams;
+using RequestConventions::RunOperation;
 
 namespace {
 
@@ -45,10 +48,11 @@ long long EntryLimit(IKeyValueCollection* pQuery)
 // one met before: the feed loops, and log hears of it), a page answers outside
 // 200 to 299, the entry limit runs out or the page numbers do. readEntries
 // stores a page's entries and lowers the limit. Answers S_OK when the last
-// page read had no next-page link, else S_FALSE.
+// page read had no next-page link, else S_FALSE. stop ends the page request
+// under way (it then throws).
 template <class TReadEntries>
 HRESULT ReadFeed(appfw::logging::LoggerHelper& log, const std::string& path, IHttpClient* pClient,
-                 IHttpRequest* pRequest, long long& remaining, TReadEntries readEntries)
+                 IHttpRequest* pRequest, const RequestStop& stop, long long& remaining, TReadEntries readEntries)
 {
     bool morePages = true;
     NextPageLinks links;
@@ -56,7 +60,7 @@ HRESULT ReadFeed(appfw::logging::LoggerHelper& log, const std::string& path, IHt
     {
         ++page;
         FeedPage feed;
-        if (!feed.Fetch(pClient, pRequest, page))
+        if (!feed.Fetch(pClient, pRequest, page, stop))
             break;
         readEntries(feed);
         if (!links.LeadsOn(feed.Feed().header))
@@ -137,13 +141,14 @@ HRESULT ClipFeed::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElem
     if (ppList == nullptr)
         return E_POINTER;
     return RunOperation("GetClipList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new ClipEntryElementList(nullptr));
         const std::string path = "/rest/shots/" + std::to_string(shotId) + "/atom";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
-        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const FeedPage& feed) {
+        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, stop, remaining, [&](const FeedPage& feed) {
             feed.ReadEntries(m_log, path, [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ClipEntry entry;
                 if (!entry.Parse(pElement))
@@ -166,13 +171,14 @@ HRESULT ClipFeed::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFil
     if (ppFiles == nullptr)
         return E_POINTER;
     return RunOperation("GetClipFiles", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IClipFilesElement> pFiles(new ClipFilesElement(nullptr));
         const std::string path = "/rest/clips/" + std::to_string(clipId) + "/atom";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
         AddQueryParams(pRequest, pQuery);
         long long remaining = EntryLimit(pQuery);
 
-        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, remaining, [&](const FeedPage& feed) {
+        const HRESULT hr = ReadFeed(m_log, path, pClient, pRequest, stop, remaining, [&](const FeedPage& feed) {
             feed.ReadEntries(m_log, path, [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::FileEntry entry;
                 ComPtr<IFileEntryElement> pFile;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -8,7 +7,7 @@ namespace Trellick::SDK {
 
 // The clip feed of a shot and the file feed of a clip, page by page.
 // Owned by the web service, which forwards these operations of its interface.
-class ClipFeed : private RequestConventions
+class ClipFeed
 {
 public:
     explicit ClipFeed(ServiceConnection& connection) : m_connection(connection), m_log(connection.Log()) {}

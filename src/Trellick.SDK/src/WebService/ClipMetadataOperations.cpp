@@ -8,6 +8,7 @@
 #include "ClipMetadata/ClipMetadataXml.h"
 #include "Http/HttpFailure.h"
 #include "WebService/ClipMetadataOperations.h"
+#include "WebService/RequestConventions.h"
 
 // Reading and writing the editable metadata of one clip. These operations
 // report by their result alone: no error object, no message.
@@ -19,6 +20,10 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::ParseXml;
+using RequestConventions::Send;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 
@@ -45,9 +50,10 @@ HRESULT ClipMetadataOperations::GetClipMetadata(int clipId, IClipMetadata** ppMe
         return AFW_E_NOT_OPEN;
     try
     {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IClipMetadata> pRecord = new ClipMetadata();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, ClipMetadataPath(clipId).c_str());
-        ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0, stop);
         if (!HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)))
             return E_FAIL;
 
@@ -83,12 +89,13 @@ HRESULT ClipMetadataOperations::SetClipMetadata(int clipId, IClipMetadata* pMeta
         return AFW_E_NOT_OPEN;
     try
     {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::PUT, ClipMetadataPath(clipId).c_str());
         tinyxml2::XMLDocument document;
         ClipMetadataXml::Write(pMetadata, StartXmlDocument(document, "entry"));
         SetXmlContent(pRequest, document);
 
-        ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0, stop);
         return HttpFailure::IsSuccess(HttpFailure::StatusCode(pResponse)) ? S_OK : E_FAIL;
     }
     catch (const NetworkException& failure)

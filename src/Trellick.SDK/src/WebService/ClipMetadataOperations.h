@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -8,7 +7,7 @@ namespace Trellick::SDK {
 
 // The metadata document of a clip: reading and writing it.
 // Owned by the web service, which forwards these operations of its interface.
-class ClipMetadataOperations : private RequestConventions
+class ClipMetadataOperations
 {
 public:
     explicit ClipMetadataOperations(ServiceConnection& connection) : m_connection(connection) {}

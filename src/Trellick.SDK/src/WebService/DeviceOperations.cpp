@@ -21,6 +21,7 @@
 #include "Trellick/SDK/IUserDeviceElement.h"
 #include "Util/DateTimeText.h"
 #include "WebService/DeviceOperations.h"
+#include "WebService/RequestConventions.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // The company's camcorders: listing, description, registration and removal,
@@ -37,6 +38,11 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::EncodePathSegment;
+using RequestConventions::ParseXml;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
 
 namespace {
 
@@ -189,6 +195,7 @@ HRESULT DeviceOperations::GetDeviceList(const char* company, int page, const cha
     if (ppList == nullptr)
         return E_POINTER;
     return RunOperation("GetDeviceList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new DeviceEntryElementList(nullptr));
 
         std::string path = "rest/users/" + CompanySegment(company) +
@@ -212,7 +219,7 @@ HRESULT DeviceOperations::GetDeviceList(const char* company, int page, const cha
         const HRESULT created = m_connection.CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
         if (FAILED(created))
             return created;
-        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
 
         ResponseEntity::Feed feed;
         if (ParseXml(pResponse, feed.document) && feed.document.RootElement() != nullptr)
@@ -239,6 +246,7 @@ HRESULT DeviceOperations::GetDeviceInformation(const char* company, const char* 
     if (ppDetail == nullptr || serial == nullptr)
         return E_POINTER;
     return RunOperation("GetDeviceInformation", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IEquipmentDetailElement> pDetail(new EquipmentDetailElement(nullptr));
         const bool headOnly = Equals(noBody, "true");
         std::string path = "rest/users/" + CompanySegment(company) + "/camcorders/" + EncodePathSegment(serial);
@@ -249,7 +257,7 @@ HRESULT DeviceOperations::GetDeviceInformation(const char* company, const char* 
         const HRESULT created = m_connection.CreateHttpRequest(HttpRequestType::GET, path.c_str(), false, &pRequest);
         if (FAILED(created))
             return created;
-        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
         if (headOnly)
             return S_OK;
 
@@ -302,6 +310,7 @@ HRESULT DeviceOperations::CreateNewDevice(const DeviceRegistInfo& device, const 
     if (language == nullptr)
         return E_POINTER;
     return RunOperation("CreateNewDevice", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "rest/users/" + CompanySegment(device.company.c_str()) +
                                  "/camcorders/?errmsglang=" + EncodePathSegment(language);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
@@ -311,7 +320,7 @@ HRESULT DeviceOperations::CreateNewDevice(const DeviceRegistInfo& device, const 
         WriteRegistration(document, device,
                           device.authorName.empty() ? m_connection.GetNetworkSettings().userId : device.authorName);
         SetXmlContent(pRequest, document);
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -326,9 +335,10 @@ HRESULT DeviceOperations::DeleteDevice(const char* company, const char* serial, 
     if (*serial == '\0')
         return E_INVALIDARG;
     return RunOperation("DeleteDevice", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "rest/users/" + CompanySegment(company) + "/camcorders/" + EncodePathSegment(serial);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -366,12 +376,13 @@ HRESULT DeviceOperations::SendCameraControlCommand(const char* target, const cha
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SendCameraControlCommand", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         // The command names its own resource and is also the request's body;
         // the target is only checked.
         const std::string path = "/rest/clients/command/" + EncodePathSegment(command);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
         pRequest->SetContent(reinterpret_cast<const unsigned char*>(command), static_cast<int>(std::strlen(command)));
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -385,6 +396,7 @@ HRESULT DeviceOperations::GetUserDeviceList(const char* company, const char* use
     if (ppList == nullptr)
         return E_POINTER;
     return RunOperation("GetUserDeviceList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new UserDeviceElementList(nullptr));
         const std::string member = IsEmpty(user) ? m_connection.GetNetworkSettings().userId : std::string(user);
         const std::string path = "rest/users/" + CompanySegment(company) + "/members/" +
@@ -399,7 +411,7 @@ HRESULT DeviceOperations::GetUserDeviceList(const char* company, const char* use
             if (FAILED(created))
                 return created;
             pRequest->AddQueryParam("page", std::to_string(current).c_str());
-            ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+            ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
 
             ResponseEntity::Feed feed;
             if (ParseXml(pResponse, feed.document) && feed.document.RootElement() != nullptr)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "WebService/FileTransfers.h"
 #include "Trellick/SDK/IWebService.h"
@@ -10,7 +9,7 @@ namespace Trellick::SDK {
 // The company's camcorders, a member's camera profile and camcorders, and the
 // camera clients' stream pictures and commands.
 // Owned by the web service, which forwards these operations of its interface.
-class DeviceOperations : private RequestConventions
+class DeviceOperations
 {
 public:
     DeviceOperations(ServiceConnection& connection, FileTransfers& transfers)

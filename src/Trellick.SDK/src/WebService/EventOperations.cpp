@@ -7,6 +7,7 @@
 #include "ResponseEntity/EventEntry.h"
 #include "ResponseEntity/Feed.h"
 #include "WebService/EventOperations.h"
+#include "WebService/RequestConventions.h"
 
 // The service's events: the list and a new event.
 
@@ -17,6 +18,11 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::ParseXml;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 
@@ -101,6 +107,7 @@ HRESULT EventOperations::GetEventList(const char* media, SortItem item, SortOrde
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetEventList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new EventEntryElementList(nullptr));
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/events/atom");
         if (media != nullptr && *media != '\0')
@@ -113,7 +120,7 @@ HRESULT EventOperations::GetEventList(const char* media, SortItem item, SortOrde
             pRequest->AddQueryParam("order", "desc");
 
         // One page only: a next link is not followed.
-        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
         ResponseEntity::Feed feed;
         if (ParseXml(pResponse, feed.document) && feed.document.RootElement() != nullptr &&
             feed.Parse(feed.document.RootElement()))
@@ -138,6 +145,7 @@ HRESULT EventOperations::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo*
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SetEvent", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "/rest/events");
         tinyxml2::XMLDocument document;
         tinyxml2::XMLElement* pRoot = StartXmlDocument(document, "entry");
@@ -145,7 +153,7 @@ HRESULT EventOperations::SetEvent(IEventEntryElement* pEntry, appfw::IErrorInfo*
         if (!ToRecord(pEntry).Save(pRoot))
             throw NetworkException("Failed to create request xml data.", E_FAIL);
         SetXmlContent(pRequest, document);
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }

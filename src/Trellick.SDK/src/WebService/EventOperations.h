@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -8,7 +7,7 @@ namespace Trellick::SDK {
 
 // The service's events: listing and registration.
 // Owned by the web service, which forwards these operations of its interface.
-class EventOperations : private RequestConventions
+class EventOperations
 {
 public:
     explicit EventOperations(ServiceConnection& connection) : m_connection(connection) {}

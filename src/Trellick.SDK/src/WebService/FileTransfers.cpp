@@ -4,6 +4,7 @@
 #include "FileDownloader/FileDownloader.h"
 #include "FileUploader/FileUploader.h"
 #include "WebService/FileTransfers.h"
+#include "WebService/RequestConventions.h"
 #include "appfw/ErrorInfoHelper.h"
 
 // File transfers: the factories of the transfer objects and the two blocking
@@ -12,6 +13,7 @@
 namespace Trellick::SDK {
 
 using appfw::net::NetworkException;
+using RequestConventions::ReportFailure;
 
 namespace {
 

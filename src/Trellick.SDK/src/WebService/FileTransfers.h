@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -11,7 +10,7 @@ class WebService;
 // File transfers: the factories of the transfer objects and the two blocking
 // operations that run one transfer each.
 // Owned by the web service, which forwards these operations of its interface.
-class FileTransfers : private RequestConventions
+class FileTransfers
 {
 public:
     FileTransfers(WebService& service, ServiceConnection& connection) : m_service(service), m_connection(connection) {}

@@ -10,6 +10,7 @@
 #include "ResponseEntity/MetadataFeed.h"
 #include "Util/DateTimeText.h"
 #include "WebService/MetadataOperations.h"
+#include "WebService/RequestConventions.h"
 
 // The service's metadata entries: listing, reading, registering and deleting
 // them, the entries assigned to a user, and sending metadata to a camera.
@@ -21,6 +22,15 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
+using RequestConventions::CompanyOrDefault;
+using RequestConventions::CurrentDateTimeOffset;
+using RequestConventions::EncodePathSegment;
+using RequestConventions::ParseXml;
+using RequestConventions::ReadFeedPages;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 
@@ -59,9 +69,10 @@ HRESULT MetadataOperations::GetMetadataList(int page, IDataElementList** ppList,
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetMetadataList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
-            pClient, page,
+            pClient, page, stop,
             [this](int current) {
                 ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/metadata/atom");
                 pRequest->AddQueryParam("page", std::to_string(current).c_str());
@@ -84,10 +95,11 @@ HRESULT MetadataOperations::GetMetadata(int metadataId, IMetadataEntryElement** 
         return E_POINTER;
     *ppEntry = nullptr;
     return RunOperation("GetMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IMetadataEntryElement> pEntry(new MetadataEntryElement(nullptr));
         const std::string path = "/rest/metadata/" + std::to_string(metadataId) + "/";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
-        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::Entry))
@@ -110,13 +122,14 @@ HRESULT MetadataOperations::RegisterMetadata(IMetadataEntryElement* pEntry, appf
     if (pEntry == nullptr)
         return E_POINTER;
     return RunOperation("RegisterMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "rest/metadata/");
         pRequest->AddHeader("Content-Type", "application/atom+xml; charset=utf-8");
         tinyxml2::XMLDocument document;
         MetadataEntryXml::Write(pEntry, m_connection.GetNetworkSettings().userId.c_str(),
                                 Util::ToDateTimeString(CurrentDateTimeOffset()), StartXmlDocument(document, "entry"));
         SetXmlContent(pRequest, document);
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -127,9 +140,10 @@ HRESULT MetadataOperations::DeleteMetadata(int metadataId, appfw::IErrorInfo** p
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("DeleteMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "/rest/metadata/" + std::to_string(metadataId);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -144,12 +158,13 @@ HRESULT MetadataOperations::GetAssignedMetadataList(const char* company, const c
         return E_POINTER;
     *ppList = nullptr;
     return RunOperation("GetAssignedMetadataList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string member = IsMissing(user) ? m_connection.GetNetworkSettings().userId : std::string(user);
         const std::string basePath = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/members/" +
                                      EncodePathSegment(member.c_str()) + "/property/assigned_metadata/atom?page=";
         ComPtr<IDataElementList> pList(new MetadataFeedEntryElementList(nullptr));
         ReadFeedPages(
-            pClient, page,
+            pClient, page, stop,
             [this, &basePath](int current) {
                 return m_connection.NewRequest(HttpRequestType::GET, (basePath + std::to_string(current)).c_str());
             },
@@ -172,6 +187,7 @@ HRESULT MetadataOperations::SendMetadata(const char* company, const char* serial
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("SendMetadata", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "/rest/users/" + EncodePathSegment(CompanyOrDefault(company)) + "/camcorders/" +
                                  EncodePathSegment(serial) + "/";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, path.c_str());
@@ -190,7 +206,7 @@ HRESULT MetadataOperations::SendMetadata(const char* company, const char* serial
         pRoot->InsertNewChildElement("content")->SetText((std::string(" src=") + source).c_str());
         SetXmlContent(pRequest, document);
 
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }

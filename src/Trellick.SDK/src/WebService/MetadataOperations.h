@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -9,7 +8,7 @@ namespace Trellick::SDK {
 // The company's metadata entries: listing, reading, registration, removal,
 // the ones assigned to a member, and sending one to a camcorder.
 // Owned by the web service, which forwards these operations of its interface.
-class MetadataOperations : private RequestConventions
+class MetadataOperations
 {
 public:
     explicit MetadataOperations(ServiceConnection& connection) : m_connection(connection) {}

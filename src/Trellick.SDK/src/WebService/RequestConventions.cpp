@@ -12,6 +12,7 @@
 #include "Http/HttpResponseHelper.h"
 #include "ResponseEntity/Feed.h"
 #include "appfw/ErrorInfo.h"
+#include "appfw/net/IHttpStoppableClient.h"
 #include "appfw/net/NetworkErrors.h"
 #include "util/PercentEncoding.h"
 
@@ -30,6 +31,28 @@ namespace {
 constexpr auto kPendingRetryPause = std::chrono::milliseconds(10);
 constexpr auto kPendingRetryLimit = std::chrono::seconds(60);
 
+// A request's stop as the HTTP client asks for it while the request waits;
+// on the sender's stack, for the one call.
+class StopControl : public appfw::net::IHttpStopControl
+{
+public:
+    explicit StopControl(const RequestStop& stop) : m_stop(stop) {}
+
+    HRESULT QueryInterface(const GUID& iid, void** ppOut) override
+    {
+        if (ppOut == nullptr)
+            return E_POINTER;
+        *ppOut = iid == appfw::net::IID_IHttpStopControl || iid == IID_IUnknown ? this : nullptr;
+        return *ppOut != nullptr ? S_OK : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT IsStopRequested() override { return m_stop.IsRequested() ? S_OK : S_FALSE; }
+
+private:
+    const RequestStop& m_stop;
+};
+
 } // namespace
 
 std::string RequestConventions::JoinUrl(const std::string& baseUrl, const char* path)
@@ -47,17 +70,29 @@ std::string RequestConventions::JoinUrl(const std::string& baseUrl, const char* 
     return url + path;
 }
 
-ComPtr<IHttpResponse> RequestConventions::Send(IHttpClient* pClient, IHttpRequest* pRequest, int timeout)
+ComPtr<IHttpResponse> RequestConventions::Send(IHttpClient* pClient, IHttpRequest* pRequest, int timeout,
+                                               const RequestStop& stop)
 {
+    ComPtr<appfw::net::IHttpStoppableClient> pStoppable;
+    pClient->QueryInterface(appfw::net::IID_IHttpStoppableClient, reinterpret_cast<void**>(&pStoppable));
+    StopControl control(stop);
     ComPtr<IHttpResponse> pResponse;
-    HRESULT hr = pClient->SendRequest(pRequest, &pResponse, timeout);
+    const auto send = [&]() -> HRESULT {
+        pResponse.Reset();
+        if (stop.IsRequested())
+            return S_FALSE;
+        return pStoppable ? pStoppable->SendRequest(pRequest, &pResponse, timeout, &control)
+                          : pClient->SendRequest(pRequest, &pResponse, timeout);
+    };
+    HRESULT hr = send();
     const auto deadline = std::chrono::steady_clock::now() + kPendingRetryLimit;
     while (hr == appfw::net::AFW_NETWORK_E_REQUESTS_PENDING && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(kPendingRetryPause);
-        pResponse.Reset();
-        hr = pClient->SendRequest(pRequest, &pResponse, timeout);
+        hr = send();
     }
+    if (hr == S_FALSE)
+        throw RequestStop::Failure();
     if (FAILED(hr))
         throw HttpFailure::SendFailed(pResponse, hr);
     if (!pResponse)
@@ -65,9 +100,10 @@ ComPtr<IHttpResponse> RequestConventions::Send(IHttpClient* pClient, IHttpReques
     return pResponse;
 }
 
-ComPtr<IHttpResponse> RequestConventions::SendAndCheck(IHttpClient* pClient, IHttpRequest* pRequest, int timeout)
+ComPtr<IHttpResponse> RequestConventions::SendAndCheck(IHttpClient* pClient, IHttpRequest* pRequest, int timeout,
+                                                       const RequestStop& stop)
 {
-    ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, timeout);
+    ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, timeout, stop);
     HttpFailure::Check(pResponse, S_OK);
     return pResponse;
 }
@@ -158,7 +194,7 @@ void RequestConventions::SetXmlContent(IHttpRequest* pRequest, const tinyxml2::X
     pRequest->SetContent(reinterpret_cast<const unsigned char*>(printer.CStr()), printer.CStrSize() - 1);
 }
 
-void RequestConventions::ReadFeedPages(IHttpClient* pClient, int page,
+void RequestConventions::ReadFeedPages(IHttpClient* pClient, int page, const RequestStop& stop,
                                        const std::function<ComPtr<IHttpRequest>(int page)>& newPageRequest,
                                        const std::function<void(tinyxml2::XMLElement* pEntry)>& readEntry)
 {
@@ -166,7 +202,7 @@ void RequestConventions::ReadFeedPages(IHttpClient* pClient, int page,
     for (int current = page > 0 ? page : 1;; ++current)
     {
         ComPtr<IHttpRequest> pRequest = newPageRequest(current);
-        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0);
+        ComPtr<IHttpResponse> pResponse = SendAndCheck(pClient, pRequest, 0, stop);
 
         ResponseEntity::Feed feed;
         bool hasNext = false;

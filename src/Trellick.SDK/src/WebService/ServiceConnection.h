@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
 #include "Trellick/SDK/NetworkSettings.h"
+#include "WebService/RequestStop.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/HttpRequestType.h"
@@ -14,9 +16,10 @@
 namespace Trellick::SDK {
 
 // What every operation of the web service works through: its HTTP client,
-// the account and network settings, the version the service reported and the
-// web service's log. Several threads share one web service, so the settings
-// and the version are read and written under the connection's own lock.
+// the account and network settings, the version the service reported, the
+// cancels of the requests under way and the web service's log. Several
+// threads share one web service, so the settings and the version are read and
+// written under the connection's own lock.
 class ServiceConnection
 {
 public:
@@ -46,6 +49,14 @@ public:
     // Creates a request or throws NetworkException "Failed to create HTTP request.".
     ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
 
+    // Ends the operations under way: their stops are requested from now on.
+    void CancelRequests() { ++m_cancels; }
+    // The stop of an operation that begins now, with the caller's own where it gives one.
+    RequestStop OperationStop(RequestStop::Stopped callerStopped = nullptr) const
+    {
+        return RequestStop(m_cancels, std::move(callerStopped));
+    }
+
     appfw::logging::LoggerHelper& Log() { return m_log; }
 
 private:
@@ -56,6 +67,7 @@ private:
     mutable std::mutex m_settingsMutex;
     NetworkSettings m_networkSettings;
     std::string m_serviceVersion;
+    std::atomic<unsigned long long> m_cancels{0};
     appfw::logging::LoggerHelper m_log;
 };
 

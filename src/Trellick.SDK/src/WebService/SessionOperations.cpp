@@ -3,6 +3,7 @@
 
 #include <tinyxml2.h>
 
+#include "WebService/RequestConventions.h"
 #include "WebService/SessionOperations.h"
 
 // Login, traffic report and shot deletion: single requests that return no data.
@@ -13,6 +14,9 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::ParseXml;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
 
 namespace {
 
@@ -54,8 +58,9 @@ HRESULT SessionOperations::Login(appfw::IErrorInfo** ppError)
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("Login", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, "/rest/services");
-        auto pResponse = SendAndCheck(pClient, pRequest, LoginTimeout);
+        auto pResponse = SendAndCheck(pClient, pRequest, LoginTimeout, stop);
 
         tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
         if (!ParseXml(pResponse, document, Util::XmlBodyCheck::Kind::ServiceDescription))
@@ -84,6 +89,7 @@ HRESULT SessionOperations::SendTrafficReport(long long size, const char* type, c
     if (type == nullptr)
         return E_POINTER;
     return RunOperation("SendTrafficReport", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "/rest/trafficreport");
         pRequest->AddHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
 
@@ -93,7 +99,7 @@ HRESULT SessionOperations::SendTrafficReport(long long size, const char* type, c
             body += "&resourcename=" + FormEncode(resourceName);
         pRequest->SetContent(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
 
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -104,9 +110,10 @@ HRESULT SessionOperations::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
     if (FAILED(m_connection.GetHttpClient(&pClient)))
         return AFW_E_NOT_OPEN;
     return RunOperation("DeleteShot", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = "/rest/shots/" + std::to_string(shotId);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, path.c_str());
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -8,7 +7,7 @@ namespace Trellick::SDK {
 
 // Login, traffic report and shot deletion: single requests that return no data.
 // Owned by the web service, which forwards these operations of its interface.
-class SessionOperations : private RequestConventions
+class SessionOperations
 {
 public:
     explicit SessionOperations(ServiceConnection& connection) : m_connection(connection) {}

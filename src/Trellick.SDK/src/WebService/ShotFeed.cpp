@@ -10,6 +10,7 @@
 #include "Feed/FeedPage.h"
 #include "Feed/NextPageLinks.h"
 #include "ResponseEntity/ShotEntry.h"
+#include "WebService/RequestConventions.h"
 #include "WebService/ShotFeed.h"
 
 // The shot feed: its counts and its shots page by page.
@@ -20,6 +21,9 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::AddQueryParams;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
 
 namespace {
 
@@ -111,7 +115,7 @@ HRESULT ShotFeed::GetShotNumber(IKeyValueCollection* pQuery, IShotNumberElement*
         AddQueryParams(pRequest, pQuery);
         ComPtr<IShotNumberElement> pNumber(new ShotNumberElement(nullptr));
         FeedPage page;
-        page.Read(SendAndCheck(pClient, pRequest, 0));
+        page.Read(SendAndCheck(pClient, pRequest, 0, m_connection.OperationStop()));
         const ResponseEntity::Feed& feed = page.Feed();
         pNumber->SetTotal(feed.totalResults);
         pNumber->SetStartIndex(feed.startIndex);
@@ -146,7 +150,7 @@ HRESULT ShotFeed::GetShotList(int firstPage, int maxPages, const char* globalSho
             AppendShot(pList, entry);
             return true;
         },
-        [] { return false; }, pHasNext, pTotalResults, ppError);
+        nullptr, pHasNext, pTotalResults, ppError);
     if (FAILED(hr))
         return hr;
     *ppList = pList.Detach();
@@ -182,10 +186,12 @@ HRESULT ShotFeed::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPage
                                   const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user,
                                   const char* media, SortItem item, SortOrder order,
                                   const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
-                                  const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
+                                  const RequestStop::Stopped& stopped, bool* pHasNext, int* pTotalResults,
                                   appfw::IErrorInfo** ppError)
 {
     return RunOperation("GetShotList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop(stopped);
+        const NetworkSettings settings = m_connection.GetNetworkSettings();
         if (firstPage < 1)
             firstPage = 1;
         if (maxPages < 1)
@@ -215,9 +221,9 @@ HRESULT ShotFeed::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPage
         NextPageLinks links;
         for (int i = 0; firstPage + static_cast<long long>(i) <= INT_MAX; ++i)
         {
-            if (stopped())
+            if (stop.CallerStopped())
                 break;
-            const SharedFeedPages::Answer answer = m_shotPages.Get(pClient, pRequest, firstPage + i, stopped);
+            const SharedFeedPages::Answer answer = m_shotPages.Get(pClient, pRequest, firstPage + i, settings, stop);
             if (!answer.page)
                 break;
             const FeedPage& page = *answer.page;
@@ -225,7 +231,7 @@ HRESULT ShotFeed::ReadShotPages(IHttpClient* pClient, int firstPage, int maxPage
             totalResults = page.Feed().totalResults;
             page.ReadEntries(m_log, "/rest/shots/atom", [&](const tinyxml2::XMLElement* pElement) {
                 ResponseEntity::ShotEntry entry;
-                ended = stopped() || (entry.Parse(pElement) && !take(entry));
+                ended = stop.CallerStopped() || (entry.Parse(pElement) && !take(entry));
                 return !ended;
             });
             hasNext = links.LeadsOn(page.Feed().header);

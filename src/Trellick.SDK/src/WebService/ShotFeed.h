@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include <functional>
 
@@ -15,10 +14,11 @@ struct ShotEntry;
 namespace Trellick::SDK {
 
 // The shot feed: its counts, and its shots page by page as a list or handed
-// one by one to a visitor. Readers that ask for the same page at once share
-// one fetch; a reader waiting for a page shared with others still checks its stop.
+// one by one to a visitor. Readers that ask for the same page at once under
+// the same account share one fetch; a visitor's stop ends its read at once,
+// also while its page is under way.
 // Owned by the web service, which forwards these operations of its interface.
-class ShotFeed : private RequestConventions
+class ShotFeed
 {
 public:
     explicit ShotFeed(ServiceConnection& connection) : m_connection(connection), m_log(connection.Log()) {}
@@ -37,12 +37,13 @@ public:
 
 private:
     // The shot feed read as GetShotList reads it, each shot handed to take until take
-    // answers false or stopped true (also asked while waiting for a shared page).
+    // answers false or stopped (may be empty) true. A stop also ends the page
+    // request under way, and the wait for a page shared with other readers.
     HRESULT ReadShotPages(appfw::net::IHttpClient* pClient, int firstPage, int maxPages, const char* globalShotId,
                           const DateTimeOffset* pFrom, const DateTimeOffset* pTo, const char* user, const char* media,
                           SortItem item, SortOrder order,
                           const std::function<bool(const ResponseEntity::ShotEntry&)>& take,
-                          const std::function<bool()>& stopped, bool* pHasNext, int* pTotalResults,
+                          const RequestStop::Stopped& stopped, bool* pHasNext, int* pTotalResults,
                           appfw::IErrorInfo** ppError);
 
     ServiceConnection& m_connection;

@@ -7,6 +7,7 @@
 #include "User/UserEntryConversion.h"
 #include "User/UserEntryElementList.h"
 #include "User/UserVCardElement.h"
+#include "WebService/RequestConventions.h"
 #include "WebService/UserOperations.h"
 
 // The members of a company account: listing, creation, change, password and
@@ -18,6 +19,11 @@ using appfw::net::HttpRequestType;
 using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
+using RequestConventions::ReadFeedPages;
+using RequestConventions::RunOperation;
+using RequestConventions::SendAndCheck;
+using RequestConventions::SetXmlContent;
+using RequestConventions::StartXmlDocument;
 
 namespace {
 
@@ -73,10 +79,11 @@ HRESULT UserOperations::GetUserList(const char* company, int page, int maxRecord
     if (maxRecord <= 0)
         maxRecord = DefaultRecordsPerPage;
     return RunOperation("GetUserList", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IDataElementList> pList(new UserEntryElementList(nullptr));
         const std::string feedPath = MembersPath(company) + "/atom?page=";
         ReadFeedPages(
-            pClient, page,
+            pClient, page, stop,
             [&](int current) {
                 const std::string path =
                     feedPath + std::to_string(current) + "&maxrecord=" + std::to_string(maxRecord);
@@ -109,10 +116,11 @@ HRESULT UserOperations::CreateNewUser(IUserVCardElement* pUser, appfw::IErrorInf
     if (pUser == nullptr)
         return E_POINTER;
     return RunOperation("CreateNewUser", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST,
                                                                 MembersPath(pUser->GetCompany()).c_str());
         SetUserEntryContent(m_connection, pRequest, pUser);
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -127,11 +135,12 @@ HRESULT UserOperations::UpdateUserInfo(IUserVCardElement* pUser, appfw::IErrorIn
     if (*pUser->GetUserID() == '\0')
         return E_INVALIDARG;
     return RunOperation("UpdateUserInfo", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = MemberPath(pUser->GetCompany(), pUser->GetUserID());
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::PUT, path.c_str());
         pRequest->AddHeader("Content-Type", AtomContentType);
         SetUserEntryContent(m_connection, pRequest, pUser);
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -147,6 +156,7 @@ HRESULT UserOperations::ChangeUserPassword(const char* user, const char* newPass
     if (*user == '\0')
         return E_INVALIDARG;
     return RunOperation("ChangeUserPassword", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         const std::string path = MemberPath(company, user) + "/password/";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::PUT, path.c_str());
         pRequest->AddHeader("Content-Type", AtomContentType);
@@ -160,7 +170,7 @@ HRESULT UserOperations::ChangeUserPassword(const char* user, const char* newPass
             pDiv->SetText(newPassword);
         SetXmlContent(pRequest, document);
 
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }
@@ -175,9 +185,10 @@ HRESULT UserOperations::DeleteUser(const char* user, const char* company, appfw:
     if (*user == '\0')
         return E_INVALIDARG;
     return RunOperation("DeleteUser", ppError, [&]() -> HRESULT {
+        const RequestStop stop = m_connection.OperationStop();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::DELETE, MemberPath(company,
                                                                 user).c_str());
-        SendAndCheck(pClient, pRequest, 0);
+        SendAndCheck(pClient, pRequest, 0, stop);
         return S_OK;
     });
 }

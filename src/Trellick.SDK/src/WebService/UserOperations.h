@@ -1,6 +1,5 @@
 #pragma once
 
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
@@ -8,7 +7,7 @@ namespace Trellick::SDK {
 
 // The members of a company account: listing, creation, change, password and deletion.
 // Owned by the web service, which forwards these operations of its interface.
-class UserOperations : private RequestConventions
+class UserOperations
 {
 public:
     explicit UserOperations(ServiceConnection& connection) : m_connection(connection) {}

@@ -20,6 +20,8 @@ HRESULT WebService::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
         return GetInterface(static_cast<IWebService*>(this), ppOut);
     if (iid == IID_IShotFeedReader)
         return GetInterface(static_cast<IShotFeedReader*>(this), ppOut);
+    if (iid == IID_IRequestCanceller)
+        return GetInterface(static_cast<IRequestCanceller*>(this), ppOut);
     if (iid == appfw::logging::IID_ISetLogManager)
         return GetInterface(static_cast<appfw::logging::ISetLogManager*>(this), ppOut);
     return Unknown::NonDelegatingQueryInterface(iid, ppOut);
@@ -293,6 +295,12 @@ HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* global
 {
     return m_shotFeed.ReadShotList(firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order, pVisitor,
                                    pHasNext, pTotalResults, ppError);
+}
+
+HRESULT WebService::CancelRequests()
+{
+    m_connection.CancelRequests();
+    return S_OK;
 }
 
 } // namespace Trellick::SDK

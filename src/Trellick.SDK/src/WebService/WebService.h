@@ -8,11 +8,11 @@
 #include "WebService/EventOperations.h"
 #include "WebService/FileTransfers.h"
 #include "WebService/MetadataOperations.h"
-#include "WebService/RequestConventions.h"
 #include "WebService/ServiceConnection.h"
 #include "WebService/SessionOperations.h"
 #include "WebService/ShotFeed.h"
 #include "WebService/UserOperations.h"
+#include "Trellick/SDK/IRequestCanceller.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/Unknown.h"
@@ -30,8 +30,8 @@ namespace Trellick::SDK {
 class WebService : public Unknown,
                    public IWebService,
                    public IShotFeedReader,
-                   public appfw::logging::ISetLogManager,
-                   public RequestConventions
+                   public IRequestCanceller,
+                   public appfw::logging::ISetLogManager
 {
 public:
     WebService();
@@ -112,6 +112,9 @@ public:
                          const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
                          SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
                          appfw::IErrorInfo** ppError) override;
+
+    // IRequestCanceller
+    HRESULT CancelRequests() override;
 
     // The connection's, for the transfer objects that make their requests on
     // the web service's client (see ServiceConnection).

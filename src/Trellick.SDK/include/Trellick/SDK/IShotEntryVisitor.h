@@ -18,9 +18,9 @@ struct IShotEntryVisitor : public IUnknown
     virtual HRESULT OnShotEntry(IShotEntryElement* pEntry) = 0;
     // Whether the reader's stop has come: S_OK ends the read as S_FALSE of
     // OnShotEntry would, S_FALSE reads on. Asked before each page is begun,
-    // before each entry and, while the reader waits for the same page that
-    // another reader is fetching, every few milliseconds: a stop leaves that
-    // wait at once. A page whose request is under way is not aborted.
+    // before each entry and, while the reader waits for its page, every few
+    // milliseconds: a stop ends the page's request under way, or the wait for
+    // the same page that another reader is fetching, at once.
     virtual HRESULT IsStopRequested() = 0;
 };
 

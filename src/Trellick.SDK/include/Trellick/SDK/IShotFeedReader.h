@@ -23,10 +23,12 @@ struct IShotFeedReader : public IUnknown
     // (pHasNext, pTotalResults, the HRESULT, the error object) are those of
     // GetShotList over the pages read. When the visitor answers S_FALSE, or
     // its stop has come, no further entry of the page and no further page is
-    // read (the page read so far counts). E_POINTER without a visitor; an
-    // answer of the visitor that is a failure ends the read with that failure.
-    // Readers of the same page at once (also through GetShotList) share one
-    // request to the service.
+    // read (the page read so far counts); a stop that comes while a page is
+    // under way ends the read at once with S_FALSE. E_POINTER without a
+    // visitor; an answer of the visitor that is a failure ends the read with
+    // that failure. Readers of the same page at once (also through
+    // GetShotList) under the same account and settings share one request to
+    // the service.
     virtual HRESULT ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
                                  const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
                                  SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,

@@ -1,0 +1,13 @@
+#include "WebService/RequestStop.h"
+
+#include "appfw/net/NetworkErrors.h"
+
+namespace Trellick::SDK {
+
+appfw::net::NetworkException RequestStop::Failure()
+{
+    return appfw::net::NetworkException("The request was stopped before its answer.",
+                                        appfw::net::AFW_NETWORK_E_OPERATION_CANCELED);
+}
+
+} // namespace Trellick::SDK
