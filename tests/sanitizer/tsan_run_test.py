@@ -21,6 +21,13 @@ tsan_run = importlib.util.module_from_spec(importlib.util.spec_from_loader("tsan
 loader.exec_module(tsan_run)
 
 
+# The modules of a build of the project's, as tsan-run reads them from its list.
+MODULES = ("libstratum-qt.so", "libtrellick-sdk.so", "libtrellick-model.so", "trellick-lite", "trellick-user-config",
+           "appfw_tests", "sdk_tests", "model_tests", "app_tests", "sanitizer_tests", "handoff-probe", "race-probe",
+           "download-child", "clip-download-bench")
+PROJECT = tsan_run.Project(MODULES, [tsan_run.SOURCE_ROOT, "/work/trellick/build"])
+
+
 def list_with(line):
     """A copy of LIST that has one more line."""
     with open(LIST, encoding="utf-8") as original:
@@ -33,7 +40,7 @@ def list_with(line):
 
 class LeftOut(unittest.TestCase):
     def setUp(self):
-        self.rules = tsan_run.Rules(LIST)
+        self.rules = tsan_run.Rules(LIST, PROJECT)
 
     def check(self, cases):
         for name, text, expected in cases:
@@ -171,24 +178,102 @@ class LeftOut(unittest.TestCase):
     def test_other_reports_are_kept(self):
         self.assertFalse(tsan_run.left_out(report(QT_FREE, QT_ALLOCATION, kind="thread leak"), self.rules))
 
-    def test_a_line_that_would_name_the_project_or_is_no_rule_is_refused(self):
-        lines = ["race:libQt5Core.so", "atomic-inline:*", "atomic-inline:../src/*", "atomic-inline:*.cpp",
-                 "internal:*", "internal:QArrayData::*", "internal:Q*Data::*", "internal:QVariant::*",
-                 "internal:QString::*", "internal:QByteArray::*", "internal:QObject::*", "internal:*Private::*",
-                 "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
-                 "qt-worker:*", "qt-worker:appfw::net::QtHttpClient::*", "qt-worker:Trellick::*",
-                 "qt-thread:*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Http*", "qt-thread:ClipDownload*",
-                 "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
-                 "code:trellick-lite", "code:*_tests", "code:sdk_tests", "code:trellick-user-config",
-                 "code:*-probe"]
+
+class Refusal(unittest.TestCase):
+    """Lines that tsan-run refuses by rule: those that could name the
+    project's modules (the build's list), its sources, its threads (named
+    from its sources' texts, or by Qt when the project left them unnamed),
+    Qt's values or QObject, or more than one place."""
+
+    def refused(self, line):
+        path = list_with(line)
+        try:
+            tsan_run.Rules(path, PROJECT)
+            return False
+        except SystemExit:
+            return True
+        finally:
+            os.unlink(path)
+
+    def test_a_line_that_could_name_the_project_is_refused(self):
+        lines = [
+            "race:libQt5Core.so", "qt-worker:*",
+            "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
+            "code:trellick-lite", "code:*_tests", "code:sdk_tests", "code:trellick-user-config", "code:*-probe",
+            "atomic-inline:*", "atomic-inline:../src/*", "atomic-inline:*.cpp", "atomic-inline:moc_*.cpp",
+            "atomic-inline:/work/trellick/build/*", "atomic-inline:/work/*", "atomic-inline:/*",
+            "atomic-inline:" + tsan_run.SOURCE_ROOT + "/appfw/include/comptr.h",
+            # Qt's values: the classes that its headers declare shared, their
+            # private parts, the data behind them, Qt Core's templates.
+            "internal:*", "internal:QString::operator=*", "internal:QString::*", "internal:QByteArray::append*",
+            "internal:QVariant::*", "internal:QUrl::path*", "internal:QUrlPrivate::*", "internal:QImage::*",
+            "internal:QNetworkRequest::*", "internal:QArrayData::*", "internal:QListData::*", "internal:Q*Data::*",
+            "internal:QHashData::allocateNode*", "internal:QMapDataBase::*", "internal:QMap<*", "internal:QList<*",
+            "internal:*::operator=*", "internal:[A-Z]String::*", "internal:Q?yteArray::*", "internal:*Private::*",
+            # QObject and its private part but for its lists of connections,
+            # QMetaType.
+            "internal:QObject::*", "internal:QObject::setProperty*", "internal:QObject::deleteLater*",
+            "internal:QObjectPrivate::*", "internal:QObjectPrivate::setParent_helper*",
+            "internal:QObject*::*Connection*", "internal:QMetaType::create*",
+            "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
+            # Names of the project's threads: literal, through a member, cut to
+            # 15 characters with "Proxy" left out or with its number kept, and
+            # Qt's names for those that the project leaves unnamed.
+            "qt-thread:*", "qt-thread:HttpClient", "qt-thread:Http*", "qt-thread:FileWriter", "qt-thread:ControlLoop",
+            "qt-thread:ProxyDownloadMa*", "qt-thread:DownloadManager", "qt-thread:*Manage*", "qt-thread:TranscodeWait?",
+            "qt-thread:ClipDownload(1)", "qt-thread:ClipDownload(12)", "qt-thread:ClipDownload*",
+            "qt-thread:ThumbnailDownloa*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Thread (pooled)",
+            "qt-thread:QThreadCreateTh",
+        ]
         for line in lines:
             with self.subTest(line):
-                path = list_with(line)
-                try:
-                    with self.assertRaises(SystemExit):
-                        tsan_run.Rules(path)
-                finally:
-                    os.unlink(path)
+                self.assertTrue(self.refused(line))
+
+    def test_a_line_that_names_only_what_is_not_the_projects_is_taken(self):
+        lines = ["code:libQt5Core.so*", "code:libglib-2.0.so*", "atomic-inline:/usr/include/x86_64-linux-gnu/qt5/*",
+                 "internal:QWaitCondition::*", "internal:QThreadPoolPrivate::*", "internal:QMetaMethod::invoke*",
+                 "internal:QObjectPrivate::*Connection*", "internal:QObjectPrivate::addConnection*",
+                 "internal:libQt5Core.so.5+0x2b3d16", "qt-thread:QNetworkAccessM*", "qt-thread:Qt bearer threa*",
+                 "qt-thread:QDBusConnection"]
+        for line in lines:
+            with self.subTest(line):
+                self.assertFalse(self.refused(line))
+
+    def test_the_list_is_taken(self):
+        tsan_run.Rules(LIST, PROJECT)
+
+
+class Build(unittest.TestCase):
+    """The project's modules come from the build tree that the command lies in."""
+
+    def test_the_nearest_build_tree_above_the_command_gives_the_modules(self):
+        with tempfile.TemporaryDirectory() as build:
+            program = fake_build(build, ["libtrellick-sdk.so", "sdk_tests"])
+            project = tsan_run.Project.of_build(program)
+            self.assertTrue(project.owns_module("/work/build/src/libtrellick-sdk.so"))
+            self.assertTrue(project.owns_module("sdk_tests"))
+            self.assertFalse(project.owns_module("libQt5Core.so.5"))
+            self.assertIn(os.path.abspath(build), project.trees)
+
+    def test_a_command_outside_a_build_or_a_build_without_the_list_is_refused(self):
+        with tempfile.TemporaryDirectory() as build:
+            with self.assertRaises(SystemExit):
+                tsan_run.Project.of_build(sys.executable)
+            program = fake_build(build, ["sdk_tests"])
+            os.unlink(os.path.join(build, tsan_run.MODULES_FILE))
+            with self.assertRaises(SystemExit):
+                tsan_run.Project.of_build(program)
+
+
+def fake_build(build, modules):
+    """A build tree that lists modules, with Python as its program in tests/sdk."""
+    open(os.path.join(build, "CMakeCache.txt"), "w").close()
+    with open(os.path.join(build, tsan_run.MODULES_FILE), "w", encoding="utf-8") as names:
+        names.write("".join(name + "\n" for name in modules))
+    os.makedirs(os.path.join(build, "tests", "sdk"))
+    program = os.path.join(build, "tests", "sdk", "python")
+    os.symlink(sys.executable, program)
+    return program
 
 
 class Ending(unittest.TestCase):
@@ -203,11 +288,12 @@ class Ending(unittest.TestCase):
             "    line = '=' * 18 + '\\n'\n"
             "    open(path + '.%d' % os.getpid(), 'w').write(''.join(line + r + line for r in reports))\n"
             f"sys.exit({status})\n")
-        with tempfile.TemporaryFile("w+") as errors:
+        with tempfile.TemporaryFile("w+") as errors, tempfile.TemporaryDirectory() as build:
+            program = fake_build(build, MODULES)
             saved = os.dup(2)
             os.dup2(errors.fileno(), 2)
             try:
-                sys.argv = ["tsan-run", LIST, sys.executable, "-c", script]
+                sys.argv = ["tsan-run", LIST, program, "-c", script]
                 code = tsan_run.main()
             finally:
                 os.dup2(saved, 2)
