@@ -8,8 +8,8 @@ import sys
 import tempfile
 import unittest
 
-# The sample stacks (names in capitals), and report() and on_main_thread(),
-# which make TSan's reports of them.
+# The sample stacks (names in capitals), and report(), under() and
+# on_main_thread(), which make TSan's reports of them.
 from tsan_samples import *  # noqa: F403
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -74,6 +74,30 @@ class LeftOut(unittest.TestCase):
              report(QT_FREE, QT_ALLOCATION, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT), False),
             ("the project's value allocated in main()",
              report(QT_FREE, QT_ALLOCATION, allocation=PROBE_ALLOCATED_IN_MAIN), False),
+        ]
+        self.check(cases)
+
+    def test_a_function_of_the_projects_hidden_under_qts_frames_is_the_projects(self):
+        """Frames under the one that made an access show the callers of
+        functions of the project's (or of the C library's that TSan
+        intercepts): Qt's code that shows any is the project's, unless its
+        thread is one that Qt started for itself."""
+        qts_thread = {"T18": "QNetworkAccessM"}
+        free_in_a_slot = under(QT_FREE, *WORKER_SLOT)
+        time_zone_in_qt = C_LIBRARY_TIME_ZONE.replace("tzset_internal", "__tz_convert")
+        cases = [
+            ("Qt's own, nothing under the frame that made either access", report(QT_FREE, QT_ALLOCATION), True),
+            ("a slot of the project's on Qt's network thread", report(free_in_a_slot, QT_ALLOCATION, names=qts_thread),
+             True),
+            ("the same on a thread of the project's", report(free_in_a_slot, QT_ALLOCATION, names={"T18": "HttpClient"}),
+             False),
+            ("the same on a thread that nobody named", report(free_in_a_slot, QT_ALLOCATION), False),
+            ("at a std::thread's entry", report(under(QT_FREE, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
+            ("on the main thread, deep in Qt's event deliveries",
+             report(on_main_thread(under(QT_FREE, *QT_DELIVERIES, *MAIN_ENTRY)), QT_ALLOCATION), False),
+            ("the C library, for Qt, which called one of its functions that TSan intercepts",
+             report(time_zone_in_qt, QT_ALLOCATION), True),
+            ("the same at a std::thread's entry", report(under(time_zone_in_qt, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
         ]
         self.check(cases)
 

@@ -11,7 +11,6 @@ QT_ALLOCATION = """\
   Previous write of size 8 at 0x7b0c0001c488 by thread T4:
     #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
     #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long) <null> (libQt5Core.so.5+0xd6ed1)
-    #2 <null> <null> (libQt5Network.so.5+0x61d20)
 """
 PROJECT_READ_IN_THE_C_LIBRARY = """\
   Previous read of size 8 at 0x7b0c0001c488 by thread T8:
@@ -118,6 +117,18 @@ UNTOLD_START = """\
     [failed to restore the stack]
 """
 THREAD = re.compile(r"by thread (T\d+)")
+# Frames below the one that made an access (under() puts them there): TSan
+# shows the caller of each function of the project's, not the function. A
+# function that calls Qt at its thread's entry leaves Qt's frames alone above
+# the thread's start (std::thread's in the C++ library, a QThread's or a
+# pool's in Qt, Qt's delivery of a queued call to a worker's slot, main's in
+# the C library), one in an event handler Qt's event deliveries.
+STD_THREAD_ENTRY = ("<null> <null> (libstdc++.so.6+0xd44a2)",)
+QTHREAD_ENTRY = ("<null> <null> (libQt5Core.so.5+0xcbd82)",)
+POOL_TASK_ENTRY = ("<null> <null> (libQt5Core.so.5+0xcef30)",)
+WORKER_SLOT = ("QObject::event(QEvent*) <null> (libQt5Core.so.5+0x2dd72f)",)
+MAIN_ENTRY = ("__libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)",)
+QT_DELIVERIES = ("QCoreApplication::notifyInternal2(QObject*, QEvent*) <null> (libQt5Core.so.5+0x2b170c)",) * 3
 
 # From the race probe (tests/sanitizer/probe/race_main.cpp), as a TSan build
 # reports it, each stack cut after a few frames: TSan shows the Qt function
@@ -281,6 +292,12 @@ def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None
                 if allocation else "")
     return (f"WARNING: ThreadSanitizer: {kind} (pid=2902)\n{first}\n{second}\n{location}{threads}"
             "SUMMARY: ThreadSanitizer: data race (/lib/x86_64-linux-gnu/libQt5Network.so.5+0x616ba)\n")
+
+
+def under(access, *frames):
+    """The access or the allocation with frames below its own."""
+    count = len(re.findall(r"^    #\d+ ", access, re.MULTILINE))
+    return access + "".join(f"    #{count + index} {frame}\n" for index, frame in enumerate(frames))
 
 
 def on_main_thread(access):
