@@ -48,28 +48,44 @@ class LeftOut(unittest.TestCase):
                 self.assertEqual(expected, tsan_run.left_out(text, self.rules))
 
     def test_a_race_on_the_projects_value_is_kept_whichever_threads_ran_it(self):
-        """The race probe's values, appended or set on one side and copied
-        or read on the other inside Qt, on each shape of threads it runs."""
+        """The race probe's values, made on the writer's thread, appended or
+        set on one side and copied or read on the other inside Qt."""
         std_threads = {"T1": STD_THREAD_IN_A_FUNCTION, "T2": STD_THREAD_IN_A_FUNCTION}
         qthreads = {"T1": QTHREAD_IN_MAIN, "T2": QTHREAD_IN_MAIN}
+        named_qthreads = {"T1": "QThread", "T2": "QThread"}
+        made_at_entry = under(PROBE_MADE, *STD_THREAD_ENTRY)
         cases = [
-            ("two std::threads", report(PROBE_APPEND, PROBE_COPY, allocation=PROBE_ALLOCATED_IN_MAIN,
-                                        starts=std_threads), False),
-            ("a std::thread and the main thread",
-             report(PROBE_APPEND, on_main_thread(PROBE_COPY), allocation=PROBE_ALLOCATED_IN_MAIN,
+            ("two std::threads' entries",
+             report(under(PROBE_APPEND, *STD_THREAD_ENTRY), under(PROBE_COPY, *STD_THREAD_ENTRY),
+                    allocation=made_at_entry, starts=std_threads), False),
+            ("two QThreads' run()",
+             report(under(PROBE_APPEND, *QTHREAD_ENTRY), under(PROBE_COPY, *QTHREAD_ENTRY),
+                    allocation=under(PROBE_MADE, *QTHREAD_ENTRY), starts=qthreads, names=named_qthreads), False),
+            ("two worker objects' slots on QThreads",
+             report(under(PROBE_BYTES_APPEND, *WORKER_SLOT), under(PROBE_BYTES_COPY, *WORKER_SLOT),
+                    allocation=under(PROBE_BYTES_MADE, *WORKER_SLOT), starts=qthreads, names=named_qthreads), False),
+            ("two tasks of a thread pool",
+             report(under(PROBE_APPEND, *POOL_TASK_ENTRY), under(PROBE_COPY, *POOL_TASK_ENTRY),
+                    allocation=under(PROBE_MADE, *POOL_TASK_ENTRY), starts=qthreads,
+                    names={"T1": "Thread (pooled)", "T2": "Thread (pooled)"}), False),
+            ("a std::thread's entry, and the main thread deep in Qt's event deliveries",
+             report(under(PROBE_APPEND, *STD_THREAD_ENTRY),
+                    under(on_main_thread(PROBE_COPY), *QT_DELIVERIES, *MAIN_ENTRY), allocation=made_at_entry,
                     starts=std_threads), False),
-            ("two QThreads, or two tasks of a thread pool, started in main()",
-             report(PROBE_APPEND, PROBE_COPY, allocation=PROBE_ALLOCATED_IN_MAIN, starts=qthreads), False),
-            ("a QtConcurrent task and the main thread",
-             report(PROBE_APPEND, on_main_thread(PROBE_COPY), allocation=PROBE_ALLOCATED_IN_MAIN, starts=qthreads),
+            ("a function of the probe's on each side calls Qt",
+             report(under(PROBE_APPEND, *WRITER_CALL), under(PROBE_COPY, *READER_CALL), allocation=made_at_entry,
+                    starts=std_threads), False),
+            ("both sides deep in Qt's event deliveries, in a value that a function of the probe's made",
+             report(under(PROBE_APPEND, *WRITER_DEEP), under(PROBE_COPY, *READER_DEEP),
+                    allocation=under(PROBE_MADE, *MADE_BY_CALL), starts=std_threads), False),
+            ("a function of the probe's calls Qt on one side, the other deep in Qt's event deliveries",
+             report(under(PROBE_APPEND, *WRITER_CALL), under(PROBE_COPY, *READER_DEEP), allocation=made_at_entry,
+                    starts=std_threads), False),
+            ("a QObject's property", report(under(PROBE_PROPERTY_SET, *STD_THREAD_ENTRY),
+                                            under(PROBE_PROPERTY_READ, *STD_THREAD_ENTRY), starts=std_threads), False),
+            ("a QObject's children", report(under(PROBE_CHILD_ADDED, *QTHREAD_ENTRY),
+                                            on_main_thread(under(PROBE_CHILD_ADDED, *MAIN_ENTRY)), starts=qthreads),
              False),
-            ("two std::threads that main() starts",
-             report(PROBE_APPEND, PROBE_COPY, allocation=PROBE_ALLOCATED_IN_MAIN,
-                    starts={"T1": STD_THREAD_IN_MAIN, "T2": STD_THREAD_IN_MAIN}), False),
-            ("two threads that Qt started, memory that Qt allocated", report(PROBE_APPEND, PROBE_COPY), False),
-            ("a QByteArray", report(PROBE_BYTES_APPEND, on_main_thread(PROBE_BYTES_COPY), starts=qthreads), False),
-            ("a QObject's property", report(PROBE_PROPERTY_SET, PROBE_PROPERTY_READ, starts=qthreads), False),
-            ("a QObject's children", report(PROBE_CHILD_ADDED, on_main_thread(PROBE_CHILD_ADDED)), False),
             ("Qt's code on a block that the project allocated through Qt",
              report(QT_FREE, QT_ALLOCATION, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT), False),
             ("the project's value allocated in main()",
@@ -89,15 +105,16 @@ class LeftOut(unittest.TestCase):
             ("Qt's own, nothing under the frame that made either access", report(QT_FREE, QT_ALLOCATION), True),
             ("a slot of the project's on Qt's network thread", report(free_in_a_slot, QT_ALLOCATION, names=qts_thread),
              True),
-            ("the same on a thread of the project's", report(free_in_a_slot, QT_ALLOCATION, names={"T18": "HttpClient"}),
-             False),
+            ("the same on a thread of the project's",
+             report(free_in_a_slot, QT_ALLOCATION, names={"T18": "HttpClient"}), False),
             ("the same on a thread that nobody named", report(free_in_a_slot, QT_ALLOCATION), False),
             ("at a std::thread's entry", report(under(QT_FREE, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
             ("on the main thread, deep in Qt's event deliveries",
              report(on_main_thread(under(QT_FREE, *QT_DELIVERIES, *MAIN_ENTRY)), QT_ALLOCATION), False),
             ("the C library, for Qt, which called one of its functions that TSan intercepts",
              report(time_zone_in_qt, QT_ALLOCATION), True),
-            ("the same at a std::thread's entry", report(under(time_zone_in_qt, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
+            ("the same at a std::thread's entry",
+             report(under(time_zone_in_qt, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
         ]
         self.check(cases)
 

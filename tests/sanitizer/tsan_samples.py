@@ -131,56 +131,67 @@ MAIN_ENTRY = ("__libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 
 QT_DELIVERIES = ("QCoreApplication::notifyInternal2(QObject*, QEvent*) <null> (libQt5Core.so.5+0x2b170c)",) * 3
 
 # From the race probe (tests/sanitizer/probe/race_main.cpp), as a TSan build
-# reports it, each stack cut after a few frames: TSan shows the Qt function
-# that made an access, then the nearest caller that it sees, the project's.
+# reports it: the frames below the one that made each access (see above)
+# depend on the threads and the way that each side takes.
 PROBE_APPEND = """\
-  Write of size 1 at 0x7b280000001a by thread T1:
+  Write of size 1 at 0x7b280000501a by thread T1:
     #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
     #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
     #2 QString::append(QString const&) <null> (libQt5Core.so.5+0x14ec53)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x57b9)
-    #4 operator() ../tests/sanitizer/probe/race_main.cpp:52 (race-probe+0x57b9)
 """
 PROBE_COPY = """\
-  Previous read of size 8 at 0x7b2800000018 by thread T2:
+  Previous read of size 8 at 0x7b2800005018 by thread T2:
     #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
     #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
     #2 QString::QString(QChar const*, int) <null> (libQt5Core.so.5+0x14dd0d)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x4b99)
-    #4 operator() ../tests/sanitizer/probe/race_main.cpp:52 (race-probe+0x4b99)
+"""
+PROBE_MADE = """\
+    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
+    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
 """
 PROBE_BYTES_APPEND = """\
-  Write of size 1 at 0x7b1800000019 by thread T1:
+  Write of size 1 at 0x7b1800003019 by thread T1:
     #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
     #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
     #2 QByteArray::append(char const*, int) <null> (libQt5Core.so.5+0x1254e7)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x57b9)
 """
 PROBE_BYTES_COPY = """\
-  Previous read of size 1 at 0x7b1800000019 by thread T2:
+  Previous read of size 1 at 0x7b1800003019 by thread T2:
     #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
     #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
     #2 QByteArray::QByteArray(char const*, int) <null> (libQt5Core.so.5+0x123ef3)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x4b99)
+"""
+PROBE_BYTES_MADE = """\
+    #0 realloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:680 (libtsan.so.2+0x4302f)
+    #1 QArrayData::reallocateUnaligned(QArrayData*, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6f7b)
 """
 PROBE_PROPERTY_SET = """\
   Write of size 8 at 0x7b08000000b8 by thread T1:
     #0 free ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:706 (libtsan.so.2+0x47e82)
     #1 QObject::setProperty(char const*, QVariant const&) <null> (libQt5Core.so.5+0x2fa75e)
-    #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x5899)
 """
 PROBE_PROPERTY_READ = """\
   Previous read of size 8 at 0x7b08000000b8 by thread T2:
     #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
     #1 QObject::property(char const*) const <null> (libQt5Core.so.5+0x2f9a1c)
-    #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x4b99)
 """
 PROBE_CHILD_ADDED = """\
   Write of size 8 at 0x7b08000000c8 by thread T1:
     #0 realloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:680 (libtsan.so.2+0x4302f)
     #1 QObjectPrivate::setParent_helper(QObject*) <null> (libQt5Core.so.5+0x2f1b3e)
-    #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x5899)
 """
+# Through a function of the probe's (its caller's frame), at a std::thread's entry.
+WRITER_CALL = ("RaceWriter<StringRace>::operator()() const ../tests/sanitizer/probe/RaceWriter.h:30 "
+               "(race-probe+0x13157)",) + STD_THREAD_ENTRY
+READER_CALL = ("RaceReader<StringRace>::operator()() const ../tests/sanitizer/probe/RaceReader.h:28 "
+               "(race-probe+0x13d4f)",) + STD_THREAD_ENTRY
+# In an event handler, three of Qt's event deliveries below a function of the probe's.
+WRITER_DEEP = QT_DELIVERIES + ("RaceWriter<StringRace>::operator()() const ../tests/sanitizer/probe/RaceWriter.h:35 "
+                               "(race-probe+0x13236)",) + STD_THREAD_ENTRY
+READER_DEEP = QT_DELIVERIES + ("RaceReader<StringRace>::operator()() const ../tests/sanitizer/probe/RaceReader.h:33 "
+                               "(race-probe+0x13d85)",) + STD_THREAD_ENTRY
+MADE_BY_CALL = ("RaceWriter<StringRace>::operator()() const ../tests/sanitizer/probe/RaceWriter.h:19 "
+                "(race-probe+0x12fa5)",) + STD_THREAD_ENTRY
 # Qt's own work in the HTTP client's worker, as the test runs report it: the
 # network access that the project's code runs reads what Qt's D-Bus thread
 # allocated and wrote for itself.
@@ -233,8 +244,9 @@ EVENT_POSTED = """\
 STD_THREAD_IN_A_FUNCTION = """\
     #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
     #1 std::thread::_M_start_thread(std::unique_ptr<std::thread::_State, std::default_delete<std::thread::_State> >, void (*)()) <null> (libstdc++.so.6+0xd4578)
-    #2 Race ../tests/sanitizer/probe/race_main.cpp:72 (race-probe+0x45ba)
-    #3 main ../tests/sanitizer/probe/race_main.cpp:160 (race-probe+0x45ba)
+    #2 RaceOn<StringRace> ../tests/sanitizer/probe/race_main.cpp:91 (race-probe+0x84cb)
+    #3 Race ../tests/sanitizer/probe/race_main.cpp:140 (race-probe+0x6f9c)
+    #4 main ../tests/sanitizer/probe/race_main.cpp:160 (race-probe+0x6f9c)
 """
 STD_THREAD_IN_MAIN = """\
     #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
