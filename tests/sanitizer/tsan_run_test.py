@@ -264,7 +264,7 @@ class Refusal(unittest.TestCase):
             "qt-thread:ProxyDownloadMa*", "qt-thread:DownloadManager", "qt-thread:*Manage*", "qt-thread:TranscodeWait?",
             "qt-thread:ClipDownload(1)", "qt-thread:ClipDownload(12)", "qt-thread:ClipDownload*",
             "qt-thread:ThumbnailDownloa*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Thread (pooled)",
-            "qt-thread:QThreadCreateTh",
+            "qt-thread:QThreadCreateTh", "qt-thread:[ABCDEFGHIJ]ileWriter",
         ]
         for line in lines:
             with self.subTest(line):
