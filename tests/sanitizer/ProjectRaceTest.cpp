@@ -7,32 +7,80 @@
 
 // The test runs of a ThreadSanitizer build (tsan-run with tsan-suppressions.txt)
 // must report a race on the project's own value also when both accesses are
-// made inside Qt (the top frame of each access is Qt's, the callers are the
-// project's), whichever threads ran them: the main thread, QThreads, a thread
-// pool's tasks, a QtConcurrent task, threads that main() starts.
+// made inside Qt, whichever threads ran them. The race probe makes each value
+// on a racing thread, so that each case is kept by one part of tsan-run's
+// rule alone (see race_main.cpp for the ways a side reaches Qt).
 
 namespace {
 
-ProbeRun RunProbe(const char* value, const char* shape)
+struct RaceCase
 {
-    return ProbeRun::Of(PYTHON_PATH, {TSAN_RUN_PATH, TSAN_SUPPRESSIONS_PATH, RACE_PROBE_PATH, value, shape},
+    const char* what;
+    const char* value;
+    const char* threads;
+    const char* writer;
+    const char* reader;
+    const char* made;
+    // The class of Qt's whose functions make the accesses to the value.
+    const char* qtClass;
+};
+
+ProbeRun RunProbe(const RaceCase& race)
+{
+    return ProbeRun::Of(PYTHON_PATH,
+                        {TSAN_RUN_PATH, TSAN_SUPPRESSIONS_PATH, RACE_PROBE_PATH, race.value, race.threads, race.writer,
+                         race.reader, race.made},
                         QProcessEnvironment::systemEnvironment());
+}
+
+void ExpectReported(const RaceCase& race, const char* warning)
+{
+    const ProbeRun run = RunProbe(race);
+    const std::string context = std::string(race.what) + "\n" + run.output;
+    EXPECT_EQ(66, run.exitCode) << context;
+    EXPECT_NE(std::string::npos, run.output.find(warning)) << context;
+    EXPECT_NE(std::string::npos, run.output.find(std::string(race.qtClass) + "::")) << context;
 }
 
 } // namespace
 
-TEST(ProjectRaceTest, RacesOnTheProjectsValuesInsideQtAreReported)
+// Each side calls Qt at its thread's entry, in a value that its thread made
+// there: TSan shows Qt's frames alone above the thread's start, and the
+// allocation no frame of the project's either.
+TEST(ProjectRaceTest, RacesOfCodeAtAThreadsEntryAreReported)
 {
-    for (const char* value : {"qstring-append-mid", "qbytearray", "qobject-property"})
-    {
-        for (const char* shape : {"threads", "main", "qthreads", "thread-pool", "qtconcurrent", "threads-in-main"})
-        {
-            const ProbeRun run = RunProbe(value, shape);
-            const std::string context = std::string(value) + ", " + shape + "\n" + run.output;
-            EXPECT_EQ(66, run.exitCode) << context;
-            // The race on a property may come first as a use of what the other side freed.
-            EXPECT_NE(std::string::npos, run.output.find("WARNING: ThreadSanitizer: ")) << context;
-            EXPECT_NE(std::string::npos, run.output.find("race_main.cpp")) << context;
-        }
-    }
+    const RaceCase cases[] = {
+        {"a std::thread's entry", "qstring", "std-threads", "entry", "entry", "entry", "QString"},
+        {"a QThread's run()", "hashed-qvariant", "qthreads", "entry", "entry", "entry", "QString"},
+        {"a worker object's slots", "qbytearray", "worker-slots", "entry", "entry", "entry", "QByteArray"},
+        {"a thread pool's tasks", "qstring", "thread-pool", "entry", "entry", "entry", "QString"},
+        {"a std::thread and main()", "qbytearray", "main", "entry", "entry", "entry", "QByteArray"},
+        {"a QtConcurrent task and main()", "hashed-qvariant", "qtconcurrent", "entry", "entry", "entry", "QString"},
+    };
+    for (const RaceCase& race : cases)
+        ExpectReported(race, "WARNING: ThreadSanitizer: data race");
+}
+
+// The race on a property may come first as a use of what the other side freed.
+TEST(ProjectRaceTest, RacesOnAPropertyAreReported)
+{
+    ExpectReported({"a property, at std::threads' entry", "qobject-property", "std-threads", "entry", "entry", "entry",
+                    "QByteArray"},
+                   "WARNING: ThreadSanitizer: ");
+}
+
+// Each case fails when the part of the rule that it names is left out.
+TEST(ProjectRaceTest, EachPartOfTheRuleKeepsARaceAlone)
+{
+    const RaceCase cases[] = {
+        {"the frame window: a function of the probe's calls Qt, its caller is the frame below Qt's", "qstring",
+         "std-threads", "call", "call", "entry", "QString"},
+        {"the allocation: both sides deep in Qt's event deliveries, in a value that a function of the probe's made",
+         "qstring", "std-threads", "deep", "deep", "call", "QString"},
+        {"both accesses Qt's own, on no thread that Qt started for itself: one side through a function of the "
+         "probe's, the other deep in Qt's event deliveries",
+         "qstring", "std-threads", "call", "deep", "entry", "QString"},
+    };
+    for (const RaceCase& race : cases)
+        ExpectReported(race, "WARNING: ThreadSanitizer: data race");
 }

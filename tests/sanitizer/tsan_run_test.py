@@ -4,10 +4,13 @@ and how it ends, on reports written as TSan writes them."""
 import importlib.machinery
 import importlib.util
 import os
-import re
 import sys
 import tempfile
 import unittest
+
+# The sample stacks (names in capitals), and report(), under() and
+# on_main_thread(), which make TSan's reports of them.
+from tsan_samples import *  # noqa: F403
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER = os.path.join(HERE, "tsan-run")
@@ -17,289 +20,12 @@ loader = importlib.machinery.SourceFileLoader("tsan_run", RUNNER)
 tsan_run = importlib.util.module_from_spec(importlib.util.spec_from_loader("tsan_run", loader))
 loader.exec_module(tsan_run)
 
-QT_FREE = """\
-  Write of size 8 at 0x7b0c0001c488 by thread T18:
-    #0 free ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:706 (libtsan.so.2+0x47e82)
-    #1 <null> <null> (libQt5Network.so.5+0x616ba)
-"""
-QT_ALLOCATION = """\
-  Previous write of size 8 at 0x7b0c0001c488 by thread T4:
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long) <null> (libQt5Core.so.5+0xd6ed1)
-    #2 <null> <null> (libQt5Network.so.5+0x61d20)
-"""
-PROJECT_READ_IN_THE_C_LIBRARY = """\
-  Previous read of size 8 at 0x7b0c0001c488 by thread T8:
-    #0 strcasecmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:524 (libtsan.so.2+0x63148)
-    #1 Trellick::SDK::DownloadAnswer::Read() ../src/Trellick.SDK/src/DownloadAnswer.cpp:58 (libtrellick-sdk.so+0x80e60)
-    #2 QObject::event(QEvent*) <null> (libQt5Core.so.5+0x2dd72f)
-"""
-PROJECT_READ_IN_THE_CPP_LIBRARY = """\
-  Previous read of size 8 at 0x7b0c0001c488 by thread T8:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 std::__cxx11::basic_string<char>::_M_assign(std::__cxx11::basic_string<char> const&) <null> (libstdc++.so.6+0x14a9c3)
-    #2 Trellick::SDK::DownloadAnswer::Read() ../src/Trellick.SDK/src/DownloadAnswer.cpp:58 (libtrellick-sdk.so+0x80e60)
-"""
-QT_COUNT_INLINED = """\
-  Previous atomic write of size 4 at 0x7b0c0001c488 by thread T8:
-    #0 std::__atomic_base<int>::operator--() /usr/include/c++/12/bits/atomic_base.h:398 (libstratum-qt.so+0x6c827)
-    #1 QBasicAtomicInteger<int>::deref() /usr/include/x86_64-linux-gnu/qt5/QtCore/qbasicatomic.h:118 (libstratum-qt.so+0x6c827)
-    #2 QByteArray::~QByteArray() /usr/include/x86_64-linux-gnu/qt5/QtCore/qbytearray.h:483 (libstratum-qt.so+0x6c827)
-    #3 appfw::net::QtNetworkAccessTask::StartDownloadResponse() ../appfw/src/net/QtNetworkAccessTask.cpp:680 (libstratum-qt.so+0x6c827)
-"""
-QT_HEADER_READ_INLINED = """\
-  Previous read of size 8 at 0x7b0c0001c488 by thread T8:
-    #0 QArrayData::data() /usr/include/x86_64-linux-gnu/qt5/QtCore/qarraydata.h:61 (libstratum-qt.so+0x6c827)
-    #1 QByteArray::constData() const /usr/include/x86_64-linux-gnu/qt5/QtCore/qbytearray.h:519 (libstratum-qt.so+0x6c827)
-    #2 appfw::net::QtNetworkAccessTask::StartDownloadResponse() ../appfw/src/net/QtNetworkAccessTask.cpp:680 (libstratum-qt.so+0x6c827)
-"""
-# Inside Qt at the top, called by the project below (the project's QString
-# appended on one of its threads, taken apart on another).
-QT_APPEND_FOR_THE_PROJECT = """\
-  Write of size 2 at 0x7b0c0001c488 by thread T1:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 QString::append(QString const&) <null> (libQt5Core.so.5+0x14d8e3)
-    #2 Trellick::Model::Service::ModelUtil::Join() ../src/Trellick.Model/src/Service/ModelUtil.cpp:88 (libtrellick-model.so+0x4e2d1)
-"""
-QT_MID_FOR_THE_PROJECT = """\
-  Previous read of size 8 at 0x7b0c0001c488 by thread T2:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 QString::mid(int, int) const <null> (libQt5Core.so.5+0x14f1a0)
-    #2 operator() ../src/Trellick.App.Qt/Controller/AppController.cpp:120 (trellick-lite+0x1c4d5)
-"""
-PROJECT_CALLEE_OF_A_QUEUED_CALL = """\
-  Read of size 4 at 0x7ffd8e1c2a4c by main thread:
-    #0 HandoffReceiver::qt_static_metacall(QObject*, QMetaObject::Call, int, void**) moc_HandoffReceiver.cpp:71 (handoff-probe+0x1a2b3)
-    #1 QObject::event(QEvent*) <null> (libQt5Core.so.5+0x2dd72f)
-    #2 QCoreApplication::notifyInternal2(QObject*, QEvent*) <null> (libQt5Core.so.5+0x2b1737)
-"""
-PROJECT_CALLER_OF_A_QUEUED_CALL = """\
-  Previous write of size 4 at 0x7ffd8e1c2a4c by thread T1:
-    #0 operator() ../tests/sanitizer/probe/handoff_main.cpp:33 (handoff-probe+0x1c4d5)
-    #1 <null> <null> (libstdc++.so.6+0xd44a2)
-"""
-C_LIBRARY_TIME_ZONE = """\
-  Write of size 8 at 0x7b040000a480 by thread T8:
-    #0 free ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:706 (libtsan.so.2+0x47e82)
-    #1 tzset_internal time/tzset.c:401 (libc.so.6+0xc5168)
-    #2 qMkTime(tm*) <null> (libQt5Core.so.5+0xc01fd)
-"""
-C_LIBRARY_TIME_ZONE_FOR_THE_PROJECT = """\
-  Previous read of size 1 at 0x7b040000a480 by thread T3:
-    #0 strlen ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:386 (libtsan.so.2+0x63148)
-    #1 __GI___strdup string/strdup.c:41 (libc.so.6+0x9b3b6)
-    #2 ToCalendarTime ../src/Trellick.Model/src/Service/ModelUtil.cpp:40 (libtrellick-model.so+0x4e2d1)
-"""
-OUTSIDE_ANY_MODULE = """\
-  Previous read of size 8 at 0x7b0c0001c488 by thread T4:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 <null> <null> (0x7f3a5c0012a0)
-"""
-UNRESTORED = """\
-  Previous write of size 8 at 0x7b0c0001c488 by main thread:
-    [failed to restore the stack]
-"""
 
-QT_ALLOCATES = """\
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
-    #2 <null> <null> (libQt5Network.so.5+0x61e40)
-"""
-THE_PROJECT_ALLOCATES_THROUGH_QT = """\
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
-    #2 Trellick::SDK::WebService::Send() ../src/Trellick.SDK/src/WebServiceRequest.cpp:77 (libtrellick-sdk.so+0x1ac656)
-"""
-THE_PROJECT_ALLOCATES = """\
-    #0 operator new(unsigned long) ../../../../src/libsanitizer/tsan/tsan_new_delete.cpp:64 (libtsan.so.2+0x87323)
-    #1 Trellick::Model::Service::ProxyClipDownloader::DownloadClip(long long) ../src/Trellick.Model/src/Service/ProxyClipDownloader.cpp:249 (libtrellick-model.so+0x6bc69)
-"""
-QT_STARTS_A_THREAD = """\
-    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5ad75)
-    #1 QThread::start(QThread::Priority) <null> (libQt5Core.so.5+0xb0e4c)
-    #2 <null> <null> (libQt5Network.so.5+0x7a2c1)
-"""
-THE_PROJECT_STARTS_A_QTHREAD = """\
-    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5ad75)
-    #1 QThread::start(QThread::Priority) <null> (libQt5Core.so.5+0xb0e4c)
-    #2 appfw::net::QtHttpClient::RunWorker() ../appfw/src/net/QtHttpClient.cpp:42 (libstratum-qt.so+0x68b21)
-"""
-THE_PROJECT_STARTS_A_THREAD = """\
-    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5ad75)
-    #1 std::thread::_M_start_thread(std::unique_ptr<std::thread::_State>, void (*)()) <null> (libstdc++.so.6+0xdc328)
-    #2 Trellick::Model::Service::ServiceBase::Start() ../src/Trellick.Model/src/Service/ServiceBase.cpp:62 (libtrellick-model.so+0x6a0f1)
-"""
-UNTOLD_START = """\
-    [failed to restore the stack]
-"""
-THREAD = re.compile(r"by thread (T\d+)")
-
-# From the race probe (tests/sanitizer/probe/race_main.cpp), as a TSan build
-# reports it, each stack cut after a few frames: TSan shows the Qt function
-# that made an access, then the nearest caller that it sees, the project's.
-PROBE_APPEND = """\
-  Write of size 1 at 0x7b280000001a by thread T1:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
-    #2 QString::append(QString const&) <null> (libQt5Core.so.5+0x14ec53)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x57b9)
-    #4 operator() ../tests/sanitizer/probe/race_main.cpp:52 (race-probe+0x57b9)
-"""
-PROBE_COPY = """\
-  Previous read of size 8 at 0x7b2800000018 by thread T2:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
-    #2 QString::QString(QChar const*, int) <null> (libQt5Core.so.5+0x14dd0d)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x4b99)
-    #4 operator() ../tests/sanitizer/probe/race_main.cpp:52 (race-probe+0x4b99)
-"""
-PROBE_BYTES_APPEND = """\
-  Write of size 1 at 0x7b1800000019 by thread T1:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
-    #2 QByteArray::append(char const*, int) <null> (libQt5Core.so.5+0x1254e7)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x57b9)
-"""
-PROBE_BYTES_COPY = """\
-  Previous read of size 1 at 0x7b1800000019 by thread T2:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
-    #2 QByteArray::QByteArray(char const*, int) <null> (libQt5Core.so.5+0x123ef3)
-    #3 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x4b99)
-"""
-PROBE_PROPERTY_SET = """\
-  Write of size 8 at 0x7b08000000b8 by thread T1:
-    #0 free ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:706 (libtsan.so.2+0x47e82)
-    #1 QObject::setProperty(char const*, QVariant const&) <null> (libQt5Core.so.5+0x2fa75e)
-    #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x5899)
-"""
-PROBE_PROPERTY_READ = """\
-  Previous read of size 8 at 0x7b08000000b8 by thread T2:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 QObject::property(char const*) const <null> (libQt5Core.so.5+0x2f9a1c)
-    #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x4b99)
-"""
-PROBE_CHILD_ADDED = """\
-  Write of size 8 at 0x7b08000000c8 by thread T1:
-    #0 realloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:680 (libtsan.so.2+0x4302f)
-    #1 QObjectPrivate::setParent_helper(QObject*) <null> (libQt5Core.so.5+0x2f1b3e)
-    #2 std::function<void (int)>::operator()(int) const /usr/include/c++/12/bits/std_function.h:591 (race-probe+0x5899)
-"""
-# Qt's own work in the HTTP client's worker, as the test runs report it: the
-# network access that the project's code runs reads what Qt's D-Bus thread
-# allocated and wrote for itself.
-QT_READ_UNDER_THE_PROJECT = """\
-  Read of size 8 at 0x7b0c00007c38 by thread T2:
-    #0 memcmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:891 (libtsan.so.2+0x63d04)
-    #1 memcmp ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:887 (libtsan.so.2+0x63d04)
-    #2 <null> <null> (libQt5Core.so.5+0x2d0a41)
-    #3 appfw::net::QtNetworkAccessTask::SendRequest(appfw::net::IHttpRequest*, appfw::net::IHttpResponse*, unsigned long&) ../appfw/src/net/QtNetworkAccessTask.cpp:183 (libstratum-qt.so+0x75487)
-"""
-QT_APPEND_ON_ITS_THREAD = """\
-  Previous write of size 1 at 0x7b0c00007c38 by thread T4:
-    #0 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:827 (libtsan.so.2+0x5dda6)
-    #1 memcpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:819 (libtsan.so.2+0x5dda6)
-    #2 QByteArray::append(char const*, int) <null> (libQt5Core.so.5+0x1254e7)
-"""
-QT_ALLOCATES_ON_ITS_THREAD = """\
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
-"""
-QT_ALLOCATES_IN_A_CALL_OF_THE_PROJECT = """\
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 <null> <null> (libQt5Network.so.5+0x5c0a1)
-    #2 appfw::net::QtNetworkAccessTask::SendRequest(appfw::net::IHttpRequest*, appfw::net::IHttpResponse*, unsigned long&) ../appfw/src/net/QtNetworkAccessTask.cpp:183 (libstratum-qt.so+0x75487)
-"""
-# The probe's values, allocated in main() itself: TSan names main's caller in
-# the C library in main's place.
-PROBE_ALLOCATED_IN_MAIN = """\
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
-    #2 __libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)
-"""
-# Qt's posted events, as the hand-over probe reports them: the main thread's
-# queue moved up by a function of Qt's that TSan cannot name, against a post
-# from another thread.
-QUEUE_MOVED_UP = """\
-  Write of size 8 at 0x7b2000004098 by main thread:
-    #0 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:810 (libtsan.so.2+0x5dc76)
-    #1 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:808 (libtsan.so.2+0x5dc76)
-    #2 <null> <null> (libQt5Core.so.5+0x2b3d16)
-    #3 __libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)
-"""
-EVENT_POSTED = """\
-  Previous write of size 8 at 0x7b2000004098 by thread T1:
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
-    #2 <null> <null> (libstdc++.so.6+0xd44a2)
-"""
-# The threads that run the probe's two sides.
-STD_THREAD_IN_A_FUNCTION = """\
-    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
-    #1 std::thread::_M_start_thread(std::unique_ptr<std::thread::_State, std::default_delete<std::thread::_State> >, void (*)()) <null> (libstdc++.so.6+0xd4578)
-    #2 Race ../tests/sanitizer/probe/race_main.cpp:72 (race-probe+0x45ba)
-    #3 main ../tests/sanitizer/probe/race_main.cpp:160 (race-probe+0x45ba)
-"""
-STD_THREAD_IN_MAIN = """\
-    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
-    #1 std::thread::_M_start_thread(std::unique_ptr<std::thread::_State, std::default_delete<std::thread::_State> >, void (*)()) <null> (libstdc++.so.6+0xd4578)
-    #2 main ../tests/sanitizer/probe/race_main.cpp:152 (race-probe+0x4351)
-"""
-QTHREAD_IN_MAIN = """\
-    #0 pthread_create ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1001 (libtsan.so.2+0x5e686)
-    #1 QThread::start(QThread::Priority) <null> (libQt5Core.so.5+0xcb85c)
-    #2 __libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)
-"""
-# Qt's own state in the probe's QThreads and pool, under Qt's locks.
-PROBE_WAIT_CONDITION_ENDS = """\
-  Write of size 8 at 0x7b18000001a8 by main thread:
-    #0 pthread_cond_destroy ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1283 (libtsan.so.2+0x4c98f)
-    #1 QWaitCondition::~QWaitCondition() <null> (libQt5Core.so.5+0xd187f)
-    #2 Race ../tests/sanitizer/probe/race_main.cpp:84 (race-probe+0x485a)
-    #3 main ../tests/sanitizer/probe/race_main.cpp:160 (race-probe+0x485a)
-"""
-PROBE_WAIT_CONDITION_WAKES = """\
-  Previous read of size 8 at 0x7b18000001a8 by thread T2 (mutexes: write M17):
-    #0 pthread_cond_broadcast ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:1276 (libtsan.so.2+0x480bc)
-    #1 QWaitCondition::wakeAll() <null> (libQt5Core.so.5+0xd1935)
-"""
-PROBE_WAIT_CONDITION_MADE = """\
-    #0 operator new(unsigned long) ../../../../src/libsanitizer/tsan/tsan_new_delete.cpp:64 (libtsan.so.2+0x87323)
-    #1 QWaitCondition::QWaitCondition() <null> (libQt5Core.so.5+0xd17d4)
-    #2 Race ../tests/sanitizer/probe/race_main.cpp:79 (race-probe+0x47ff)
-"""
-PROBE_POOL_RESET = """\
-  Write of size 8 at 0x7b08000010c0 by main thread:
-    #0 free ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:706 (libtsan.so.2+0x47e82)
-    #1 QThreadPoolPrivate::reset() <null> (libQt5Core.so.5+0xce875)
-    #2 __libc_start_call_main ../sysdeps/nptl/libc_start_call_main.h:58 (libc.so.6+0x27249)
-"""
-PROBE_POOL_THREAD_EXPIRES = """\
-  Previous write of size 8 at 0x7b08000010c0 by thread T1:
-    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
-    #1 QListData::detach_grow(int*, int) <null> (libQt5Core.so.5+0x1094ff)
-"""
-
-
-def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None, names=None):
-    """A report of TSan's on two accesses; each thread that they name started
-    by Qt for itself unless starts names its start, and named as names says."""
-    starts = dict(starts or {})
-    names = names or {}
-    for access in (first, second):
-        for thread in THREAD.findall(access.splitlines()[0]):
-            starts.setdefault(thread, QT_STARTS_A_THREAD)
-    threads = "".join(f"  Thread {thread}{' ' + repr(names[thread]) if thread in names else ''} (tid=3{index}, "
-                      f"running) created by main thread at:\n{stack}\n"
-                      for index, (thread, stack) in enumerate(sorted(starts.items())))
-    location = (f"  Location is heap block of size 51 at 0x7b0c0001c470 allocated by thread T4:\n{allocation}\n"
-                if allocation else "")
-    return (f"WARNING: ThreadSanitizer: {kind} (pid=2902)\n{first}\n{second}\n{location}{threads}"
-            "SUMMARY: ThreadSanitizer: data race (/lib/x86_64-linux-gnu/libQt5Network.so.5+0x616ba)\n")
-
-
-def on_main_thread(access):
-    return re.sub(r"by thread T\d+", "by main thread", access, count=1)
+# The modules of a build of the project's, as tsan-run reads them from its list.
+MODULES = ("libstratum-qt.so", "libtrellick-sdk.so", "libtrellick-model.so", "trellick-lite", "trellick-user-config",
+           "appfw_tests", "sdk_tests", "model_tests", "app_tests", "sanitizer_tests", "handoff-probe", "race-probe",
+           "download-child", "clip-download-bench")
+PROJECT = tsan_run.Project(MODULES, [tsan_run.SOURCE_ROOT, "/work/trellick/build"])
 
 
 def list_with(line):
@@ -314,7 +40,7 @@ def list_with(line):
 
 class LeftOut(unittest.TestCase):
     def setUp(self):
-        self.rules = tsan_run.Rules(LIST)
+        self.rules = tsan_run.Rules(LIST, PROJECT)
 
     def check(self, cases):
         for name, text, expected in cases:
@@ -322,32 +48,73 @@ class LeftOut(unittest.TestCase):
                 self.assertEqual(expected, tsan_run.left_out(text, self.rules))
 
     def test_a_race_on_the_projects_value_is_kept_whichever_threads_ran_it(self):
-        """The race probe's values, appended or set on one side and copied
-        or read on the other inside Qt, on each shape of threads it runs."""
+        """The race probe's values, made on the writer's thread, appended or
+        set on one side and copied or read on the other inside Qt."""
         std_threads = {"T1": STD_THREAD_IN_A_FUNCTION, "T2": STD_THREAD_IN_A_FUNCTION}
         qthreads = {"T1": QTHREAD_IN_MAIN, "T2": QTHREAD_IN_MAIN}
+        named_qthreads = {"T1": "QThread", "T2": "QThread"}
+        made_at_entry = under(PROBE_MADE, *STD_THREAD_ENTRY)
         cases = [
-            ("two std::threads", report(PROBE_APPEND, PROBE_COPY, allocation=PROBE_ALLOCATED_IN_MAIN,
-                                        starts=std_threads), False),
-            ("a std::thread and the main thread",
-             report(PROBE_APPEND, on_main_thread(PROBE_COPY), allocation=PROBE_ALLOCATED_IN_MAIN,
+            ("two std::threads' entries",
+             report(under(PROBE_APPEND, *STD_THREAD_ENTRY), under(PROBE_COPY, *STD_THREAD_ENTRY),
+                    allocation=made_at_entry, starts=std_threads), False),
+            ("two QThreads' run()",
+             report(under(PROBE_APPEND, *QTHREAD_ENTRY), under(PROBE_COPY, *QTHREAD_ENTRY),
+                    allocation=under(PROBE_MADE, *QTHREAD_ENTRY), starts=qthreads, names=named_qthreads), False),
+            ("two worker objects' slots on QThreads",
+             report(under(PROBE_BYTES_APPEND, *WORKER_SLOT), under(PROBE_BYTES_COPY, *WORKER_SLOT),
+                    allocation=under(PROBE_BYTES_MADE, *WORKER_SLOT), starts=qthreads, names=named_qthreads), False),
+            ("two tasks of a thread pool",
+             report(under(PROBE_APPEND, *POOL_TASK_ENTRY), under(PROBE_COPY, *POOL_TASK_ENTRY),
+                    allocation=under(PROBE_MADE, *POOL_TASK_ENTRY), starts=qthreads,
+                    names={"T1": "Thread (pooled)", "T2": "Thread (pooled)"}), False),
+            ("a std::thread's entry, and the main thread deep in Qt's event deliveries",
+             report(under(PROBE_APPEND, *STD_THREAD_ENTRY),
+                    under(on_main_thread(PROBE_COPY), *QT_DELIVERIES, *MAIN_ENTRY), allocation=made_at_entry,
                     starts=std_threads), False),
-            ("two QThreads, or two tasks of a thread pool, started in main()",
-             report(PROBE_APPEND, PROBE_COPY, allocation=PROBE_ALLOCATED_IN_MAIN, starts=qthreads), False),
-            ("a QtConcurrent task and the main thread",
-             report(PROBE_APPEND, on_main_thread(PROBE_COPY), allocation=PROBE_ALLOCATED_IN_MAIN, starts=qthreads),
+            ("a function of the probe's on each side calls Qt",
+             report(under(PROBE_APPEND, *WRITER_CALL), under(PROBE_COPY, *READER_CALL), allocation=made_at_entry,
+                    starts=std_threads), False),
+            ("both sides deep in Qt's event deliveries, in a value that a function of the probe's made",
+             report(under(PROBE_APPEND, *WRITER_DEEP), under(PROBE_COPY, *READER_DEEP),
+                    allocation=under(PROBE_MADE, *MADE_BY_CALL), starts=std_threads), False),
+            ("a function of the probe's calls Qt on one side, the other deep in Qt's event deliveries",
+             report(under(PROBE_APPEND, *WRITER_CALL), under(PROBE_COPY, *READER_DEEP), allocation=made_at_entry,
+                    starts=std_threads), False),
+            ("a QObject's property", report(under(PROBE_PROPERTY_SET, *STD_THREAD_ENTRY),
+                                            under(PROBE_PROPERTY_READ, *STD_THREAD_ENTRY), starts=std_threads), False),
+            ("a QObject's children", report(under(PROBE_CHILD_ADDED, *QTHREAD_ENTRY),
+                                            on_main_thread(under(PROBE_CHILD_ADDED, *MAIN_ENTRY)), starts=qthreads),
              False),
-            ("two std::threads that main() starts",
-             report(PROBE_APPEND, PROBE_COPY, allocation=PROBE_ALLOCATED_IN_MAIN,
-                    starts={"T1": STD_THREAD_IN_MAIN, "T2": STD_THREAD_IN_MAIN}), False),
-            ("two threads that Qt started, memory that Qt allocated", report(PROBE_APPEND, PROBE_COPY), False),
-            ("a QByteArray", report(PROBE_BYTES_APPEND, on_main_thread(PROBE_BYTES_COPY), starts=qthreads), False),
-            ("a QObject's property", report(PROBE_PROPERTY_SET, PROBE_PROPERTY_READ, starts=qthreads), False),
-            ("a QObject's children", report(PROBE_CHILD_ADDED, on_main_thread(PROBE_CHILD_ADDED)), False),
             ("Qt's code on a block that the project allocated through Qt",
              report(QT_FREE, QT_ALLOCATION, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT), False),
             ("the project's value allocated in main()",
              report(QT_FREE, QT_ALLOCATION, allocation=PROBE_ALLOCATED_IN_MAIN), False),
+        ]
+        self.check(cases)
+
+    def test_a_function_of_the_projects_hidden_under_qts_frames_is_the_projects(self):
+        """Frames under the one that made an access show the callers of
+        functions of the project's (or of the C library's that TSan
+        intercepts): Qt's code that shows any is the project's, unless its
+        thread is one that Qt started for itself."""
+        qts_thread = {"T18": "QNetworkAccessM"}
+        free_in_a_slot = under(QT_FREE, *WORKER_SLOT)
+        time_zone_in_qt = C_LIBRARY_TIME_ZONE.replace("tzset_internal", "__tz_convert")
+        cases = [
+            ("Qt's own, nothing under the frame that made either access", report(QT_FREE, QT_ALLOCATION), True),
+            ("a slot of the project's on Qt's network thread", report(free_in_a_slot, QT_ALLOCATION, names=qts_thread),
+             True),
+            ("the same on a thread of the project's",
+             report(free_in_a_slot, QT_ALLOCATION, names={"T18": "HttpClient"}), False),
+            ("the same on a thread that nobody named", report(free_in_a_slot, QT_ALLOCATION), False),
+            ("at a std::thread's entry", report(under(QT_FREE, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
+            ("on the main thread, deep in Qt's event deliveries",
+             report(on_main_thread(under(QT_FREE, *QT_DELIVERIES, *MAIN_ENTRY)), QT_ALLOCATION), False),
+            ("the C library, for Qt, which called one of its functions that TSan intercepts",
+             report(time_zone_in_qt, QT_ALLOCATION), True),
+            ("the same at a std::thread's entry",
+             report(under(time_zone_in_qt, *STD_THREAD_ENTRY), QT_ALLOCATION), False),
         ]
         self.check(cases)
 
@@ -452,24 +219,102 @@ class LeftOut(unittest.TestCase):
     def test_other_reports_are_kept(self):
         self.assertFalse(tsan_run.left_out(report(QT_FREE, QT_ALLOCATION, kind="thread leak"), self.rules))
 
-    def test_a_line_that_would_name_the_project_or_is_no_rule_is_refused(self):
-        lines = ["race:libQt5Core.so", "atomic-inline:*", "atomic-inline:../src/*", "atomic-inline:*.cpp",
-                 "internal:*", "internal:QArrayData::*", "internal:Q*Data::*", "internal:QVariant::*",
-                 "internal:QString::*", "internal:QByteArray::*", "internal:QObject::*", "internal:*Private::*",
-                 "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
-                 "qt-worker:*", "qt-worker:appfw::net::QtHttpClient::*", "qt-worker:Trellick::*",
-                 "qt-thread:*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Http*", "qt-thread:ClipDownload*",
-                 "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
-                 "code:trellick-lite", "code:*_tests", "code:sdk_tests", "code:trellick-user-config",
-                 "code:*-probe"]
+
+class Refusal(unittest.TestCase):
+    """Lines that tsan-run refuses by rule: those that could name the
+    project's modules (the build's list), its sources, its threads (named
+    from its sources' texts, or by Qt when the project left them unnamed),
+    Qt's values or QObject, or more than one place."""
+
+    def refused(self, line):
+        path = list_with(line)
+        try:
+            tsan_run.Rules(path, PROJECT)
+            return False
+        except SystemExit:
+            return True
+        finally:
+            os.unlink(path)
+
+    def test_a_line_that_could_name_the_project_is_refused(self):
+        lines = [
+            "race:libQt5Core.so", "qt-worker:*",
+            "code:*", "code:lib*.so", "code:libtrellick-model.so", "code:libtrellick-*", "code:libstratum-qt.so*",
+            "code:trellick-lite", "code:*_tests", "code:sdk_tests", "code:trellick-user-config", "code:*-probe",
+            "atomic-inline:*", "atomic-inline:../src/*", "atomic-inline:*.cpp", "atomic-inline:moc_*.cpp",
+            "atomic-inline:/work/trellick/build/*", "atomic-inline:/work/*", "atomic-inline:/*",
+            "atomic-inline:" + tsan_run.SOURCE_ROOT + "/appfw/include/comptr.h",
+            # Qt's values: the classes that its headers declare shared, their
+            # private parts, the data behind them, Qt Core's templates.
+            "internal:*", "internal:QString::operator=*", "internal:QString::*", "internal:QByteArray::append*",
+            "internal:QVariant::*", "internal:QUrl::path*", "internal:QUrlPrivate::*", "internal:QImage::*",
+            "internal:QNetworkRequest::*", "internal:QArrayData::*", "internal:QListData::*", "internal:Q*Data::*",
+            "internal:QHashData::allocateNode*", "internal:QMapDataBase::*", "internal:QMap<*", "internal:QList<*",
+            "internal:*::operator=*", "internal:[A-Z]String::*", "internal:Q?yteArray::*", "internal:*Private::*",
+            # QObject and its private part but for its lists of connections,
+            # QMetaType.
+            "internal:QObject::*", "internal:QObject::setProperty*", "internal:QObject::deleteLater*",
+            "internal:QObjectPrivate::*", "internal:QObjectPrivate::setParent_helper*",
+            "internal:QObject*::*Connection*", "internal:QMetaType::create*",
+            "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
+            # Names of the project's threads: literal, through a member, cut to
+            # 15 characters with "Proxy" left out or with its number kept, and
+            # Qt's names for those that the project leaves unnamed.
+            "qt-thread:*", "qt-thread:HttpClient", "qt-thread:Http*", "qt-thread:FileWriter", "qt-thread:ControlLoop",
+            "qt-thread:ProxyDownloadMa*", "qt-thread:DownloadManager", "qt-thread:*Manage*", "qt-thread:TranscodeWait?",
+            "qt-thread:ClipDownload(1)", "qt-thread:ClipDownload(12)", "qt-thread:ClipDownload*",
+            "qt-thread:ThumbnailDownloa*", "qt-thread:QThread", "qt-thread:Thread*", "qt-thread:Thread (pooled)",
+            "qt-thread:QThreadCreateTh", "qt-thread:[ABCDEFGHIJ]ileWriter",
+        ]
         for line in lines:
             with self.subTest(line):
-                path = list_with(line)
-                try:
-                    with self.assertRaises(SystemExit):
-                        tsan_run.Rules(path)
-                finally:
-                    os.unlink(path)
+                self.assertTrue(self.refused(line))
+
+    def test_a_line_that_names_only_what_is_not_the_projects_is_taken(self):
+        lines = ["code:libQt5Core.so*", "code:libglib-2.0.so*", "atomic-inline:/usr/include/x86_64-linux-gnu/qt5/*",
+                 "internal:QWaitCondition::*", "internal:QThreadPoolPrivate::*", "internal:QMetaMethod::invoke*",
+                 "internal:QObjectPrivate::*Connection*", "internal:QObjectPrivate::addConnection*",
+                 "internal:libQt5Core.so.5+0x2b3d16", "qt-thread:QNetworkAccessM*", "qt-thread:Qt bearer threa*",
+                 "qt-thread:QDBusConnection"]
+        for line in lines:
+            with self.subTest(line):
+                self.assertFalse(self.refused(line))
+
+    def test_the_list_is_taken(self):
+        tsan_run.Rules(LIST, PROJECT)
+
+
+class Build(unittest.TestCase):
+    """The project's modules come from the build tree that the command lies in."""
+
+    def test_the_nearest_build_tree_above_the_command_gives_the_modules(self):
+        with tempfile.TemporaryDirectory() as build:
+            program = fake_build(build, ["libtrellick-sdk.so", "sdk_tests"])
+            project = tsan_run.Project.of_build(program)
+            self.assertTrue(project.owns_module("/work/build/src/libtrellick-sdk.so"))
+            self.assertTrue(project.owns_module("sdk_tests"))
+            self.assertFalse(project.owns_module("libQt5Core.so.5"))
+            self.assertIn(os.path.abspath(build), project.trees)
+
+    def test_a_command_outside_a_build_or_a_build_without_the_list_is_refused(self):
+        with tempfile.TemporaryDirectory() as build:
+            with self.assertRaises(SystemExit):
+                tsan_run.Project.of_build(sys.executable)
+            program = fake_build(build, ["sdk_tests"])
+            os.unlink(os.path.join(build, tsan_run.MODULES_FILE))
+            with self.assertRaises(SystemExit):
+                tsan_run.Project.of_build(program)
+
+
+def fake_build(build, modules):
+    """A build tree that lists modules, with Python as its program in tests/sdk."""
+    open(os.path.join(build, "CMakeCache.txt"), "w").close()
+    with open(os.path.join(build, tsan_run.MODULES_FILE), "w", encoding="utf-8") as names:
+        names.write("".join(name + "\n" for name in modules))
+    os.makedirs(os.path.join(build, "tests", "sdk"))
+    program = os.path.join(build, "tests", "sdk", "python")
+    os.symlink(sys.executable, program)
+    return program
 
 
 class Ending(unittest.TestCase):
@@ -484,11 +329,12 @@ class Ending(unittest.TestCase):
             "    line = '=' * 18 + '\\n'\n"
             "    open(path + '.%d' % os.getpid(), 'w').write(''.join(line + r + line for r in reports))\n"
             f"sys.exit({status})\n")
-        with tempfile.TemporaryFile("w+") as errors:
+        with tempfile.TemporaryFile("w+") as errors, tempfile.TemporaryDirectory() as build:
+            program = fake_build(build, MODULES)
             saved = os.dup(2)
             os.dup2(errors.fileno(), 2)
             try:
-                sys.argv = ["tsan-run", LIST, sys.executable, "-c", script]
+                sys.argv = ["tsan-run", LIST, program, "-c", script]
                 code = tsan_run.main()
             finally:
                 os.dup2(saved, 2)

@@ -1,99 +1,125 @@
-// race-probe VALUE [SHAPE]: two threads of the program race on a value of its
-// own, every access made inside Qt (no frame of the program at the top of
-// either access). A ThreadSanitizer build reports each; the test runs must
-// not leave it out, whichever threads ran the accesses.
+// race-probe VALUE THREADS WRITER READER MADE: two threads of the program
+// race on a value that one of them makes, every access made inside Qt (no
+// frame of the program at the top of either access). A ThreadSanitizer build
+// reports each; the test runs must not leave it out.
 // VALUE:
-//   qstring-append-mid  one thread appends to a QString, the other copies it
-//                       out and takes mid() of the copy
-//   qbytearray          one thread appends to a QByteArray, the other copies it out
-//   qobject-property    one thread sets a QObject's property, the other reads it
-// SHAPE, the threads that run the writer and the reader:
-//   threads             two std::threads that a function of the program starts
-//                       (the default)
-//   main                a std::thread, and the main thread
-//   qthreads            two QThreads
-//   thread-pool         two tasks of Qt's global thread pool
-//   qtconcurrent        a QtConcurrent task, and the main thread
-//   threads-in-main     two std::threads that main() starts itself
+//   qstring            one thread appends to a QString, the other copies it out
+//   qbytearray         the same with a QByteArray
+//   hashed-qvariant    the same with a QString in a QVariant in a QHash
+//   qobject-property   one thread sets a QObject's property, the other reads it
+// THREADS, those that run the writer and the reader:
+//   std-threads        two std::threads
+//   main               a std::thread, and the main thread
+//   qthreads           two QThreads, the sides in their run()
+//   thread-pool        two tasks of a QThreadPool
+//   qtconcurrent       a QtConcurrent task, and the main thread
+//   worker-slots       slots of two worker objects on QThreads that run Qt's
+//                      event loop (qbytearray, at the entry, alone)
+// WRITER, READER, how each side reaches Qt: entry, call, deep (RaceShared.h).
+// MADE, where the writer makes the value: entry (inside Qt at its thread's
+// entry), call (in a function of the program's).
 // Ends with 0 when both sides ran to their end, 2 on a wrong argument.
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <thread>
 
-#include <QByteArray>
-#include <QObject>
-#include <QString>
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <QVariant>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "BodyRunnable.h"
+#include "BodyThread.h"
+#include "ByteArrayRace.h"
+#include "ByteArrayWorker.h"
+#include "HashedVariantRace.h"
+#include "PropertyRace.h"
+#include "RaceReader.h"
+#include "RaceWriter.h"
+#include "StringRace.h"
 
 namespace {
 
-constexpr int kRounds = 5000;
-
-// One side of the race: waits until the other side runs too, then takes its
-// steps. The two sides meet through an atomic count alone, which orders
-// nothing between their steps.
-struct Side
+bool ParseWay(const char* text, RaceWay& way)
 {
-    std::atomic<int>& ready;
-    const std::function<void(int)>& step;
-
-    void operator()() const
+    for (const auto& [name, value] : {std::pair{"entry", RaceWay::Entry}, std::pair{"call", RaceWay::Call},
+                                      std::pair{"deep", RaceWay::Deep}})
     {
-        ready.fetch_add(1);
-        while (ready.load() < 2)
-            std::this_thread::yield();
-        for (int round = 0; round < kRounds; ++round)
-            step(round);
+        if (std::strcmp(text, name) == 0)
+        {
+            way = value;
+            return true;
+        }
     }
-};
+    return false;
+}
 
-// Runs writer and reader at once on the threads that shape names; false on
-// an unknown shape. threads-in-main is run by main() itself.
-bool Race(const char* shape, const std::function<void(int)>& writer, const std::function<void(int)>& reader)
+// Worker objects on two QThreads that run Qt's event loop, each side a
+// queued call of a slot.
+bool RaceInWorkerSlots()
 {
-    std::atomic<int> ready{0};
-    const Side write{ready, writer};
-    const Side read{ready, reader};
-    if (std::strcmp(shape, "threads") == 0)
+    RaceShared<ByteArrayRace> shared;
+    QThread writerThread;
+    QThread readerThread;
+    auto pWriter = std::make_unique<ByteArrayWorker>(shared);
+    auto pReader = std::make_unique<ByteArrayWorker>(shared);
+    pWriter->moveToThread(&writerThread);
+    pReader->moveToThread(&readerThread);
+    writerThread.start();
+    readerThread.start();
+    QMetaObject::invokeMethod(pWriter.get(), "Write", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(pReader.get(), "Read", Qt::QueuedConnection);
+    // A quit before the slots ran would end the threads' loops without them.
+    AwaitRace([&shared] { return shared.ended.load() == 2; });
+    writerThread.quit();
+    readerThread.quit();
+    writerThread.wait();
+    readerThread.wait();
+    return true;
+}
+
+// Runs the sides on the threads that threads names; false on an unknown name.
+template <typename Race>
+bool RaceOn(const char* threads, RaceWay writerWay, RaceWay readerWay, bool madeByCall)
+{
+    RaceShared<Race> shared;
+    const RaceWriter<Race> writer{shared, writerWay, madeByCall};
+    const RaceReader<Race> reader{shared, readerWay};
+    if (std::strcmp(threads, "std-threads") == 0)
     {
-        std::thread first(write);
-        std::thread second(read);
+        std::thread first(writer);
+        std::thread second(reader);
         first.join();
         second.join();
     }
-    else if (std::strcmp(shape, "main") == 0)
+    else if (std::strcmp(threads, "main") == 0)
     {
-        std::thread first(write);
-        read();
+        std::thread first(writer);
+        reader();
         first.join();
     }
-    else if (std::strcmp(shape, "qthreads") == 0)
+    else if (std::strcmp(threads, "qthreads") == 0)
     {
-        std::unique_ptr<QThread> first(QThread::create(write));
-        std::unique_ptr<QThread> second(QThread::create(read));
-        first->start();
-        second->start();
-        first->wait();
-        second->wait();
+        BodyThread<RaceWriter<Race>> first(writer);
+        BodyThread<RaceReader<Race>> second(reader);
+        first.start();
+        second.start();
+        first.wait();
+        second.wait();
     }
-    else if (std::strcmp(shape, "thread-pool") == 0)
+    else if (std::strcmp(threads, "thread-pool") == 0)
     {
         QThreadPool pool;
         pool.setMaxThreadCount(2);
-        pool.start(write);
-        pool.start(read);
+        pool.start(new BodyRunnable<RaceWriter<Race>>(writer));
+        pool.start(new BodyRunnable<RaceReader<Race>>(reader));
         pool.waitForDone();
     }
-    else if (std::strcmp(shape, "qtconcurrent") == 0)
+    else if (std::strcmp(threads, "qtconcurrent") == 0)
     {
-        QFuture<void> first = QtConcurrent::run(write);
-        read();
+        QFuture<void> first = QtConcurrent::run(writer);
+        reader();
         first.waitForFinished();
     }
     else
@@ -103,67 +129,40 @@ bool Race(const char* shape, const std::function<void(int)>& writer, const std::
     return true;
 }
 
+bool Race(const char* value, const char* threads, RaceWay writerWay, RaceWay readerWay, bool madeByCall)
+{
+    if (std::strcmp(threads, "worker-slots") == 0)
+    {
+        return std::strcmp(value, "qbytearray") == 0 && writerWay == RaceWay::Entry &&
+               readerWay == RaceWay::Entry && !madeByCall && RaceInWorkerSlots();
+    }
+    if (std::strcmp(value, "qstring") == 0)
+        return RaceOn<StringRace>(threads, writerWay, readerWay, madeByCall);
+    if (std::strcmp(value, "qbytearray") == 0)
+        return RaceOn<ByteArrayRace>(threads, writerWay, readerWay, madeByCall);
+    if (std::strcmp(value, "hashed-qvariant") == 0)
+        return RaceOn<HashedVariantRace>(threads, writerWay, readerWay, madeByCall);
+    if (std::strcmp(value, "qobject-property") == 0)
+        return RaceOn<PropertyRace>(threads, writerWay, readerWay, madeByCall);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* value = argc >= 2 ? argv[1] : "";
-    const char* shape = argc >= 3 ? argv[2] : "threads";
-    // Read by the readers, so that their reads are not left out.
-    std::atomic<int> seen{0};
-    std::function<void(int)> writer;
-    std::function<void(int)> reader;
-    // The values keep room for what is appended: each round writes and reads
-    // the same first characters in place.
-    QString text(QStringLiteral("start"));
-    text.reserve(64);
-    const QString tail(QStringLiteral("xyz"));
-    QByteArray bytes("start");
-    bytes.reserve(64);
-    QObject object;
-    // Four digits, so that mid() copies out of the value.
-    object.setProperty("round", QByteArray::number(999));
-    if (std::strcmp(value, "qstring-append-mid") == 0)
+    // Qt delivers events (RaceWay::Deep) only under an application object.
+    QCoreApplication application(argc, argv);
+    RaceWay writerWay = RaceWay::Entry;
+    RaceWay readerWay = RaceWay::Entry;
+    const bool parsed = argc == 6 && ParseWay(argv[3], writerWay) && ParseWay(argv[4], readerWay) &&
+                        (std::strcmp(argv[5], "entry") == 0 || std::strcmp(argv[5], "call") == 0);
+    if (!parsed || !Race(argv[1], argv[2], writerWay, readerWay, std::strcmp(argv[5], "call") == 0))
     {
-        writer = [&](int) {
-            text.resize(1);
-            text.append(tail);
-        };
-        reader = [&](int) { seen += QString(text.constData(), 4).mid(1, 2).size(); };
-    }
-    else if (std::strcmp(value, "qbytearray") == 0)
-    {
-        writer = [&](int) {
-            bytes.resize(1);
-            bytes.append("xyz", 3);
-        };
-        reader = [&](int) { seen += QByteArray(bytes.constData(), 4).size(); };
-    }
-    else if (std::strcmp(value, "qobject-property") == 0)
-    {
-        writer = [&](int round) { object.setProperty("round", QByteArray::number(1000 + round)); };
-        reader = [&](int) { seen += object.property("round").toByteArray().mid(1, 2).size(); };
-    }
-
-    bool ran = false;
-    if (writer && std::strcmp(shape, "threads-in-main") == 0)
-    {
-        std::atomic<int> ready{0};
-        std::thread first(Side{ready, writer});
-        std::thread second(Side{ready, reader});
-        first.join();
-        second.join();
-        ran = true;
-    }
-    else if (writer)
-    {
-        ran = Race(shape, writer, reader);
-    }
-    if (!ran)
-    {
-        std::fprintf(stderr, "usage: race-probe qstring-append-mid|qbytearray|qobject-property "
-                             "[threads|main|qthreads|thread-pool|qtconcurrent|threads-in-main]\n");
+        std::fprintf(stderr, "usage: race-probe qstring|qbytearray|hashed-qvariant|qobject-property "
+                             "std-threads|main|qthreads|thread-pool|qtconcurrent|worker-slots "
+                             "entry|call|deep entry|call|deep entry|call\n");
         return 2;
     }
-    return seen.load() >= 0 ? 0 : 1;
+    return 0;
 }
