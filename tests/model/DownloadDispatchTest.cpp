@@ -2,6 +2,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +536,81 @@ TEST_F(DownloadDispatchTest, AClipThatKeepsFailingWaitsLongerEachTime)
 
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90040, false, false));
     EXPECT_TRUE(WaitFor([&] { return runCount() >= 4; }));
+}
+
+// A new request of a shot whose clip waits out its pause after failing ends
+// the pause and tries the clip at once, whatever kind the request is: the
+// user's request of the shot still downloading, a forced one, or one after a
+// suspension. The clip starts over: failing again, it waits one check
+// interval, not twice that.
+TEST_F(DownloadDispatchTest, ANewRequestEndsTheShotsClipPausesAndTriesThemAtOnce)
+{
+    constexpr int kIntervalSec = 20;
+    ProxyDownloadSettings settings = Settings(m_url, 1);
+    settings.updateIntervalSec = kIntervalSec;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    std::mutex mutex;
+    std::set<long long> failing;
+    std::map<long long, int> runs;
+    auto runsOf = [&](long long clipId) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runs[clipId];
+    };
+    m_pManager->SetScript([&](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        std::lock_guard<std::mutex> lock(mutex);
+        ++runs[downloader.GetRequestedClipId()];
+        if (failing.count(downloader.GetRequestedClipId()) != 0)
+            return E_FAIL;
+        downloader.MarkDownloaded(1000);
+        return S_OK;
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+
+    const struct
+    {
+        const char* request;
+        bool resume;
+        bool suspendFirst;
+    } cases[] = {
+        {"the user's request of the shot under way", true, false},
+        {"a forced request", false, false},
+        {"a request after a suspension", true, true},
+    };
+    int number = 90050;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        const long long shotId = AddShotRow(++number, 2);
+        const long long clipId = Clips(shotId)[0]->Id();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            failing.insert(clipId);
+        }
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+        ASSERT_TRUE(WaitFor([&] {
+            return runsOf(clipId) == 1 && m_pManager->RetryPauses().DueAt(shotId) != ClipRetryPauses::Clock::time_point();
+        }));
+        const ClipRetryPauses::Clock::time_point firstPause = m_pManager->RetryPauses().DueAt(shotId);
+        if (c.suspendFirst)
+        {
+            ASSERT_EQ(S_OK, m_manager->SuspendShotDownload(number));
+        }
+
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, c.resume, true));
+        // Well within the pause: a request that did not end it waits all of it.
+        ASSERT_TRUE(WaitFor([&] { return runsOf(clipId) >= 2; }, std::chrono::seconds(kIntervalSec / 2)));
+        ASSERT_TRUE(WaitFor([&] {
+            const auto due = m_pManager->RetryPauses().DueAt(shotId);
+            return due != firstPause && due != ClipRetryPauses::Clock::time_point();
+        }));
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(m_pManager->RetryPauses().DueAt(shotId) -
+                                                                           ClipRetryPauses::Clock::now());
+        EXPECT_LT(left.count(), kIntervalSec * 3 / 2) << "seconds left: the pause after the retry was doubled";
+    }
+    // The scripts use this test's values.
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
 }
 
 // With nothing to start the service thread sleeps (cycles of 100 ms would

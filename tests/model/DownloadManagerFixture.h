@@ -222,6 +222,7 @@ public:
         Dispatch().HandleClipResult(downloader, request, atStop);
     }
     ClipDispatch::ProgressMap& ProgressMap() { return Dispatch().Progress(); }
+    ClipRetryPauses& RetryPauses() { return Dispatch().RetryPauses(); }
 
     // The completion's steps.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume)

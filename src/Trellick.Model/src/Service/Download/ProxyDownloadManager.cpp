@@ -259,7 +259,16 @@ HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool pri
 HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool resume, bool priority)
 {
     if (resume && pShot->Status() != ShotStatus::None && !pShot->SuspendFlag())
-        return S_FALSE;
+    {
+        // A shot under way whose failed clips wait out their pause: the
+        // request ends the pause and asks for them at once.
+        const bool underWay = pShot->Status() == ShotStatus::Requested || pShot->Status() == ShotStatus::Downloading;
+        if (!underWay || !m_dispatch.RetryPauses().ClearShot(pShot->Id()))
+            return S_FALSE;
+        LOG_INFO(m_log, "Failed clips of the shot are asked for again. : ShotID=%lld", pShot->Id());
+        m_shotRequests.AddRequest(ShotDownloadRequest{pShot->Id(), true, priority, 0}, false);
+        return S_OK;
+    }
 
     IProxyRepository* pRepository = m_repository.Get();
     const long long shotId = pShot->Id();
@@ -291,7 +300,7 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
     }
 
     NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
-    // A new request tries the shot's failed clips at once.
+    // A new request tries the shot's failed clips at once, each with a first pause again.
     m_dispatch.RetryPauses().ClearShot(shotId);
     m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
