@@ -613,6 +613,52 @@ TEST_F(DownloadDispatchTest, ANewRequestEndsTheShotsClipPausesAndTriesThemAtOnce
     EXPECT_EQ(S_OK, m_manager->Stop(-1));
 }
 
+// While no clip of a shot transfers (one is downloaded, the other failed and
+// waits to be tried again) the shot's row shows no speed: the last progress
+// event says 0, not the speed its clips had before they ended.
+TEST_F(DownloadDispatchTest, AShotOfWhichNoClipTransfersShowsNoSpeed)
+{
+    // The failed clip is not tried again while the test looks.
+    ProxyDownloadSettings settings = Settings(m_url, 1);
+    settings.updateIntervalSec = 60;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    const long long shotId = AddShotRow(90060, 2);
+    const long long failing = Clips(shotId)[1]->Id();
+    constexpr long long kSpeed = 16000000;
+    auto lastEvent = [&] {
+        ProxyDownloadProgress last{};
+        for (const ProgressEvent& event : m_listener.Progress())
+        {
+            if (event.shotId == shotId)
+                last = event.progress;
+        }
+        return last;
+    };
+    m_pManager->SetScript([&](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.Report({0.5f, 80000000, 40000000, 40000000, kSpeed, 5});
+        // The row has shown the clip's speed before the clip ends.
+        if (!WaitFor([&] { return downloader.StopRequested() || lastEvent().bytesPerSecond > 0; }) ||
+            downloader.StopRequested())
+            return S_FALSE;
+        if (downloader.GetRequestedClipId() == failing)
+            return E_FAIL;
+        downloader.MarkDownloaded(80000000);
+        // A finished download keeps the speed it had last.
+        downloader.Report({1.0f, 80000000, 80000000, 80000000, kSpeed, 0});
+        return S_OK;
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90060, true, false));
+    ASSERT_TRUE(WaitFor([&] { return m_pManager->GetWaitingClipsCount() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return lastEvent().bytesPerSecond == 0; }, std::chrono::seconds(5)))
+        << "the row keeps a speed of " << lastEvent().bytesPerSecond;
+    EXPECT_EQ(1, lastEvent().downloadedClipCount);
+    EXPECT_EQ(0, lastEvent().remainSeconds);
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+}
+
 // With nothing to start the service thread sleeps (cycles of 100 ms would
 // wake it twenty times in two seconds), also while a shot waits for its
 // clips (looked at once per check interval, a second here); a request wakes it.

@@ -263,6 +263,7 @@ void ClipDispatch::StartClipRequests()
 
 void ClipDispatch::CollectFinishedClips()
 {
+    std::set<long long> ended;
     for (auto it = m_pool.busy.begin(); it != m_pool.busy.end();)
     {
         ProxyClipDownloader* pDownloader = *it;
@@ -271,11 +272,17 @@ void ClipDispatch::CollectFinishedClips()
             ++it;
             continue;
         }
-        HandleClipResult(*pDownloader, m_pool.running[pDownloader], false);
+        const ClipDownloadRequest request = m_pool.running[pDownloader];
+        HandleClipResult(*pDownloader, request, false);
+        ended.insert(request.shotId);
         m_pool.running.erase(pDownloader);
         it = m_pool.busy.erase(it);
         m_pool.idle.push_back(pDownloader);
     }
+    // The speed of an ended clip no longer counts: a shot of which nothing
+    // transfers any more shows no speed.
+    for (long long shotId : ended)
+        SendShotProgress(shotId);
 }
 
 void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request,
@@ -559,12 +566,22 @@ void ClipDispatch::NotifyDownloadProgress(const std::list<ProxyClipDownloader*>&
         noted.push_back(state.shotId);
     }
     for (long long shotId : noted)
+        SendShotProgress(shotId);
+}
+
+void ClipDispatch::SendShotProgress(long long shotId)
+{
+    const auto entry = m_progress.find(shotId);
+    if (entry == m_progress.end() || std::get<1>(entry->second).empty())
+        return;
+    std::set<long long> transferring;
+    for (const auto& running : m_pool.running)
     {
-        const auto& entry = m_progress[shotId];
-        if (std::get<1>(entry).empty())
-            continue;
-        m_manager.NotifyDownloadProgress(shotId, std::get<0>(entry), ShotProgress::Aggregate(std::get<1>(entry)));
+        if (running.second.shotId == shotId && !running.first->IsFinished())
+            transferring.insert(running.second.clipId);
     }
+    m_manager.NotifyDownloadProgress(shotId, std::get<0>(entry->second),
+                                     ShotProgress::Aggregate(std::get<1>(entry->second), transferring));
 }
 
 } // namespace Trellick::Model::Service

@@ -58,6 +58,9 @@ private:
     void ExpandShotRequests();
     void StartClipRequests();
     void CollectFinishedClips();
+    // The shot's progress event, with the speed of the clips that still
+    // transfer; none once the shot is complete.
+    void SendShotProgress(long long shotId);
     void WaitForNextCycle();
     // Asks for the shot's clips that are not on disk again once the failed
     // clip's pause is over.
