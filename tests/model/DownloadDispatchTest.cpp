@@ -105,6 +105,22 @@ protected:
     }
 
 
+    // A clip of a new one-clip shot that ended with result, handled in a
+    // cycle or when the service stops.
+    void FinishClip(int number, HRESULT result, bool atStop)
+    {
+        const long long shotId = AddShotRow(number, 1);
+        const long long clipId = Clips(shotId)[0]->Id();
+        ScriptedClipDownloader downloader(*m_pManager, "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
+            d.Identify();
+            return result;
+        });
+        downloader.SetRequest(clipId, "", true);
+        ASSERT_EQ(S_OK, downloader.Start());
+        ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
+        m_pManager->HandleClipResult(downloader, {shotId, clipId, true}, atStop);
+    }
+
     TestGate m_gate;
     RunCounter m_runs;
 };
@@ -437,7 +453,6 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
         {MODEL_E_NO_SAVE_DIRECTORY, false, false, true, "Download directory is None. : Directory="},
         {MODEL_E_STORAGE_LESS, false, true, true, "Insufficient drive space."},
         {MODEL_E_STORAGE_LESS, true, true, true, "Insufficient drive space."},
-        {static_cast<HRESULT>(0xA0050001), false, true, true, nullptr},
         {static_cast<HRESULT>(0xA0050022), true, true, true, "Err MAKE_AFW_NETWORK_E_HRESULT(0xA0050022)"},
         {static_cast<HRESULT>(0xA0040002), false, true, true, nullptr},
         {static_cast<HRESULT>(0xA0040002), true, false, false, nullptr},
@@ -450,18 +465,7 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     {
         SCOPED_TRACE(testing::Message() << std::hex << c.result << (c.atStop ? " at stop" : " in a cycle"));
         m_listener.Clear();
-        const long long shotId = AddShotRow(++number, 1);
-        const long long clipId = Clips(shotId)[0]->Id();
-        const HRESULT result = c.result;
-        ScriptedClipDownloader downloader(*m_pManager, "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
-            d.Identify();
-            return result;
-        });
-        downloader.SetRequest(clipId, "", true);
-        ASSERT_EQ(S_OK, downloader.Start());
-        ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
-
-        m_pManager->HandleClipResult(downloader, {shotId, clipId, true}, c.atStop);
+        FinishClip(++number, c.result, c.atStop);
         EXPECT_EQ(c.canceled ? std::vector<DownloadStatus>{DownloadStatus::Canceled} : std::vector<DownloadStatus>{},
                   m_listener.StatusesOf(number));
         EXPECT_EQ(c.error ? std::vector<int>{c.result} : std::vector<int>{}, m_listener.Errors());
@@ -493,6 +497,32 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     ComPtr<IProxyDownloadShotData> row;
     ASSERT_EQ(S_OK, m_repository->GetDownloadShot(shotId, &row));
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
+}
+
+// The network's failure is told once a run, whichever clip brings it: the
+// window shows one box for it and stops the downloads. Each clip's shot is
+// still canceled, the other failures are told each time, and the next run
+// tells the network's failure again.
+TEST_F(DownloadDispatchTest, ANetworkFailureIsToldOnceARun)
+{
+    InjectWebService(m_url);
+    Configure(m_url, 1);
+    const HRESULT refused = static_cast<HRESULT>(0xA0050001);
+    FinishClip(90150, refused, false);
+    FinishClip(90151, static_cast<HRESULT>(0xA0050022), true);
+    FinishClip(90152, MODEL_E_STORAGE_LESS, false);
+    FinishClip(90153, refused, false);
+    FinishClip(90154, MODEL_E_STORAGE_LESS, false);
+    EXPECT_EQ((std::vector<int>{refused, MODEL_E_STORAGE_LESS, MODEL_E_STORAGE_LESS}), m_listener.Errors());
+    for (int number = 90150; number <= 90154; ++number)
+        EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(number)) << number;
+    EXPECT_TRUE(LogHas("Err MAKE_AFW_NETWORK_E_HRESULT(0xA0050022)"));
+
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    m_listener.Clear();
+    FinishClip(90155, refused, false);
+    EXPECT_EQ(std::vector<int>{refused}, m_listener.Errors());
 }
 
 // A clip that fails on its own waits a check interval (a second here), then

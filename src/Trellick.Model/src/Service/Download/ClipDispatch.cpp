@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ServiceOutage.h"
 #include "Service/Util/Path.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr int kCycleMs = 100;
 // With nothing to do the loop waits for a request, looking round at least this often.
 constexpr auto kIdleWait = std::chrono::milliseconds(1000);
-
-bool IsNetworkFailure(HRESULT hr)
-{
-    return (static_cast<unsigned>(hr) & 0xFFFF0000u) == 0xA0050000u;
-}
 
 bool IsDatabaseFailure(HRESULT hr)
 {
@@ -293,7 +289,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     const long long shotId = state.shotId >= 0 ? state.shotId : request.shotId;
     const long long clipId = state.clipId >= 0 ? state.clipId : request.clipId;
     const bool storageLess = result == MODEL_E_STORAGE_LESS;
-    const bool network = IsNetworkFailure(result);
+    const bool network = ServiceOutage::IsNetworkFailure(result);
     const bool database = IsDatabaseFailure(result);
 
     if (result == S_OK)

@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "Service/Download/ServiceOutage.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -216,6 +217,10 @@ void ProxyDownloadManager::NotifyDownloadError(int hr)
         LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
     else if (hr == MODEL_E_INVALID_DIRECTORY)
         LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
+    // The window shows one box for the network and stops the downloads: the
+    // failures that follow in this run, of the feeds or the files, are only logged.
+    if (ServiceOutage::IsNetworkFailure(hr) && m_networkFailureTold.exchange(true))
+        return;
     if (m_pListener != nullptr)
         m_pListener->OnDownloadError(hr);
 }
@@ -423,6 +428,7 @@ HRESULT ProxyDownloadManager::OnStart()
     }
 
     m_forcedRequests.Clear();
+    m_networkFailureTold = false;
     m_dispatch.ResetFolderPause();
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -146,6 +147,8 @@ private:
     // from its last look at them to its write: a request is either seen by the
     // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
+    // A network failure was told to the listener in this run.
+    std::atomic<bool> m_networkFailureTold{false};
 };
 
 } // namespace Trellick::Model::Service

@@ -11,6 +11,7 @@
 #include "Service/Download/ClipChain.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ServiceOutage.h"
 #include "Service/Download/ShotEntryVisitor.h"
 #include "Service/Download/ShotSuspension.h"
 #include "Service/Util/ThreadName.h"
@@ -161,6 +162,7 @@ HRESULT ShotListSync::WalkShotList(const std::function<HRESULT(IShotEntryElement
         {
             LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
             m_manager.LogFailureReason(pError);
+            ReportOutage(hr);
             return hr;
         }
         if (m_manager.IsStopRequested())
@@ -251,6 +253,7 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
                   text);
         m_manager.LogFailureReason(pError);
+        ReportOutage(hr);
         return EntryOutcome::ClipListFailed;
     }
     const int clipCount = clips ? clips->GetElementCount() : 0;
@@ -363,6 +366,12 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
     return S_OK;
 }
 
+void ShotListSync::ReportOutage(HRESULT hr)
+{
+    if (ServiceOutage::Is(hr))
+        m_manager.NotifyDownloadError(hr);
+}
+
 void ShotListSync::CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing)
 {
     const auto now = std::chrono::steady_clock::now();
@@ -458,6 +467,7 @@ HRESULT ShotListSync::ProcessAutoDownload()
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
         m_manager.LogFailureReason(pError);
+        ReportOutage(hr);
         return hr;
     }
     if (entries < 1 || m_manager.IsStopRequested())
