@@ -386,10 +386,12 @@ protected:
         return true;
     }
 
-    // A Shot row with clips for a shot number of the test's own; its Id.
+    // A Shot row with clips for a shot number of the test's own; its Id. Its
+    // top clip is the clip of index 0, which the others follow.
     long long AddShotRow(int number, int clips, bool published = true, ShotStatus status = ShotStatus::None)
     {
         auto shot = NewShot(RepositoryUtil::MakeProxyShotName(m_url.c_str(), std::to_string(number).c_str()).c_str());
+        shot->SetGlobalClipID(GlobalClipId(number, 0).c_str());
         shot->SetPublished(published);
         shot->SetStatus(status);
         shot->SetCreateDateAndTime({2024, 1, 5, 10, 20, 30, 540});
@@ -406,9 +408,15 @@ protected:
         clip->SetName(
             RepositoryUtil::MakeProxyClipName(m_url.c_str(), std::to_string(shotNumber * 10 + index).c_str()).c_str());
         clip->SetIndex(index);
+        clip->SetGlobalClipID(GlobalClipId(shotNumber, index).c_str());
         clip->SetClipName(("C" + std::to_string(shotNumber * 10 + index)).c_str());
         EXPECT_EQ(S_OK, m_repository->SetClip(clip));
         return clip->Id();
+    }
+
+    static std::string GlobalClipId(int shotNumber, int index)
+    {
+        return "GC" + std::to_string(shotNumber * 10 + index);
     }
 
     ComPtr<IProxyShotData> Shot(long long id)

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -227,15 +228,14 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
     // Every clip on disk is not yet the whole shot: a clip that its chain
     // names may never have been registered. Such a shot is held, not recorded
     // as downloaded (and then combined without the clip).
-    const std::string missing = ClipChain::Missing(shot->GlobalClipID(), clips);
-    if (!missing.empty())
+    const std::optional<std::string> missing = ClipChain::Missing(shot->GlobalClipID(), clips);
+    if (missing)
     {
         if (ShotSuspension::Suspend(m_repository.Get(), shotId))
         {
-            LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, "
-                      "MissingGlobalClipID=%s", shotId, ProxyDownloadManager::ShotNumberOf(shot),
-                      FeedElements::ShownId(shot->GlobalShotID()).c_str(),
-                      FeedElements::ShownId(missing.c_str()).c_str());
+            LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, %s", shotId,
+                      ProxyDownloadManager::ShotNumberOf(shot), FeedElements::ShownId(shot->GlobalShotID()).c_str(),
+                      ClipChain::Shown(*missing).c_str());
             m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                            resume);
         }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,9 +58,9 @@ std::string GlobalShotIdOf(IShotEntryElement* pEntry)
 }
 
 // What a shot not yet downloaded lacks after its clip list was registered:
-// the entry that got no Clip row, or the clip that the chain from its top clip
-// names but no row has; "" when nothing. A shot without any Clip row waits
-// for its clips instead.
+// the entry that got no Clip row, the clip that the chain from its top clip
+// names but no row has, or the top clip that its row does not name; "" when
+// nothing. A shot without any Clip row waits for its clips instead.
 std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, const std::string& passedOver)
 {
     if (pShot->Status() == ShotStatus::Downloaded)
@@ -69,8 +70,8 @@ std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, 
     ComPtr<IRepositoryDataList> rows;
     if (pRepository->GetClips(pShot->Id(), &rows) != S_OK || !rows || rows->GetCount() == 0)
         return std::string();
-    const std::string missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
-    return missing.empty() ? std::string() : "MissingGlobalClipID=" + FeedElements::ShownId(missing.c_str());
+    const std::optional<std::string> missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
+    return missing ? ClipChain::Shown(*missing) : std::string();
 }
 
 } // namespace
