@@ -163,7 +163,7 @@ TEST_F(DownloadDispatchTest, AtMostTheParallelCountRunsAndDownloadersAreReused)
     ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 2; }));
     ASSERT_TRUE(WaitForCycles(3));
     EXPECT_EQ(2, m_runs.Running());
-    EXPECT_EQ(3, m_pManager->GetClipRequestCount()); // the rest wait for an idle downloader
+    EXPECT_EQ(3, m_pManager->Queues().clips.GetCount()); // the rest wait for an idle downloader
     EXPECT_EQ(ShotStatus::Downloading, Shot(shotId)->Status());
 
     m_gate.Open();
@@ -195,7 +195,7 @@ TEST_F(DownloadDispatchTest, ExpansionQueuesClipsAndSendsTheStartingProgress)
     const std::vector<long long> expected = {firstClips[2]->Id(), firstClips[1]->Id(), firstClips[0]->Id(),
                                              laterClips[0]->Id(), laterClips[1]->Id()};
     std::vector<long long> queued;
-    for (const ClipDownloadRequest& request : QueueContents(m_pManager->m_clipRequests))
+    for (const ClipDownloadRequest& request : QueueContents(m_pManager->Queues().clips))
         queued.push_back(request.clipId);
     EXPECT_EQ(expected, queued);
     ASSERT_EQ(2u, m_listener.Progress().size());
@@ -210,7 +210,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     const auto clips = Clips(resumed);
     SetClip(clips[0]->Id(), ClipStatus::Downloaded, 50, 50, "original/a.MP4");
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, true, false));
-    EXPECT_EQ(2, m_pManager->GetClipRequestCount());
+    EXPECT_EQ(2, m_pManager->Queues().clips.GetCount());
     ASSERT_EQ(1u, m_listener.Progress().size());
     EXPECT_EQ(1, m_listener.Progress()[0].progress.downloadedClipCount);
     EXPECT_FLOAT_EQ(1.0f / 3.0f, m_listener.Progress()[0].progress.progress);
@@ -220,7 +220,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
 
     // Forced: every clip goes back to the start and is queued.
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, false, false));
-    EXPECT_EQ(5, m_pManager->GetClipRequestCount());
+    EXPECT_EQ(5, m_pManager->Queues().clips.GetCount());
     for (const auto& clip : Clips(resumed))
     {
         EXPECT_EQ(ClipStatus::None, clip->Status());
@@ -231,7 +231,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     // Unpublished: parked with its clip count.
     const long long unpublished = AddShotRow(90005, 2, false);
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(unpublished, true, false));
-    const auto parked = QueueContents(m_pManager->m_waitingClipsRequests);
+    const auto parked = QueueContents(m_pManager->Queues().waitingClips);
     ASSERT_EQ(1u, parked.size());
     EXPECT_EQ(unpublished, parked[0].key);
     EXPECT_EQ(2, parked[0].clipCount);
@@ -257,7 +257,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     EXPECT_EQ(before, m_listener.Progress().size());
     EXPECT_EQ(ShotStatus::Requested, Shot(clipless)->Status());
     EXPECT_EQ(1, CountRows("DownloadShot"));
-    const auto waiting = QueueContents(m_pManager->m_waitingClipsRequests);
+    const auto waiting = QueueContents(m_pManager->Queues().waitingClips);
     ASSERT_EQ(2u, waiting.size());
     EXPECT_EQ(clipless, waiting[1].key);
     EXPECT_EQ(0, waiting[1].clipCount);
@@ -329,7 +329,7 @@ TEST_F(DownloadDispatchTest, ParkedShotReturnsWhenItGrowsAndCompletesWhenPublish
     ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Published));
     ASSERT_TRUE(m_listener.WaitForStatus(90008, DownloadStatus::Downloaded));
     EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
-    EXPECT_TRUE(WaitFor([&] { return m_pManager->GetWaitingClipsCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return m_pManager->Queues().waitingClips.GetCount() == 0; }));
 }
 
 // A published shot without clips waits for them, and is downloaded and
@@ -349,7 +349,7 @@ TEST_F(DownloadDispatchTest, ShotWithoutClipsWaitsForThem)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, true, false));
     ASSERT_TRUE(WaitFor([&] { return LogHas("Shot has no clips; it waits for them. : Shot="); }));
     EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
-    EXPECT_EQ(1, m_pManager->GetWaitingClipsCount());
+    EXPECT_EQ(1, m_pManager->Queues().waitingClips.GetCount());
 
     const long long clip = AddClipRow(shotId, 90009, 0);
     ASSERT_TRUE(m_listener.WaitForStatus(90009, DownloadStatus::Downloaded));
@@ -373,7 +373,7 @@ TEST_F(DownloadDispatchTest, ForcedRequestWaitsForTheClipsStillDownloading)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, false, true));
     ASSERT_TRUE(WaitForCycles(5));
     EXPECT_EQ(1, m_runs.Runs(clipId)); // an idle downloader was there, but the clip is held
-    EXPECT_EQ(1, m_pManager->GetShotRequestCount());
+    EXPECT_EQ(1, m_pManager->Queues().shots.GetCount());
 
     m_gate.Open();
     ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(clipId) == 2 && m_runs.Running() == 0; }));
@@ -399,7 +399,7 @@ TEST_F(DownloadDispatchTest, TwoRequestsForOneClipNeverRunAtOnce)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90010, true, false));
     ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 1; }));
     // Equal but for the resume flag: it reaches the clip queue beside the running one.
-    m_pManager->m_clipRequests.AddRequest({shotId, clipId, false}, false);
+    m_pManager->Queues().clips.AddRequest({shotId, clipId, false}, false);
     ASSERT_TRUE(WaitForCycles(3));
     EXPECT_EQ(1, m_runs.Runs(clipId));
     m_gate.Open();
@@ -423,8 +423,8 @@ TEST_F(DownloadDispatchTest, SuspendedShotsClipsAreDroppedOnePerCycle)
     const long long other = AddShotRow(90012, 1);
     ASSERT_EQ(S_OK, m_manager->Start());
     for (const auto& clip : Clips(suspended))
-        m_pManager->m_clipRequests.AddRequest({suspended, clip->Id(), true}, false);
-    m_pManager->m_clipRequests.AddRequest({other, Clips(other)[0]->Id(), true}, false);
+        m_pManager->Queues().clips.AddRequest({suspended, clip->Id(), true}, false);
+    m_pManager->Queues().clips.AddRequest({other, Clips(other)[0]->Id(), true}, false);
 
     ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(Clips(other)[0]->Id()) == 1; }));
     int dropped = 0;
@@ -681,7 +681,7 @@ TEST_F(DownloadDispatchTest, AShotOfWhichNoClipTransfersShowsNoSpeed)
     });
     ASSERT_EQ(S_OK, m_manager->Start());
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90060, true, false));
-    ASSERT_TRUE(WaitFor([&] { return m_pManager->GetWaitingClipsCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_pManager->Queues().waitingClips.GetCount() == 1; }));
     EXPECT_TRUE(WaitFor([&] { return lastEvent().bytesPerSecond == 0; }, std::chrono::seconds(5)))
         << "the row keeps a speed of " << lastEvent().bytesPerSecond;
     EXPECT_EQ(1, lastEvent().downloadedClipCount);
@@ -709,7 +709,7 @@ TEST_F(DownloadDispatchTest, WithNothingToStartTheLoopSleepsUntilARequestComes)
 
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90030, true, false));
     ASSERT_TRUE(WaitFor([&] {
-        return Clips(shotId)[0]->Status() == ClipStatus::Downloaded && m_pManager->GetWaitingClipsCount() == 1;
+        return Clips(shotId)[0]->Status() == ClipStatus::Downloaded && m_pManager->Queues().waitingClips.GetCount() == 1;
     }));
     wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
     EXPECT_LE(wakeups, 6) << "a shot waiting for clips";

@@ -207,10 +207,7 @@ class TestableDownloadManager : public ProxyDownloadManager
 public:
     using ProxyDownloadManager::AddShotDownloadRequest;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
-    using ProxyDownloadManager::m_clipRequests;
-    using ProxyDownloadManager::m_shotRequests;
-    using ProxyDownloadManager::m_waitingClipsRequests;
-    using ProxyDownloadManager::m_waitingRegistrationRequests;
+    using ProxyDownloadManager::Queues;
 
     // The dispatch's steps.
     HRESULT RequestShotDownload(long long shotId, bool resume, bool priority)

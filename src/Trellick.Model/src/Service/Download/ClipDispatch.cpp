@@ -101,7 +101,7 @@ void ClipDispatch::EndRun()
 // paused download folder, is due.
 void ClipDispatch::WaitForNextCycle()
 {
-    if (!m_pool.busy.empty() || m_manager.m_shotRequests.GetCount() > 0 || m_manager.m_clipRequests.GetCount() > 0)
+    if (!m_pool.busy.empty() || m_manager.m_queues.shots.GetCount() > 0 || m_manager.m_queues.clips.GetCount() > 0)
     {
         m_manager.WaitForStop(std::chrono::milliseconds(kCycleMs));
         return;
@@ -114,7 +114,7 @@ void ClipDispatch::WaitForNextCycle()
                std::chrono::milliseconds(1);
     };
     std::chrono::milliseconds wait = kIdleWait;
-    if (m_manager.m_waitingClipsRequests.GetCount() > 0)
+    if (m_manager.m_queues.waitingClips.GetCount() > 0)
         wait = std::min(wait, until(m_lastClipsCheck));
     if (m_folderPause.IsPaused())
         wait = std::min(wait, until(m_folderPause.LastCheck()));
@@ -125,14 +125,14 @@ void ClipDispatch::CheckWaitingForClips()
 {
     const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
     if (std::chrono::steady_clock::now() - m_lastClipsCheck <= interval ||
-        m_manager.m_waitingClipsRequests.GetCount() == 0)
+        m_manager.m_queues.waitingClips.GetCount() == 0)
         return;
 
     IProxyRepository* pRepository = m_repository.Get();
     const auto now = std::chrono::steady_clock::now();
     std::vector<ShotDownloadRequest> kept;
     ShotDownloadRequest request;
-    while (m_manager.m_waitingClipsRequests.GetRequest(request))
+    while (m_manager.m_queues.waitingClips.GetRequest(request))
     {
         if (m_manager.IsStopRequested())
             break;
@@ -151,13 +151,13 @@ void ClipDispatch::CheckWaitingForClips()
         }
         // A shot without clips waits for them even when it is published.
         if (clips->GetCount() > request.clipCount || (shot->Published() && clips->GetCount() > 0))
-            m_manager.m_shotRequests.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0},
+            m_manager.m_queues.shots.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0},
                                                 false);
         else
             kept.push_back(request);
     }
     for (const ShotDownloadRequest& back : kept)
-        m_manager.m_waitingClipsRequests.AddRequest(back, false);
+        m_manager.m_queues.waitingClips.AddRequest(back, false);
     m_lastClipsCheck = std::chrono::steady_clock::now();
 }
 
@@ -173,7 +173,7 @@ void ClipDispatch::CheckFolderPause()
     LOG_INFO(m_log, "Clip downloads go on: the download directory takes files. : Directory=%s",
              m_settings.downloadDirectory.c_str());
     for (const long long shotId : m_folderPause.Resume())
-        m_manager.m_shotRequests.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
+        m_manager.m_queues.shots.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
 }
 
 void ClipDispatch::ExpandShotRequests()
@@ -186,7 +186,7 @@ void ClipDispatch::ExpandShotRequests()
 
     std::vector<ShotDownloadRequest> deferred;
     ShotDownloadRequest request;
-    while (m_manager.m_shotRequests.GetRequest(request))
+    while (m_manager.m_queues.shots.GetRequest(request))
     {
         if (m_manager.IsStopRequested())
             break;
@@ -212,7 +212,7 @@ void ClipDispatch::ExpandShotRequests()
     for (const ShotDownloadRequest& back : deferred)
     {
         // A request of the shot that came in meanwhile takes its place.
-        if (!m_manager.m_shotRequests.AddRequest(back, false))
+        if (!m_manager.m_queues.shots.AddRequest(back, false))
             m_manager.m_forcedRequests.SetPending(back.key, false);
     }
 }
@@ -224,7 +224,7 @@ void ClipDispatch::StartClipRequests()
     // A clip is never given to a second downloader while one still holds it.
     std::vector<ClipDownloadRequest> deferred;
     ClipDownloadRequest request;
-    while (!m_pool.idle.empty() && m_manager.m_clipRequests.GetRequest(request))
+    while (!m_pool.idle.empty() && m_manager.m_queues.clips.GetRequest(request))
     {
         const bool held = std::any_of(m_pool.running.begin(), m_pool.running.end(), [&](const auto& running) {
             return running.second.clipId == request.clipId;
@@ -254,7 +254,7 @@ void ClipDispatch::StartClipRequests()
     }
     // They keep their place at the head of the queue.
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it)
-        m_manager.m_clipRequests.AddRequest(*it, true);
+        m_manager.m_queues.clips.AddRequest(*it, true);
 }
 
 void ClipDispatch::CollectFinishedClips()
@@ -309,13 +309,13 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
         {
             LOG_WARN(m_log, "Clip downloads pause until the download directory takes files.(0x%08X) : Directory=%s",
                      static_cast<unsigned>(result), m_settings.downloadDirectory.c_str());
-            m_manager.NotifyDownloadError(result);
+            m_manager.m_events.NotifyDownloadError(result);
         }
         return;
     }
     if (result == MODEL_E_OUT_OF_MEMORY)
     {
-        m_manager.NotifyDownloadError(result);
+        m_manager.m_events.NotifyDownloadError(result);
         return;
     }
     if (atStop && database)
@@ -324,8 +324,8 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     {
         if (atStop && network)
             LOG_ERROR(m_log, "Err MAKE_AFW_NETWORK_E_HRESULT(0x%08X)", static_cast<unsigned>(result));
-        m_manager.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
-        m_manager.NotifyDownloadError(result);
+        m_manager.m_events.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_manager.m_events.NotifyDownloadError(result);
         return;
     }
     if (!FAILED(result) || atStop)
@@ -335,7 +335,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     // the database or the folder failed.
     ComPtr<IProxyShotData> shot;
     if (m_repository.Get()->GetShot(shotId, &shot) == S_OK && shot && shot->SuspendFlag())
-        m_manager.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_manager.m_events.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
     else
         RetryLater(shotId, clipId);
 }
@@ -350,7 +350,7 @@ void ClipDispatch::RetryLater(long long shotId, long long clipId)
     m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval);
     ComPtr<IRepositoryDataList> clips;
     const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
-    m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
+    m_manager.m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
 }
 
 HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool priority)
@@ -416,7 +416,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
         // No clip of the shot is known yet (its clips are registered later, or
         // their numbers belong to other shots): it waits for its clips.
         LOG_INFO(m_log, "Shot has no clips; it waits for them. : Shot=%lld(%d)", shotId, shotNumber);
-        m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+        m_manager.m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
         return S_OK;
     }
     int downloaded = 0;
@@ -438,7 +438,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     progress.progress = clipCount > 0 ? static_cast<float>(downloaded) * (1.0f / static_cast<float>(clipCount)) : 0.0f;
     progress.bytesPerSecond = 0;
     progress.remainSeconds = 0;
-    m_manager.NotifyDownloadProgress(shotId, shotNumber, progress);
+    m_manager.m_events.NotifyDownloadProgress(shotId, shotNumber, progress);
 
     auto entry = m_progress.find(shotId);
     if (entry == m_progress.end())
@@ -447,7 +447,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     for (const ComPtr<IProxyClipData>& clip : rows)
     {
         if (clip->Status() == ClipStatus::None || !resume)
-            m_manager.m_clipRequests.AddRequest(ClipDownloadRequest{shotId, clip->Id(), resume}, priority);
+            m_manager.m_queues.clips.AddRequest(ClipDownloadRequest{shotId, clip->Id(), resume}, priority);
         if (clipProgress.count(clip->Id()) != 0)
             continue;
         ProxyClipDownloader::DownloadProgress initial;
@@ -469,7 +469,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     }
 
     if (!shot->Published())
-        m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, clipCount}, false);
+        m_manager.m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, resume, priority, clipCount}, false);
     return S_OK;
 }
 
@@ -514,7 +514,7 @@ HRESULT ClipDispatch::StartDownloadClip(ProxyClipDownloader* pDownloader, long l
     if (shot->Status() != ShotStatus::Downloading)
     {
         shot->SetStatus(ShotStatus::Downloading);
-        m_manager.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Downloading, true);
+        m_manager.m_events.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Downloading, true);
         count = 2;
     }
     hr = pRepository->UpdateShot(shotId, shot, properties, count);
@@ -576,7 +576,7 @@ void ClipDispatch::SendShotProgress(long long shotId)
         if (running.second.shotId == shotId && !running.first->IsFinished())
             transferring.insert(running.second.clipId);
     }
-    m_manager.NotifyDownloadProgress(shotId, std::get<0>(entry->second),
+    m_manager.m_events.NotifyDownloadProgress(shotId, std::get<0>(entry->second),
                                      ShotProgress::Aggregate(std::get<1>(entry->second), transferring));
 }
 

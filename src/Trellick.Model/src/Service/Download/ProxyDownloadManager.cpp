@@ -7,12 +7,11 @@
 #include <new>
 #include <thread>
 
-#include "Service/Download/ServiceOutage.h"
+#include "Service/Download/FailureReason.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IDataElementList.h"
-#include "appfw/ErrorInfoHelper.h"
 #include "util/String.h"
 
 namespace Trellick::Model::Service {
@@ -30,8 +29,8 @@ std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
 
 ProxyDownloadManager::ProxyDownloadManager() : NetworkServiceBase("ProxyDownloadManager")
 {
-    m_shotRequests.NotifyOnAdd(&WorkArrived());
-    m_clipRequests.NotifyOnAdd(&WorkArrived());
+    m_queues.shots.NotifyOnAdd(&WorkArrived());
+    m_queues.clips.NotifyOnAdd(&WorkArrived());
 }
 
 ProxyDownloadManager::~ProxyDownloadManager()
@@ -109,7 +108,7 @@ HRESULT ProxyDownloadManager::SetDownloadEventListener(IProxyDownloadEventListen
     std::lock_guard<std::mutex> lock(ServiceMutex());
     if (StatusLocked() != ServiceStatus::Stopped)
         return MODEL_E_INVALID_STATE;
-    m_pListener = pListener;
+    m_events.SetListener(pListener);
     return S_OK;
 }
 
@@ -147,21 +146,6 @@ Trellick::SDK::NetworkSettings ProxyDownloadManager::GetZephrantNetworkSetting()
     return MakeNetworkSettings(m_settings.url);
 }
 
-const char* ProxyDownloadManager::ToDownloadStatusString(DownloadStatus status)
-{
-    switch (status)
-    {
-    case DownloadStatus::Unknown: return "Unknown";
-    case DownloadStatus::Requesting: return "Requesting";
-    case DownloadStatus::Requested: return "Requested";
-    case DownloadStatus::Downloading: return "Downloading";
-    case DownloadStatus::Downloaded: return "Downloaded";
-    case DownloadStatus::Canceled: return "Canceled";
-    case DownloadStatus::Error: return "Error";
-    }
-    return "";
-}
-
 int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
 {
     try
@@ -172,57 +156,6 @@ int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
     {
         return -1;
     }
-}
-
-void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
-{
-    if (m_pListener != nullptr)
-        m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
-    LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
-             ToDownloadStatusString(status));
-}
-
-void ProxyDownloadManager::LogFailureReason(appfw::IErrorInfo* pError)
-{
-    std::string reason;
-    try
-    {
-        reason = pError != nullptr ? appfw::ErrorInfoHelper::GetError(pError) : std::string();
-    }
-    catch (const std::exception&)
-    {
-        // the failure's own line stands alone then
-    }
-    if (!reason.empty())
-        LOG_ERROR(m_log, "%s", reason.c_str());
-}
-
-void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumber,
-                                                  const ProxyDownloadProgress& progress)
-{
-    if (m_pListener != nullptr)
-        m_pListener->OnShotDownloadProgressUpdated(shotId, shotNumber, progress);
-    LOG_TRACE(m_log,
-              "Shot download progress updated. : ShotNumber=%d, Clip=%d/%d, Progress=%.2f, Speed(bytes/sec)=%lld, "
-              "RemainTime=%d",
-              shotNumber, progress.downloadedClipCount, progress.clipCount, static_cast<double>(progress.progress),
-              progress.bytesPerSecond, progress.remainSeconds);
-}
-
-void ProxyDownloadManager::NotifyDownloadError(int hr)
-{
-    if (hr == MODEL_E_STORAGE_LESS)
-        LOG_WARN(m_log, "Insufficient drive space.");
-    else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
-        LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
-    else if (hr == MODEL_E_INVALID_DIRECTORY)
-        LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
-    // The window shows one box for the network and stops the downloads: the
-    // failures that follow in this run, of the feeds or the files, are only logged.
-    if (ServiceOutage::IsNetworkFailure(hr) && m_networkFailureTold.exchange(true))
-        return;
-    if (m_pListener != nullptr)
-        m_pListener->OnDownloadError(hr);
 }
 
 HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
@@ -248,8 +181,8 @@ HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool pri
     }
     if (!shot)
     {
-        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
-        m_waitingRegistrationRequests.AddRequest(ShotDownloadRequest{shotNumber, resume, priority, 0}, false);
+        m_events.NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
+        m_queues.waitingRegistration.AddRequest(ShotDownloadRequest{shotNumber, resume, priority, 0}, false);
         return S_OK;
     }
     hr = AddShotDownloadRequest(shot, resume, priority);
@@ -271,14 +204,14 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
         if (!underWay || !m_dispatch.RetryPauses().ClearShot(pShot->Id()))
             return S_FALSE;
         LOG_INFO(m_log, "Failed clips of the shot are asked for again. : ShotID=%lld", pShot->Id());
-        m_shotRequests.AddRequest(ShotDownloadRequest{pShot->Id(), true, priority, 0}, false);
+        m_queues.shots.AddRequest(ShotDownloadRequest{pShot->Id(), true, priority, 0}, false);
         return S_OK;
     }
 
     IProxyRepository* pRepository = m_repository.Get();
     const long long shotId = pShot->Id();
     const int shotNumber = ShotNumberOf(pShot);
-    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
+    m_events.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
 
     HRESULT hr = S_OK;
     {
@@ -304,10 +237,10 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
         return MODEL_E_NOT_FOUND;
     }
 
-    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
+    m_events.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
     // A new request tries the shot's failed clips at once, each with a first pause again.
     m_dispatch.RetryPauses().ClearShot(shotId);
-    m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+    m_queues.shots.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
 }
 
@@ -390,7 +323,7 @@ HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
                   shot->Id(), shotNumber);
         return hr;
     }
-    NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
+    m_events.NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
     return S_OK;
 }
 
@@ -398,7 +331,7 @@ HRESULT ProxyDownloadManager::GetIsShotDLWait(int shotNumber, bool& waiting)
 {
     // One look under the queue's lock: taking the requests out and putting
     // them back would answer false to a caller on another thread meanwhile.
-    waiting = m_waitingRegistrationRequests.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
+    waiting = m_queues.waitingRegistration.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
     return S_OK;
 }
 
@@ -428,7 +361,7 @@ HRESULT ProxyDownloadManager::OnStart()
     }
 
     m_forcedRequests.Clear();
-    m_networkFailureTold = false;
+    m_events.BeginRun();
     m_dispatch.ResetFolderPause();
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
@@ -453,21 +386,7 @@ HRESULT ProxyDownloadManager::OnRun()
     m_dispatch.EndRun();
 
     m_completion.UpdateImcompleteShotStatus();
-
-    ShotDownloadRequest shotRequest;
-    while (m_waitingRegistrationRequests.GetRequest(shotRequest))
-    {
-    }
-    while (m_shotRequests.GetRequest(shotRequest))
-    {
-    }
-    ClipDownloadRequest clipRequest;
-    while (m_clipRequests.GetRequest(clipRequest))
-    {
-    }
-    while (m_waitingClipsRequests.GetRequest(shotRequest))
-    {
-    }
+    m_queues.Clear();
     return S_OK;
 }
 
@@ -539,7 +458,7 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
         {
             LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                       shot->Id(), pieces.back().c_str());
-            LogFailureReason(pError);
+            FailureReason::Log(m_log, pError);
             continue;
         }
         hr = AddShotDownloadRequest(shot, true, false);

@@ -1,21 +1,19 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
-#include "Service/Base/RequestQueue.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Service/Download/ClipDispatch.h"
-#include "Service/Download/ClipDownloadRequest.h"
+#include "Service/Download/DownloadEvents.h"
 #include "Service/Download/DownloadFolderLock.h"
+#include "Service/Download/DownloadQueues.h"
 #include "Service/Download/ForcedRequests.h"
 #include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Download/ShotCompletion.h"
-#include "Service/Download/ShotDownloadRequest.h"
 #include "Service/Download/ShotListSync.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
@@ -76,15 +74,9 @@ public:
     // caller holds the service mutex.
     Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
 
-    static const char* ToDownloadStatusString(DownloadStatus status);
     // The shot number at the end of a Shot row's name; -1 for a name of another form.
     static int ShotNumberOf(Trellick::Model::Repository::IProxyShotData* pShot);
 
-    // The request queues' lengths, for tests and benchmarks.
-    int GetWaitingRegistrationCount() { return m_waitingRegistrationRequests.GetCount(); }
-    int GetShotRequestCount() { return m_shotRequests.GetCount(); }
-    int GetClipRequestCount() { return m_clipRequests.GetCount(); }
-    int GetWaitingClipsCount() { return m_waitingClipsRequests.GetCount(); }
 
 protected:
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
@@ -100,20 +92,7 @@ protected:
     HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
     HRESULT ProcessImcompleteShotDownload();
 
-    // Logs the text of a failed request's error object (nothing without one),
-    // after the line that says what failed: why the service refused it.
-    void LogFailureReason(appfw::IErrorInfo* pError);
-
-    // Events with their log lines.
-    void NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
-    void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
-    void NotifyDownloadError(int hr);
-
-    RequestQueue<ShotDownloadRequest> m_waitingRegistrationRequests;
-    RequestQueue<ShotDownloadRequest> m_shotRequests;
-    RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
-    RequestQueue<ClipDownloadRequest> m_clipRequests;
-
+    DownloadQueues& Queues() { return m_queues; }
     ShotListSync& Sync() { return m_sync; }
     ClipDispatch& Dispatch() { return m_dispatch; }
     ShotCompletion& Completion() { return m_completion; }
@@ -135,7 +114,8 @@ private:
     ProxyDownloadSettings m_settings;
     // Held from a successful start to the stop.
     DownloadFolderLock m_folderLock;
-    IProxyDownloadEventListener* m_pListener = nullptr;
+    DownloadEvents m_events{m_settings, m_log};
+    DownloadQueues m_queues;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
     // The collaborators read the settings and holders above.
@@ -147,8 +127,6 @@ private:
     // from its last look at them to its write: a request is either seen by the
     // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
-    // A network failure was told to the listener in this run.
-    std::atomic<bool> m_networkFailureTold{false};
 };
 
 } // namespace Trellick::Model::Service

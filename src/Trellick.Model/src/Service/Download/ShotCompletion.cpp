@@ -236,7 +236,7 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
             LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, %s", shotId,
                       ProxyDownloadManager::ShotNumberOf(shot), FeedElements::ShownId(shot->GlobalShotID()).c_str(),
                       ClipChain::Shown(*missing).c_str());
-            m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+            m_manager.m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                            resume);
         }
         return S_FALSE;
@@ -277,7 +277,7 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
     m_manager.m_dispatch.Progress().erase(shotId);
 
     std::this_thread::sleep_for(m_downloadedEventDelay);
-    m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
+    m_manager.m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
                                    resume);
     notes.Remove(shotId);
     return S_OK;
@@ -297,7 +297,7 @@ void ShotCompletion::SendNotedDownloadedEvents()
         {
             LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
             std::this_thread::sleep_for(m_downloadedEventDelay);
-            m_manager.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
+            m_manager.m_events.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
                                            DownloadStatus::Downloaded, note.resume);
         }
         notes.Remove(note.shotId);
@@ -396,14 +396,14 @@ HRESULT ShotCompletion::UpdateImcompleteShotStatus()
             reset.progress = -1.0f;
             reset.bytesPerSecond = 0;
             reset.remainSeconds = 0;
-            m_manager.NotifyDownloadProgress(shotId, shotNumber, reset);
+            m_manager.m_events.NotifyDownloadProgress(shotId, shotNumber, reset);
         }
         shot->SetStatus(status);
         const HRESULT hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
         if (FAILED(hr))
             LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      shotId);
-        m_manager.NotifyDownloadStatus(shotId, shotNumber, event, true);
+        m_manager.m_events.NotifyDownloadStatus(shotId, shotNumber, event, true);
     }
     return S_OK;
 }

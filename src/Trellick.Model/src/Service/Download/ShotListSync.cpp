@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Service/Download/ClipChain.h"
+#include "Service/Download/FailureReason.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
@@ -99,7 +100,7 @@ void ShotListSync::Run()
             LOG_WARN(m_log, "Failed to request auto download shot.");
 
         if (firstCycle || std::chrono::steady_clock::now() - lastUpdate > period ||
-            m_manager.m_waitingRegistrationRequests.GetCount() > 0)
+            m_manager.m_queues.waitingRegistration.GetCount() > 0)
         {
             LOG_INFO(m_log, "Start update shot list.");
             const HRESULT hr = UpdateShotList();
@@ -162,7 +163,7 @@ HRESULT ShotListSync::WalkShotList(const std::function<HRESULT(IShotEntryElement
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-            m_manager.LogFailureReason(pError);
+            FailureReason::Log(m_log, pError);
             ReportOutage(hr);
             return hr;
         }
@@ -191,7 +192,7 @@ HRESULT ShotListSync::UpdateShotList()
         if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
             std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
         {
-            if (m_manager.m_waitingRegistrationRequests.GetCount() > 0)
+            if (m_manager.m_queues.waitingRegistration.GetCount() > 0)
                 ProcessWaitingShotDownload();
             if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
                 LOG_WARN(m_log, "Failed to request auto download shot.");
@@ -253,7 +254,7 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
     {
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
                   text);
-        m_manager.LogFailureReason(pError);
+        FailureReason::Log(m_log, pError);
         ReportOutage(hr);
         return EntryOutcome::ClipListFailed;
     }
@@ -305,7 +306,7 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
     {
         LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%s), GlobalShotID=%s, %s", shot->Id(), text,
                   FeedElements::ShownId(shot->GlobalShotID()).c_str(), lack.c_str());
-        m_manager.NotifyDownloadStatus(shot->Id(), ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+        m_manager.m_events.NotifyDownloadStatus(shot->Id(), ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                        true);
     }
     if (clipFailed)
@@ -327,7 +328,7 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
         // A request stays queued until it leaves the queue for good, so that
         // GetIsShotDLWait on another thread sees it waiting all along.
         std::vector<ShotDownloadRequest> kept;
-        for (const ShotDownloadRequest& request : m_manager.m_waitingRegistrationRequests.GetRequests())
+        for (const ShotDownloadRequest& request : m_manager.m_queues.waitingRegistration.GetRequests())
         {
             // Thousands of requests may wait: a stop does not wait for all of them.
             if (m_manager.IsStopRequested())
@@ -341,7 +342,7 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
             {
                 LOG_WARN(m_log, "Failed to query shot data.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                          shotNumber);
-                m_manager.m_waitingRegistrationRequests.RemoveRequest(request);
+                m_manager.m_queues.waitingRegistration.RemoveRequest(request);
                 continue;
             }
             if (!shot)
@@ -354,7 +355,7 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
             if (FAILED(added))
                 LOG_WARN(m_log, "Failed to add shot download request.(0x%08X) : Shot=%lld(%d)",
                          static_cast<unsigned>(added), shot->Id(), shotNumber);
-            m_manager.m_waitingRegistrationRequests.RemoveRequest(request);
+            m_manager.m_queues.waitingRegistration.RemoveRequest(request);
         }
 
         if (pass == 0 && !kept.empty())
@@ -370,7 +371,7 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
 void ShotListSync::ReportOutage(HRESULT hr)
 {
     if (ServiceOutage::Is(hr))
-        m_manager.NotifyDownloadError(hr);
+        m_manager.m_events.NotifyDownloadError(hr);
 }
 
 void ShotListSync::CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing)
@@ -387,14 +388,14 @@ void ShotListSync::CountRegistrationMisses(const std::vector<ShotDownloadRequest
         m_registrationMisses.erase(shotNumber);
         DropWaitingRequest(shotNumber);
         LOG_WARN(m_log, "Not found shot on Zephrant server. : ShotNumber=%d", shotNumber);
-        m_manager.NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
-        m_manager.NotifyDownloadError(MODEL_E_NOT_FOUND);
+        m_manager.m_events.NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
+        m_manager.m_events.NotifyDownloadError(MODEL_E_NOT_FOUND);
     }
 }
 
 void ShotListSync::DropWaitingRequest(int shotNumber)
 {
-    m_manager.m_waitingRegistrationRequests.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
+    m_manager.m_queues.waitingRegistration.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
 }
 
 HRESULT ShotListSync::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
@@ -467,7 +468,7 @@ HRESULT ShotListSync::ProcessAutoDownload()
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-        m_manager.LogFailureReason(pError);
+        FailureReason::Log(m_log, pError);
         ReportOutage(hr);
         return hr;
     }
