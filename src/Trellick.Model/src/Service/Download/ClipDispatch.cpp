@@ -203,8 +203,7 @@ void ClipDispatch::ExpandShotRequests()
             LOG_WARN(m_log, "Failed to request shot download.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      request.key);
         }
-        else if (hr == S_FALSE &&
-                 FAILED(m_manager.m_completion.UpdateShotData(request.key, std::string(), request.resume)))
+        else if (hr == S_FALSE && FAILED(CompleteShot(request.key, std::string(), request.resume)))
         {
             LOG_ERROR(m_log, "Failed to update shot database. : ShotID=%lld", request.key);
         }
@@ -297,7 +296,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
         m_clipRetries.Succeeded(clipId);
         // A forced request of the shot will download this clip again.
         if (!atStop && !m_manager.m_forcedRequests.IsPending(shotId) &&
-            FAILED(m_manager.m_completion.UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
+            FAILED(CompleteShot(shotId, downloader.GetUploadDate(), downloader.GetResume())))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d), Clip=%lld(%d)", shotId,
                       state.shotNumber, state.clipId, state.clipNumber);
         return;
@@ -351,6 +350,15 @@ void ClipDispatch::RetryLater(long long shotId, long long clipId)
     ComPtr<IRepositoryDataList> clips;
     const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
     m_manager.m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
+}
+
+HRESULT ClipDispatch::CompleteShot(long long shotId, const std::string& uploadDate, bool resume)
+{
+    const HRESULT hr = m_manager.m_completion.UpdateShotData(shotId, uploadDate, resume);
+    // A shot recorded downloaded has no progress left to show.
+    if (hr == S_OK)
+        m_progress.erase(shotId);
+    return hr;
 }
 
 HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool priority)
@@ -427,7 +435,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
         // Every clip is on disk, but the program ended between the last one
         // and the shot's completion: complete it now, or it would never
         // reach the download list.
-        if (FAILED(m_manager.m_completion.UpdateShotData(shotId, std::string(), resume)))
+        if (FAILED(CompleteShot(shotId, std::string(), resume)))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d)", shotId, shotNumber);
         return S_FALSE;
     }

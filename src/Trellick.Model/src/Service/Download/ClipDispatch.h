@@ -3,6 +3,7 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     // Asks for the shot's clips that are not on disk again once the failed
     // clip's pause is over.
     void RetryLater(long long shotId, long long clipId);
+    // The shot's completion; the shot's progress ends when it is complete.
+    HRESULT CompleteShot(long long shotId, const std::string& uploadDate, bool resume);
 
     ProxyDownloadManager& m_manager;
     const ProxyDownloadSettings& m_settings;

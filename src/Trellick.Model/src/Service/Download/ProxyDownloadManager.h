@@ -11,6 +11,7 @@
 #include "Service/Download/DownloadEvents.h"
 #include "Service/Download/DownloadFolderLock.h"
 #include "Service/Download/DownloadQueues.h"
+#include "Service/Download/DownloadRun.h"
 #include "Service/Download/ForcedRequests.h"
 #include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Download/ShotCompletion.h"
@@ -31,7 +32,8 @@ namespace Trellick::Model::Service {
 class ProxyDownloadManager : public NetworkServiceBase,
                              public IProxyDownloadManager,
                              public Trellick::Model::Repository::IRepositorySetter,
-                             public IZephrantWebServiceSetter
+                             public IZephrantWebServiceSetter,
+                             private DownloadRun
 {
 public:
     ProxyDownloadManager();
@@ -79,6 +81,11 @@ public:
 
 
 protected:
+    // DownloadRun: the service's stop flag and waits, for its collaborators.
+    bool IsStopRequested() const override { return NetworkServiceBase::IsStopRequested(); }
+    bool WaitForStop(std::chrono::milliseconds timeout) override { return NetworkServiceBase::WaitForStop(timeout); }
+    void WaitForWork(std::chrono::milliseconds timeout) override { NetworkServiceBase::WaitForWork(timeout); }
+
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
     HRESULT OnStart() override;
     HRESULT OnStop() override;
@@ -100,7 +107,6 @@ protected:
 private:
     friend class ShotListSync;
     friend class ClipDispatch;
-    friend class ShotCompletion;
 
     // A forced request's reset of the shot's clips; failures are passed over.
     void ResetClipRows(long long shotId);
@@ -118,15 +124,15 @@ private:
     DownloadQueues m_queues;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
-    // The collaborators read the settings and holders above.
-    ShotListSync m_sync{*this};
-    ClipDispatch m_dispatch{*this};
-    ShotCompletion m_completion{*this};
-    ForcedRequests m_forcedRequests;
     // Held by a request while it writes its shot's rows and by the completion
     // from its last look at them to its write: a request is either seen by the
     // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
+    // The collaborators read the settings and holders above.
+    ShotListSync m_sync{*this};
+    ClipDispatch m_dispatch{*this};
+    ShotCompletion m_completion{m_settings, m_repository, m_webService, m_events, *this, m_shotRowsMutex, m_log};
+    ForcedRequests m_forcedRequests;
 };
 
 } // namespace Trellick::Model::Service

@@ -43,9 +43,11 @@ ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
 
 } // namespace
 
-ShotCompletion::ShotCompletion(ProxyDownloadManager& manager)
-    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository),
-      m_webService(manager.m_webService), m_log(manager.m_log)
+ShotCompletion::ShotCompletion(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                               const ZephrantWebServiceHolder& webService, DownloadEvents& events,
+                               const DownloadRun& run, std::mutex& shotRows, appfw::logging::LoggerHelper& log)
+    : m_settings(settings), m_repository(repository), m_webService(webService), m_events(events), m_run(run),
+      m_shotRows(shotRows), m_log(log)
 {
 }
 
@@ -236,7 +238,7 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
             LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, %s", shotId,
                       ProxyDownloadManager::ShotNumberOf(shot), FeedElements::ShownId(shot->GlobalShotID()).c_str(),
                       ClipChain::Shown(*missing).c_str());
-            m_manager.m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+            m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                            resume);
         }
         return S_FALSE;
@@ -251,7 +253,7 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
         // forced one resets the clips): the shot is looked at again and
         // marked downloaded before another can come, so that a request is
         // either seen here or made after the completion.
-        std::lock_guard<std::mutex> lock(m_manager.m_shotRowsMutex);
+        std::lock_guard<std::mutex> lock(m_shotRows);
         hr = ReadCompleteShot(shotId, shot, clips);
         if (hr != S_OK)
             return hr;
@@ -274,10 +276,8 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
         LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
-    m_manager.m_dispatch.Progress().erase(shotId);
-
     std::this_thread::sleep_for(m_downloadedEventDelay);
-    m_manager.m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
+    m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
                                    resume);
     notes.Remove(shotId);
     return S_OK;
@@ -289,7 +289,7 @@ void ShotCompletion::SendNotedDownloadedEvents()
     for (const DownloadedEventNotes::Note& note : notes.Read())
     {
         // A stop leaves the notes not yet sent to the next start.
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return;
         ComPtr<IProxyShotData> shot;
         if (m_repository.Get()->GetShot(note.shotId, &shot) == S_OK && shot &&
@@ -297,7 +297,7 @@ void ShotCompletion::SendNotedDownloadedEvents()
         {
             LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
             std::this_thread::sleep_for(m_downloadedEventDelay);
-            m_manager.m_events.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
+            m_events.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
                                            DownloadStatus::Downloaded, note.resume);
         }
         notes.Remove(note.shotId);
@@ -396,14 +396,14 @@ HRESULT ShotCompletion::UpdateImcompleteShotStatus()
             reset.progress = -1.0f;
             reset.bytesPerSecond = 0;
             reset.remainSeconds = 0;
-            m_manager.m_events.NotifyDownloadProgress(shotId, shotNumber, reset);
+            m_events.NotifyDownloadProgress(shotId, shotNumber, reset);
         }
         shot->SetStatus(status);
         const HRESULT hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
         if (FAILED(hr))
             LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      shotId);
-        m_manager.m_events.NotifyDownloadStatus(shotId, shotNumber, event, true);
+        m_events.NotifyDownloadStatus(shotId, shotNumber, event, true);
     }
     return S_OK;
 }
