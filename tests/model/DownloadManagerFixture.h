@@ -208,6 +208,7 @@ public:
     using ProxyDownloadManager::AddShotDownloadRequest;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
     using ProxyDownloadManager::Queues;
+    using ProxyDownloadManager::RetryPauses;
 
     // The dispatch's steps.
     HRESULT RequestShotDownload(long long shotId, bool resume, bool priority)
@@ -219,7 +220,6 @@ public:
         Dispatch().HandleClipResult(downloader, request, atStop);
     }
     ClipDispatch::ProgressMap& ProgressMap() { return Dispatch().Progress(); }
-    ClipRetryPauses& RetryPauses() { return Dispatch().RetryPauses(); }
 
     // The completion's steps.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume)

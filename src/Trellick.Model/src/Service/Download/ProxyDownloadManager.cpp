@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "Service/Download/FailureReason.h"
 #include "ServiceContainer.h"
@@ -201,7 +203,7 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
         // A shot under way whose failed clips wait out their pause: the
         // request ends the pause and asks for them at once.
         const bool underWay = pShot->Status() == ShotStatus::Requested || pShot->Status() == ShotStatus::Downloading;
-        if (!underWay || !m_dispatch.RetryPauses().ClearShot(pShot->Id()))
+        if (!underWay || !m_retryPauses.ClearShot(pShot->Id()))
             return S_FALSE;
         LOG_INFO(m_log, "Failed clips of the shot are asked for again. : ShotID=%lld", pShot->Id());
         m_queues.shots.AddRequest(ShotDownloadRequest{pShot->Id(), true, priority, 0}, false);
@@ -239,7 +241,7 @@ HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool
 
     m_events.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
     // A new request tries the shot's failed clips at once, each with a first pause again.
-    m_dispatch.RetryPauses().ClearShot(shotId);
+    m_retryPauses.ClearShot(shotId);
     m_queues.shots.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
     return S_OK;
 }
@@ -362,7 +364,6 @@ HRESULT ProxyDownloadManager::OnStart()
 
     m_forcedRequests.Clear();
     m_events.BeginRun();
-    m_dispatch.ResetFolderPause();
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
         LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
@@ -376,7 +377,16 @@ ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name
 
 HRESULT ProxyDownloadManager::OnRun()
 {
-    m_dispatch.BeginRun();
+    std::vector<std::unique_ptr<ProxyClipDownloader>> downloaders;
+    const int count = std::max(1, m_settings.parallelDownloads);
+    for (int number = 1; number <= count; ++number)
+    {
+        char name[64];
+        util::String::format(name, sizeof(name), "ProxyClipDownloader(%d)", number);
+        downloaders.emplace_back(CreateClipDownloader(name));
+        downloaders.back()->SetLogManager(LogManager());
+    }
+    m_dispatch.BeginRun(std::move(downloaders));
     std::thread monitor(&ShotListSync::Run, &m_sync);
     m_completion.SendNotedDownloadedEvents();
     while (!IsStopRequested())

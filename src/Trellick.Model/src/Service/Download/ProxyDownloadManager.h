@@ -100,13 +100,13 @@ protected:
     HRESULT ProcessImcompleteShotDownload();
 
     DownloadQueues& Queues() { return m_queues; }
+    ClipRetryPauses& RetryPauses() { return m_retryPauses; }
     ShotListSync& Sync() { return m_sync; }
     ClipDispatch& Dispatch() { return m_dispatch; }
     ShotCompletion& Completion() { return m_completion; }
 
 private:
     friend class ShotListSync;
-    friend class ClipDispatch;
 
     // A forced request's reset of the shot's clips; failures are passed over.
     void ResetClipRows(long long shotId);
@@ -128,11 +128,13 @@ private:
     // from its last look at them to its write: a request is either seen by the
     // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
+    ForcedRequests m_forcedRequests;
+    ClipRetryPauses m_retryPauses;
     // The collaborators read the settings and holders above.
     ShotListSync m_sync{*this};
-    ClipDispatch m_dispatch{*this};
     ShotCompletion m_completion{m_settings, m_repository, m_webService, m_events, *this, m_shotRowsMutex, m_log};
-    ForcedRequests m_forcedRequests;
+    ClipDispatch m_dispatch{m_settings,    m_repository,     m_queues,       m_events, *this,
+                            m_completion, m_forcedRequests, m_retryPauses, m_log};
 };
 
 } // namespace Trellick::Model::Service
