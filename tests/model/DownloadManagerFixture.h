@@ -205,10 +205,14 @@ private:
 class TestableDownloadManager : public ProxyDownloadManager
 {
 public:
-    using ProxyDownloadManager::AddShotDownloadRequest;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
     using ProxyDownloadManager::Queues;
     using ProxyDownloadManager::RetryPauses;
+
+    HRESULT AddShotDownloadRequest(IProxyShotData* pShot, bool resume, bool priority)
+    {
+        return Requests().AddShotDownloadRequest(pShot, resume, priority);
+    }
 
     // The dispatch's steps.
     HRESULT RequestShotDownload(long long shotId, bool resume, bool priority)

@@ -16,19 +16,21 @@
 #include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Download/ShotCompletion.h"
 #include "Service/Download/ShotListSync.h"
+#include "Service/Download/ShotRequests.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
-#include "appfw/IErrorInfo.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Service {
 
-// The download service: takes the requests and owns the queues between its
-// collaborators, which keep the local shot list in step with the cloud
-// service (ShotListSync, shot monitor thread), run the clip downloads
-// (ClipDispatch, service thread) and complete whole shots (ShotCompletion).
-// Every change goes to one listener, never under a lock of the manager.
+// The download service: it owns the settings, the queues and the state its
+// collaborators share, and gives each what it uses: the requests of shots
+// (ShotRequests, the callers' threads), the local shot list kept in step with
+// the cloud service (ShotListSync, shot monitor thread), the clip downloads
+// (ClipDispatch, service thread) and the completion of whole shots
+// (ShotCompletion, service thread). Every change goes to one listener
+// (DownloadEvents), never under a lock of the manager.
 class ProxyDownloadManager : public NetworkServiceBase,
                              public IProxyDownloadManager,
                              public Trellick::Model::Repository::IRepositorySetter,
@@ -94,23 +96,17 @@ protected:
     // A new clip downloader of the pool; tests put scripted downloaders in.
     virtual ProxyClipDownloader* CreateClipDownloader(const char* name);
 
-    // Requests and resumption; no lock of the manager is held.
-    HRESULT AddShotDownloadRequest(Trellick::Model::Repository::IProxyShotData* pShot, bool resume, bool priority);
-    HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
+    // The resumption at the start of the shots left unfinished.
     HRESULT ProcessImcompleteShotDownload();
 
     DownloadQueues& Queues() { return m_queues; }
     ClipRetryPauses& RetryPauses() { return m_retryPauses; }
+    ShotRequests& Requests() { return m_requests; }
     ShotListSync& Sync() { return m_sync; }
     ClipDispatch& Dispatch() { return m_dispatch; }
     ShotCompletion& Completion() { return m_completion; }
 
 private:
-    friend class ShotListSync;
-
-    // A forced request's reset of the shot's clips; failures are passed over.
-    void ResetClipRows(long long shotId);
-
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
@@ -130,8 +126,13 @@ private:
     std::mutex m_shotRowsMutex;
     ForcedRequests m_forcedRequests;
     ClipRetryPauses m_retryPauses;
-    // The collaborators read the settings and holders above.
-    ShotListSync m_sync{*this};
+    // The collaborators, each given what it uses; the settings, listener,
+    // repository and web service change only while the service is stopped.
+    // Requests come on any thread, the monitor thread runs the sync, the
+    // service thread the dispatch and the completion.
+    ShotRequests m_requests{m_settings,       m_repository,  m_queues,        m_events,
+                            m_forcedRequests, m_retryPauses, m_shotRowsMutex, m_log};
+    ShotListSync m_sync{m_settings, m_repository, m_webService, m_queues, m_events, *this, m_requests, m_log};
     ShotCompletion m_completion{m_settings, m_repository, m_webService, m_events, *this, m_shotRowsMutex, m_log};
     ClipDispatch m_dispatch{m_settings,    m_repository,     m_queues,       m_events, *this,
                             m_completion, m_forcedRequests, m_retryPauses, m_log};
