@@ -8,6 +8,7 @@
 
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
+#include "Service/Util/ClipRows.h"
 #include "Service/Util/Path.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
@@ -25,14 +26,6 @@ constexpr auto kIdleWait = std::chrono::milliseconds(1000);
 bool IsDatabaseFailure(HRESULT hr)
 {
     return (static_cast<unsigned>(hr) & 0xFFFF0000u) == 0xA0040000u;
-}
-
-ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
-{
-    ComPtr<IProxyClipData> clip;
-    if (FAILED(ComPtr<IRepositoryData>(pClips->GetAt(index)).As(IID_IProxyClipData, clip)))
-        clip.Reset();
-    return clip;
 }
 
 } // namespace
@@ -396,7 +389,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     std::vector<ComPtr<IProxyClipData>> rows;
     for (int i = 0; i < clipCount; ++i)
     {
-        ComPtr<IProxyClipData> clip = ClipAt(clips, i);
+        ComPtr<IProxyClipData> clip = ClipRows::At(clips, i);
         if (!clip)
             continue;
         if (!resume)

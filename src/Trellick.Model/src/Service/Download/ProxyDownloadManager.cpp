@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Service/Download/FailureReason.h"
+#include "Service/Util/ClipRows.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -331,8 +332,8 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
         long long received = 0;
         for (int j = 0; clips && j < clips->GetCount(); ++j)
         {
-            ComPtr<IProxyClipData> clip;
-            if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(j)).As(IID_IProxyClipData, clip)))
+            ComPtr<IProxyClipData> clip = ClipRows::At(clips, j);
+            if (!clip)
                 continue;
             if (clip->Status() != ClipStatus::None && clip->Status() != ClipStatus::Downloaded)
             {

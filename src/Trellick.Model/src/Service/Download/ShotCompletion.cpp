@@ -12,6 +12,7 @@
 #include "Service/Download/DownloadedEventNotes.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Util/ClipRows.h"
 #include "Service/Util/ModelUtil.h"
 #include "Service/Util/Path.h"
 #include "Service/Download/ShotSuspension.h"
@@ -33,14 +34,6 @@ DateTimeOffset ToModelDate(const Trellick::SDK::DateTimeOffset& value)
     return DateTimeOffset{value.year, value.month, value.day, value.hour, value.minute, value.second, value.offset};
 }
 
-ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
-{
-    ComPtr<IProxyClipData> clip;
-    if (FAILED(ComPtr<IRepositoryData>(pClips->GetAt(index)).As(IID_IProxyClipData, clip)))
-        clip.Reset();
-    return clip;
-}
-
 } // namespace
 
 ShotCompletion::ShotCompletion(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
@@ -57,7 +50,7 @@ std::string ShotCompletion::FindUploadDate(IProxyShotData* pShot, IRepositoryDat
     Trellick::SDK::IWebService* pWebService = m_webService.Get();
     if (clipCount == 1)
     {
-        ComPtr<IProxyClipData> clip = ClipAt(pClips, 0);
+        ComPtr<IProxyClipData> clip = ClipRows::At(pClips, 0);
         int clipNumber = 0;
         try
         {
@@ -133,7 +126,7 @@ HRESULT ShotCompletion::ReadCompleteShot(long long shotId, ComPtr<IProxyShotData
         return S_FALSE;
     for (int i = 0; i < clips->GetCount(); ++i)
     {
-        ComPtr<IProxyClipData> clip = ClipAt(clips, i);
+        ComPtr<IProxyClipData> clip = ClipRows::At(clips, i);
         if (!clip || clip->Status() != ClipStatus::Downloaded)
             return S_FALSE;
     }
@@ -348,7 +341,7 @@ HRESULT ShotCompletion::UpdateImcompleteShotStatus()
             long long received = 0;
             for (int j = 0; j < clips->GetCount() && !missing; ++j)
             {
-                ComPtr<IProxyClipData> clip = ClipAt(clips, j);
+                ComPtr<IProxyClipData> clip = ClipRows::At(clips, j);
                 if (!clip)
                     continue;
                 if (clip->Status() == ClipStatus::Downloaded)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Util/ClipRows.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 
@@ -104,8 +105,8 @@ void ShotRequests::ResetClipRows(long long shotId)
     const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::Status, ProxyClipDataProperty::AssetPath};
     for (int i = 0; i < clips->GetCount(); ++i)
     {
-        ComPtr<IProxyClipData> clip;
-        if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
+        ComPtr<IProxyClipData> clip = ClipRows::At(clips, i);
+        if (!clip)
             continue;
         clip->SetStatus(ClipStatus::None);
         clip->SetAssetPath("");
