@@ -302,6 +302,42 @@ TEST_F(ClipDownloadFaultTest, ServiceStoppedAndRestartedMidFile)
     EXPECT_EQ(std::vector<std::string>{"bytes=20000-"}, Ranges(server, m_video));
 }
 
+// The service goes away while clips download: the walks of the shot list fail
+// each second and the transfers after their attempts, and the network's
+// failure is told once (the window shows its box and stops the downloads),
+// the shot canceled. A start while the service is still away tells it again,
+// once.
+TEST_F(ClipDownloadFaultTest, ServiceThatGoesAwayIsToldOnceARun)
+{
+    OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + m_video + "=stall:20000:60000")});
+    ASSERT_FALSE(server.Url().empty());
+    // As the program does: the web service is its own, logged in before.
+    InjectWebService(server.Url());
+    StartManager(server.Url());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, true));
+    ASSERT_TRUE(WaitFor([&] { return !server.Requests(m_video).empty(); }));
+    const auto failedWalks = [&] {
+        int count = 0;
+        for (const auto& line : m_pLog->Lines())
+            count += line.message.find("Failed to get shot list from Zephrant server.(0xA0050001)") != std::string::npos;
+        return count;
+    };
+
+    server.Terminate();
+    ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Canceled));
+    ASSERT_TRUE(WaitFor([&] { return failedWalks() >= 3; }));
+    EXPECT_TRUE(LogHas("Zephrant server does not answer.(0xA0050001)"));
+    const HRESULT refused = static_cast<HRESULT>(0xA0050001);
+    EXPECT_EQ(std::vector<int>{refused}, m_listener.Errors());
+
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    m_listener.Clear();
+    const int before = failedWalks();
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_TRUE(WaitFor([&] { return failedWalks() >= before + 3; }));
+    EXPECT_EQ(std::vector<int>{refused}, m_listener.Errors());
+}
+
 TEST_F(ClipDownloadFaultTest, ManagerStoppedMidFileAndStartedAgain)
 {
     SlowFileServer files(SimulatedService::DataDir(), 4096, 100);

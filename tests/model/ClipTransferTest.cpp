@@ -440,6 +440,50 @@ TEST_F(ClipTransferTest, FileOfNoStatedSizeIsNeverRecordedDownloadedAndItsClipIs
     EXPECT_EQ(Sha256(served), Sha256(Downloaded(Clips(shot->Id())[0]->AssetPath())));
 }
 
+// Nothing that answers is no failure of the clip: with the service away while
+// the clip's file list is read, or the server of its files away while they
+// are fetched, the clip ends after a few tries with the network's failure,
+// which the window shows (and stops the downloads), instead of waiting to be
+// tried again or asking for ever.
+TEST_F(ClipTransferTest, ServerThatIsAwayEndsTheClipWithTheNetworksFailure)
+{
+    OwnSimulatedService files;
+    ASSERT_FALSE(files.Url().empty());
+    std::string filesBase = files.Url();
+    filesBase.pop_back();
+    files.Terminate();
+    const struct
+    {
+        const char* away;
+        QStringList args;
+        bool serviceAway;
+        const char* logLine;
+    } cases[] = {
+        {"the service, while the file list is read", {}, true, nullptr},
+        {"the server of the files", {"--files-base", QString::fromStdString(filesBase)}, false,
+         "Zephrant server does not answer.(0xA0050001)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.away);
+        StartServer("", c.args);
+        QJsonObject source;
+        const long long clipId = FirstClip(m_data, source);
+        if (c.serviceAway)
+            m_server->Terminate();
+
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(appfw::net::AFW_NETWORK_E_CONNECTION_REFUSED,
+                  Run(clipId, [&] { return std::chrono::steady_clock::now() - started > std::chrono::seconds(20); }));
+        EXPECT_FALSE(Shot(m_shotId)->SuspendFlag());
+        EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
+        if (c.logLine != nullptr)
+        {
+            EXPECT_TRUE(LogHas(c.logLine));
+        }
+    }
+}
+
 TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVideo)
 {
     SlowFileServer files(SimulatedService::DataDir(), 8192, 50);

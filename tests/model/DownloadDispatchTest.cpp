@@ -2,6 +2,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,22 @@ protected:
     }
 
 
+    // A clip of a new one-clip shot that ended with result, handled in a
+    // cycle or when the service stops.
+    void FinishClip(int number, HRESULT result, bool atStop)
+    {
+        const long long shotId = AddShotRow(number, 1);
+        const long long clipId = Clips(shotId)[0]->Id();
+        ScriptedClipDownloader downloader(*m_pManager, "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
+            d.Identify();
+            return result;
+        });
+        downloader.SetRequest(clipId, "", true);
+        ASSERT_EQ(S_OK, downloader.Start());
+        ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
+        m_pManager->HandleClipResult(downloader, {shotId, clipId, true}, atStop);
+    }
+
     TestGate m_gate;
     RunCounter m_runs;
 };
@@ -146,7 +163,7 @@ TEST_F(DownloadDispatchTest, AtMostTheParallelCountRunsAndDownloadersAreReused)
     ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 2; }));
     ASSERT_TRUE(WaitForCycles(3));
     EXPECT_EQ(2, m_runs.Running());
-    EXPECT_EQ(3, m_pManager->GetClipRequestCount()); // the rest wait for an idle downloader
+    EXPECT_EQ(3, m_pManager->Queues().clips.GetCount()); // the rest wait for an idle downloader
     EXPECT_EQ(ShotStatus::Downloading, Shot(shotId)->Status());
 
     m_gate.Open();
@@ -178,7 +195,7 @@ TEST_F(DownloadDispatchTest, ExpansionQueuesClipsAndSendsTheStartingProgress)
     const std::vector<long long> expected = {firstClips[2]->Id(), firstClips[1]->Id(), firstClips[0]->Id(),
                                              laterClips[0]->Id(), laterClips[1]->Id()};
     std::vector<long long> queued;
-    for (const ClipDownloadRequest& request : QueueContents(m_pManager->m_clipRequests))
+    for (const ClipDownloadRequest& request : QueueContents(m_pManager->Queues().clips))
         queued.push_back(request.clipId);
     EXPECT_EQ(expected, queued);
     ASSERT_EQ(2u, m_listener.Progress().size());
@@ -193,7 +210,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     const auto clips = Clips(resumed);
     SetClip(clips[0]->Id(), ClipStatus::Downloaded, 50, 50, "original/a.MP4");
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, true, false));
-    EXPECT_EQ(2, m_pManager->GetClipRequestCount());
+    EXPECT_EQ(2, m_pManager->Queues().clips.GetCount());
     ASSERT_EQ(1u, m_listener.Progress().size());
     EXPECT_EQ(1, m_listener.Progress()[0].progress.downloadedClipCount);
     EXPECT_FLOAT_EQ(1.0f / 3.0f, m_listener.Progress()[0].progress.progress);
@@ -203,7 +220,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
 
     // Forced: every clip goes back to the start and is queued.
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, false, false));
-    EXPECT_EQ(5, m_pManager->GetClipRequestCount());
+    EXPECT_EQ(5, m_pManager->Queues().clips.GetCount());
     for (const auto& clip : Clips(resumed))
     {
         EXPECT_EQ(ClipStatus::None, clip->Status());
@@ -214,7 +231,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     // Unpublished: parked with its clip count.
     const long long unpublished = AddShotRow(90005, 2, false);
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(unpublished, true, false));
-    const auto parked = QueueContents(m_pManager->m_waitingClipsRequests);
+    const auto parked = QueueContents(m_pManager->Queues().waitingClips);
     ASSERT_EQ(1u, parked.size());
     EXPECT_EQ(unpublished, parked[0].key);
     EXPECT_EQ(2, parked[0].clipCount);
@@ -240,7 +257,7 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     EXPECT_EQ(before, m_listener.Progress().size());
     EXPECT_EQ(ShotStatus::Requested, Shot(clipless)->Status());
     EXPECT_EQ(1, CountRows("DownloadShot"));
-    const auto waiting = QueueContents(m_pManager->m_waitingClipsRequests);
+    const auto waiting = QueueContents(m_pManager->Queues().waitingClips);
     ASSERT_EQ(2u, waiting.size());
     EXPECT_EQ(clipless, waiting[1].key);
     EXPECT_EQ(0, waiting[1].clipCount);
@@ -312,7 +329,7 @@ TEST_F(DownloadDispatchTest, ParkedShotReturnsWhenItGrowsAndCompletesWhenPublish
     ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Published));
     ASSERT_TRUE(m_listener.WaitForStatus(90008, DownloadStatus::Downloaded));
     EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
-    EXPECT_TRUE(WaitFor([&] { return m_pManager->GetWaitingClipsCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return m_pManager->Queues().waitingClips.GetCount() == 0; }));
 }
 
 // A published shot without clips waits for them, and is downloaded and
@@ -332,7 +349,7 @@ TEST_F(DownloadDispatchTest, ShotWithoutClipsWaitsForThem)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, true, false));
     ASSERT_TRUE(WaitFor([&] { return LogHas("Shot has no clips; it waits for them. : Shot="); }));
     EXPECT_EQ(ShotStatus::Requested, Shot(shotId)->Status());
-    EXPECT_EQ(1, m_pManager->GetWaitingClipsCount());
+    EXPECT_EQ(1, m_pManager->Queues().waitingClips.GetCount());
 
     const long long clip = AddClipRow(shotId, 90009, 0);
     ASSERT_TRUE(m_listener.WaitForStatus(90009, DownloadStatus::Downloaded));
@@ -356,7 +373,7 @@ TEST_F(DownloadDispatchTest, ForcedRequestWaitsForTheClipsStillDownloading)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90009, false, true));
     ASSERT_TRUE(WaitForCycles(5));
     EXPECT_EQ(1, m_runs.Runs(clipId)); // an idle downloader was there, but the clip is held
-    EXPECT_EQ(1, m_pManager->GetShotRequestCount());
+    EXPECT_EQ(1, m_pManager->Queues().shots.GetCount());
 
     m_gate.Open();
     ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(clipId) == 2 && m_runs.Running() == 0; }));
@@ -382,7 +399,7 @@ TEST_F(DownloadDispatchTest, TwoRequestsForOneClipNeverRunAtOnce)
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90010, true, false));
     ASSERT_TRUE(WaitFor([&] { return m_runs.Running() == 1; }));
     // Equal but for the resume flag: it reaches the clip queue beside the running one.
-    m_pManager->m_clipRequests.AddRequest({shotId, clipId, false}, false);
+    m_pManager->Queues().clips.AddRequest({shotId, clipId, false}, false);
     ASSERT_TRUE(WaitForCycles(3));
     EXPECT_EQ(1, m_runs.Runs(clipId));
     m_gate.Open();
@@ -406,8 +423,8 @@ TEST_F(DownloadDispatchTest, SuspendedShotsClipsAreDroppedOnePerCycle)
     const long long other = AddShotRow(90012, 1);
     ASSERT_EQ(S_OK, m_manager->Start());
     for (const auto& clip : Clips(suspended))
-        m_pManager->m_clipRequests.AddRequest({suspended, clip->Id(), true}, false);
-    m_pManager->m_clipRequests.AddRequest({other, Clips(other)[0]->Id(), true}, false);
+        m_pManager->Queues().clips.AddRequest({suspended, clip->Id(), true}, false);
+    m_pManager->Queues().clips.AddRequest({other, Clips(other)[0]->Id(), true}, false);
 
     ASSERT_TRUE(WaitFor([&] { return m_runs.Runs(Clips(other)[0]->Id()) == 1; }));
     int dropped = 0;
@@ -436,7 +453,6 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
         {MODEL_E_NO_SAVE_DIRECTORY, false, false, true, "Download directory is None. : Directory="},
         {MODEL_E_STORAGE_LESS, false, true, true, "Insufficient drive space."},
         {MODEL_E_STORAGE_LESS, true, true, true, "Insufficient drive space."},
-        {static_cast<HRESULT>(0xA0050001), false, true, true, nullptr},
         {static_cast<HRESULT>(0xA0050022), true, true, true, "Err MAKE_AFW_NETWORK_E_HRESULT(0xA0050022)"},
         {static_cast<HRESULT>(0xA0040002), false, true, true, nullptr},
         {static_cast<HRESULT>(0xA0040002), true, false, false, nullptr},
@@ -449,18 +465,7 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     {
         SCOPED_TRACE(testing::Message() << std::hex << c.result << (c.atStop ? " at stop" : " in a cycle"));
         m_listener.Clear();
-        const long long shotId = AddShotRow(++number, 1);
-        const long long clipId = Clips(shotId)[0]->Id();
-        const HRESULT result = c.result;
-        ScriptedClipDownloader downloader(*m_pManager, "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
-            d.Identify();
-            return result;
-        });
-        downloader.SetRequest(clipId, "", true);
-        ASSERT_EQ(S_OK, downloader.Start());
-        ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
-
-        m_pManager->HandleClipResult(downloader, {shotId, clipId, true}, c.atStop);
+        FinishClip(++number, c.result, c.atStop);
         EXPECT_EQ(c.canceled ? std::vector<DownloadStatus>{DownloadStatus::Canceled} : std::vector<DownloadStatus>{},
                   m_listener.StatusesOf(number));
         EXPECT_EQ(c.error ? std::vector<int>{c.result} : std::vector<int>{}, m_listener.Errors());
@@ -492,6 +497,32 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     ComPtr<IProxyDownloadShotData> row;
     ASSERT_EQ(S_OK, m_repository->GetDownloadShot(shotId, &row));
     EXPECT_STREQ("2024-03-01 08:00:00+09:00", row->UploadDate());
+}
+
+// The network's failure is told once a run, whichever clip brings it: the
+// window shows one box for it and stops the downloads. Each clip's shot is
+// still canceled, the other failures are told each time, and the next run
+// tells the network's failure again.
+TEST_F(DownloadDispatchTest, ANetworkFailureIsToldOnceARun)
+{
+    InjectWebService(m_url);
+    Configure(m_url, 1);
+    const HRESULT refused = static_cast<HRESULT>(0xA0050001);
+    FinishClip(90150, refused, false);
+    FinishClip(90151, static_cast<HRESULT>(0xA0050022), true);
+    FinishClip(90152, MODEL_E_STORAGE_LESS, false);
+    FinishClip(90153, refused, false);
+    FinishClip(90154, MODEL_E_STORAGE_LESS, false);
+    EXPECT_EQ((std::vector<int>{refused, MODEL_E_STORAGE_LESS, MODEL_E_STORAGE_LESS}), m_listener.Errors());
+    for (int number = 90150; number <= 90154; ++number)
+        EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(number)) << number;
+    EXPECT_TRUE(LogHas("Err MAKE_AFW_NETWORK_E_HRESULT(0xA0050022)"));
+
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    m_listener.Clear();
+    FinishClip(90155, refused, false);
+    EXPECT_EQ(std::vector<int>{refused}, m_listener.Errors());
 }
 
 // A clip that fails on its own waits a check interval (a second here), then
@@ -537,6 +568,127 @@ TEST_F(DownloadDispatchTest, AClipThatKeepsFailingWaitsLongerEachTime)
     EXPECT_TRUE(WaitFor([&] { return runCount() >= 4; }));
 }
 
+// A new request of a shot whose clip waits out its pause after failing ends
+// the pause and tries the clip at once, whatever kind the request is: the
+// user's request of the shot still downloading, a forced one, or one after a
+// suspension. The clip starts over: failing again, it waits one check
+// interval, not twice that.
+TEST_F(DownloadDispatchTest, ANewRequestEndsTheShotsClipPausesAndTriesThemAtOnce)
+{
+    constexpr int kIntervalSec = 20;
+    ProxyDownloadSettings settings = Settings(m_url, 1);
+    settings.updateIntervalSec = kIntervalSec;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    std::mutex mutex;
+    std::set<long long> failing;
+    std::map<long long, int> runs;
+    auto runsOf = [&](long long clipId) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return runs[clipId];
+    };
+    m_pManager->SetScript([&](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        std::lock_guard<std::mutex> lock(mutex);
+        ++runs[downloader.GetRequestedClipId()];
+        if (failing.count(downloader.GetRequestedClipId()) != 0)
+            return E_FAIL;
+        downloader.MarkDownloaded(1000);
+        return S_OK;
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+
+    const struct
+    {
+        const char* request;
+        bool resume;
+        bool suspendFirst;
+    } cases[] = {
+        {"the user's request of the shot under way", true, false},
+        {"a forced request", false, false},
+        {"a request after a suspension", true, true},
+    };
+    int number = 90050;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        const long long shotId = AddShotRow(++number, 2);
+        const long long clipId = Clips(shotId)[0]->Id();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            failing.insert(clipId);
+        }
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+        ASSERT_TRUE(WaitFor([&] {
+            return runsOf(clipId) == 1 && m_pManager->RetryPauses().DueAt(shotId) != ClipRetryPauses::Clock::time_point();
+        }));
+        const ClipRetryPauses::Clock::time_point firstPause = m_pManager->RetryPauses().DueAt(shotId);
+        if (c.suspendFirst)
+        {
+            ASSERT_EQ(S_OK, m_manager->SuspendShotDownload(number));
+        }
+
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, c.resume, true));
+        // Well within the pause: a request that did not end it waits all of it.
+        ASSERT_TRUE(WaitFor([&] { return runsOf(clipId) >= 2; }, std::chrono::seconds(kIntervalSec / 2)));
+        ASSERT_TRUE(WaitFor([&] {
+            const auto due = m_pManager->RetryPauses().DueAt(shotId);
+            return due != firstPause && due != ClipRetryPauses::Clock::time_point();
+        }));
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(m_pManager->RetryPauses().DueAt(shotId) -
+                                                                           ClipRetryPauses::Clock::now());
+        EXPECT_LT(left.count(), kIntervalSec * 3 / 2) << "seconds left: the pause after the retry was doubled";
+    }
+    // The scripts use this test's values.
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+}
+
+// While no clip of a shot transfers (one is downloaded, the other failed and
+// waits to be tried again) the shot's row shows no speed: the last progress
+// event says 0, not the speed its clips had before they ended.
+TEST_F(DownloadDispatchTest, AShotOfWhichNoClipTransfersShowsNoSpeed)
+{
+    // The failed clip is not tried again while the test looks.
+    ProxyDownloadSettings settings = Settings(m_url, 1);
+    settings.updateIntervalSec = 60;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    const long long shotId = AddShotRow(90060, 2);
+    const long long failing = Clips(shotId)[1]->Id();
+    constexpr long long kSpeed = 16000000;
+    auto lastEvent = [&] {
+        ProxyDownloadProgress last{};
+        for (const ProgressEvent& event : m_listener.Progress())
+        {
+            if (event.shotId == shotId)
+                last = event.progress;
+        }
+        return last;
+    };
+    m_pManager->SetScript([&](ScriptedClipDownloader& downloader) {
+        if (!downloader.Identify())
+            return MODEL_E_NOT_FOUND;
+        downloader.Report({0.5f, 80000000, 40000000, 40000000, kSpeed, 5});
+        // The row has shown the clip's speed before the clip ends.
+        if (!WaitFor([&] { return downloader.StopRequested() || lastEvent().bytesPerSecond > 0; }) ||
+            downloader.StopRequested())
+            return S_FALSE;
+        if (downloader.GetRequestedClipId() == failing)
+            return E_FAIL;
+        downloader.MarkDownloaded(80000000);
+        // A finished download keeps the speed it had last.
+        downloader.Report({1.0f, 80000000, 80000000, 80000000, kSpeed, 0});
+        return S_OK;
+    });
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(90060, true, false));
+    ASSERT_TRUE(WaitFor([&] { return m_pManager->Queues().waitingClips.GetCount() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return lastEvent().bytesPerSecond == 0; }, std::chrono::seconds(5)))
+        << "the row keeps a speed of " << lastEvent().bytesPerSecond;
+    EXPECT_EQ(1, lastEvent().downloadedClipCount);
+    EXPECT_EQ(0, lastEvent().remainSeconds);
+    EXPECT_EQ(S_OK, m_manager->Stop(-1));
+}
+
 // With nothing to start the service thread sleeps (cycles of 100 ms would
 // wake it twenty times in two seconds), also while a shot waits for its
 // clips (looked at once per check interval, a second here); a request wakes it.
@@ -557,7 +709,7 @@ TEST_F(DownloadDispatchTest, WithNothingToStartTheLoopSleepsUntilARequestComes)
 
     ASSERT_EQ(S_OK, m_manager->DownloadShot(90030, true, false));
     ASSERT_TRUE(WaitFor([&] {
-        return Clips(shotId)[0]->Status() == ClipStatus::Downloaded && m_pManager->GetWaitingClipsCount() == 1;
+        return Clips(shotId)[0]->Status() == ClipStatus::Downloaded && m_pManager->Queues().waitingClips.GetCount() == 1;
     }));
     wakeups = ThreadWakeups::Over("DownloadManager", std::chrono::seconds(2));
     EXPECT_LE(wakeups, 6) << "a shot waiting for clips";

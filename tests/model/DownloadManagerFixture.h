@@ -205,12 +205,14 @@ private:
 class TestableDownloadManager : public ProxyDownloadManager
 {
 public:
-    using ProxyDownloadManager::AddShotDownloadRequest;
     using ProxyDownloadManager::ProcessImcompleteShotDownload;
-    using ProxyDownloadManager::m_clipRequests;
-    using ProxyDownloadManager::m_shotRequests;
-    using ProxyDownloadManager::m_waitingClipsRequests;
-    using ProxyDownloadManager::m_waitingRegistrationRequests;
+    using ProxyDownloadManager::Queues;
+    using ProxyDownloadManager::RetryPauses;
+
+    HRESULT AddShotDownloadRequest(IProxyShotData* pShot, bool resume, bool priority)
+    {
+        return Requests().AddShotDownloadRequest(pShot, resume, priority);
+    }
 
     // The dispatch's steps.
     HRESULT RequestShotDownload(long long shotId, bool resume, bool priority)
@@ -385,10 +387,12 @@ protected:
         return true;
     }
 
-    // A Shot row with clips for a shot number of the test's own; its Id.
+    // A Shot row with clips for a shot number of the test's own; its Id. Its
+    // top clip is the clip of index 0, which the others follow.
     long long AddShotRow(int number, int clips, bool published = true, ShotStatus status = ShotStatus::None)
     {
         auto shot = NewShot(RepositoryUtil::MakeProxyShotName(m_url.c_str(), std::to_string(number).c_str()).c_str());
+        shot->SetGlobalClipID(GlobalClipId(number, 0).c_str());
         shot->SetPublished(published);
         shot->SetStatus(status);
         shot->SetCreateDateAndTime({2024, 1, 5, 10, 20, 30, 540});
@@ -405,9 +409,15 @@ protected:
         clip->SetName(
             RepositoryUtil::MakeProxyClipName(m_url.c_str(), std::to_string(shotNumber * 10 + index).c_str()).c_str());
         clip->SetIndex(index);
+        clip->SetGlobalClipID(GlobalClipId(shotNumber, index).c_str());
         clip->SetClipName(("C" + std::to_string(shotNumber * 10 + index)).c_str());
         EXPECT_EQ(S_OK, m_repository->SetClip(clip));
         return clip->Id();
+    }
+
+    static std::string GlobalClipId(int shotNumber, int index)
+    {
+        return "GC" + std::to_string(shotNumber * 10 + index);
     }
 
     ComPtr<IProxyShotData> Shot(long long id)

@@ -172,7 +172,7 @@ TEST_F(DownloadRequestTest, UnknownShotsWaitForRegistration)
     ASSERT_EQ(S_OK, m_manager->GetIsShotDLWait(7, waiting));
     EXPECT_TRUE(waiting);
     std::vector<long long> order;
-    for (const ShotDownloadRequest& request : QueueContents(m_pManager->m_waitingRegistrationRequests))
+    for (const ShotDownloadRequest& request : QueueContents(m_pManager->Queues().waitingRegistration))
         order.push_back(request.key);
     // One request per number, in the order of the first requests.
     EXPECT_EQ((std::vector<long long>{5, 7, 9}), order);

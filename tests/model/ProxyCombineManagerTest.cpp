@@ -278,9 +278,9 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
 }
 
 // A shot whose clips do not make the whole chain from its top clip (its one
-// clip is not the top clip, or the chain names a clip it lacks) is not joined
-// from the clips it has: not recorded as combined, and the window hears of it
-// as of a clip file that cannot be opened.
+// clip is not the top clip, the chain names a clip it lacks, or the shot names
+// no top clip) is not joined from the clips it has: not recorded as combined,
+// and the window hears of it as of a clip file that cannot be opened.
 TEST_F(ProxyCombineManagerTest, ShotThatLacksAClipIsNotCombined)
 {
     const auto [first, second] = ProxyPair();
@@ -294,6 +294,7 @@ TEST_F(ProxyCombineManagerTest, ShotThatLacksAClipIsNotCombined)
         {"12", "A", {{"A", "B"}}},
         {"13", "A", {{"A", "B"}, {"C", ""}}},
         {"14", "A", {{"B", "C"}, {"C", ""}}},
+        {"15", "", {{"A", ""}}},
     };
     ASSERT_EQ(S_OK, m_manager->Start());
     for (const auto& c : cases)
@@ -311,7 +312,16 @@ TEST_F(ProxyCombineManagerTest, ShotThatLacksAClipIsNotCombined)
         AddMetadata(shotId, "Joined", "", "");
 
         ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
-        ASSERT_TRUE(WaitForEvent("error 0xA1010111"));
+        // The shot is refused before ffmpeg runs; a combine that joins it
+        // anyway ends otherwise, and within seconds for clips this small.
+        ASSERT_TRUE(WaitFor([&] {
+            for (const std::string& line : m_listener.Lines())
+            {
+                if (line.rfind("error ", 0) == 0 || line == Id(shotId) + " Combined manual")
+                    return true;
+            }
+            return false;
+        }));
         EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested manual", Id(shotId) + " Combining manual",
                                             Id(shotId) + " Error", "error 0xA1010111"}),
                   m_listener.Lines());

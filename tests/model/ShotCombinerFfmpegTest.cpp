@@ -111,13 +111,14 @@ TEST_F(ShotCombinerFfmpegTest, RealFfmpegFailuresGiveTheirCodes)
     EXPECT_EQ("", cutResult.fileName) << "the row's stored name";
     EXPECT_TRUE(LeftNothing(cutShot));
 
-    // A shot without a first clip: an empty list, which ffmpeg calls invalid data.
-    const long long emptyList = ShotOfTwo("4", first, second);
-    ComPtr<IProxyDownloadShotData> row = Row(emptyList);
+    // A shot that names no first clip lacks it, as a shot lacking any clip:
+    // nothing is joined, not an empty list that ffmpeg would call invalid data.
+    const long long noTop = ShotOfTwo("4", first, second);
+    ComPtr<IProxyDownloadShotData> row = Row(noTop);
     row->SetGlobalClipID("");
-    ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(emptyList, row, ProxyDownloadShotDataProperty::GlobalClipID));
-    EXPECT_EQ(MODEL_E_FFMPEG_INVALID_DATA, RunTask(emptyList).hr);
-    EXPECT_TRUE(LeftNothing(emptyList));
+    ASSERT_EQ(S_OK, m_repository->UpdateDownloadShot(noTop, row, ProxyDownloadShotDataProperty::GlobalClipID));
+    EXPECT_EQ(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, RunTask(noTop).hr);
+    EXPECT_TRUE(LeftNothing(noTop));
 
     // A clip file that is not there.
     const long long missingShot = ShotOfTwo("2", "", second);

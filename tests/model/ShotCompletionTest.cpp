@@ -160,22 +160,24 @@ TEST_F(ShotCompletionTest, ShotWithoutClipsIsNeverComplete)
 }
 
 // Every clip on disk is not the whole shot when its chain names a clip that has
-// no row (its entry could not be registered): the shot is held (suspended,
-// reported as canceled, the log naming what it lacks), never recorded as
-// downloaded; one clip is checked as many are.
+// no row (its entry could not be registered), or when its row names no top
+// clip: the shot is held (suspended, reported as canceled, the log naming what
+// it lacks), never recorded as downloaded; one clip is checked as many are.
 TEST_F(ShotCompletionTest, ShotThatLacksAClipOfItsChainIsHeldNotCompleted)
 {
     const struct
     {
         const char* top;
         std::vector<std::pair<const char*, const char*>> clips; // GlobalClipID, NextGlobalClipID
-        const char* missing;                                    // null: the shot is whole
+        const char* lack;                                       // null: the shot is whole
     } cases[] = {
         {"A", {{"A", "B"}, {"B", ""}}, nullptr},
-        {"A", {{"B", ""}}, "A"},
-        {"A", {{"A", "B"}}, "B"},
-        {"A", {{"A", "B"}, {"C", ""}}, "B"},
-        {"A", {{"B", "C"}, {"C", ""}}, "A"},
+        {"A", {{"B", ""}}, "MissingGlobalClipID=A"},
+        {"A", {{"A", "B"}}, "MissingGlobalClipID=B"},
+        {"A", {{"A", "B"}, {"C", ""}}, "MissingGlobalClipID=B"},
+        {"A", {{"B", "C"}, {"C", ""}}, "MissingGlobalClipID=A"},
+        {"", {{"A", ""}}, "TopGlobalClipID=(none)"},
+        {"", {{"A", "B"}, {"B", ""}}, "TopGlobalClipID=(none)"},
     };
     int number = 91030;
     for (const auto& c : cases)
@@ -195,7 +197,7 @@ TEST_F(ShotCompletionTest, ShotThatLacksAClipOfItsChainIsHeldNotCompleted)
         }
         DownloadAllClips(shotId);
 
-        if (c.missing == nullptr)
+        if (c.lack == nullptr)
         {
             EXPECT_EQ(S_OK, m_pManager->UpdateShotData(shotId, "d", true));
             EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
@@ -208,7 +210,7 @@ TEST_F(ShotCompletionTest, ShotThatLacksAClipOfItsChainIsHeldNotCompleted)
         EXPECT_FALSE(DownloadShotRow(shotId));
         EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(number));
         EXPECT_TRUE(LogHas("Shot lacks a clip; it is suspended. : Shot=" + std::to_string(shotId) + "(" +
-                           std::to_string(number) + "), GlobalShotID=, MissingGlobalClipID=" + c.missing));
+                           std::to_string(number) + "), GlobalShotID=, " + c.lack));
         ++number;
     }
 }
@@ -268,13 +270,16 @@ TEST_F(ShotCompletionTest, UploadDateFromTheServiceWhenNoneIsGiven)
                                 .c_str());
         shot->SetPublished(true);
         shot->SetGlobalShotID(data.value("global_shot_id").toString().toUtf8().constData());
+        const QJsonArray clips = data.value("clips").toArray();
+        shot->SetGlobalClipID(clips[0].toObject().value("global_clip_id").toString().toUtf8().constData());
         EXPECT_EQ(S_OK, m_repository->SetShot(shot));
         int index = 0;
-        for (const QJsonValue& clipData : data.value("clips").toArray())
+        for (const QJsonValue& clipData : clips)
         {
             auto clip = NewRecord<IProxyClipData>(RepositoryDataType::ProxyClipData, IID_IProxyClipData);
             clip->SetShotID(shot->Id());
             clip->SetIndex(index++);
+            clip->SetGlobalClipID(clipData.toObject().value("global_clip_id").toString().toUtf8().constData());
             clip->SetName(RepositoryUtil::MakeProxyClipName(
                               m_url.c_str(), std::to_string(clipData.toObject().value("number").toInt()).c_str())
                               .c_str());

@@ -209,6 +209,30 @@ TEST_F(ShotListSyncTest, ShotThatLacksAClipOfItsListIsHeld)
     }
 }
 
+// A shot whose row names no top clip (its entry named none) has no first clip
+// to play, whatever clips it has: the walk holds it as a shot that lacks a
+// clip, and the other shots go on.
+TEST_F(ShotListSyncTest, ShotWhoseRowNamesNoTopClipIsHeld)
+{
+    Configure(SimulatedService::Url());
+    InjectWebService(m_url);
+    ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    auto shot = ShotByNumber(1002);
+    ASSERT_TRUE(shot);
+    ASSERT_FALSE(Clips(shot->Id()).empty());
+    shot->SetGlobalClipID("");
+    ASSERT_EQ(S_OK, m_repository->UpdateShot(shot->Id(), shot, ProxyShotDataProperty::GlobalClipID));
+    m_listener.Clear();
+
+    EXPECT_EQ(S_OK, m_pManager->UpdateShotList());
+    EXPECT_TRUE(ShotByNumber(1002)->SuspendFlag());
+    EXPECT_EQ(std::vector<DownloadStatus>{DownloadStatus::Canceled}, m_listener.StatusesOf(1002));
+    EXPECT_EQ(1, CountLogs("Shot lacks a clip; it is suspended. : Shot=" + std::to_string(shot->Id()) +
+                           "(1002), GlobalShotID=" + shot->GlobalShotID() + ", TopGlobalClipID=(none)"));
+    EXPECT_FALSE(ShotByNumber(1001)->SuspendFlag());
+    EXPECT_TRUE(m_listener.StatusesOf(1001).empty());
+}
+
 // A held shot that the user requests is downloaded as far as it can be, but
 // never recorded as downloaded: its completion holds it again.
 TEST_F(ShotListSyncTest, RequestedShotThatLacksAClipIsNeverDownloaded)

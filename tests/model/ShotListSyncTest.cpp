@@ -212,6 +212,10 @@ TEST_F(ShotListSyncTest, AutomaticRangeRequestsOnlyShotsLeftToDownloadOnce)
     ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
     InjectWebService(m_url);
     UseInstantDownloads();
+    // The pause before each Downloaded event holds the service thread a
+    // second per completed shot: with the data set's shots it took most of
+    // the wait for every shot to be requested.
+    m_pManager->SetDownloadedEventDelay(std::chrono::milliseconds(0));
     ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
 
     const QJsonArray shots = DatasetShots();

@@ -1,8 +1,11 @@
 #include "Service/Download/ClipChain.h"
 
 #include <strings.h>
+
+#include <optional>
 #include <vector>
 
+#include "Service/Download/FeedElements.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "comptr.h"
 
@@ -30,10 +33,14 @@ std::vector<Link> Links(IRepositoryDataList* pClips)
     return links;
 }
 
-// Moves the clips of the chain from current out of pool into placed, in
-// order; the GlobalClipID that pool lacks, or "".
-std::string Follow(std::string current, std::vector<Link>& pool, std::vector<Link>& placed)
+// Moves the clips of the chain from top out of pool into placed, in order;
+// what the chain lacks, or nothing.
+std::optional<std::string> Follow(const std::string& top, std::vector<Link>& pool, std::vector<Link>& placed)
 {
+    // A shot that names no top clip has no first clip to play.
+    if (top.empty())
+        return std::string();
+    std::string current = top;
     while (!current.empty())
     {
         auto found = pool.begin();
@@ -47,27 +54,33 @@ std::string Follow(std::string current, std::vector<Link>& pool, std::vector<Lin
         if (current.empty() && !pool.empty())
             current = pool.front().clip->GlobalClipID();
     }
-    return std::string();
+    return std::nullopt;
 }
 
 } // namespace
 
-std::string ClipChain::Order(const std::string& top, IRepositoryDataList* pClips)
+std::optional<std::string> ClipChain::Order(const std::string& top, IRepositoryDataList* pClips)
 {
     std::vector<Link> pool = Links(pClips);
     std::vector<Link> placed;
-    const std::string missing = Follow(top, pool, placed);
+    const std::optional<std::string> missing = Follow(top, pool, placed);
     pClips->RemoveAll();
     for (const Link& link : placed)
         pClips->InsertAt(-1, link.data);
     return missing;
 }
 
-std::string ClipChain::Missing(const std::string& top, IRepositoryDataList* pClips)
+std::optional<std::string> ClipChain::Missing(const std::string& top, IRepositoryDataList* pClips)
 {
     std::vector<Link> pool = Links(pClips);
     std::vector<Link> placed;
     return Follow(top, pool, placed);
+}
+
+std::string ClipChain::Shown(const std::string& lack)
+{
+    return lack.empty() ? std::string("TopGlobalClipID=(none)")
+                        : "MissingGlobalClipID=" + FeedElements::ShownId(lack.c_str());
 }
 
 } // namespace Trellick::Model::Service

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
@@ -8,21 +9,23 @@ namespace Trellick::Model::Service {
 
 // The clips of a shot in playing order: every clip names the clip that
 // follows it (NextGlobalClipID), the shot names its top clip. A shot is whole
-// only when each clip that the chain names is there.
+// only when it names its top clip and each clip that the chain names is there.
 class ClipChain
 {
 public:
     // Puts pClips into the order of the chain from top (GlobalClipIDs
     // compared ignoring case; clips that no chain reaches continue the order,
-    // chain by chain in index order). Answers "" when the chain is whole, else
-    // the GlobalClipID that it names but no clip of the list has (or one named
-    // twice: a chain that runs back); pClips then holds the clips placed so
-    // far. An empty top places no clip.
-    static std::string Order(const std::string& top, Repository::IRepositoryDataList* pClips);
+    // chain by chain in index order). Answers nothing when the chain is whole,
+    // else what it lacks: the GlobalClipID that it names but no clip of the
+    // list has (or one named twice: a chain that runs back), "" when top is
+    // empty; pClips then holds the clips placed so far (none without a top).
+    static std::optional<std::string> Order(const std::string& top, Repository::IRepositoryDataList* pClips);
 
-    // The GlobalClipID that the chain from top names but pClips lacks; "" when
-    // the chain is whole or top is empty. pClips is left as it is.
-    static std::string Missing(const std::string& top, Repository::IRepositoryDataList* pClips);
+    // What the chain from top lacks, as Order answers it; pClips is left as it is.
+    static std::optional<std::string> Missing(const std::string& top, Repository::IRepositoryDataList* pClips);
+
+    // What a chain lacks as a log line names it.
+    static std::string Shown(const std::string& lack);
 };
 
 } // namespace Trellick::Model::Service

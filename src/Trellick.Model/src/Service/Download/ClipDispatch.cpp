@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ServiceOutage.h"
+#include "Service/Util/ClipRows.h"
 #include "Service/Util/Path.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
-#include "util/String.h"
 
 namespace Trellick::Model::Service {
 
@@ -21,46 +23,31 @@ constexpr int kCycleMs = 100;
 // With nothing to do the loop waits for a request, looking round at least this often.
 constexpr auto kIdleWait = std::chrono::milliseconds(1000);
 
-bool IsNetworkFailure(HRESULT hr)
-{
-    return (static_cast<unsigned>(hr) & 0xFFFF0000u) == 0xA0050000u;
-}
-
 bool IsDatabaseFailure(HRESULT hr)
 {
     return (static_cast<unsigned>(hr) & 0xFFFF0000u) == 0xA0040000u;
 }
 
-ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
-{
-    ComPtr<IProxyClipData> clip;
-    if (FAILED(ComPtr<IRepositoryData>(pClips->GetAt(index)).As(IID_IProxyClipData, clip)))
-        clip.Reset();
-    return clip;
-}
-
 } // namespace
 
-ClipDispatch::ClipDispatch(ProxyDownloadManager& manager)
-    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository), m_log(manager.m_log)
+ClipDispatch::ClipDispatch(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                           DownloadQueues& queues, DownloadEvents& events, DownloadRun& run,
+                           ShotCompletion& completion, ForcedRequests& forcedRequests, ClipRetryPauses& clipRetries,
+                           appfw::logging::LoggerHelper& log)
+    : m_settings(settings), m_repository(repository), m_queues(queues), m_events(events), m_run(run),
+      m_completion(completion), m_forcedRequests(forcedRequests), m_clipRetries(clipRetries), m_log(log)
 {
 }
 
-void ClipDispatch::BeginRun()
+void ClipDispatch::BeginRun(std::vector<std::unique_ptr<ProxyClipDownloader>> downloaders)
 {
     m_progress.clear();
     m_clipRetries.Clear();
+    m_folderPause.Reset();
     m_lastClipsCheck = std::chrono::steady_clock::now();
-
-    const int count = std::max(1, m_settings.parallelDownloads);
-    for (int number = 1; number <= count; ++number)
-    {
-        char name[64];
-        util::String::format(name, sizeof(name), "ProxyClipDownloader(%d)", number);
-        m_pool.owned.emplace_back(m_manager.CreateClipDownloader(name));
-        m_pool.owned.back()->SetLogManager(m_manager.LogManager());
-        m_pool.idle.push_back(m_pool.owned.back().get());
-    }
+    m_pool.owned = std::move(downloaders);
+    for (const std::unique_ptr<ProxyClipDownloader>& downloader : m_pool.owned)
+        m_pool.idle.push_back(downloader.get());
 }
 
 void ClipDispatch::RunCycle()
@@ -105,9 +92,9 @@ void ClipDispatch::EndRun()
 // paused download folder, is due.
 void ClipDispatch::WaitForNextCycle()
 {
-    if (!m_pool.busy.empty() || m_manager.m_shotRequests.GetCount() > 0 || m_manager.m_clipRequests.GetCount() > 0)
+    if (!m_pool.busy.empty() || m_queues.shots.GetCount() > 0 || m_queues.clips.GetCount() > 0)
     {
-        m_manager.WaitForStop(std::chrono::milliseconds(kCycleMs));
+        m_run.WaitForStop(std::chrono::milliseconds(kCycleMs));
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -118,27 +105,27 @@ void ClipDispatch::WaitForNextCycle()
                std::chrono::milliseconds(1);
     };
     std::chrono::milliseconds wait = kIdleWait;
-    if (m_manager.m_waitingClipsRequests.GetCount() > 0)
+    if (m_queues.waitingClips.GetCount() > 0)
         wait = std::min(wait, until(m_lastClipsCheck));
     if (m_folderPause.IsPaused())
         wait = std::min(wait, until(m_folderPause.LastCheck()));
-    m_manager.WaitForWork(std::max(wait, std::chrono::milliseconds(0)));
+    m_run.WaitForWork(std::max(wait, std::chrono::milliseconds(0)));
 }
 
 void ClipDispatch::CheckWaitingForClips()
 {
     const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
     if (std::chrono::steady_clock::now() - m_lastClipsCheck <= interval ||
-        m_manager.m_waitingClipsRequests.GetCount() == 0)
+        m_queues.waitingClips.GetCount() == 0)
         return;
 
     IProxyRepository* pRepository = m_repository.Get();
     const auto now = std::chrono::steady_clock::now();
     std::vector<ShotDownloadRequest> kept;
     ShotDownloadRequest request;
-    while (m_manager.m_waitingClipsRequests.GetRequest(request))
+    while (m_queues.waitingClips.GetRequest(request))
     {
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             break;
         if (m_clipRetries.DueAt(request.key) > now)
         {
@@ -155,13 +142,13 @@ void ClipDispatch::CheckWaitingForClips()
         }
         // A shot without clips waits for them even when it is published.
         if (clips->GetCount() > request.clipCount || (shot->Published() && clips->GetCount() > 0))
-            m_manager.m_shotRequests.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0},
+            m_queues.shots.AddRequest(ShotDownloadRequest{request.key, request.resume, request.priority, 0},
                                                 false);
         else
             kept.push_back(request);
     }
     for (const ShotDownloadRequest& back : kept)
-        m_manager.m_waitingClipsRequests.AddRequest(back, false);
+        m_queues.waitingClips.AddRequest(back, false);
     m_lastClipsCheck = std::chrono::steady_clock::now();
 }
 
@@ -177,7 +164,7 @@ void ClipDispatch::CheckFolderPause()
     LOG_INFO(m_log, "Clip downloads go on: the download directory takes files. : Directory=%s",
              m_settings.downloadDirectory.c_str());
     for (const long long shotId : m_folderPause.Resume())
-        m_manager.m_shotRequests.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
+        m_queues.shots.AddRequest(ShotDownloadRequest{shotId, true, false, 0}, false);
 }
 
 void ClipDispatch::ExpandShotRequests()
@@ -190,9 +177,9 @@ void ClipDispatch::ExpandShotRequests()
 
     std::vector<ShotDownloadRequest> deferred;
     ShotDownloadRequest request;
-    while (m_manager.m_shotRequests.GetRequest(request))
+    while (m_queues.shots.GetRequest(request))
     {
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             break;
         if (!request.resume && busyShots.count(request.key) != 0)
         {
@@ -201,14 +188,13 @@ void ClipDispatch::ExpandShotRequests()
         }
         const HRESULT hr = RequestShotDownload(request.key, request.resume, request.priority);
         if (!request.resume)
-            m_manager.m_forcedRequests.SetPending(request.key, false);
+            m_forcedRequests.SetPending(request.key, false);
         if (FAILED(hr))
         {
             LOG_WARN(m_log, "Failed to request shot download.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      request.key);
         }
-        else if (hr == S_FALSE &&
-                 FAILED(m_manager.m_completion.UpdateShotData(request.key, std::string(), request.resume)))
+        else if (hr == S_FALSE && FAILED(CompleteShot(request.key, std::string(), request.resume)))
         {
             LOG_ERROR(m_log, "Failed to update shot database. : ShotID=%lld", request.key);
         }
@@ -216,8 +202,8 @@ void ClipDispatch::ExpandShotRequests()
     for (const ShotDownloadRequest& back : deferred)
     {
         // A request of the shot that came in meanwhile takes its place.
-        if (!m_manager.m_shotRequests.AddRequest(back, false))
-            m_manager.m_forcedRequests.SetPending(back.key, false);
+        if (!m_queues.shots.AddRequest(back, false))
+            m_forcedRequests.SetPending(back.key, false);
     }
 }
 
@@ -228,7 +214,7 @@ void ClipDispatch::StartClipRequests()
     // A clip is never given to a second downloader while one still holds it.
     std::vector<ClipDownloadRequest> deferred;
     ClipDownloadRequest request;
-    while (!m_pool.idle.empty() && m_manager.m_clipRequests.GetRequest(request))
+    while (!m_pool.idle.empty() && m_queues.clips.GetRequest(request))
     {
         const bool held = std::any_of(m_pool.running.begin(), m_pool.running.end(), [&](const auto& running) {
             return running.second.clipId == request.clipId;
@@ -258,11 +244,12 @@ void ClipDispatch::StartClipRequests()
     }
     // They keep their place at the head of the queue.
     for (auto it = deferred.rbegin(); it != deferred.rend(); ++it)
-        m_manager.m_clipRequests.AddRequest(*it, true);
+        m_queues.clips.AddRequest(*it, true);
 }
 
 void ClipDispatch::CollectFinishedClips()
 {
+    std::set<long long> ended;
     for (auto it = m_pool.busy.begin(); it != m_pool.busy.end();)
     {
         ProxyClipDownloader* pDownloader = *it;
@@ -271,11 +258,17 @@ void ClipDispatch::CollectFinishedClips()
             ++it;
             continue;
         }
-        HandleClipResult(*pDownloader, m_pool.running[pDownloader], false);
+        const ClipDownloadRequest request = m_pool.running[pDownloader];
+        HandleClipResult(*pDownloader, request, false);
+        ended.insert(request.shotId);
         m_pool.running.erase(pDownloader);
         it = m_pool.busy.erase(it);
         m_pool.idle.push_back(pDownloader);
     }
+    // The speed of an ended clip no longer counts: a shot of which nothing
+    // transfers any more shows no speed.
+    for (long long shotId : ended)
+        SendShotProgress(shotId);
 }
 
 void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request,
@@ -286,15 +279,15 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     const long long shotId = state.shotId >= 0 ? state.shotId : request.shotId;
     const long long clipId = state.clipId >= 0 ? state.clipId : request.clipId;
     const bool storageLess = result == MODEL_E_STORAGE_LESS;
-    const bool network = IsNetworkFailure(result);
+    const bool network = ServiceOutage::IsNetworkFailure(result);
     const bool database = IsDatabaseFailure(result);
 
     if (result == S_OK)
     {
         m_clipRetries.Succeeded(clipId);
         // A forced request of the shot will download this clip again.
-        if (!atStop && !m_manager.m_forcedRequests.IsPending(shotId) &&
-            FAILED(m_manager.m_completion.UpdateShotData(shotId, downloader.GetUploadDate(), downloader.GetResume())))
+        if (!atStop && !m_forcedRequests.IsPending(shotId) &&
+            FAILED(CompleteShot(shotId, downloader.GetUploadDate(), downloader.GetResume())))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d), Clip=%lld(%d)", shotId,
                       state.shotNumber, state.clipId, state.clipNumber);
         return;
@@ -306,13 +299,13 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
         {
             LOG_WARN(m_log, "Clip downloads pause until the download directory takes files.(0x%08X) : Directory=%s",
                      static_cast<unsigned>(result), m_settings.downloadDirectory.c_str());
-            m_manager.NotifyDownloadError(result);
+            m_events.NotifyDownloadError(result);
         }
         return;
     }
     if (result == MODEL_E_OUT_OF_MEMORY)
     {
-        m_manager.NotifyDownloadError(result);
+        m_events.NotifyDownloadError(result);
         return;
     }
     if (atStop && database)
@@ -321,8 +314,8 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     {
         if (atStop && network)
             LOG_ERROR(m_log, "Err MAKE_AFW_NETWORK_E_HRESULT(0x%08X)", static_cast<unsigned>(result));
-        m_manager.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
-        m_manager.NotifyDownloadError(result);
+        m_events.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_events.NotifyDownloadError(result);
         return;
     }
     if (!FAILED(result) || atStop)
@@ -332,7 +325,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     // the database or the folder failed.
     ComPtr<IProxyShotData> shot;
     if (m_repository.Get()->GetShot(shotId, &shot) == S_OK && shot && shot->SuspendFlag())
-        m_manager.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_events.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
     else
         RetryLater(shotId, clipId);
 }
@@ -347,7 +340,16 @@ void ClipDispatch::RetryLater(long long shotId, long long clipId)
     m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval);
     ComPtr<IRepositoryDataList> clips;
     const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
-    m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
+    m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
+}
+
+HRESULT ClipDispatch::CompleteShot(long long shotId, const std::string& uploadDate, bool resume)
+{
+    const HRESULT hr = m_completion.UpdateShotData(shotId, uploadDate, resume);
+    // A shot recorded downloaded has no progress left to show.
+    if (hr == S_OK)
+        m_progress.erase(shotId);
+    return hr;
 }
 
 HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool priority)
@@ -387,7 +389,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     std::vector<ComPtr<IProxyClipData>> rows;
     for (int i = 0; i < clipCount; ++i)
     {
-        ComPtr<IProxyClipData> clip = ClipAt(clips, i);
+        ComPtr<IProxyClipData> clip = ClipRows::At(clips, i);
         if (!clip)
             continue;
         if (!resume)
@@ -413,7 +415,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
         // No clip of the shot is known yet (its clips are registered later, or
         // their numbers belong to other shots): it waits for its clips.
         LOG_INFO(m_log, "Shot has no clips; it waits for them. : Shot=%lld(%d)", shotId, shotNumber);
-        m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
+        m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
         return S_OK;
     }
     int downloaded = 0;
@@ -424,7 +426,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
         // Every clip is on disk, but the program ended between the last one
         // and the shot's completion: complete it now, or it would never
         // reach the download list.
-        if (FAILED(m_manager.m_completion.UpdateShotData(shotId, std::string(), resume)))
+        if (FAILED(CompleteShot(shotId, std::string(), resume)))
             LOG_ERROR(m_log, "Failed to update shot database. : Shot=%lld(%d)", shotId, shotNumber);
         return S_FALSE;
     }
@@ -435,7 +437,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     progress.progress = clipCount > 0 ? static_cast<float>(downloaded) * (1.0f / static_cast<float>(clipCount)) : 0.0f;
     progress.bytesPerSecond = 0;
     progress.remainSeconds = 0;
-    m_manager.NotifyDownloadProgress(shotId, shotNumber, progress);
+    m_events.NotifyDownloadProgress(shotId, shotNumber, progress);
 
     auto entry = m_progress.find(shotId);
     if (entry == m_progress.end())
@@ -444,7 +446,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     for (const ComPtr<IProxyClipData>& clip : rows)
     {
         if (clip->Status() == ClipStatus::None || !resume)
-            m_manager.m_clipRequests.AddRequest(ClipDownloadRequest{shotId, clip->Id(), resume}, priority);
+            m_queues.clips.AddRequest(ClipDownloadRequest{shotId, clip->Id(), resume}, priority);
         if (clipProgress.count(clip->Id()) != 0)
             continue;
         ProxyClipDownloader::DownloadProgress initial;
@@ -466,7 +468,7 @@ HRESULT ClipDispatch::RequestShotDownload(long long shotId, bool resume, bool pr
     }
 
     if (!shot->Published())
-        m_manager.m_waitingClipsRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, clipCount}, false);
+        m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, resume, priority, clipCount}, false);
     return S_OK;
 }
 
@@ -511,7 +513,7 @@ HRESULT ClipDispatch::StartDownloadClip(ProxyClipDownloader* pDownloader, long l
     if (shot->Status() != ShotStatus::Downloading)
     {
         shot->SetStatus(ShotStatus::Downloading);
-        m_manager.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Downloading, true);
+        m_events.NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Downloading, true);
         count = 2;
     }
     hr = pRepository->UpdateShot(shotId, shot, properties, count);
@@ -528,7 +530,7 @@ HRESULT ClipDispatch::StartDownloadClip(ProxyClipDownloader* pDownloader, long l
     if (FAILED(hr))
         LOG_ERROR(m_log, "[0x%08X] Failed to get clip database. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
     else
-        uploadDate = m_manager.m_completion.FindUploadDate(shot, clips);
+        uploadDate = m_completion.FindUploadDate(shot, clips);
 
     pDownloader->Stop(-1);
     pDownloader->SetRequest(clipId, uploadDate, resume);
@@ -559,12 +561,22 @@ void ClipDispatch::NotifyDownloadProgress(const std::list<ProxyClipDownloader*>&
         noted.push_back(state.shotId);
     }
     for (long long shotId : noted)
+        SendShotProgress(shotId);
+}
+
+void ClipDispatch::SendShotProgress(long long shotId)
+{
+    const auto entry = m_progress.find(shotId);
+    if (entry == m_progress.end() || std::get<1>(entry->second).empty())
+        return;
+    std::set<long long> transferring;
+    for (const auto& running : m_pool.running)
     {
-        const auto& entry = m_progress[shotId];
-        if (std::get<1>(entry).empty())
-            continue;
-        m_manager.NotifyDownloadProgress(shotId, std::get<0>(entry), ShotProgress::Aggregate(std::get<1>(entry)));
+        if (running.second.shotId == shotId && !running.first->IsFinished())
+            transferring.insert(running.second.clipId);
     }
+    m_events.NotifyDownloadProgress(shotId, std::get<0>(entry->second),
+                                     ShotProgress::Aggregate(std::get<1>(entry->second), transferring));
 }
 
 } // namespace Trellick::Model::Service

@@ -3,36 +3,44 @@
 #include <chrono>
 #include <list>
 #include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Download/ClipDownloaderPool.h"
 #include "Service/Download/ClipRetryPauses.h"
+#include "Service/Download/DownloadEvents.h"
+#include "Service/Download/DownloadQueues.h"
+#include "Service/Download/DownloadRun.h"
 #include "Service/Download/FolderPause.h"
+#include "Service/Download/ForcedRequests.h"
+#include "Service/Download/ShotCompletion.h"
 #include "Service/Download/ShotProgress.h"
 #include "appfw/logging/LoggerHelper.h"
 
 namespace Trellick::Model::Service {
 
-class ProxyDownloadManager;
-
 // The service thread's work: the pool of clip downloaders, the expansion of
 // shot requests into clip requests, the progress of the shots being
-// downloaded and the results of finished clip downloads. Its state is the
-// service thread's alone (the retry pauses excepted, which lock); events and
-// completions go through the manager.
+// downloaded and the results of finished clip downloads. It runs on the
+// service thread alone; of what it is given, the queues, the forced requests
+// and the retry pauses lock themselves (requests add to them on other
+// threads), and the completion runs on the service thread too.
 class ClipDispatch
 {
 public:
     using ProgressMap = std::map<long long, std::tuple<int, ShotProgress::ClipMap>>;
 
-    explicit ClipDispatch(ProxyDownloadManager& manager);
+    ClipDispatch(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                 DownloadQueues& queues, DownloadEvents& events, DownloadRun& run, ShotCompletion& completion,
+                 ForcedRequests& forcedRequests, ClipRetryPauses& clipRetries, appfw::logging::LoggerHelper& log);
 
-    // One run of the service thread: the pool filled, cycles until the stop,
-    // the clips still downloading told to stop (so that they end side by
-    // side), and once the monitor has ended their results and the pool gone.
-    void BeginRun();
+    // One run: the pool of the downloaders given, cycles until the stop, the
+    // clips still downloading told to stop (so that they end side by side),
+    // and once the monitor has ended their results and the pool gone.
+    void BeginRun(std::vector<std::unique_ptr<ProxyClipDownloader>> downloaders);
     void RunCycle();
     void StopClips();
     void EndRun();
@@ -45,10 +53,6 @@ public:
     void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
 
     ProgressMap& Progress() { return m_progress; }
-    // Failed clips wait here before their shot is asked for again; a new
-    // request of the shot clears them on the caller's thread.
-    ClipRetryPauses& RetryPauses() { return m_clipRetries; }
-    void ResetFolderPause() { m_folderPause.Reset(); }
 
 private:
     void CheckWaitingForClips();
@@ -58,21 +62,31 @@ private:
     void ExpandShotRequests();
     void StartClipRequests();
     void CollectFinishedClips();
+    // The shot's progress event, with the speed of the clips that still
+    // transfer; none once the shot is complete.
+    void SendShotProgress(long long shotId);
     void WaitForNextCycle();
     // Asks for the shot's clips that are not on disk again once the failed
     // clip's pause is over.
     void RetryLater(long long shotId, long long clipId);
+    // The shot's completion; the shot's progress ends when it is complete.
+    HRESULT CompleteShot(long long shotId, const std::string& uploadDate, bool resume);
 
-    ProxyDownloadManager& m_manager;
     const ProxyDownloadSettings& m_settings;
     const ProxyRepositoryHolder& m_repository;
+    DownloadQueues& m_queues;
+    DownloadEvents& m_events;
+    DownloadRun& m_run;
+    ShotCompletion& m_completion;
+    ForcedRequests& m_forcedRequests;
+    // Failed clips wait here before their shot is asked for again.
+    ClipRetryPauses& m_clipRetries;
     appfw::logging::LoggerHelper& m_log;
 
     ClipDownloaderPool m_pool;
     // Finished when the stop came: handled once the monitor has ended.
     std::vector<ProxyClipDownloader*> m_finishedAtStop;
     ProgressMap m_progress;
-    ClipRetryPauses m_clipRetries;
     FolderPause m_folderPause;
     // Time of the last look at the waiting-for-clips queue.
     std::chrono::steady_clock::time_point m_lastClipsCheck;

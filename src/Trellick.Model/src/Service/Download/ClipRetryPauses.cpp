@@ -20,11 +20,17 @@ void ClipRetryPauses::Succeeded(long long clipId)
     m_pauses.erase(clipId);
 }
 
-void ClipRetryPauses::ClearShot(long long shotId)
+bool ClipRetryPauses::ClearShot(long long shotId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    bool cleared = false;
     for (auto it = m_pauses.begin(); it != m_pauses.end();)
-        it = it->second.shotId == shotId ? m_pauses.erase(it) : std::next(it);
+    {
+        const bool ofShot = it->second.shotId == shotId;
+        cleared = cleared || ofShot;
+        it = ofShot ? m_pauses.erase(it) : std::next(it);
+    }
+    return cleared;
 }
 
 void ClipRetryPauses::Clear()

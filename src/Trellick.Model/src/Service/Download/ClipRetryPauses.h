@@ -21,7 +21,8 @@ public:
     // Records a failure of the clip at now; first is the pause after a first failure.
     void Failed(long long shotId, long long clipId, Clock::time_point now, std::chrono::milliseconds first);
     void Succeeded(long long clipId);
-    void ClearShot(long long shotId);
+    // Ends the pauses of the shot's clips; true when one was waiting.
+    bool ClearShot(long long shotId);
     void Clear();
     // When the shot's clips may be tried again: the end of their latest pause
     // (they are asked for together); the clock's epoch when none waits.

@@ -7,6 +7,7 @@
 
 #include "Service/Util/Path.h"
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ServiceOutage.h"
 #include "Service/ZephrantUtil.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr int kFileListRetryMs = 1000;
 // A clip that the service no longer has (404 or 410) is asked for this often.
 constexpr int kGoneClipAttempts = 3;
+// A file list that nothing answers this often in a row: the service or the
+// network is away, and the clip ends with that failure.
+constexpr int kUnansweredAttempts = 3;
 
 bool IsPresent(Trellick::SDK::IFileEntryElement* pEntry)
 {
@@ -189,7 +193,7 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
 {
     files.clear();
     ComPtr<Trellick::SDK::IClipFilesElement> pReply;
-    for (int goneAnswers = 0;;)
+    for (int goneAnswers = 0, unanswered = 0;;)
     {
         if (IsStopRequested())
             return S_FALSE;
@@ -199,6 +203,9 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
         LOG_WARN(m_log, "Failed to get clip files from Zephrant server.(0x%08X) : ClipNumber=%d",
                  static_cast<unsigned>(hr), clipNumber);
         pReply.Reset();
+        unanswered = ServiceOutage::Is(hr) ? unanswered + 1 : 0;
+        if (unanswered >= kUnansweredAttempts)
+            return hr;
         if (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE)
         {
             // The service no longer has the clip: after a few answers that

@@ -6,12 +6,15 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "Service/Download/FailureReason.h"
+#include "Service/Util/ClipRows.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IDataElementList.h"
-#include "appfw/ErrorInfoHelper.h"
 #include "util/String.h"
 
 namespace Trellick::Model::Service {
@@ -29,8 +32,8 @@ std::shared_ptr<appfw::io::IFileOperation> NewFileOperation()
 
 ProxyDownloadManager::ProxyDownloadManager() : NetworkServiceBase("ProxyDownloadManager")
 {
-    m_shotRequests.NotifyOnAdd(&WorkArrived());
-    m_clipRequests.NotifyOnAdd(&WorkArrived());
+    m_queues.shots.NotifyOnAdd(&WorkArrived());
+    m_queues.clips.NotifyOnAdd(&WorkArrived());
 }
 
 ProxyDownloadManager::~ProxyDownloadManager()
@@ -108,7 +111,7 @@ HRESULT ProxyDownloadManager::SetDownloadEventListener(IProxyDownloadEventListen
     std::lock_guard<std::mutex> lock(ServiceMutex());
     if (StatusLocked() != ServiceStatus::Stopped)
         return MODEL_E_INVALID_STATE;
-    m_pListener = pListener;
+    m_events.SetListener(pListener);
     return S_OK;
 }
 
@@ -146,21 +149,6 @@ Trellick::SDK::NetworkSettings ProxyDownloadManager::GetZephrantNetworkSetting()
     return MakeNetworkSettings(m_settings.url);
 }
 
-const char* ProxyDownloadManager::ToDownloadStatusString(DownloadStatus status)
-{
-    switch (status)
-    {
-    case DownloadStatus::Unknown: return "Unknown";
-    case DownloadStatus::Requesting: return "Requesting";
-    case DownloadStatus::Requested: return "Requested";
-    case DownloadStatus::Downloading: return "Downloading";
-    case DownloadStatus::Downloaded: return "Downloaded";
-    case DownloadStatus::Canceled: return "Canceled";
-    case DownloadStatus::Error: return "Error";
-    }
-    return "";
-}
-
 int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
 {
     try
@@ -173,53 +161,6 @@ int ProxyDownloadManager::ShotNumberOf(IProxyShotData* pShot)
     }
 }
 
-void ProxyDownloadManager::NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume)
-{
-    if (m_pListener != nullptr)
-        m_pListener->OnShotDownloadStatusChanged(shotId, shotNumber, status, resume);
-    LOG_INFO(m_log, "Shot download status updated. : ShotNumber=%d, Status=%s", shotNumber,
-             ToDownloadStatusString(status));
-}
-
-void ProxyDownloadManager::LogFailureReason(appfw::IErrorInfo* pError)
-{
-    std::string reason;
-    try
-    {
-        reason = pError != nullptr ? appfw::ErrorInfoHelper::GetError(pError) : std::string();
-    }
-    catch (const std::exception&)
-    {
-        // the failure's own line stands alone then
-    }
-    if (!reason.empty())
-        LOG_ERROR(m_log, "%s", reason.c_str());
-}
-
-void ProxyDownloadManager::NotifyDownloadProgress(long long shotId, int shotNumber,
-                                                  const ProxyDownloadProgress& progress)
-{
-    if (m_pListener != nullptr)
-        m_pListener->OnShotDownloadProgressUpdated(shotId, shotNumber, progress);
-    LOG_TRACE(m_log,
-              "Shot download progress updated. : ShotNumber=%d, Clip=%d/%d, Progress=%.2f, Speed(bytes/sec)=%lld, "
-              "RemainTime=%d",
-              shotNumber, progress.downloadedClipCount, progress.clipCount, static_cast<double>(progress.progress),
-              progress.bytesPerSecond, progress.remainSeconds);
-}
-
-void ProxyDownloadManager::NotifyDownloadError(int hr)
-{
-    if (hr == MODEL_E_STORAGE_LESS)
-        LOG_WARN(m_log, "Insufficient drive space.");
-    else if (hr == MODEL_E_NO_SAVE_DIRECTORY)
-        LOG_WARN(m_log, "Download directory is None. : Directory=%s", m_settings.downloadDirectory.c_str());
-    else if (hr == MODEL_E_INVALID_DIRECTORY)
-        LOG_WARN(m_log, "Download directory cannot be written. : Directory=%s", m_settings.downloadDirectory.c_str());
-    if (m_pListener != nullptr)
-        m_pListener->OnDownloadError(hr);
-}
-
 HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool priority)
 {
     {
@@ -230,107 +171,7 @@ HRESULT ProxyDownloadManager::DownloadShot(int shotNumber, bool resume, bool pri
     // Admitted while the service thread runs: settings, repository and listener
     // stay as they are, and no lock is held while the listener is called.
     const OperationScope operation(*this);
-
-    const std::string name =
-        RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), std::to_string(shotNumber).c_str());
-    ComPtr<IProxyShotData> shot;
-    HRESULT hr = m_repository.Get()->GetShot(name.c_str(), &shot);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "[0x%08X] Failed to query shot from database. : ShotNumber=%d, ShotName=%s",
-                  static_cast<unsigned>(hr), shotNumber, name.c_str());
-        return hr;
-    }
-    if (!shot)
-    {
-        NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Requesting, true);
-        m_waitingRegistrationRequests.AddRequest(ShotDownloadRequest{shotNumber, resume, priority, 0}, false);
-        return S_OK;
-    }
-    hr = AddShotDownloadRequest(shot, resume, priority);
-    if (FAILED(hr))
-        LOG_ERROR(m_log, "[0x%08X] Failed to add shot download request. : ShotNumber=%d, ShotName=%s",
-                  static_cast<unsigned>(hr), shotNumber, name.c_str());
-    else if (hr == S_FALSE)
-        LOG_WARN(m_log, "Already downloaded : ShotNumber=%d, ShotName=%s", shotNumber, name.c_str());
-    return hr;
-}
-
-HRESULT ProxyDownloadManager::AddShotDownloadRequest(IProxyShotData* pShot, bool resume, bool priority)
-{
-    if (resume && pShot->Status() != ShotStatus::None && !pShot->SuspendFlag())
-        return S_FALSE;
-
-    IProxyRepository* pRepository = m_repository.Get();
-    const long long shotId = pShot->Id();
-    const int shotNumber = ShotNumberOf(pShot);
-    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requesting, true);
-
-    HRESULT hr = S_OK;
-    {
-        // The shot and its clips are written as one step for the completion,
-        // which decides on them under the same lock.
-        std::lock_guard<std::mutex> lock(m_shotRowsMutex);
-        if (!resume)
-            m_forcedRequests.SetPending(shotId, true);
-        pShot->SetStatus(ShotStatus::Requested);
-        pShot->SetSuspendFlag(false);
-        const ProxyShotDataProperty properties[] = {ProxyShotDataProperty::Status,
-                                                    ProxyShotDataProperty::SuspendFlag};
-        hr = pRepository->UpdateShot(shotId, pShot, properties, 2);
-        if (FAILED(hr) && !resume)
-            m_forcedRequests.SetPending(shotId, false);
-        if (SUCCEEDED(hr) && !resume)
-            ResetClipRows(shotId);
-    }
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to add shot download request.(Failed to update shot status.(0x%08X)) : ShotID=%lld",
-                  static_cast<unsigned>(hr), shotId);
-        return MODEL_E_NOT_FOUND;
-    }
-
-    NotifyDownloadStatus(shotId, shotNumber, DownloadStatus::Requested, true);
-    // A new request tries the shot's failed clips at once.
-    m_dispatch.RetryPauses().ClearShot(shotId);
-    m_shotRequests.AddRequest(ShotDownloadRequest{shotId, resume, priority, 0}, false);
-    return S_OK;
-}
-
-void ProxyDownloadManager::ResetClipRows(long long shotId)
-{
-    IProxyRepository* pRepository = m_repository.Get();
-    ComPtr<IRepositoryDataList> clips;
-    if (FAILED(pRepository->GetClips(shotId, &clips)) || !clips)
-        return;
-    const ProxyClipDataProperty properties[] = {ProxyClipDataProperty::Status, ProxyClipDataProperty::AssetPath};
-    for (int i = 0; i < clips->GetCount(); ++i)
-    {
-        ComPtr<IProxyClipData> clip;
-        if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip)))
-            continue;
-        clip->SetStatus(ClipStatus::None);
-        clip->SetAssetPath("");
-        pRepository->UpdateClip(clip->Id(), clip, properties, 2);
-    }
-}
-
-HRESULT ProxyDownloadManager::AddShotDownloadRequest(long long shotId, bool resume, bool priority)
-{
-    ComPtr<IProxyShotData> shot;
-    const HRESULT hr = m_repository.Get()->GetShot(shotId, &shot);
-    if (FAILED(hr))
-    {
-        LOG_ERROR(m_log, "Failed to add shot download request.(Failed to get shot.(0x%08X)) : ShotID=%lld",
-                  static_cast<unsigned>(hr), shotId);
-        return hr;
-    }
-    if (!shot)
-    {
-        LOG_ERROR(m_log, "Failed to add shot download request.(Not found shot) : ShotID=%lld", shotId);
-        return MODEL_E_NOT_FOUND;
-    }
-    return AddShotDownloadRequest(shot, resume, priority);
+    return m_requests.RequestShot(shotNumber, resume, priority);
 }
 
 HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
@@ -376,7 +217,7 @@ HRESULT ProxyDownloadManager::SuspendShotDownload(int shotNumber)
                   shot->Id(), shotNumber);
         return hr;
     }
-    NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
+    m_events.NotifyDownloadStatus(shot->Id(), shotNumber, DownloadStatus::Canceled, true);
     return S_OK;
 }
 
@@ -384,7 +225,7 @@ HRESULT ProxyDownloadManager::GetIsShotDLWait(int shotNumber, bool& waiting)
 {
     // One look under the queue's lock: taking the requests out and putting
     // them back would answer false to a caller on another thread meanwhile.
-    waiting = m_waitingRegistrationRequests.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
+    waiting = m_queues.waitingRegistration.HasRequest(ShotDownloadRequest{shotNumber, false, false, 0});
     return S_OK;
 }
 
@@ -414,7 +255,7 @@ HRESULT ProxyDownloadManager::OnStart()
     }
 
     m_forcedRequests.Clear();
-    m_dispatch.ResetFolderPause();
+    m_events.BeginRun();
     const HRESULT resumed = ProcessImcompleteShotDownload();
     if (FAILED(resumed))
         LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
@@ -428,7 +269,16 @@ ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name
 
 HRESULT ProxyDownloadManager::OnRun()
 {
-    m_dispatch.BeginRun();
+    std::vector<std::unique_ptr<ProxyClipDownloader>> downloaders;
+    const int count = std::max(1, m_settings.parallelDownloads);
+    for (int number = 1; number <= count; ++number)
+    {
+        char name[64];
+        util::String::format(name, sizeof(name), "ProxyClipDownloader(%d)", number);
+        downloaders.emplace_back(CreateClipDownloader(name));
+        downloaders.back()->SetLogManager(LogManager());
+    }
+    m_dispatch.BeginRun(std::move(downloaders));
     std::thread monitor(&ShotListSync::Run, &m_sync);
     m_completion.SendNotedDownloadedEvents();
     while (!IsStopRequested())
@@ -438,21 +288,7 @@ HRESULT ProxyDownloadManager::OnRun()
     m_dispatch.EndRun();
 
     m_completion.UpdateImcompleteShotStatus();
-
-    ShotDownloadRequest shotRequest;
-    while (m_waitingRegistrationRequests.GetRequest(shotRequest))
-    {
-    }
-    while (m_shotRequests.GetRequest(shotRequest))
-    {
-    }
-    ClipDownloadRequest clipRequest;
-    while (m_clipRequests.GetRequest(clipRequest))
-    {
-    }
-    while (m_waitingClipsRequests.GetRequest(shotRequest))
-    {
-    }
+    m_queues.Clear();
     return S_OK;
 }
 
@@ -496,8 +332,8 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
         long long received = 0;
         for (int j = 0; clips && j < clips->GetCount(); ++j)
         {
-            ComPtr<IProxyClipData> clip;
-            if (FAILED(ComPtr<IRepositoryData>(clips->GetAt(j)).As(IID_IProxyClipData, clip)))
+            ComPtr<IProxyClipData> clip = ClipRows::At(clips, j);
+            if (!clip)
                 continue;
             if (clip->Status() != ClipStatus::None && clip->Status() != ClipStatus::Downloaded)
             {
@@ -524,10 +360,10 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
         {
             LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
                       shot->Id(), pieces.back().c_str());
-            LogFailureReason(pError);
+            FailureReason::Log(m_log, pError);
             continue;
         }
-        hr = AddShotDownloadRequest(shot, true, false);
+        hr = m_requests.AddShotDownloadRequest(shot, true, false);
         if (FAILED(hr))
             LOG_WARN(m_log, "Failed to add shot download request.(0x%08X): ShotID=%lld", static_cast<unsigned>(hr),
                      shot->Id());

@@ -6,33 +6,36 @@
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
-#include "Service/Base/RequestQueue.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Service/Download/ClipDispatch.h"
-#include "Service/Download/ClipDownloadRequest.h"
+#include "Service/Download/DownloadEvents.h"
 #include "Service/Download/DownloadFolderLock.h"
+#include "Service/Download/DownloadQueues.h"
+#include "Service/Download/DownloadRun.h"
 #include "Service/Download/ForcedRequests.h"
 #include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Download/ShotCompletion.h"
-#include "Service/Download/ShotDownloadRequest.h"
 #include "Service/Download/ShotListSync.h"
+#include "Service/Download/ShotRequests.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "Trellick/Model/Service/IZephrantWebServiceSetter.h"
-#include "appfw/IErrorInfo.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Service {
 
-// The download service: takes the requests and owns the queues between its
-// collaborators, which keep the local shot list in step with the cloud
-// service (ShotListSync, shot monitor thread), run the clip downloads
-// (ClipDispatch, service thread) and complete whole shots (ShotCompletion).
-// Every change goes to one listener, never under a lock of the manager.
+// The download service: it owns the settings, the queues and the state its
+// collaborators share, and gives each what it uses: the requests of shots
+// (ShotRequests, the callers' threads), the local shot list kept in step with
+// the cloud service (ShotListSync, shot monitor thread), the clip downloads
+// (ClipDispatch, service thread) and the completion of whole shots
+// (ShotCompletion, service thread). Every change goes to one listener
+// (DownloadEvents), never under a lock of the manager.
 class ProxyDownloadManager : public NetworkServiceBase,
                              public IProxyDownloadManager,
                              public Trellick::Model::Repository::IRepositorySetter,
-                             public IZephrantWebServiceSetter
+                             public IZephrantWebServiceSetter,
+                             private DownloadRun
 {
 public:
     ProxyDownloadManager();
@@ -75,17 +78,16 @@ public:
     // caller holds the service mutex.
     Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
 
-    static const char* ToDownloadStatusString(DownloadStatus status);
     // The shot number at the end of a Shot row's name; -1 for a name of another form.
     static int ShotNumberOf(Trellick::Model::Repository::IProxyShotData* pShot);
 
-    // The request queues' lengths, for tests and benchmarks.
-    int GetWaitingRegistrationCount() { return m_waitingRegistrationRequests.GetCount(); }
-    int GetShotRequestCount() { return m_shotRequests.GetCount(); }
-    int GetClipRequestCount() { return m_clipRequests.GetCount(); }
-    int GetWaitingClipsCount() { return m_waitingClipsRequests.GetCount(); }
 
 protected:
+    // DownloadRun: the service's stop flag and waits, for its collaborators.
+    bool IsStopRequested() const override { return NetworkServiceBase::IsStopRequested(); }
+    bool WaitForStop(std::chrono::milliseconds timeout) override { return NetworkServiceBase::WaitForStop(timeout); }
+    void WaitForWork(std::chrono::milliseconds timeout) override { NetworkServiceBase::WaitForWork(timeout); }
+
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
     HRESULT OnStart() override;
     HRESULT OnStop() override;
@@ -94,37 +96,17 @@ protected:
     // A new clip downloader of the pool; tests put scripted downloaders in.
     virtual ProxyClipDownloader* CreateClipDownloader(const char* name);
 
-    // Requests and resumption; no lock of the manager is held.
-    HRESULT AddShotDownloadRequest(Trellick::Model::Repository::IProxyShotData* pShot, bool resume, bool priority);
-    HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
+    // The resumption at the start of the shots left unfinished.
     HRESULT ProcessImcompleteShotDownload();
 
-    // Logs the text of a failed request's error object (nothing without one),
-    // after the line that says what failed: why the service refused it.
-    void LogFailureReason(appfw::IErrorInfo* pError);
-
-    // Events with their log lines.
-    void NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
-    void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
-    void NotifyDownloadError(int hr);
-
-    RequestQueue<ShotDownloadRequest> m_waitingRegistrationRequests;
-    RequestQueue<ShotDownloadRequest> m_shotRequests;
-    RequestQueue<ShotDownloadRequest> m_waitingClipsRequests;
-    RequestQueue<ClipDownloadRequest> m_clipRequests;
-
+    DownloadQueues& Queues() { return m_queues; }
+    ClipRetryPauses& RetryPauses() { return m_retryPauses; }
+    ShotRequests& Requests() { return m_requests; }
     ShotListSync& Sync() { return m_sync; }
     ClipDispatch& Dispatch() { return m_dispatch; }
     ShotCompletion& Completion() { return m_completion; }
 
 private:
-    friend class ShotListSync;
-    friend class ClipDispatch;
-    friend class ShotCompletion;
-
-    // A forced request's reset of the shot's clips; failures are passed over.
-    void ResetClipRows(long long shotId);
-
     // Creates the download directory when it is missing: S_OK once it is a
     // directory, else MODEL_E_SETTINGS (a failure to create it logged).
     HRESULT CreateDownloadDirectory(const std::string& path);
@@ -134,18 +116,26 @@ private:
     ProxyDownloadSettings m_settings;
     // Held from a successful start to the stop.
     DownloadFolderLock m_folderLock;
-    IProxyDownloadEventListener* m_pListener = nullptr;
+    DownloadEvents m_events{m_settings, m_log};
+    DownloadQueues m_queues;
     ProxyRepositoryHolder m_repository;
     ZephrantWebServiceHolder m_webService;
-    // The collaborators read the settings and holders above.
-    ShotListSync m_sync{*this};
-    ClipDispatch m_dispatch{*this};
-    ShotCompletion m_completion{*this};
-    ForcedRequests m_forcedRequests;
     // Held by a request while it writes its shot's rows and by the completion
     // from its last look at them to its write: a request is either seen by the
     // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
+    ForcedRequests m_forcedRequests;
+    ClipRetryPauses m_retryPauses;
+    // The collaborators, each given what it uses; the settings, listener,
+    // repository and web service change only while the service is stopped.
+    // Requests come on any thread, the monitor thread runs the sync, the
+    // service thread the dispatch and the completion.
+    ShotRequests m_requests{m_settings,       m_repository,  m_queues,        m_events,
+                            m_forcedRequests, m_retryPauses, m_shotRowsMutex, m_log};
+    ShotListSync m_sync{m_settings, m_repository, m_webService, m_queues, m_events, *this, m_requests, m_log};
+    ShotCompletion m_completion{m_settings, m_repository, m_webService, m_events, *this, m_shotRowsMutex, m_log};
+    ClipDispatch m_dispatch{m_settings,    m_repository,     m_queues,       m_events, *this,
+                            m_completion, m_forcedRequests, m_retryPauses, m_log};
 };
 
 } // namespace Trellick::Model::Service

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Service/Download/DownloadedEventNotes.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Util/ClipRows.h"
 #include "Service/Util/ModelUtil.h"
 #include "Service/Util/Path.h"
 #include "Service/Download/ShotSuspension.h"
@@ -32,19 +34,13 @@ DateTimeOffset ToModelDate(const Trellick::SDK::DateTimeOffset& value)
     return DateTimeOffset{value.year, value.month, value.day, value.hour, value.minute, value.second, value.offset};
 }
 
-ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
-{
-    ComPtr<IProxyClipData> clip;
-    if (FAILED(ComPtr<IRepositoryData>(pClips->GetAt(index)).As(IID_IProxyClipData, clip)))
-        clip.Reset();
-    return clip;
-}
-
 } // namespace
 
-ShotCompletion::ShotCompletion(ProxyDownloadManager& manager)
-    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository),
-      m_webService(manager.m_webService), m_log(manager.m_log)
+ShotCompletion::ShotCompletion(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                               const ZephrantWebServiceHolder& webService, DownloadEvents& events,
+                               const DownloadRun& run, std::mutex& shotRows, appfw::logging::LoggerHelper& log)
+    : m_settings(settings), m_repository(repository), m_webService(webService), m_events(events), m_run(run),
+      m_shotRows(shotRows), m_log(log)
 {
 }
 
@@ -54,7 +50,7 @@ std::string ShotCompletion::FindUploadDate(IProxyShotData* pShot, IRepositoryDat
     Trellick::SDK::IWebService* pWebService = m_webService.Get();
     if (clipCount == 1)
     {
-        ComPtr<IProxyClipData> clip = ClipAt(pClips, 0);
+        ComPtr<IProxyClipData> clip = ClipRows::At(pClips, 0);
         int clipNumber = 0;
         try
         {
@@ -130,7 +126,7 @@ HRESULT ShotCompletion::ReadCompleteShot(long long shotId, ComPtr<IProxyShotData
         return S_FALSE;
     for (int i = 0; i < clips->GetCount(); ++i)
     {
-        ComPtr<IProxyClipData> clip = ClipAt(clips, i);
+        ComPtr<IProxyClipData> clip = ClipRows::At(clips, i);
         if (!clip || clip->Status() != ClipStatus::Downloaded)
             return S_FALSE;
     }
@@ -227,16 +223,15 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
     // Every clip on disk is not yet the whole shot: a clip that its chain
     // names may never have been registered. Such a shot is held, not recorded
     // as downloaded (and then combined without the clip).
-    const std::string missing = ClipChain::Missing(shot->GlobalClipID(), clips);
-    if (!missing.empty())
+    const std::optional<std::string> missing = ClipChain::Missing(shot->GlobalClipID(), clips);
+    if (missing)
     {
         if (ShotSuspension::Suspend(m_repository.Get(), shotId))
         {
-            LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, "
-                      "MissingGlobalClipID=%s", shotId, ProxyDownloadManager::ShotNumberOf(shot),
-                      FeedElements::ShownId(shot->GlobalShotID()).c_str(),
-                      FeedElements::ShownId(missing.c_str()).c_str());
-            m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+            LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, %s", shotId,
+                      ProxyDownloadManager::ShotNumberOf(shot), FeedElements::ShownId(shot->GlobalShotID()).c_str(),
+                      ClipChain::Shown(*missing).c_str());
+            m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                            resume);
         }
         return S_FALSE;
@@ -251,7 +246,7 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
         // forced one resets the clips): the shot is looked at again and
         // marked downloaded before another can come, so that a request is
         // either seen here or made after the completion.
-        std::lock_guard<std::mutex> lock(m_manager.m_shotRowsMutex);
+        std::lock_guard<std::mutex> lock(m_shotRows);
         hr = ReadCompleteShot(shotId, shot, clips);
         if (hr != S_OK)
             return hr;
@@ -274,10 +269,8 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
         LOG_ERROR(m_log, "[0x%08X] Failed to update shot data. : ShotID=%lld", static_cast<unsigned>(hr), shotId);
         return hr;
     }
-    m_manager.m_dispatch.Progress().erase(shotId);
-
     std::this_thread::sleep_for(m_downloadedEventDelay);
-    m_manager.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
+    m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Downloaded,
                                    resume);
     notes.Remove(shotId);
     return S_OK;
@@ -289,7 +282,7 @@ void ShotCompletion::SendNotedDownloadedEvents()
     for (const DownloadedEventNotes::Note& note : notes.Read())
     {
         // A stop leaves the notes not yet sent to the next start.
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return;
         ComPtr<IProxyShotData> shot;
         if (m_repository.Get()->GetShot(note.shotId, &shot) == S_OK && shot &&
@@ -297,7 +290,7 @@ void ShotCompletion::SendNotedDownloadedEvents()
         {
             LOG_INFO(m_log, "Shot download completed by an earlier run. : ShotID=%lld", note.shotId);
             std::this_thread::sleep_for(m_downloadedEventDelay);
-            m_manager.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
+            m_events.NotifyDownloadStatus(note.shotId, ProxyDownloadManager::ShotNumberOf(shot),
                                            DownloadStatus::Downloaded, note.resume);
         }
         notes.Remove(note.shotId);
@@ -348,7 +341,7 @@ HRESULT ShotCompletion::UpdateImcompleteShotStatus()
             long long received = 0;
             for (int j = 0; j < clips->GetCount() && !missing; ++j)
             {
-                ComPtr<IProxyClipData> clip = ClipAt(clips, j);
+                ComPtr<IProxyClipData> clip = ClipRows::At(clips, j);
                 if (!clip)
                     continue;
                 if (clip->Status() == ClipStatus::Downloaded)
@@ -396,14 +389,14 @@ HRESULT ShotCompletion::UpdateImcompleteShotStatus()
             reset.progress = -1.0f;
             reset.bytesPerSecond = 0;
             reset.remainSeconds = 0;
-            m_manager.NotifyDownloadProgress(shotId, shotNumber, reset);
+            m_events.NotifyDownloadProgress(shotId, shotNumber, reset);
         }
         shot->SetStatus(status);
         const HRESULT hr = pRepository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status);
         if (FAILED(hr))
             LOG_WARN(m_log, "Failed to get update shot status.(0x%08X) : ShotID=%lld", static_cast<unsigned>(hr),
                      shotId);
-        m_manager.NotifyDownloadStatus(shotId, shotNumber, event, true);
+        m_events.NotifyDownloadStatus(shotId, shotNumber, event, true);
     }
     return S_OK;
 }

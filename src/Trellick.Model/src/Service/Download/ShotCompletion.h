@@ -1,30 +1,37 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
+#include "Service/Download/DownloadEvents.h"
+#include "Service/Download/DownloadRun.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Service {
 
-class ProxyDownloadManager;
-
 // The end of a shot's download: its completion once all its clips are on
 // disk, the Downloaded events an earlier run left unsent, and the statuses
-// of the shots left unfinished when the service thread stops. Runs on the
-// service thread; events go through the manager.
+// of the shots left unfinished when the run ends. All of it runs on the
+// service thread.
 class ShotCompletion
 {
 public:
-    explicit ShotCompletion(ProxyDownloadManager& manager);
+    // shotRows is held by a request while it writes a shot's rows, and here
+    // from the last look at them to the write: a request is either seen by
+    // the completion or made after it.
+    ShotCompletion(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                   const ZephrantWebServiceHolder& webService, DownloadEvents& events, const DownloadRun& run,
+                   std::mutex& shotRows, appfw::logging::LoggerHelper& log);
 
     // Completes the shot when it is whole: its DownloadShot row, then its
-    // status, then (after the event delay) the Downloaded event. S_FALSE when
-    // it is not to be completed; a failure (logged).
+    // status, then (after the event delay) the Downloaded event. S_OK once it
+    // is recorded downloaded; S_FALSE when it is not to be completed; a
+    // failure (logged).
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume);
     void SendNotedDownloadedEvents();
     HRESULT UpdateImcompleteShotStatus();
@@ -48,10 +55,12 @@ private:
     // a shot not yet combined nor transcoded; a failure is logged.
     HRESULT WriteDownloadShotRow(Trellick::Model::Repository::IProxyShotData* pShot, const std::string& uploadDate);
 
-    ProxyDownloadManager& m_manager;
     const ProxyDownloadSettings& m_settings;
     const ProxyRepositoryHolder& m_repository;
     const ZephrantWebServiceHolder& m_webService;
+    DownloadEvents& m_events;
+    const DownloadRun& m_run;
+    std::mutex& m_shotRows;
     appfw::logging::LoggerHelper& m_log;
     std::chrono::milliseconds m_downloadedEventDelay{1000};
 };

@@ -4,13 +4,16 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Service/Download/ClipChain.h"
+#include "Service/Download/FailureReason.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ServiceOutage.h"
 #include "Service/Download/ShotEntryVisitor.h"
 #include "Service/Download/ShotSuspension.h"
 #include "Service/Util/ThreadName.h"
@@ -56,9 +59,9 @@ std::string GlobalShotIdOf(IShotEntryElement* pEntry)
 }
 
 // What a shot not yet downloaded lacks after its clip list was registered:
-// the entry that got no Clip row, or the clip that the chain from its top clip
-// names but no row has; "" when nothing. A shot without any Clip row waits
-// for its clips instead.
+// the entry that got no Clip row, the clip that the chain from its top clip
+// names but no row has, or the top clip that its row does not name; "" when
+// nothing. A shot without any Clip row waits for its clips instead.
 std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, const std::string& passedOver)
 {
     if (pShot->Status() == ShotStatus::Downloaded)
@@ -68,16 +71,18 @@ std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, 
     ComPtr<IRepositoryDataList> rows;
     if (pRepository->GetClips(pShot->Id(), &rows) != S_OK || !rows || rows->GetCount() == 0)
         return std::string();
-    const std::string missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
-    return missing.empty() ? std::string() : "MissingGlobalClipID=" + FeedElements::ShownId(missing.c_str());
+    const std::optional<std::string> missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
+    return missing ? ClipChain::Shown(*missing) : std::string();
 }
 
 } // namespace
 
-ShotListSync::ShotListSync(ProxyDownloadManager& manager)
-    : m_manager(manager), m_settings(manager.m_settings), m_repository(manager.m_repository),
-      m_webService(manager.m_webService), m_log(manager.m_log),
-      m_registrar(manager.m_settings, manager.m_repository, manager.m_webService, manager.m_log)
+ShotListSync::ShotListSync(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                           const ZephrantWebServiceHolder& webService, DownloadQueues& queues,
+                           DownloadEvents& events, DownloadRun& run, ShotRequests& requests,
+                           appfw::logging::LoggerHelper& log)
+    : m_settings(settings), m_repository(repository), m_webService(webService), m_queues(queues), m_events(events),
+      m_run(run), m_requests(requests), m_log(log), m_registrar(settings, repository, webService, log)
 {
 }
 
@@ -88,7 +93,7 @@ void ShotListSync::Run()
     auto lastUpdate = std::chrono::steady_clock::now();
     bool firstCycle = true;
     m_registrationMisses.clear();
-    if (m_manager.IsStopRequested())
+    if (m_run.IsStopRequested())
         return;
 
     for (;;)
@@ -97,7 +102,7 @@ void ShotListSync::Run()
             LOG_WARN(m_log, "Failed to request auto download shot.");
 
         if (firstCycle || std::chrono::steady_clock::now() - lastUpdate > period ||
-            m_manager.m_waitingRegistrationRequests.GetCount() > 0)
+            m_queues.waitingRegistration.GetCount() > 0)
         {
             LOG_INFO(m_log, "Start update shot list.");
             const HRESULT hr = UpdateShotList();
@@ -120,7 +125,7 @@ void ShotListSync::Run()
 
         // The one-second pause, cut short by a stop.
         firstCycle = false;
-        if (m_manager.WaitForStop(std::chrono::milliseconds(kMonitorPauseMs)))
+        if (m_run.WaitForStop(std::chrono::milliseconds(kMonitorPauseMs)))
             return;
     }
 }
@@ -140,7 +145,7 @@ HRESULT ShotListSync::WalkShotList(const std::function<HRESULT(IShotEntryElement
     std::set<std::string> seen;
     for (int page = 1;; ++page)
     {
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return S_FALSE;
         HRESULT ended = S_OK;
         bool news = false;
@@ -150,7 +155,7 @@ HRESULT ShotListSync::WalkShotList(const std::function<HRESULT(IShotEntryElement
                 news = true;
             ended = onEntry(pEntry);
             return ended == S_OK ? S_OK : S_FALSE;
-        }, [this] { return m_manager.IsStopRequested(); });
+        }, [this] { return m_run.IsStopRequested(); });
         bool hasNext = false;
         ComPtr<appfw::IErrorInfo> pError;
         hr = pReader->ReadShotList(page, 1, nullptr, nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
@@ -160,10 +165,11 @@ HRESULT ShotListSync::WalkShotList(const std::function<HRESULT(IShotEntryElement
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-            m_manager.LogFailureReason(pError);
+            FailureReason::Log(m_log, pError);
+            ReportOutage(hr);
             return hr;
         }
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return S_FALSE;
         if (!hasNext)
             return S_OK;
@@ -183,12 +189,12 @@ HRESULT ShotListSync::UpdateShotList()
     // The monitor's cycle has just served them.
     auto lastServed = std::chrono::steady_clock::now();
     return WalkShotList([&](IShotEntryElement* pEntry) {
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return S_FALSE;
         if (entriesSeen != 0 && entriesSeen % kServeEveryEntries == 0 &&
             std::chrono::steady_clock::now() - lastServed >= kServeAtMostEvery)
         {
-            if (m_manager.m_waitingRegistrationRequests.GetCount() > 0)
+            if (m_queues.waitingRegistration.GetCount() > 0)
                 ProcessWaitingShotDownload();
             if (m_settings.autoDownload && FAILED(ProcessAutoDownload()))
                 LOG_WARN(m_log, "Failed to request auto download shot.");
@@ -250,7 +256,8 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
     {
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),
                   text);
-        m_manager.LogFailureReason(pError);
+        FailureReason::Log(m_log, pError);
+        ReportOutage(hr);
         return EntryOutcome::ClipListFailed;
     }
     const int clipCount = clips ? clips->GetElementCount() : 0;
@@ -260,7 +267,7 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
     bool clipFailed = false;
     for (int j = 0; j < clipCount && !clipFailed; ++j)
     {
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return EntryOutcome::Stopped;
         ComPtr<IClipEntryElement> clipEntry =
             FeedElements::ElementAt<IClipEntryElement>(clips, j, Trellick::SDK::IID_IClipEntryElement);
@@ -301,7 +308,7 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
     {
         LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%s), GlobalShotID=%s, %s", shot->Id(), text,
                   FeedElements::ShownId(shot->GlobalShotID()).c_str(), lack.c_str());
-        m_manager.NotifyDownloadStatus(shot->Id(), ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
+        m_events.NotifyDownloadStatus(shot->Id(), ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                        true);
     }
     if (clipFailed)
@@ -323,10 +330,10 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
         // A request stays queued until it leaves the queue for good, so that
         // GetIsShotDLWait on another thread sees it waiting all along.
         std::vector<ShotDownloadRequest> kept;
-        for (const ShotDownloadRequest& request : m_manager.m_waitingRegistrationRequests.GetRequests())
+        for (const ShotDownloadRequest& request : m_queues.waitingRegistration.GetRequests())
         {
             // Thousands of requests may wait: a stop does not wait for all of them.
-            if (m_manager.IsStopRequested())
+            if (m_run.IsStopRequested())
                 return S_OK;
             const int shotNumber = static_cast<int>(request.key);
             const std::string name =
@@ -337,7 +344,7 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
             {
                 LOG_WARN(m_log, "Failed to query shot data.(0x%08X) : ShotNumber=%d", static_cast<unsigned>(hr),
                          shotNumber);
-                m_manager.m_waitingRegistrationRequests.RemoveRequest(request);
+                m_queues.waitingRegistration.RemoveRequest(request);
                 continue;
             }
             if (!shot)
@@ -346,11 +353,11 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
                 continue;
             }
             m_registrationMisses.erase(shotNumber);
-            const HRESULT added = m_manager.AddShotDownloadRequest(shot, request.resume, request.priority);
+            const HRESULT added = m_requests.AddShotDownloadRequest(shot, request.resume, request.priority);
             if (FAILED(added))
                 LOG_WARN(m_log, "Failed to add shot download request.(0x%08X) : Shot=%lld(%d)",
                          static_cast<unsigned>(added), shot->Id(), shotNumber);
-            m_manager.m_waitingRegistrationRequests.RemoveRequest(request);
+            m_queues.waitingRegistration.RemoveRequest(request);
         }
 
         if (pass == 0 && !kept.empty())
@@ -361,6 +368,12 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
         }
     }
     return S_OK;
+}
+
+void ShotListSync::ReportOutage(HRESULT hr)
+{
+    if (ServiceOutage::Is(hr))
+        m_events.NotifyDownloadError(hr);
 }
 
 void ShotListSync::CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing)
@@ -377,21 +390,21 @@ void ShotListSync::CountRegistrationMisses(const std::vector<ShotDownloadRequest
         m_registrationMisses.erase(shotNumber);
         DropWaitingRequest(shotNumber);
         LOG_WARN(m_log, "Not found shot on Zephrant server. : ShotNumber=%d", shotNumber);
-        m_manager.NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
-        m_manager.NotifyDownloadError(MODEL_E_NOT_FOUND);
+        m_events.NotifyDownloadStatus(-1, shotNumber, DownloadStatus::Unknown, true);
+        m_events.NotifyDownloadError(MODEL_E_NOT_FOUND);
     }
 }
 
 void ShotListSync::DropWaitingRequest(int shotNumber)
 {
-    m_manager.m_waitingRegistrationRequests.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
+    m_queues.waitingRegistration.RemoveRequest(ShotDownloadRequest{shotNumber, false, false, 0});
 }
 
 HRESULT ShotListSync::RegistRequestShots(std::vector<ShotDownloadRequest>& requests)
 {
     int clipListFailures = 0;
     const HRESULT hr = WalkShotList([&](IShotEntryElement* pEntry) {
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return S_FALSE;
         if (requests.empty())
             return kAllFound;
@@ -447,7 +460,7 @@ HRESULT ShotListSync::ProcessAutoDownload()
         numbers.push_back(shotNumber);
         names.push_back(RepositoryUtil::MakeProxyShotName(m_settings.url.c_str(), pEntry->GetTitle()));
         return S_OK;
-    }, [this] { return m_manager.IsStopRequested(); });
+    }, [this] { return m_run.IsStopRequested(); });
     ComPtr<appfw::IErrorInfo> pError;
     HRESULT hr = S_OK;
     ComPtr<Trellick::SDK::IShotFeedReader> pReader = ShotEntryVisitor::ReaderOf(m_webService.Get(), hr);
@@ -457,10 +470,11 @@ HRESULT ShotListSync::ProcessAutoDownload()
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get shot list from Zephrant server.(0x%08X)", static_cast<unsigned>(hr));
-        m_manager.LogFailureReason(pError);
+        FailureReason::Log(m_log, pError);
+        ReportOutage(hr);
         return hr;
     }
-    if (entries < 1 || m_manager.IsStopRequested())
+    if (entries < 1 || m_run.IsStopRequested())
         return S_FALSE;
 
     std::vector<const char*> nameTexts;
@@ -476,7 +490,7 @@ HRESULT ShotListSync::ProcessAutoDownload()
     for (size_t i = 0; i < numbers.size(); ++i)
     {
         // A range of thousands of shots: a stop does not wait for all of them.
-        if (m_manager.IsStopRequested())
+        if (m_run.IsStopRequested())
             return S_FALSE;
         // A shot that was requested, downloaded, failed or suspended by the
         // user is not requested again, nor is a row listed a second time (the
@@ -484,7 +498,7 @@ HRESULT ShotListSync::ProcessAutoDownload()
         if (states[i].found &&
             (states[i].suspended || states[i].status != ShotStatus::None || !requested.insert(numbers[i]).second))
             continue;
-        m_manager.DownloadShot(numbers[i], true, false);
+        m_requests.RequestShot(numbers[i], true, false);
     }
     return S_OK;
 }

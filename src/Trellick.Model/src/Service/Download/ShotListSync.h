@@ -6,21 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "Service/Download/DownloadEvents.h"
+#include "Service/Download/DownloadQueues.h"
+#include "Service/Download/DownloadRun.h"
 #include "Service/Download/ShotDownloadRequest.h"
 #include "Service/Download/ShotEntryRegistrar.h"
+#include "Service/Download/ShotRequests.h"
 
 namespace Trellick::Model::Service {
 
-class ProxyDownloadManager;
-
 // The shot monitor thread's work: the service's shot list registered in the
 // repository, the requests waiting for their shot's registration and the
-// automatic download of a date range. Its state is the monitor thread's
-// alone; events and shot requests go through the manager.
+// automatic download of a date range. It runs on the monitor thread alone;
+// the waiting-registration queue that it serves and the requests it makes
+// are shared with the callers' threads and lock themselves.
 class ShotListSync
 {
 public:
-    explicit ShotListSync(ProxyDownloadManager& manager);
+    ShotListSync(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                 const ZephrantWebServiceHolder& webService, DownloadQueues& queues, DownloadEvents& events,
+                 DownloadRun& run, ShotRequests& requests, appfw::logging::LoggerHelper& log);
 
     // The monitor thread: a walk at the start, once an update interval and
     // while requests wait for their shot; ends soon after the stop.
@@ -70,11 +75,18 @@ private:
     void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
     // Takes the request for shotNumber out of the waiting-registration queue.
     void DropWaitingRequest(int shotNumber);
+    // A feed that the service does not answer at all is the whole service's
+    // failure: the error event (told once a run) stops the downloads. A
+    // feed's other failures cost only what it read.
+    void ReportOutage(HRESULT hr);
 
-    ProxyDownloadManager& m_manager;
     const ProxyDownloadSettings& m_settings;
     const ProxyRepositoryHolder& m_repository;
     const ZephrantWebServiceHolder& m_webService;
+    DownloadQueues& m_queues;
+    DownloadEvents& m_events;
+    DownloadRun& m_run;
+    ShotRequests& m_requests;
     appfw::logging::LoggerHelper& m_log;
     ShotEntryRegistrar m_registrar;
 

@@ -14,7 +14,7 @@ int ClampToInt(long long value)
 
 } // namespace
 
-ProxyDownloadProgress ShotProgress::Aggregate(const ClipMap& clips)
+ProxyDownloadProgress ShotProgress::Aggregate(const ClipMap& clips, const std::set<long long>& transferring)
 {
     ProxyDownloadProgress result;
     const int n = static_cast<int>(clips.size());
@@ -33,8 +33,11 @@ ProxyDownloadProgress ShotProgress::Aggregate(const ClipMap& clips)
         progress += p.progress * share;
         done += p.progress >= 1.0f ? 1 : 0;
         idle += p.progress == 0.0f ? 1 : 0;
-        speedSum += std::max(0LL, p.bytesPerSecond);
-        remainSum += std::max(0, p.remainSeconds);
+        if (transferring.count(clip.first) != 0)
+        {
+            speedSum += std::max(0LL, p.bytesPerSecond);
+            remainSum += std::max(0, p.remainSeconds);
+        }
         if (firstSize == 0 && p.totalBytes > 0)
             firstSize = p.totalBytes;
     }

@@ -9,6 +9,7 @@
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
+#include "Service/Util/ClipRows.h"
 #include "Service/Util/Path.h"
 #include "Service/Media/ProxyCombineManager.h"
 #include "Service/Media/ShotClips.h"
@@ -20,19 +21,6 @@
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
-
-namespace {
-
-ComPtr<IProxyClipData> ClipAt(IRepositoryDataList* pClips, int index)
-{
-    ComPtr<IProxyClipData> pClip;
-    IRepositoryData* pData = pClips->GetAt(index);
-    if (pData != nullptr)
-        ComPtr<IRepositoryData>(pData).As(IID_IProxyClipData, pClip);
-    return pClip;
-}
-
-} // namespace
 
 ProxyShotCombiner::ProxyShotCombiner(ProxyCombineManager& manager, const char* name)
     : AsyncTaskBase(name != nullptr ? name : "ProxyShotCombiner"), m_manager(manager)
@@ -163,7 +151,7 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
     std::string list;
     for (int i = 0; i < pClips->GetCount(); ++i)
     {
-        ComPtr<IProxyClipData> pClip = ClipAt(pClips, i);
+        ComPtr<IProxyClipData> pClip = ClipRows::At(pClips, i);
         const std::string clipPath =
             util::Path::combine(settings.downloadDirectory, pClip ? pClip->AssetPath() : "");
         std::string line;

@@ -17,12 +17,13 @@ HRESULT ShotClips::Sort(IProxyDownloadShotData* pRow, IRepositoryDataList* pClip
 {
     // One clip is checked as many are: it must be the shot's top clip, and
     // no clip may follow it that is not there.
-    const std::string missing = ClipChain::Order(pRow->GlobalClipID(), pClips);
-    if (missing.empty())
+    const std::optional<std::string> missing = ClipChain::Order(pRow->GlobalClipID(), pClips);
+    if (!missing)
         return pClips->GetCount() == 1 ? S_FALSE : S_OK;
-    // A clip of the shot is not on disk, as an original file that cannot be
-    // opened: the shot is not joined without it, and the window says so.
-    LOG_ERROR(log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), missing.c_str());
+    // A clip of the shot is not on disk (or the shot names no top clip), as an
+    // original file that cannot be opened: the shot is not joined without it,
+    // and the window says so.
+    LOG_ERROR(log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), missing->c_str());
     return MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN;
 }
 

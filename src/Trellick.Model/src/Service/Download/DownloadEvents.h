@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+
+#include "Trellick/Model/Service/DownloadStatus.h"
+#include "Trellick/Model/Service/IProxyDownloadEventListener.h"
+#include "Trellick/Model/Service/ProxyDownloadSettings.h"
+#include "appfw/ComTypes.h"
+#include "appfw/logging/LoggerHelper.h"
+
+namespace Trellick::Model::Service {
+
+// The download service's events to its one listener, each with its log line.
+// Sent from the service's threads and from its callers' without a lock of the
+// service held: the listener may block until the window has run it.
+class DownloadEvents
+{
+public:
+    DownloadEvents(const ProxyDownloadSettings& settings, appfw::logging::LoggerHelper& log);
+
+    // Only while the service is stopped; null sends nothing.
+    void SetListener(IProxyDownloadEventListener* pListener) { m_pListener = pListener; }
+    // A run begins: its first failure of the network is told again.
+    void BeginRun() { m_networkFailureTold = false; }
+
+    void NotifyDownloadStatus(long long shotId, int shotNumber, DownloadStatus status, bool resume);
+    void NotifyDownloadProgress(long long shotId, int shotNumber, const ProxyDownloadProgress& progress);
+    // A failure the user must see. The network's is told once a run: the
+    // window shows one box for it and stops the downloads; the failures of
+    // the network that follow, of the feeds or of the files, are only logged.
+    void NotifyDownloadError(HRESULT hr);
+
+    static const char* ToDownloadStatusString(DownloadStatus status);
+
+private:
+    const ProxyDownloadSettings& m_settings;
+    appfw::logging::LoggerHelper& m_log;
+    IProxyDownloadEventListener* m_pListener = nullptr;
+    std::atomic<bool> m_networkFailureTold{false};
+};
+
+} // namespace Trellick::Model::Service
