@@ -11,8 +11,8 @@
 
 #include "CallBack.h"
 #include "EventLines.h"
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
-#include "Service/Util/Path.h"
 #include "ShotCombinerTestFixture.h"
 #include "ThreadWakeups.h"
 #include "Trellick/Model/ModelResult.h"

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Media/TranscodeFfmpegRunner.h"
 #include "ShotTranscoderFixture.h"

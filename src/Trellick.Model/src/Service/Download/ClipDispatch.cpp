@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "Path.h"
 #include "Service/Download/ProxyDownloadManager.h"
-#include "Service/Util/Path.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
 #include "util/String.h"

@@ -13,7 +13,7 @@
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ShotEntryVisitor.h"
 #include "Service/Download/ShotSuspension.h"
-#include "Service/Util/ThreadName.h"
+#include "ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipContentElement.h"

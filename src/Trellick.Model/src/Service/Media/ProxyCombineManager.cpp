@@ -4,10 +4,10 @@
 #include <memory>
 #include <thread>
 
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/OutputJournal.h"
-#include "Service/Util/Path.h"
 #include "Service/Media/ShotOutputSettings.h"
 #include "Service/Media/ProxyShotCombiner.h"
 #include "Service/Media/WorkFolder.h"

@@ -5,11 +5,11 @@
 #include <exception>
 #include <vector>
 
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
-#include "Service/Util/Path.h"
 #include "Service/Media/ProxyCombineManager.h"
 #include "Service/Media/ShotClips.h"
 #include "Service/Media/WorkFolder.h"

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Util/Dirve.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
-#include "Service/Util/Path.h"
 #include "Service/Media/ProxyTranscodeManager.h"
 #include "Service/Media/ShotClips.h"
 #include "Service/Media/TranscodeFfmpegRunner.h"

@@ -9,7 +9,7 @@
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/JobQueue.h"
 #include "Service/Media/ProxyShotTranscode.h"
-#include "Service/Util/ThreadName.h"
+#include "ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
 

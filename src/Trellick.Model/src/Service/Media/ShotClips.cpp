@@ -1,8 +1,8 @@
 #include "Service/Media/ShotClips.h"
 
+#include "ModelUtil.h"
+#include "Path.h"
 #include "Service/Download/ClipChain.h"
-#include "Service/Util/ModelUtil.h"
-#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"
