@@ -106,6 +106,9 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
         LOG_ERROR(m_log, "Failed to sort clips.(0x%08X) : Shot=(%lld, %s)", static_cast<unsigned>(hr), id, number);
         return hr;
     }
+    hr = ShotClips::CheckWhole(m_manager.GetCombineSettings().downloadDirectory, pRow, pClips, m_log);
+    if (FAILED(hr))
+        return hr;
 
     hr = CombineClips(pRow, pClips);
     if (FAILED(hr))
