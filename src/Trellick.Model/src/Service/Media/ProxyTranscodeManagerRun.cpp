@@ -83,7 +83,9 @@ HRESULT ProxyTranscodeManager::OnRun()
         std::lock_guard<std::mutex> lock(m_rowMutex);
         m_unrecorded.clear();
     }
-    return ResetUnfinishedRows();
+    const HRESULT hr = ResetUnfinishedRows();
+    RemoveWorkFolder();
+    return hr;
 }
 
 void ProxyTranscodeManager::WaitingTranscodeMonitorThread()
