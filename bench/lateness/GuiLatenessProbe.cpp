@@ -12,12 +12,19 @@
 // before: the thread's own work, where the rest of the stall is time in which
 // it waited or other threads had the processors. A line "max <milliseconds>"
 // follows every tick that sets a new longest lateness.
+//
+// With TRELLICK_STALL_FILE set as well, a watchdog writes there what the
+// thread does while a tick is 100 ms late or more (StallSampler.h): whether
+// it waits for a processor or sleeps in the kernel, in which system call, and
+// its stack.
 
 #include <time.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+
+#include "StallSampler.h"
 
 namespace {
 
@@ -39,6 +46,10 @@ void StartProbe()
     std::FILE* pFile = std::fopen(path.constData(), "w");
     if (pFile == nullptr)
         return;
+    const QByteArray stallPath = qgetenv("TRELLICK_STALL_FILE");
+    std::FILE* pStalls = stallPath.isEmpty() ? nullptr : std::fopen(stallPath.constData(), "w");
+    if (pStalls != nullptr)
+        StallSampler::Start(pStalls);
     auto* pTimer = new QTimer(QCoreApplication::instance());
     pTimer->setTimerType(Qt::PreciseTimer);
     pTimer->setInterval(kIntervalMs);
@@ -46,6 +57,7 @@ void StartProbe()
     double lastCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
     double longest = 0.0;
     QObject::connect(pTimer, &QTimer::timeout, [pFile, last, lastCpu, longest]() mutable {
+        StallSampler::Tick();
         const double now = Seconds(CLOCK_MONOTONIC);
         const double cpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
         const double late = (now - last) * 1000.0 - kIntervalMs;

@@ -3,8 +3,8 @@
 #include <QJsonArray>
 
 #include "ClipDownloaderFixture.h"
+#include "Path.h"
 #include "Service/Download/DownloadFolderLock.h"
-#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace ClipDownloaderTesting;

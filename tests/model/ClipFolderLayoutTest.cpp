@@ -2,7 +2,7 @@
 
 #include "ProxyDatabaseFixture.h"
 #include "Service/Download/ProxyDownloadManager.h"
-#include "Service/ZephrantUtil.h"
+#include "ZephrantUtil.h"
 
 using namespace Trellick::Model::Repository;
 using namespace Trellick::Model::Service;

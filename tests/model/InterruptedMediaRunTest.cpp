@@ -153,19 +153,43 @@ protected:
     }
 
     // Turns the first clip of folder into a named pipe that nobody writes:
-    // ffmpeg stops there until it is killed.
+    // ffmpeg stops there until it is killed. A pipe has no size to match the
+    // one the service stated, so its clip is recorded without one.
     void BlockFirstClip(const std::string& folder, long long shotId)
     {
         const std::string clip = Path("download/" + folder + "/C" + std::to_string(shotId) + "_0.MP4");
         ASSERT_EQ(0, std::rename(clip.c_str(), (clip + ".real").c_str()));
         ASSERT_EQ(0, ::mkfifo(clip.c_str(), 0600));
         m_blocked = clip;
+        m_blockedShot = shotId;
+        m_blockedSize = RecordFirstClipSize(shotId, 0);
     }
 
     void UnblockFirstClip()
     {
         ASSERT_EQ(0, std::remove(m_blocked.c_str()));
         ASSERT_EQ(0, std::rename((m_blocked + ".real").c_str(), m_blocked.c_str()));
+        RecordFirstClipSize(m_blockedShot, m_blockedSize);
+    }
+
+    // Records size for the shot's first clip; the size it had.
+    long long RecordFirstClipSize(long long shotId, long long size)
+    {
+        ComPtr<IRepositoryDataList> clips;
+        EXPECT_EQ(S_OK, m_repository->GetClips(shotId, &clips));
+        for (int i = 0; clips && i < clips->GetCount(); ++i)
+        {
+            ComPtr<IProxyClipData> clip;
+            ComPtr<IRepositoryData>(clips->GetAt(i)).As(IID_IProxyClipData, clip);
+            if (!clip || clip->Index() != 0)
+                continue;
+            const long long before = clip->ContentSize();
+            clip->SetContentSize(size);
+            EXPECT_EQ(S_OK, m_repository->UpdateClip(clip->Id(), clip, ProxyClipDataProperty::ContentSize));
+            return before;
+        }
+        ADD_FAILURE() << "no first clip of shot " << shotId;
+        return 0;
     }
 
     // Runs kind ("combine" or "transcode") of the shot in a copy of this
@@ -202,6 +226,8 @@ protected:
     QProcess m_child;
     long long m_ffmpeg = 0;
     std::string m_blocked;
+    long long m_blockedShot = 0;
+    long long m_blockedSize = 0;
 };
 
 // The half of the tests below that runs in the killed copy.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Service/Util/ModelUtil.h"
+#include "ModelUtil.h"
 
 using Trellick::Model::DateTimeOffset;
 using Trellick::Model::ModelUtil;

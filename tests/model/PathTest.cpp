@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 
 using util::Path;
 

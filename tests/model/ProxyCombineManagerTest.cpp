@@ -11,8 +11,8 @@
 
 #include "CallBack.h"
 #include "EventLines.h"
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
-#include "Service/Util/Path.h"
 #include "ShotCombinerTestFixture.h"
 #include "ThreadWakeups.h"
 #include "Trellick/Model/ModelResult.h"
@@ -74,7 +74,8 @@ protected:
             300000);
     }
 
-    // A shot of two real proxies placed in its folder; returns the ShotID.
+    // A shot of two real proxies placed in its folder, with the sizes their
+    // downloads recorded; returns the ShotID.
     long long RealShot(const char* number, ShotStatus status = ShotStatus::None)
     {
         const auto [first, second] = ProxyPair();
@@ -82,8 +83,8 @@ protected:
         EXPECT_TRUE(Place(first, folder + "/a.MP4"));
         EXPECT_TRUE(Place(second, folder + "/b.MP4"));
         const long long shotId = AddDownloadShot(number, "A", folder.c_str(), status);
-        AddClip(shotId, 1, "A", "B", (folder + "/a.MP4").c_str());
-        AddClip(shotId, 2, "B", "", (folder + "/b.MP4").c_str());
+        AddClip(shotId, 1, "A", "B", (folder + "/a.MP4").c_str(), SizeOf(folder + "/a.MP4"));
+        AddClip(shotId, 2, "B", "", (folder + "/b.MP4").c_str(), SizeOf(folder + "/b.MP4"));
         AddMetadata(shotId, ("Clip" + std::string(number)).c_str(), "", "");
         return shotId;
     }
@@ -328,6 +329,51 @@ TEST_F(ProxyCombineManagerTest, ShotThatLacksAClipIsNotCombined)
         EXPECT_EQ(ShotStatus::None, Row(shotId)->Status());
         EXPECT_STREQ("", Row(shotId)->FileName());
         EXPECT_FALSE(FilesIn(folder).contains("Joined.MP4"));
+    }
+}
+
+// A clip recorded downloaded whose file holds fewer bytes than the service
+// stated (a transfer that once stopped short): the shot is not joined from
+// it, even where ffmpeg joins the cut file without a word (its last bytes
+// gone), and the window hears of it as of a clip that cannot be opened.
+TEST_F(ProxyCombineManagerTest, ClipCutShortIsNotCombined)
+{
+    const struct
+    {
+        const char* number;
+        const char* clip;
+        long long (*keep)(long long size);
+    } cases[] = {
+        {"21", "a.MP4", [](long long size) { return size / 2; }},
+        {"22", "b.MP4", [](long long size) { return size / 2; }},
+        {"23", "b.MP4", [](long long size) { return size - 100; }},
+    };
+    ASSERT_EQ(S_OK, m_manager->Start());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.number);
+        m_listener.Clear();
+        const long long shotId = RealShot(c.number);
+        const std::string clip = std::string("shot") + c.number + "/" + c.clip;
+        QFile file(QString::fromStdString(m_settings.downloadDirectory + "/" + clip));
+        ASSERT_TRUE(file.resize(c.keep(file.size())));
+
+        ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
+        // Either outcome ends the wait: a failure or the shot recorded combined.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto lines = m_listener.Lines();
+                return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                    return line.rfind("error ", 0) == 0 || line == Id(shotId) + " Combined manual";
+                });
+            },
+            300000));
+        EXPECT_EQ((std::vector<std::string>{Id(shotId) + " Requested manual", Id(shotId) + " Combining manual",
+                                            Id(shotId) + " Error", "error 0xA1010111"}),
+                  m_listener.Lines());
+        EXPECT_EQ(ShotStatus::None, Row(shotId)->Status());
+        EXPECT_STREQ("", Row(shotId)->FileName());
+        EXPECT_EQ((QStringList{"a.MP4", "b.MP4"}), FilesIn(std::string("shot") + c.number));
     }
 }
 

@@ -61,7 +61,9 @@ protected:
         return shotId;
     }
 
-    void AddClip(long long shotId, int index, const char* globalClipId, const char* next, const char* assetPath = "")
+    // contentSize: the size the service stated for the clip's file (0: none).
+    void AddClip(long long shotId, int index, const char* globalClipId, const char* next, const char* assetPath = "",
+                 long long contentSize = 0)
     {
         using namespace Trellick::Model::Repository;
         auto clip = NewRecord<IProxyClipData>(RepositoryDataType::ProxyClipData, IID_IProxyClipData);
@@ -72,6 +74,7 @@ protected:
         clip->SetGlobalClipID(globalClipId);
         clip->SetNextGlobalClipID(next);
         clip->SetAssetPath(assetPath);
+        clip->SetContentSize(contentSize);
         EXPECT_EQ(S_OK, m_repository->SetClip(clip));
     }
 
@@ -116,6 +119,13 @@ protected:
         }
         ADD_FAILURE() << "no shot with two proxies under " << root.toStdString();
         return {};
+    }
+
+    // The size of a file in the download folder, -1 when there is none.
+    long long SizeOf(const std::string& relative)
+    {
+        const QFileInfo file(QString::fromStdString(m_settings.downloadDirectory + "/" + relative));
+        return file.exists() ? file.size() : -1;
     }
 
     // Copies a file into the download folder; false when it cannot.

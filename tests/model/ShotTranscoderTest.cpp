@@ -1,8 +1,9 @@
+#include <QFile>
 #include <QFileInfo>
 #include <chrono>
 #include <thread>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Service/Media/ProxyShotTranscode.h"
 #include "Service/Media/TranscodeFfmpegRunner.h"
 #include "ShotTranscoderFixture.h"
@@ -126,6 +127,33 @@ TEST_F(ShotTranscoderTest, ChoosesFreeOutputNames)
     EXPECT_EQ("S_1_1.mp4", Run(1, TransType::MP4).fileName);
     EXPECT_EQ("S_1.mxf", Run(1, TransType::MXF).fileName);
     EXPECT_TRUE(Exists("download/a/transcode/S.mp4")); // existing files are kept
+}
+
+// A clip recorded downloaded whose file holds fewer bytes than the service
+// stated is not joined for a transcode, even where ffmpeg joins the cut file
+// without a word (its last bytes gone): no output, and the clip counts as
+// one that cannot be opened.
+TEST_F(ShotTranscoderTest, ClipCutShortIsNotTranscoded)
+{
+    const struct
+    {
+        long long shotId;
+        int clip;
+        bool half; // else all but the last 100 bytes
+    } cases[] = {{31, 0, true}, {32, 1, true}, {33, 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shotId);
+        const std::string folder = "cut" + std::to_string(c.shotId);
+        AddShot(c.shotId, folder, 2);
+        QFile file(QString::fromStdString(
+            Path("download/" + folder + "/C" + std::to_string(c.shotId) + "_" + std::to_string(c.clip) + ".MP4")));
+        ASSERT_TRUE(file.resize(c.half ? file.size() / 2 : file.size() - 100));
+
+        const auto result = Run(c.shotId, TransType::MP4);
+        EXPECT_EQ(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, result.hr);
+        EXPECT_FALSE(Exists("download/" + folder + "/transcode/S.mp4"));
+    }
 }
 
 TEST_F(ShotTranscoderTest, FailsEarlyWithoutSpaceOrOutsideTheDownloadTree)

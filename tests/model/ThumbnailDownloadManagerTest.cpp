@@ -19,11 +19,11 @@
 #include "OwnSimulatedService.h"
 #include "ThreadWakeups.h"
 #include "Service/Thumbnail/ThumbnailDownloadManager.h"
-#include "Service/ZephrantUtil.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/TrellickSDK.h"
 #include "WaitFor.h"
+#include "ZephrantUtil.h"
 #include "comptr.h"
 
 using namespace Trellick::Model::Service;

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
+#include "BoxLayout.h"
 #include "EventLoop.h"
 #include "MessageBoxRecorder.h"
+#include "ProgramFont.h"
 #include "View/ViewUtil.h"
 
 namespace {
@@ -124,6 +127,58 @@ TEST(MessageBoxTest, BoxesOpenTogetherDoNotCoverEachOther)
     QCoreApplication::processEvents();
     ASSERT_EQ(openBoxes().size(), 3);
     expectApart();
+    for (QMessageBox* pBox : openBoxes())
+        pBox->close();
+}
+
+// Four boxes at once on a small screen (the offscreen platform's, with the
+// program's font): each lies on the screen, and none covers the buttons or
+// the check box of another, also those of a box opened after one was closed.
+TEST(MessageBoxTest, FourBoxesOnASmallScreenCanAllBeAnswered)
+{
+    const ProgramFont font;
+    QWidget window;
+    window.setGeometry(window.screen()->availableGeometry());
+    window.show();
+    auto openBoxes = [&window] {
+        std::vector<QMessageBox*> boxes;
+        for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+        {
+            if (pBox->isVisible())
+                boxes.push_back(pBox);
+        }
+        return boxes;
+    };
+    const struct
+    {
+        const char* text;
+        QMessageBox::Icon icon;
+        bool withCheck;
+    } messages[] = {
+        {"The download was paused due to a network error.\nPlease check your network or network settings.",
+         QMessageBox::Critical, false},
+        {"The Combine was failed due to insufficient space on the save destination drive.", QMessageBox::Critical,
+         true},
+        {"There is a problem with the output destination.\nDownload Folder : "
+         "/media/crew-one/footage/crew-one-camera-a-day-two/2024-05-15/original",
+         QMessageBox::Critical, false},
+        {"Download cannot start.\nAllocate free space of the specified size or more in the physical memory.\n"
+         "Regulation size:1024 MB",
+         QMessageBox::Warning, false},
+        {"An unexpected error has occurred.", QMessageBox::Critical, false},
+    };
+    for (int i = 0; i < 4; ++i)
+        ViewUtil::OpenMessageBox(&window, messages[i].text, "Error", QMessageBox::Ok, messages[i].icon,
+                                 messages[i].withCheck, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openBoxes().size(), 4u);
+    EXPECT_TRUE(BoxLayout::Answerable(openBoxes()));
+
+    openBoxes()[1]->close();
+    ViewUtil::OpenMessageBox(&window, messages[4].text, "Error", QMessageBox::Ok, messages[4].icon, false, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openBoxes().size(), 4u);
+    EXPECT_TRUE(BoxLayout::Answerable(openBoxes()));
     for (QMessageBox* pBox : openBoxes())
         pBox->close();
 }

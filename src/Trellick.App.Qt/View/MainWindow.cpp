@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
 #include <QScrollArea>
@@ -118,6 +120,9 @@ void MainWindow::InitWidgets()
 {
     setWindowTitle(Application::GetAppTitle() + " Ver." + Application::GetAppVersion());
     UpdateDownloadButtonState();
+    for (const char* document : {kStartButton, kStopButton})
+        m_buttonDocuments.push_back(std::make_unique<QQmlComponent>(ui.downloadButtonWidget->engine(),
+                                                                     QUrl(document), QQmlComponent::Asynchronous));
 
     m_panels = {
         new StatusMonitorPanel(m_pViewController, ui.stackedWidget),

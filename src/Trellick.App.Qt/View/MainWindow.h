@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QMainWindow>
@@ -16,6 +17,7 @@ class IViewController;
 }
 class DrawerMenu;
 class PanelBase;
+class QQmlComponent;
 
 // The application's window: a header with the drawer-menu button, the account
 // and download-folder summary, the automatic-download summary, the "TopMost"
@@ -88,6 +90,10 @@ private:
     void ClosePopups();
 
     Ui::MainWindow ui;
+    // Both documents of the start/stop control, compiled by the QML loader's
+    // thread while the window opens: a switch then finds them ready instead of
+    // waiting on the window's thread for the loader and its disk cache.
+    std::vector<std::unique_ptr<QQmlComponent>> m_buttonDocuments;
     Trellick::IViewController* m_pViewController;
     DrawerMenu* m_pDrawerMenu = nullptr;
     std::vector<PanelBase*> m_panels;

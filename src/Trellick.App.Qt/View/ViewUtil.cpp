@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "View/Dialogs/MessageBoxPlacement.h"
 #include "View/Dialogs/MessageBoxRunner.h"
+#include "View/Dialogs/PlacedMessageBox.h"
 #include "View/PreviewPage.h"
 #include "View/UrlOpener.h"
 
@@ -38,12 +38,11 @@ int ViewUtil::ShowMessageBox(QWidget* pParent, const QString& text, const QStrin
                              QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
                              QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(pParent);
+    PlacedMessageBox box(pParent);
     PrepareMessageBox(box, text, title, buttons, icon);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     StyleMessageBox(box);
-    MessageBoxPlacement::Place(box);
     return MessageBoxRunner::Run(box);
 }
 
@@ -51,13 +50,12 @@ void ViewUtil::ShowMessageBoxWithCheck(QWidget* pParent, const QString& text, co
                                        QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
                                        bool* pChecked, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(pParent);
+    PlacedMessageBox box(pParent);
     PrepareMessageBox(box, text, title, buttons, icon);
     box.setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     StyleMessageBox(box);
-    MessageBoxPlacement::Place(box);
     MessageBoxRunner::Run(box);
     if (pChecked != nullptr)
         *pChecked = box.checkBox()->isChecked();
@@ -67,12 +65,11 @@ void ViewUtil::OpenMessageBox(QWidget* pParent, const QString& text, const QStri
                               QMessageBox::StandardButtons buttons, QMessageBox::Icon icon, bool withCheck,
                               std::function<void(const QMessageBox& box)> onClosed)
 {
-    auto* pBox = new QMessageBox(pParent);
+    auto* pBox = new PlacedMessageBox(pParent);
     PrepareMessageBox(*pBox, text, title, buttons, icon);
     if (withCheck)
         pBox->setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
     StyleMessageBox(*pBox);
-    MessageBoxPlacement::Place(*pBox);
     QObject::connect(pBox, &QDialog::finished, pBox, [pBox, onClosed = std::move(onClosed)]() {
         if (onClosed)
             onClosed(*pBox);

@@ -20,7 +20,7 @@ public:
     // false when the URL is no http, https or file URL or the file cannot be opened.
     static bool CreatePreviewHtmlFile(const std::string& htmlPath, const std::string& videoUrl);
 
-    // Every box opens where no other box still open hides it (MessageBoxPlacement).
+    // Every box opens where it hides no other box still open (MessageBoxPlacement).
     // A modal box that stays on top; answers the standard button that closed it.
     static int ShowMessageBox(QWidget* pParent, const QString& text, const QString& title,
                               QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,

@@ -9,14 +9,17 @@ class QMessageBox;
 // Where a message box opens. Boxes that come while others are still open (a
 // read-only download folder fails the downloads and the combine at once) would
 // all open on the same spot, the last one hiding the others: each new one is
-// put below the last box still open, so that every one can be read.
+// put where it hides no other box, as near as can be below the last one, so
+// that every one can be read and answered.
 class MessageBoxPlacement
 {
 public:
-    // Places box, prepared and not yet shown: the first box where Qt puts it
-    // (over its parent), a later one below the last box still open, or, where
-    // the screen has no room below, a little to the right of and lower than
-    // it, inside the screen. Notes box as the last box.
+    // Places box, sized and not yet on the screen: the first box where Qt
+    // puts it (over its parent); a later one inside the screen's free area, at
+    // the spot nearest below the last box still open where it covers no other
+    // open box, or where the screen has no such spot, none of their buttons
+    // and check boxes; on a screen full of boxes, a little to the right of and
+    // lower than the last one. Notes box as the last box.
     static void Place(QMessageBox& box);
 
 private:

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <system_error>
 
-#include "Service/Util/ThreadName.h"
+#include "ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {

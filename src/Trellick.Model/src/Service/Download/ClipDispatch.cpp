@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "Path.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
 #include "Service/Util/ClipRows.h"
-#include "Service/Util/Path.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
 

@@ -5,7 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 
 namespace Trellick::Model::Service {
 

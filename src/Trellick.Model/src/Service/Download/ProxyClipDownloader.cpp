@@ -7,7 +7,7 @@
 #include <exception>
 #include <mutex>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Service/Download/ShotSuspension.h"

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <mutex>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
-#include "Service/ZephrantUtil.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
 #include "Trellick/SDK/IClipFilesElement.h"
 #include "Trellick/SDK/IFileEntryElement.h"
+#include "ZephrantUtil.h"
 #include "appfw/net/NetworkErrors.h"
 #include "util/String.h"
 

@@ -1,7 +1,7 @@
 #include "Service/Download/ProxyDownloadManager.h"
 
-#include "Service/Util/ModelUtil.h"
-#include "Service/Util/Path.h"
+#include "ModelUtil.h"
+#include "Path.h"
 #include "util/String.h"
 
 // The names of the levels of a shot's folder below the download directory.

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 
 namespace Trellick::Model::Service {
 

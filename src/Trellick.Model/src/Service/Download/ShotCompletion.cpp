@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "ModelUtil.h"
+#include "Path.h"
 #include "Service/Download/ClipChain.h"
 #include "Service/Download/DownloadedEventNotes.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
-#include "Service/Util/ClipRows.h"
-#include "Service/Util/ModelUtil.h"
-#include "Service/Util/Path.h"
 #include "Service/Download/ShotSuspension.h"
+#include "Service/Util/ClipRows.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"

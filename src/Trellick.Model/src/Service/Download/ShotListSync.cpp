@@ -16,7 +16,7 @@
 #include "Service/Download/ServiceOutage.h"
 #include "Service/Download/ShotEntryVisitor.h"
 #include "Service/Download/ShotSuspension.h"
-#include "Service/Util/ThreadName.h"
+#include "ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipContentElement.h"

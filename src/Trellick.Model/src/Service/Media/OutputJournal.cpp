@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <cstring>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 
 namespace Trellick::Model::Service {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <thread>
 
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/OutputJournal.h"
-#include "Service/Util/Path.h"
 #include "Service/Media/ShotOutputSettings.h"
 #include "Service/Media/ProxyShotCombiner.h"
 #include "Service/Media/WorkFolder.h"
@@ -227,17 +227,6 @@ void ProxyCombineManager::RemoveInterruptedOutputs(IRepositoryDataList* pRows)
     }
 }
 
-HRESULT ProxyCombineManager::OnStop()
-{
-    // Only the service's own folder: the work directory may hold other things.
-    const WorkFolder folder(m_settings.workDirectory, kWorkFolderName);
-    const HRESULT hr = folder.Remove();
-    if (FAILED(hr))
-        LOG_WARN(m_log, "[0x%08X] Failed to remove working directory. : Path=%s", static_cast<unsigned>(hr),
-                 folder.Path().c_str());
-    return S_OK;
-}
-
 HRESULT ProxyCombineManager::OnRun()
 {
     for (const long long shotId : m_resumedShots)
@@ -261,7 +250,13 @@ HRESULT ProxyCombineManager::OnRun()
     m_jobs.Run(
         GetCombineSettings().parallelCombines, "ProxyShotCombiner",
         [this](const char* name) { return std::make_unique<ProxyShotCombiner>(*this, name); }, LogManager(), hooks);
+    const HRESULT hr = ResetUnfinishedRows();
+    RemoveWorkFolder();
+    return hr;
+}
 
+HRESULT ProxyCombineManager::ResetUnfinishedRows()
+{
     ComPtr<IRepositoryDataList> rows;
     HRESULT hr = m_repository.Get()->GetDownloadShots(&rows);
     if (FAILED(hr))
@@ -287,6 +282,16 @@ HRESULT ProxyCombineManager::OnRun()
                      static_cast<unsigned>(hr), row->ShotID());
     }
     return S_OK;
+}
+
+void ProxyCombineManager::RemoveWorkFolder()
+{
+    // Only the service's own folder: the work directory may hold other things.
+    const WorkFolder folder(GetCombineSettings().workDirectory, kWorkFolderName);
+    const HRESULT hr = folder.Remove();
+    if (FAILED(hr))
+        LOG_WARN(m_log, "[0x%08X] Failed to remove working directory. : Path=%s", static_cast<unsigned>(hr),
+                 folder.Path().c_str());
 }
 
 void ProxyCombineManager::CollectResult(ProxyShotCombiner& worker)

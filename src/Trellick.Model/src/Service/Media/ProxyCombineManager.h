@@ -49,10 +49,15 @@ public:
 protected:
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
     HRESULT OnStart() override;
-    HRESULT OnStop() override;
+    // Ends with the removal of the service's work folder, on the service's
+    // own thread rather than the one that stops it (the window's): a removal
+    // may wait long for the disk.
     HRESULT OnRun() override;
 
 private:
+    // Sets the rows that the run left unfinished back to none.
+    HRESULT ResetUnfinishedRows();
+    void RemoveWorkFolder();
     HRESULT AddShotCombineRequest(long long shotId, bool force, bool toFront, bool manual);
     // 0 started, 1 skipped (the shot is suspended), negative failure.
     HRESULT StartShotCombine(ProxyShotCombiner* pWorker, long long shotId, bool manual);

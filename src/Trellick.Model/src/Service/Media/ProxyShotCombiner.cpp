@@ -5,15 +5,15 @@
 #include <exception>
 #include <vector>
 
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
-#include "Service/Util/ClipRows.h"
-#include "Service/Util/Path.h"
 #include "Service/Media/ProxyCombineManager.h"
 #include "Service/Media/ShotClips.h"
 #include "Service/Media/WorkFolder.h"
+#include "Service/Util/ClipRows.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
@@ -94,6 +94,9 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
         LOG_ERROR(m_log, "Failed to sort clips.(0x%08X) : Shot=(%lld, %s)", static_cast<unsigned>(hr), id, number);
         return hr;
     }
+    hr = ShotClips::CheckWhole(m_manager.GetCombineSettings().downloadDirectory, pRow, pClips, m_log);
+    if (FAILED(hr))
+        return hr;
 
     hr = CombineClips(pRow, pClips);
     if (FAILED(hr))

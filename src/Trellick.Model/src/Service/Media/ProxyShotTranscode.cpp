@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
 #include "Service/Util/Dirve.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
-#include "Service/Util/Path.h"
 #include "Service/Media/ProxyTranscodeManager.h"
 #include "Service/Media/ShotClips.h"
 #include "Service/Media/TranscodeFfmpegRunner.h"
@@ -267,12 +267,18 @@ HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IReposito
     }
     if (util::Dirve::getEnableSize(tempDirectory.c_str()) < totalSize)
         return MODEL_E_STORAGE_LESS_TRANSCODE;
+    HRESULT hr = ShotClips::CheckWhole(settings.downloadDirectory, pRow, pClips, m_log);
+    if (FAILED(hr))
+    {
+        file->DeleteFile(listPath.c_str());
+        return hr;
+    }
 
     combinedPath = util::Path::combine(tempDirectory,
                                        GetShotFileName(pRow) + "." + util::Path::toFolderName(pRow->Format()));
     if (file->IsExistFile(combinedPath.c_str()) == S_OK)
         file->DeleteFile(combinedPath.c_str());
-    HRESULT hr = file->CreateFile(combinedPath.c_str());
+    hr = file->CreateFile(combinedPath.c_str());
     if (hr != S_OK)
     {
         LOG_ERROR(m_log, "Failed to create file. : ShotID=%lld, Path=%s", shotId, combinedPath.c_str());

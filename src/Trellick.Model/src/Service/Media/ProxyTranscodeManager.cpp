@@ -515,15 +515,14 @@ void ProxyTranscodeManager::RemoveInterruptedOutputs(IRepositoryDataList* pRows)
     }
 }
 
-HRESULT ProxyTranscodeManager::OnStop()
+void ProxyTranscodeManager::RemoveWorkFolder()
 {
     // Only the service's own folder: the work directory may hold other things.
-    const WorkFolder folder(m_settings.workDirectory, kWorkFolderName);
+    const WorkFolder folder(CopySettings().workDirectory, kWorkFolderName);
     const HRESULT hr = folder.Remove();
     if (FAILED(hr))
         LOG_WARN(m_log, "Failed to remove working directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
                  folder.Path().c_str());
-    return S_OK;
 }
 
 HRESULT ProxyTranscodeManager::ResetUnfinishedRows()

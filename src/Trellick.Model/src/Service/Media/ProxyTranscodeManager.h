@@ -68,7 +68,9 @@ public:
 protected:
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
     HRESULT OnStart() override;
-    HRESULT OnStop() override;
+    // Ends with the removal of the service's work folder, on the service's
+    // own thread rather than the one that stops it (the window's): a removal
+    // may wait long for the disk.
     HRESULT OnRun() override;
 
 private:
@@ -112,6 +114,7 @@ private:
     void WaitingTranscodeMonitorThread();
     void RunWaitingPass();
     HRESULT ResetUnfinishedRows();
+    void RemoveWorkFolder();
     // Removes the partial outputs of runs that the end of the program
     // interrupted, as their notes name them; rows are the DownloadShot rows.
     void RemoveInterruptedOutputs(Trellick::Model::Repository::IRepositoryDataList* pRows);

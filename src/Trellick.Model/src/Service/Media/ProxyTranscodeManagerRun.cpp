@@ -9,7 +9,7 @@
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "Service/Media/JobQueue.h"
 #include "Service/Media/ProxyShotTranscode.h"
-#include "Service/Util/ThreadName.h"
+#include "ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
 
@@ -83,7 +83,9 @@ HRESULT ProxyTranscodeManager::OnRun()
         std::lock_guard<std::mutex> lock(m_rowMutex);
         m_unrecorded.clear();
     }
-    return ResetUnfinishedRows();
+    const HRESULT hr = ResetUnfinishedRows();
+    RemoveWorkFolder();
+    return hr;
 }
 
 void ProxyTranscodeManager::WaitingTranscodeMonitorThread()

@@ -1,8 +1,10 @@
 #include "Service/Media/ShotClips.h"
 
+#include <QFileInfo>
+
+#include "ModelUtil.h"
+#include "Path.h"
 #include "Service/Download/ClipChain.h"
-#include "Service/Util/ModelUtil.h"
-#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"
@@ -25,6 +27,31 @@ HRESULT ShotClips::Sort(IProxyDownloadShotData* pRow, IRepositoryDataList* pClip
     // and the window says so.
     LOG_ERROR(log, "Not found clip. : ShotID=%lld, GlobalClipID=%s", pRow->ShotID(), missing->c_str());
     return MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN;
+}
+
+HRESULT ShotClips::CheckWhole(const std::string& downloadDirectory, IProxyDownloadShotData* pRow,
+                              IRepositoryDataList* pClips, appfw::logging::LoggerHelper& log)
+{
+    for (int i = 0; i < pClips->GetCount(); ++i)
+    {
+        ComPtr<IProxyClipData> pClip;
+        if (IRepositoryData* pData = pClips->GetAt(i))
+            ComPtr<IRepositoryData>(pData).As(IID_IProxyClipData, pClip);
+        if (!pClip || pClip->ContentSize() <= 0)
+            continue;
+        // A path outside the download tree is the join's to refuse.
+        const std::string path = util::Path::combine(downloadDirectory, pClip->AssetPath());
+        if (!util::Path::isInside(downloadDirectory, path))
+            continue;
+        const QFileInfo file(QString::fromStdString(path));
+        const long long size = file.exists() ? file.size() : -1;
+        if (size == pClip->ContentSize())
+            continue;
+        LOG_ERROR(log, "Clip file is not whole. : ShotID=%lld, Path=%s, Size=%lld, ContentSize=%lld", pRow->ShotID(),
+                  path.c_str(), size, pClip->ContentSize());
+        return MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN;
+    }
+    return S_OK;
 }
 
 std::string ShotClips::FileBaseName(int fileNameRule, const std::string& specifiedName,

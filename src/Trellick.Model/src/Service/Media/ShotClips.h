@@ -19,6 +19,12 @@ public:
     // MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN when a clip of the chain is missing.
     static HRESULT Sort(Repository::IProxyDownloadShotData* pRow, Repository::IRepositoryDataList* pClips,
                         appfw::logging::LoggerHelper& log);
+    // MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, as for a missing clip, when a clip's
+    // file in the download directory is not of the size the service stated
+    // for it (recorded by its transfer): ffmpeg joins some clips cut short
+    // without a word. A clip whose size was never stated is not judged.
+    static HRESULT CheckWhole(const std::string& downloadDirectory, Repository::IProxyDownloadShotData* pRow,
+                              Repository::IRepositoryDataList* pClips, appfw::logging::LoggerHelper& log);
 
     // The base of an output file's name by the file name rule (1 clip name,
     // 2 user clip name or else clip name, 3 specified name and creation time),

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Service/Media/ThumbnailCreateManager.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <exception>
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "ServiceContainer.h"
 
 namespace Trellick::Model::Service {

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "Service/Util/ModelUtil.h"
+#include "ModelUtil.h"
 #include "Service/Download/ShotEntryVisitor.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/SDK/IShotEntryElement.h"

@@ -11,11 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "Service/Util/Path.h"
+#include "ModelUtil.h"
+#include "Path.h"
 #include "Service/Thumbnail/ThumbnailDownloader.h"
-#include "Service/ZephrantUtil.h"
-#include "Service/Util/ModelUtil.h"
 #include "Trellick/Model/ModelResult.h"
+#include "ZephrantUtil.h"
 #include "util/String.h"
 
 namespace Trellick::Model::Service {

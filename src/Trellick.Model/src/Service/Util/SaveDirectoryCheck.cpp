@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "Path.h"
 #include "Service/Util/Dirve.h"
-#include "Service/Util/Path.h"
 #include "Trellick/Model/ModelResult.h"
 
 namespace Trellick::Model::Service {

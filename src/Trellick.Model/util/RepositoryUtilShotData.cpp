@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Service/Util/ModelUtil.h"
+#include "ModelUtil.h"
 #include "Trellick/SDK/IAudioElement.h"
 #include "Trellick/SDK/IClipContentElement.h"
 #include "Trellick/SDK/IClipElement.h"

@@ -1,4 +1,4 @@
-#include "Service/Util/ModelUtil.h"
+#include "ModelUtil.h"
 
 #include <cerrno>
 #include <climits>

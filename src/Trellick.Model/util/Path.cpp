@@ -1,4 +1,4 @@
-#include "Service/Util/Path.h"
+#include "Path.h"
 
 #include <QDir>
 #include <QFileInfo>

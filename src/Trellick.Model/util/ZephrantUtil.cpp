@@ -1,6 +1,6 @@
 #include "ZephrantUtil.h"
 
-#include "Service/Util/Path.h"
+#include "Path.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "util/String.h"
 

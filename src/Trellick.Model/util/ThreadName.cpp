@@ -1,4 +1,4 @@
-#include "Service/Util/ThreadName.h"
+#include "ThreadName.h"
 
 #include <pthread.h>
 

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
+#include <QtMath>
+
+#include "BoxLayout.h"
+#include "EventLoop.h"
+#include "ProgramFont.h"
+#include "ScreenshotSupport.h"
+#include "TestConfiguration.h"
+#include "TestViewContext.h"
+#include "Trellick/Model/ModelResult.h"
+#include "View/MainWindow.h"
+#include "View/ViewController.h"
+
+namespace {
+
+std::vector<QMessageBox*> OpenBoxes()
+{
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+    {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pWidget); pBox != nullptr && pBox->isVisible())
+            boxes.push_back(pBox);
+    }
+    return boxes;
+}
+
+// The messages of a download folder that went read-only while the downloads,
+// a combine and a transcode ran, left standing on the desktop's screen over
+// the main window: every box can be read to its buttons and answered. The
+// screen's image is kept.
+TEST(MessageBoxScreenshotTest, FourBoxesAtOnceCanAllBeAnswered)
+{
+    ScreenshotInput input;
+    ASSERT_TRUE(input.Load());
+    const ProgramFont font;
+    TestConfiguration configuration;
+    configuration.Override("Local.Download.DirectoryPath", "string",
+                           (input.dataSet + "/footage/crew-one-camera-a-day-two").toStdString());
+    configuration.Override("Local.Download.Threshold.MemoryLowerLimit", "int", "1024");
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+
+    for (HRESULT hr : {static_cast<HRESULT>(0xA0050003), MODEL_E_STORAGE_LESS_COMBINE,
+                       MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE, MODEL_E_OUT_OF_MEMORY})
+        viewController.SetPopupMessage(hr);
+    ASSERT_TRUE(ProcessEventsUntil([]() {
+        const std::vector<QMessageBox*> boxes = OpenBoxes();
+        return boxes.size() == 4 && std::all_of(boxes.begin(), boxes.end(), [](QMessageBox* pBox) {
+                   return pBox->windowHandle() != nullptr && pBox->windowHandle()->isExposed();
+               });
+    }));
+    QCoreApplication::processEvents();
+
+    QScreen* pScreen = window.screen();
+    const QImage image = pScreen->grabWindow(0).toImage();
+    const qreal scale = pScreen->devicePixelRatio();
+    ASSERT_TRUE(input.Save(image, QString("message-boxes-xcb-%1x%2-%3dpi.png")
+                                      .arg(qFloor(pScreen->geometry().width() * scale))
+                                      .arg(qFloor(pScreen->geometry().height() * scale))
+                                      .arg(qRound(pScreen->logicalDotsPerInchY() * scale))));
+    EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
+    for (QMessageBox* pBox : OpenBoxes())
+        pBox->close();
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QRect>
+#include <QScreen>
+
+// Whether message boxes open together can all be answered: each lies within
+// its screen's free area, and none lies over the buttons or the check box of
+// another (whichever of the two is on top).
+namespace BoxLayout {
+
+inline QRect GlobalRect(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+inline std::vector<QRect> Controls(const QMessageBox& box)
+{
+    std::vector<QRect> controls;
+    for (const QAbstractButton* pButton : box.buttons())
+        controls.push_back(GlobalRect(*pButton));
+    if (box.checkBox() != nullptr)
+        controls.push_back(GlobalRect(*box.checkBox()));
+    return controls;
+}
+
+inline ::testing::AssertionResult Answerable(const std::vector<QMessageBox*>& boxes)
+{
+    auto describe = [](const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    for (const QMessageBox* pBox : boxes)
+    {
+        const QRect screen = pBox->screen()->availableGeometry();
+        if (!screen.contains(pBox->frameGeometry()))
+            return ::testing::AssertionFailure() << "\"" << pBox->text().toStdString() << "\" at "
+                                                 << describe(pBox->frameGeometry()) << " leaves the screen "
+                                                 << describe(screen);
+        for (const QMessageBox* pOther : boxes)
+        {
+            if (pOther == pBox)
+                continue;
+            for (const QRect& control : Controls(*pOther))
+            {
+                if (pBox->frameGeometry().intersects(control))
+                    return ::testing::AssertionFailure()
+                           << "\"" << pBox->text().toStdString() << "\" at " << describe(pBox->frameGeometry())
+                           << " covers a control of \"" << pOther->text().toStdString() << "\" at "
+                           << describe(control);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace BoxLayout
