@@ -6,9 +6,53 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <fstream>
+#include <string>
+
 #include "Process/LeftWorkers.h"
 
 namespace {
+
+// The address space of this process, in bytes.
+long long VirtualBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoll(line.substr(7)) * 1024;
+    return -1;
+}
+
+// Workers that ended are joined as others are left, so that a long run that
+// leaves many keeps neither their threads nor their stacks.
+TEST(LeftWorkersTest, WorkersThatEndedAreJoinedAsOthersAreLeft)
+{
+    pthread_attr_t attributes;
+    size_t stackBytes = 0;
+    ASSERT_EQ(0, ::pthread_attr_init(&attributes));
+    ASSERT_EQ(0, ::pthread_attr_getstacksize(&attributes, &stackBytes));
+    ::pthread_attr_destroy(&attributes);
+
+    const long long before = VirtualBytes();
+    for (int i = 0; i < 50; ++i)
+    {
+        auto pEnded = std::make_shared<std::promise<void>>();
+        std::future<void> ended = pEnded->get_future();
+        std::promise<void> done;
+        std::future<void> workDone = done.get_future();
+        std::thread worker([pEnded, &done] {
+            done.set_value();
+            pEnded->set_value();
+        });
+        LeftWorkers::Hold(std::move(worker), std::move(ended));
+        workDone.wait();
+    }
+    EXPECT_LT(VirtualBytes() - before, 25 * static_cast<long long>(stackBytes))
+        << "the stacks of ended workers are kept";
+}
 
 // A worker left by its client goes on for a while after the process starts to
 // exit (as one that Qt holds does): the exit waits for it, so that it still

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
@@ -163,7 +164,14 @@ void HttpTestServer::Serve(int fd, int connection, int clientPort)
     {
         HttpTestRequest request;
         if (!ReadRequest(fd, buffer, request))
+        {
+            // What does not open with a request line (a TLS handshake sent to
+            // this plain server) is answered as an HTTP server answers it.
+            if (!buffer.empty() && !std::isupper(static_cast<unsigned char>(buffer[0])))
+                HttpTestConnection(fd).Send(
+                    "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             break;
+        }
         request.connection = connection;
         request.clientPort = clientPort;
         Handler handler;
@@ -197,6 +205,8 @@ bool HttpTestServer::ReadRequest(int fd, std::string& buffer, HttpTestRequest& r
     size_t headEnd;
     while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos)
     {
+        if (!buffer.empty() && !std::isupper(static_cast<unsigned char>(buffer[0])))
+            return false;
         const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
         if (n <= 0)
             return false;

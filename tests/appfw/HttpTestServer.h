@@ -47,7 +47,8 @@ private:
 
 // A small threaded HTTP/1.1 server on a loopback address (127.0.0.1 unless
 // given) with keep-alive: one thread per connection, handlers chosen by path,
-// every request recorded.
+// every request recorded. A connection that does not open with a request line
+// is answered 400 and closed.
 class HttpTestServer
 {
 public:

@@ -3,6 +3,7 @@
 #include <QSslConfiguration>
 
 #include "HttpClientFixture.h"
+#include "HttpTestListeners.h"
 #include "TlsTestServer.h"
 
 using namespace appfw::net;
@@ -63,6 +64,28 @@ TEST_F(HttpTlsTest, HttpsIsNeverRedirectedToHttp)
     EXPECT_EQ(AFW_NETWORK_E_INSECURE_REDIRECT, Get(m_url, response));
     EXPECT_EQ(302, Status(response.Get()));
     EXPECT_TRUE(m_server.Requests().empty());
+}
+
+// A redirect to https on a port that speaks plain HTTP: the handshake fails,
+// and the response names Qt's reason and the host, as it names a certificate
+// that is not trusted.
+TEST_F(HttpTlsTest, HandshakeThatFailsIsNamedWithItsReason)
+{
+    const std::string secure = "https://127.0.0.1:" + std::to_string(m_server.Port()) + "/plain";
+    m_server.Handle("/away", [secure](const HttpTestRequest&, HttpTestConnection& c) {
+        c.Respond(302, "Found", "", "Location: " + secure + "\r\n");
+    });
+    for (const bool download : {false, true})
+    {
+        SCOPED_TRACE(download ? "download" : "plain request");
+        const ComPtr<IHttpRequest> request = Request(HttpRequestType::GET, m_server.Url("/away"));
+        TestDownloadListener listener;
+        ComPtr<IHttpResponse> response;
+        EXPECT_EQ(AFW_NETWORK_E_SSL_HANDSHAKE_FAILED,
+                  download ? m_client->Download(request.Get(), &listener, &response, 10000)
+                           : m_client->SendRequest(request.Get(), &response, 10000));
+        EXPECT_EQ("SSL handshake failed : Host=127.0.0.1", Reason(response.Get()));
+    }
 }
 
 } // namespace

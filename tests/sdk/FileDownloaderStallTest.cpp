@@ -109,21 +109,28 @@ TEST_F(FaultyServerTest, StopAndEndAreNotHeldBehindAHeadQtIsStillProcessing)
 }
 
 // While Qt holds the worker with the head of one download, its request is
-// given up once the worker has been held for the request's limit beyond its
-// silence limit, and the reason logged; the download tries again a few times
-// and then ends failed with that reason. Another download of the same web
-// service meanwhile goes to another worker.
+// given up once the worker has left a ping unanswered for a while after the
+// request's silence limit, and the reason logged; the download tries again a
+// few times and then ends failed with that reason. Another download of the
+// same web service meanwhile goes to a fresh worker.
 TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOthersGoOn)
 {
     m_server.Handle("/held.MP4",
                     [](const HttpTestRequest&, HttpTestConnection& connection) { AnswerWithLongHead(connection, 30000); });
     const std::string body = PatternBytes(300000);
     FaultyFileServer file(m_server, "/other.MP4", body, {});
-    const std::string givenUp = "Failed to send HTTP Request.(0xA0050022) : Response Status Code=0, Reason Phrase=No ";
+    // Given up as held (0xA0050026) or, on a starved machine, as silent (0xA0050022).
     const auto isGivenUp = [&]() {
         const auto lines = m_pLog->Lines();
         return std::any_of(lines.begin(), lines.end(), [&](const RecordingLogManager::Line& line) {
-            return line.message.rfind(givenUp, 0) == 0;
+            for (const char* code : {"0xA0050026", "0xA0050022"})
+            {
+                if (line.message.rfind(std::string("Failed to send HTTP Request.(") + code +
+                                           ") : Response Status Code=0, Reason Phrase=No ",
+                                       0) == 0)
+                    return true;
+            }
+            return false;
         });
     };
     ComPtr<IFileDownloader> pHeld = NewDownloader();
@@ -150,7 +157,9 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOther
     if (error.rfind("[0x80004005] The answer's head is too large", 0) != 0)
     {
         EXPECT_TRUE(isGivenUp());
-        EXPECT_EQ(error.rfind("[0xA0050022] Failed to send HTTP request. : 0 No ", 0), 0u) << error;
+        EXPECT_TRUE(error.rfind("[0xA0050026] Failed to send HTTP request. : 0 No ", 0) == 0 ||
+                    error.rfind("[0xA0050022] Failed to send HTTP request. : 0 No ", 0) == 0)
+            << error;
     }
     EXPECT_EQ(0, pHeld->GetDownloadProgress().writtenBytes);
     const auto start = Clock::now();

@@ -16,6 +16,7 @@ HeldWorkerProbe::Answer HeldWorkerProbe::Look()
     if (!m_pAnswerMs)
     {
         m_pAnswerMs = m_task.Ping();
+        m_sent.Restart();
         return Answer::Waiting;
     }
     const int64_t answerMs = *m_pAnswerMs;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "net/StopWatch.h"
+
 namespace appfw::net {
 
 class QtNetworkAccessTask;
@@ -27,10 +29,13 @@ public:
     Answer Look();
     // Forgets the ping out.
     void Reset() { m_pAnswerMs.reset(); }
+    // How long the ping out has gone unanswered.
+    int64_t WaitingMs() const { return m_pAnswerMs ? m_sent.ElapsedMilliseconds() : 0; }
 
 private:
     QtNetworkAccessTask& m_task;
     std::shared_ptr<std::atomic<int64_t>> m_pAnswerMs;
+    util::StopWatch m_sent;
 };
 
 } // namespace appfw::net

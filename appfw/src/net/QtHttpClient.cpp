@@ -10,6 +10,7 @@
 
 #include "appfw/net/NetworkErrors.h"
 #include "net/HeldWorkerProbe.h"
+#include "net/LeftWorkerLimit.h"
 #include "net/QtHttpWorker.h"
 #include "net/QtNetworkAccessTask.h"
 #include "net/StopWatch.h"
@@ -22,15 +23,17 @@ namespace {
 // sets no time-out: long enough for a distant or busy service, short enough that
 // a connection that went dead does not hold its caller for long.
 constexpr int kDefaultSilenceLimitMs = 10000;
-// How long a worker may leave a request untaken before it counts as held (by
-// Qt, inside its own processing): the request then goes to another worker.
+// How long a worker may leave a request untaken, or a ping unanswered, before
+// it counts as held (by Qt, inside its own processing).
 constexpr int kWorkerHeldMs = 2000;
-// How long a request waits at least for the other worker to take it up before
-// it gives up with the time-out code.
+// How long a request looks whether a worker known to be held is free again.
+constexpr int kKnownHeldLookMs = 100;
+// How long a request waits at least for a fresh worker to take it up before
+// it gives up with the held-worker code.
 constexpr int kWorkerTakeUpLimitMs = 10000;
 // How long a stopped download waits for its aborted reply to finish.
 constexpr int kStoppedReplyLimitMs = 1000;
-// How long the destructor waits for the workers to end; one that has not by
+// How long the destructor waits for its worker to end; one that has not by
 // then is left to end by itself (LeftWorkerHandoff).
 constexpr auto kWorkerEndLimit = std::chrono::milliseconds(1000);
 
@@ -42,25 +45,28 @@ void SayTimedOut(IHttpResponse* pResponse, int limitMs)
         pResponse->SetReasonPhrase(("No answer within " + std::to_string(limitMs) + " ms").c_str());
 }
 
+void SayWhy(IHttpResponse* pResponse, const std::string& reason)
+{
+    if (pResponse != nullptr)
+        pResponse->SetReasonPhrase(reason.c_str());
+}
+
 } // namespace
 
 QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 {
-    m_workers[0] = new QtHttpWorker(this, m_nextRequestId);
+    m_pCurrent = std::make_shared<QtHttpWorker>(this, m_nextRequestId);
 }
 
-// A worker that Qt holds is not waited for beyond a moment: it ends on its own
-// once Qt lets go.
+// No request runs by now, so the worker that takes new requests is the only
+// one left; known held, it is not waited for at all.
 QtHttpClient::~QtHttpClient()
 {
-    const auto deadline = std::chrono::steady_clock::now() + kWorkerEndLimit;
-    for (auto& pWorker : m_workers)
-    {
-        if (pWorker != nullptr)
-            pWorker.load()->Finish(deadline);
-    }
-    for (auto& pWorker : m_workers)
-        delete pWorker.exchange(nullptr);
+    if (m_pCurrent == nullptr)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    m_pCurrent->Finish(m_currentHeld ? now : now + kWorkerEndLimit);
+    m_pCurrent.reset();
 }
 
 Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
@@ -84,10 +90,9 @@ HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResp
 
 HRESULT QtHttpClient::OnAbortRequest(unsigned long long requestId)
 {
-    for (auto& pWorker : m_workers)
+    for (const Worker& pWorker : LiveWorkers())
     {
-        QtHttpWorker* pCurrent = pWorker;
-        if (pCurrent != nullptr && SUCCEEDED(pCurrent->Task().Abort(requestId)))
+        if (SUCCEEDED(pWorker->Task().Abort(requestId)))
             break;
     }
     return S_OK;
@@ -115,7 +120,9 @@ HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse,
 // 10 ms until the request has completed or its wait limit has passed (no limit
 // without one). Every int is a limit, a negative one included: a download's
 // time-out is the caller's value. A request whose caller asks for a stop (a
-// download's listener, a plain request's stop control) is ended at the next poll.
+// download's listener, a plain request's stop control) is ended at the next
+// poll. A worker that does not take the request up within a
+// while is held: the request goes to a fresh one.
 template <class Start>
 HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHttpResponse* pResponse,
                                    const StopRequested& stopRequested)
@@ -135,35 +142,49 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
                                              return stopBeforeStart || waiting.ElapsedMilliseconds() > giveUpMs;
                                          });
     };
-    QtHttpWorker* pWorker = &CurrentWorker();
-    HRESULT hr = run(*pWorker, kWorkerHeldMs);
+    bool knownHeld = false;
+    Worker pWorker = CurrentWorker(knownHeld);
+    HRESULT hr = run(*pWorker, knownHeld ? kKnownHeldLookMs : kWorkerHeldMs);
     if (hr == S_FALSE && !stopBeforeStart)
     {
-        pWorker = ReplaceHeldWorker(*pWorker);
+        if (!LeaveHeldWorker(pWorker))
+        {
+            SayWhy(pResponse, "Qt holds the HTTP worker and " + std::to_string(LeftWorkerLimit::kMaxLeftWorkers) +
+                                  " left ones, the most a process keeps");
+            return AFW_NETWORK_E_WORKERS_HELD;
+        }
+        pWorker = CurrentWorker(knownHeld);
         hr = run(*pWorker, limitMs ? std::max(*limitMs, kWorkerTakeUpLimitMs) : INT64_MAX);
     }
-    if (hr == S_FALSE && !stopBeforeStart && pResponse != nullptr)
-        pResponse->SetReasonPhrase("No HTTP worker took the request up: Qt holds them");
+    else if (knownHeld && hr != S_FALSE)
+    {
+        std::lock_guard<std::mutex> lock(m_workersMutex);
+        if (m_pCurrent == pWorker)
+            m_currentHeld = false;
+    }
+    if (hr == S_FALSE && !stopBeforeStart)
+        SayWhy(pResponse, "No HTTP worker took the request up: Qt holds them");
     if (hr == S_FALSE)
-        return stopBeforeStart ? S_FALSE : AFW_NETWORK_E_REQUEST_TIMEOUT;
+        return stopBeforeStart ? S_FALSE : AFW_NETWORK_E_WORKERS_HELD;
     if (FAILED(hr))
         return hr;
-    return WaitForRequest(*pWorker, requestId, limitMs, pResponse, stopRequested);
+    return WaitForRequest(pWorker, requestId, limitMs, pResponse, stopRequested);
 }
 
 // The limit counts the silence of the request's server, and after a time-out
 // the aborted reply's own time to finish. When the limit passes, a ping tells
 // a silent server (the worker answers at once: the request is timed out) from
 // a held worker (no answer yet; a late answer: the silence counts from then).
-// A worker held beyond the limit again (by the head of a hostile answer, which
-// Qt files before anything of it reaches the request) costs the request: it is
-// given up with the time-out code and the reason as its reason phrase. A
-// time-out is reported once the reply has ended, or when it does not end within
-// another limit on a free worker.
-HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, std::optional<int> limitMs,
+// A worker that leaves the ping unanswered for a while (Qt files the head of
+// a hostile answer before anything of it reaches the request) costs the
+// request: it is given up with the held-worker code and the reason as its
+// reason phrase, and the worker is left, as it is when a stopped request's aborted
+// reply does not end within a second. A time-out is reported once the reply
+// has ended, or when it does not end within another limit on a free worker.
+HRESULT QtHttpClient::WaitForRequest(const Worker& pWorker, uint64_t requestId, std::optional<int> limitMs,
                                      IHttpResponse* pResponse, const StopRequested& stopRequested)
 {
-    QtNetworkAccessTask& task = worker.Task();
+    QtNetworkAccessTask& task = pWorker->Task();
     QtNetworkAccessTask::Result result(S_OK, nullptr);
     std::optional<util::StopWatch> stopped;
     std::optional<util::StopWatch> timedOut;
@@ -180,6 +201,7 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
         {
             // The aborted reply does not finish: its worker is held inside Qt.
             task.Forget(requestId);
+            LeaveHeldWorker(pWorker);
             return S_FALSE;
         }
         if (limitMs && !stopped)
@@ -210,14 +232,13 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
                         task.RestartSilence(requestId);
                     break;
                 case HeldWorkerProbe::Answer::Waiting:
-                    if (waited > 2 * static_cast<int64_t>(*limitMs))
+                    if (probe.WaitingMs() > kWorkerHeldMs)
                     {
                         task.Forget(requestId);
-                        if (pResponse != nullptr)
-                            pResponse->SetReasonPhrase(
-                                ("No answer within " + std::to_string(waited) + " ms: Qt holds the HTTP worker")
-                                    .c_str());
-                        return AFW_NETWORK_E_REQUEST_TIMEOUT;
+                        LeaveHeldWorker(pWorker);
+                        SayWhy(pResponse, "No answer within " + std::to_string(waited) +
+                                              " ms: Qt holds the HTTP worker");
+                        return AFW_NETWORK_E_WORKERS_HELD;
                     }
                     break;
                 }
@@ -230,33 +251,54 @@ HRESULT QtHttpClient::WaitForRequest(QtHttpWorker& worker, uint64_t requestId, s
     return (hr == AFW_E_NOT_FOUND) ? hr : std::get<0>(result);
 }
 
-QtHttpWorker& QtHttpClient::CurrentWorker() const
-{
-    return *m_workers[m_current];
-}
-
-QtHttpWorker* QtHttpClient::ReplaceHeldWorker(QtHttpWorker& held)
+QtHttpClient::Worker QtHttpClient::CurrentWorker(bool& knownHeld)
 {
     std::lock_guard<std::mutex> lock(m_workersMutex);
-    const int current = m_current;
-    if (m_workers[current] != &held)
-        return m_workers[current];
-    const int other = 1 - current;
-    if (m_workers[other] == nullptr)
-        m_workers[other] = new QtHttpWorker(this, m_nextRequestId);
-    m_current = other;
-    return m_workers[other];
+    if (m_pCurrent == nullptr)
+        m_pCurrent = std::make_shared<QtHttpWorker>(this, m_nextRequestId);
+    knownHeld = m_currentHeld;
+    return m_pCurrent;
 }
 
-bool QtHttpClient::IsWorkerThread() const
+// The left worker ends once its last request has let it go: its last owner
+// finishes it without waiting (~QtHttpWorker).
+bool QtHttpClient::LeaveHeldWorker(const Worker& pHeld)
 {
-    for (const auto& pWorker : m_workers)
+    std::lock_guard<std::mutex> lock(m_workersMutex);
+    if (m_pCurrent != pHeld)
+        return !m_currentHeld;
+    if (!pHeld->CountAsLeft())
     {
-        const QtHttpWorker* pCurrent = pWorker;
-        if (pCurrent != nullptr && pCurrent->IsOwnThread())
-            return true;
+        m_currentHeld = true;
+        return false;
     }
-    return false;
+    m_leftWorkers.erase(std::remove_if(m_leftWorkers.begin(), m_leftWorkers.end(),
+                                       [](const std::weak_ptr<QtHttpWorker>& pLeft) { return pLeft.expired(); }),
+                        m_leftWorkers.end());
+    m_leftWorkers.push_back(pHeld);
+    m_pCurrent.reset();
+    m_currentHeld = false;
+    return true;
+}
+
+std::vector<QtHttpClient::Worker> QtHttpClient::LiveWorkers()
+{
+    std::lock_guard<std::mutex> lock(m_workersMutex);
+    std::vector<Worker> workers;
+    if (m_pCurrent != nullptr)
+        workers.push_back(m_pCurrent);
+    for (const auto& pLeft : m_leftWorkers)
+    {
+        if (Worker pWorker = pLeft.lock())
+            workers.push_back(std::move(pWorker));
+    }
+    return workers;
+}
+
+bool QtHttpClient::IsWorkerThread()
+{
+    const std::vector<Worker> workers = LiveWorkers();
+    return std::any_of(workers.begin(), workers.end(), [](const Worker& pWorker) { return pWorker->IsOwnThread(); });
 }
 
 } // namespace appfw::net

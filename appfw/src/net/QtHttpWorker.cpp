@@ -8,6 +8,7 @@
 #include <QEventLoop>
 
 #include "net/LeftWorkerHandoff.h"
+#include "net/LeftWorkerLimit.h"
 #include "net/OpenSslThreadState.h"
 #include "net/QtNetworkAccessTask.h"
 
@@ -21,8 +22,10 @@ QtHttpWorker::QtHttpWorker(HttpClient* pClient, std::atomic<uint64_t>& nextReque
     std::future<void> ready = started.get_future();
     auto pEnded = std::make_shared<std::promise<void>>();
     m_ended = pEnded->get_future();
-    m_thread = std::thread([this, pClient, &nextRequestId, &started, pEnded]() {
+    m_thread = std::thread([this, pClient, &nextRequestId, &started, pEnded, pCounted = m_pCounted]() {
         Run(pClient, nextRequestId, started);
+        if (pCounted->load())
+            LeftWorkerLimit::Give();
         pEnded->set_value();
     });
     ready.wait();
@@ -42,6 +45,14 @@ void QtHttpWorker::Finish(std::chrono::steady_clock::time_point deadline)
         m_thread.join();
     else
         LeftWorkerHandoff::Leave(std::move(m_thread), std::move(m_ended));
+}
+
+bool QtHttpWorker::CountAsLeft()
+{
+    if (!LeftWorkerLimit::Take())
+        return false;
+    m_pCounted->store(true);
+    return true;
 }
 
 void QtHttpWorker::Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <thread>
 
 class QEventLoop;
@@ -18,7 +19,9 @@ class QtNetworkAccessTask;
 // a QThread, whose wait() returns before the thread has run its exit
 // handlers), so that the worker can be joined: nothing of it then runs when
 // the process goes on to exit(). Only a worker that Qt holds inside its own
-// processing is left to end by itself (LeftWorkerHandoff).
+// processing is left to end by itself (LeftWorkerHandoff); one its client
+// left while held counts against the process's bound (LeftWorkerLimit) until
+// its thread has ended.
 class QtHttpWorker
 {
 public:
@@ -36,6 +39,9 @@ public:
     // joins it; a thread still held then (inside Qt) ends alone, touching
     // nothing of its client by then (its requests are all gone).
     void Finish(std::chrono::steady_clock::time_point deadline);
+    // Counts the worker among the process's left workers until its thread
+    // ends; false at the bound. Called before Finish.
+    bool CountAsLeft();
 
 private:
     // Runs the event loop until Finish ends it, then clears up what the task
@@ -44,6 +50,9 @@ private:
 
     std::thread m_thread;
     std::future<void> m_ended;   // ready once the thread has cleared up
+    // Whether the thread gives a place of LeftWorkerLimit back as it ends;
+    // shared with the thread, which may outlive this object.
+    std::shared_ptr<std::atomic<bool>> m_pCounted = std::make_shared<std::atomic<bool>>(false);
     QtNetworkAccessTask* m_pTask = nullptr;
     QEventLoop* m_pLoop = nullptr;
 };

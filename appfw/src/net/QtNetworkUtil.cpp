@@ -99,11 +99,15 @@ QByteArray QtNetworkUtil::ReasonPhraseOf(QNetworkReply* pReply)
     const QVariant refusal = pReply->property(kRefusalProperty);
     if (refusal.isValid())
         return refusal.toString().toUtf8();
-    const QVariant certificate = pReply->property(kCertificateErrorProperty);
-    if (pReply->error() == QNetworkReply::SslHandshakeFailedError && certificate.isValid())
-        return QStringLiteral("Certificate not trusted : Host=%1 (%2)")
-            .arg(pReply->url().host(), certificate.toString())
-            .toUtf8();
+    if (pReply->error() == QNetworkReply::SslHandshakeFailedError)
+    {
+        const QVariant certificate = pReply->property(kCertificateErrorProperty);
+        if (certificate.isValid())
+            return QStringLiteral("Certificate not trusted : Host=%1 (%2)")
+                .arg(pReply->url().host(), certificate.toString())
+                .toUtf8();
+        return QStringLiteral("%1 : Host=%2").arg(pReply->errorString(), pReply->url().host()).toUtf8();
+    }
     const QByteArray phrase = pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     return QByteArray(phrase.constData(), phrase.size());
 }

@@ -20,9 +20,9 @@ public:
     static void WatchCertificate(QNetworkReply* pReply);
     // Keeps, on the reply, why this client did not go on from it.
     static void SetRefusal(QNetworkReply* pReply, const QString& reason);
-    // The reason phrase of a finished reply; for a secure connection refused
-    // for the server's certificate, that reason and the host; for a reply
-    // this client did not go on from, why.
+    // The reason phrase of a finished reply; for a secure connection that
+    // failed, the reason (the certificate's, or Qt's for the handshake) and
+    // the host; for a reply this client did not go on from, why.
     static QByteArray ReasonPhraseOf(QNetworkReply* pReply);
 };
 

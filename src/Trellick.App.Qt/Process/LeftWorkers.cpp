@@ -1,5 +1,6 @@
 #include "Process/LeftWorkers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,15 @@ void LeftWorkers::Hold(std::thread worker, std::future<void> ended)
     // on_exit, unlike atexit, hands the handler the status the process ends with.
     if (!held.joinAtExit)
         held.joinAtExit = ::on_exit(&LeftWorkers::JoinAtExit, nullptr) == 0;
+    // Those that have ended are joined, so that a long run that leaves many
+    // keeps neither their threads nor their stacks.
+    const auto endedNow = [](LeftWorker& left) {
+        if (left.ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        left.worker.join();
+        return true;
+    };
+    held.workers.erase(std::remove_if(held.workers.begin(), held.workers.end(), endedNow), held.workers.end());
     held.workers.push_back({std::move(worker), std::move(ended)});
 }
 

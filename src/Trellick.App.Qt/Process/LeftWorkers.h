@@ -8,7 +8,8 @@
 // destruction of static objects, as long as kExitLimitMs in all. One that Qt
 // still holds then (filing a hostile head can take minutes) is not waited
 // for: the process ends at once with the status it was ending with, its
-// output flushed, without destroying its static objects.
+// output flushed, without destroying its static objects. Those that ended are
+// joined as others come.
 class LeftWorkers
 {
 public:

@@ -3,6 +3,7 @@
 import http.client
 import json
 import os
+import socket
 import time
 import unittest
 import xml.dom.minidom
@@ -173,6 +174,25 @@ class FaultTest(unittest.TestCase):
             self.assertEqual(caught.exception.partial, self.bytes[:100000])
         journal = [entry for entry in self.server.journal() if entry["path"] == PROXY]
         self.assertEqual([entry["status"] for entry in journal], [200, 200])
+
+    def test_head_adds_lines_to_the_head_and_keeps_the_body(self):
+        self.fault("ftproot/*=head:5000")
+        with socket.create_connection((self.server.host, self.server.port), timeout=60) as conn:
+            conn.sendall(("GET /%s HTTP/1.1\r\nHost: x\r\nAuthorization: %s\r\nConnection: close\r\n\r\n"
+                          % (PROXY, support.auth_header())).encode())
+            data = b""
+            while True:
+                piece = conn.recv(65536)
+                if not piece:
+                    break
+                data += piece
+        head, _, body = data.partition(b"\r\n\r\n")
+        lines = head.split(b"\r\n")
+        self.assertEqual(lines[0], b"HTTP/1.1 200 OK")
+        floods = [line for line in lines if line.startswith(b"X-Flood-")]
+        self.assertEqual(floods[0], b"X-Flood-0: v")
+        self.assertEqual(len(set(floods)), 5000)
+        self.assertEqual(body, self.bytes)
 
     def test_drop_closes_without_answer(self):
         self.fault("rest/services=drop")

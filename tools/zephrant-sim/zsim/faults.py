@@ -19,6 +19,7 @@ Actions:
                  length; after K bytes a chunk-size line of garbage ("zz"),
                  which a client may read as the last chunk, then close
   drop           close the connection without any answer
+  head:N         the answer's head carries N more lines (X-Flood-0: v, ...)
   status:S[:T]   answer status S with an empty body, or with the text T
   norange        ignore Range and answer 200 with the whole file
   changed        serve a file as a changed version of the same size (every
@@ -59,12 +60,12 @@ import threading
 METHODS = ("GET", "HEAD", "POST", "PUT", "DELETE")
 _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), "badchunk": (1, 1), "drop": (0, 0),
           "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
-          "redirect": (0, 0), "fail": (1, 2)}
+          "redirect": (0, 0), "fail": (1, 2), "head": (1, 1)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1)})
 _NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
-            "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,)}
+            "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
 
 class FaultError(ValueError):

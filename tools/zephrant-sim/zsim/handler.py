@@ -149,6 +149,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(answer.status)
         for name, value in answer.headers:
             self.send_header(name, value)
+        if rule is not None and rule.action == "head":
+            for index in range(rule.number(0)):
+                self.send_header("X-Flood-%d" % index, "v")
         if chunked:
             self.send_header("Transfer-Encoding", "chunked")
         else:

@@ -47,4 +47,10 @@ constexpr HRESULT AFW_NETWORK_E_REQUESTS_PENDING = MAKE_AFW_NETWORK_E_HRESULT(0x
 // A download was answered with a status outside 200-299 (file downloader).
 constexpr HRESULT AFW_NETWORK_E_HTTP_STATUS = MAKE_AFW_NETWORK_E_HRESULT(0x24);
 
+// Qt holds the worker of the request (inside its own processing, such as the
+// head of a hostile answer): the request is given up, or refused at once when
+// the process already has as many held workers left as it keeps. Something
+// answered: no failure of the network (0x25 is the file downloader's).
+constexpr HRESULT AFW_NETWORK_E_WORKERS_HELD = MAKE_AFW_NETWORK_E_HRESULT(0x26);
+
 } // namespace appfw::net
