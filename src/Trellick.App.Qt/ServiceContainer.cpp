@@ -301,9 +301,16 @@ IAppController* ServiceContainer::CreateAppController(util::ServiceContainer& co
     auto pUpdateMonitor = container.GetInstance<Model::Service::IProxyUpdateMonitor>();
     auto pThumbnailDownloadManager = container.GetInstance<Model::Service::IThumbnailDownloadManager>();
 
-    return new AppController(pViewController.get(), pLogManager.get(), pLogSink.get(), pFileOperation.get(),
-                             pWebService.get(), pRepository.get(), pDownloadManager.get(), pCombineManager.get(),
-                             pTranscodeManager.get(), pUpdateMonitor.get(), pThumbnailDownloadManager.get());
+    // The controller keeps references of its own; the transient objects live
+    // on through them.
+    auto* pController = new AppController(pViewController.get());
+    IUnknown* const objects[] = {pLogManager.get(),      pLogSink.get(),          pFileOperation.get(),
+                                 pWebService.get(),      pRepository.get(),       pDownloadManager.get(),
+                                 pCombineManager.get(),  pTranscodeManager.get(), pUpdateMonitor.get(),
+                                 pThumbnailDownloadManager.get()};
+    for (IUnknown* pObject : objects)
+        pController->SetInterface(pObject);
+    return pController;
 }
 
 IViewController* ServiceContainer::CreateViewController(util::ServiceContainer&)

@@ -12,56 +12,41 @@ void PassLogToView(appfw::logging::LogLevel level, const appfw::logging::DateTim
     static_cast<IViewController*>(pContext)->AddLog(level, time, name, message);
 }
 
+// Stores pObject's interface iid in member when member is still empty.
+template <class T>
+bool Take(IUnknown* pObject, const GUID& iid, ComPtr<T>& member)
+{
+    if (member)
+        return false;
+    T* pInterface = nullptr;
+    if (FAILED(pObject->QueryInterface(iid, reinterpret_cast<void**>(&pInterface))))
+        return false;
+    member.Attach(pInterface);
+    return true;
+}
+
 } // namespace
 
-AppController::AppController(IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
-                             appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
-                             SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
-                             IProxyDownloadManager* pDownloadManager, IProxyCombineManager* pCombineManager,
-                             IProxyTranscodeManager* pTranscodeManager, IProxyUpdateMonitor* pUpdateMonitor,
-                             IThumbnailDownloadManager* pThumbnailDownloadManager)
-    : m_pViewController(pViewController), m_pLogManager(pLogManager), m_pFileOperation(pFileOperation),
-      m_pWebService(pWebService), m_pRepository(pRepository), m_pDownloadManager(pDownloadManager),
-      m_pCombineManager(pCombineManager), m_pTranscodeManager(pTranscodeManager), m_pUpdateMonitor(pUpdateMonitor),
-      m_pThumbnailDownloadManager(pThumbnailDownloadManager), m_downloadState(pDownloadManager),
-      m_localData(pRepository, pFileOperation, m_appSettings, m_controllerSettings, m_logger),
-      m_files(pRepository, pFileOperation, m_appSettings, m_networkSettings, m_controllerSettings, m_logger),
-      m_downloadedList(pRepository, pFileOperation, pViewController, m_files, m_logger),
-      m_fileCheck(pRepository, pFileOperation, pViewController, m_networkSettings, m_files, m_logger),
-      m_login(pWebService, m_networkSettings, m_logger),
+AppController::AppController(IViewController* pViewController)
+    : m_pViewController(pViewController), m_downloadState(m_pDownloadManager),
+      m_localData(m_pRepository, m_pFileOperation, m_appSettings, m_controllerSettings, m_logger),
+      m_files(m_pRepository, m_pFileOperation, m_appSettings, m_networkSettings, m_controllerSettings, m_logger),
+      m_downloadedList(m_pRepository, m_pFileOperation, pViewController, m_files, m_logger),
+      m_fileCheck(m_pRepository, m_pFileOperation, pViewController, m_networkSettings, m_files, m_logger),
+      m_login(m_pWebService, m_networkSettings, m_logger),
       m_serviceSettings(m_appSettings, m_networkSettings, m_controllerSettings, m_downloadState),
-      m_access(pWebService, m_networkSettings, m_logger),
-      m_downloadServices(m_serviceSettings, m_access, pDownloadManager, pCombineManager, pTranscodeManager,
-                         pFileOperation, pViewController, m_statusResetGate, m_logger),
-      m_networkServices(m_serviceSettings, m_access, pUpdateMonitor, pThumbnailDownloadManager, m_logger),
-      m_assembly(pWebService, pRepository, pFileOperation, m_downloadState, m_appSettings, m_networkSettings, m_files),
-      m_shotList(pWebService, pFileOperation, pThumbnailDownloadManager, pViewController, m_assembly, m_logger),
-      m_metadata(pWebService, pRepository, pViewController, m_networkSettings, m_logger),
-      m_statusReset(pWebService, pRepository, pViewController, m_networkSettings, m_statusResetGate, m_logger),
+      m_access(m_pWebService, m_networkSettings, m_logger),
+      m_downloadServices(m_serviceSettings, m_access, m_pDownloadManager, m_pCombineManager, m_pTranscodeManager,
+                         m_pFileOperation, pViewController, m_statusResetGate, m_logger),
+      m_networkServices(m_serviceSettings, m_access, m_pUpdateMonitor, m_pThumbnailDownloadManager, m_logger),
+      m_assembly(m_pWebService, m_pRepository, m_pFileOperation, m_downloadState, m_appSettings, m_networkSettings,
+                 m_files),
+      m_shotList(m_pWebService, m_pFileOperation, m_pThumbnailDownloadManager, pViewController, m_assembly, m_logger),
+      m_metadata(m_pWebService, m_pRepository, pViewController, m_networkSettings, m_logger),
+      m_statusReset(m_pWebService, m_pRepository, pViewController, m_networkSettings, m_statusResetGate, m_logger),
       m_loop(m_appSettings, m_networkSettings, m_downloadState, pViewController, m_login, m_downloadServices,
              m_networkServices, m_shotList, m_statusReset, m_downloadedList, m_fileCheck, m_logger)
 {
-    if (m_pLogManager)
-        m_logger.SetLogManager(m_pLogManager, "AppController");
-    if (m_pLogManager && pLogSink != nullptr)
-    {
-        pLogSink->SetCallback(&PassLogToView, m_pViewController);
-        m_pLogManager->AddLogSink(pLogSink, 0);
-        m_pLogSink = pLogSink;
-    }
-    if (pDownloadManager != nullptr)
-        pDownloadManager->SetDownloadEventListener(this);
-    if (pCombineManager != nullptr)
-        pCombineManager->SetCombineEventListener(this);
-    if (pTranscodeManager != nullptr)
-        pTranscodeManager->SetTranscodeEventListener(this);
-    if (pUpdateMonitor != nullptr)
-        pUpdateMonitor->SetUpdateMonitorEventListener(this);
-    if (pThumbnailDownloadManager != nullptr)
-        pThumbnailDownloadManager->SetDownloadEventListener(this);
-    for (IUnknown* pService : std::initializer_list<IUnknown*>{pDownloadManager, pCombineManager, pTranscodeManager,
-                                                               pUpdateMonitor, pThumbnailDownloadManager})
-        m_access.ShareWebService(pService);
 }
 
 AppController::~AppController()
@@ -90,6 +75,39 @@ AppController::~AppController()
         if (m_pLogManager)
             m_pLogManager->RemoveLogSink(m_pLogSink, 0);
     }
+}
+
+void AppController::SetInterface(IUnknown* pObject)
+{
+    if (pObject == nullptr)
+        return;
+    if (Take(pObject, appfw::logging::IID_ILogManager, m_pLogManager))
+        m_logger.SetLogManager(m_pLogManager, "AppController");
+    // Bound only once the log manager is there; kept so that the destructor
+    // can detach it.
+    ComPtr<appfw::logging::ICallbackLogSink> pSink;
+    if (m_pLogManager && !m_pLogSink &&
+        SUCCEEDED(pObject->QueryInterface(appfw::logging::IID_ICallbackLogSink, reinterpret_cast<void**>(&pSink))))
+    {
+        pSink->SetCallback(&PassLogToView, m_pViewController);
+        m_pLogManager->AddLogSink(pSink, 0);
+        m_pLogSink = pSink;
+    }
+
+    Take(pObject, appfw::io::IID_IFileOperation, m_pFileOperation);
+    Take(pObject, SDK::IID_IWebService, m_pWebService);
+    Take(pObject, Model::Repository::IID_IProxyRepository, m_pRepository);
+    if (Take(pObject, IID_IProxyDownloadManager, m_pDownloadManager))
+        m_pDownloadManager->SetDownloadEventListener(this);
+    if (Take(pObject, IID_IProxyCombineManager, m_pCombineManager))
+        m_pCombineManager->SetCombineEventListener(this);
+    if (Take(pObject, IID_IProxyTranscodeManager, m_pTranscodeManager))
+        m_pTranscodeManager->SetTranscodeEventListener(this);
+    if (Take(pObject, IID_IProxyUpdateMonitor, m_pUpdateMonitor))
+        m_pUpdateMonitor->SetUpdateMonitorEventListener(this);
+    if (Take(pObject, IID_IThumbnailDownloadManager, m_pThumbnailDownloadManager))
+        m_pThumbnailDownloadManager->SetDownloadEventListener(this);
+    m_access.ShareWebService(pObject);
 }
 
 HRESULT AppController::UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info)

@@ -27,6 +27,9 @@
 // services and reports to the window through the view controller. Its parts do
 // the work, each given what it uses: the control loop, the service start and
 // stop, the two shot lists, the file check, the metadata edit, the data files.
+// A part is given the holders of the objects it uses, so that it sees each one
+// once wired; the holders change only while wiring, before Start, and in the
+// destructor, once Stop has ended every thread.
 class AppController : public Trellick::IAppController,
                       public Trellick::Model::Service::IProxyDownloadEventListener,
                       public Trellick::Model::Service::IProxyCombineEventListener,
@@ -38,21 +41,17 @@ public:
     // Microseconds of the monotonic clock; the tests give their own.
     using Clock = Trellick::ControlLoop::Clock;
 
-    // The view and the framework and model objects it uses (null where a test
-    // has none); it listens to the five services from here on.
-    AppController(Trellick::IViewController* pViewController, appfw::logging::ILogManager* pLogManager,
-                  appfw::logging::ICallbackLogSink* pLogSink, appfw::io::IFileOperation* pFileOperation,
-                  Trellick::SDK::IWebService* pWebService, Trellick::Model::Repository::IProxyRepository* pRepository,
-                  Trellick::Model::Service::IProxyDownloadManager* pDownloadManager,
-                  Trellick::Model::Service::IProxyCombineManager* pCombineManager,
-                  Trellick::Model::Service::IProxyTranscodeManager* pTranscodeManager,
-                  Trellick::Model::Service::IProxyUpdateMonitor* pUpdateMonitor,
-                  Trellick::Model::Service::IThumbnailDownloadManager* pThumbnailDownloadManager);
+    // The view alone: the container then wires the other objects one by one.
+    explicit AppController(Trellick::IViewController* pViewController);
     ~AppController() override;
 
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
+    // Takes from pObject every interface whose holder is still empty: the log
+    // manager first, the web service before the services, which it listens to
+    // and shares the web service with from then on.
+    void SetInterface(IUnknown* pObject);
     void SetClock(Clock clock) { m_loop.SetClock(std::move(clock)); }
     // How the refresh pauses after a failed request; the tests give their own.
     using Pause = Trellick::ServiceShotList::Pause;

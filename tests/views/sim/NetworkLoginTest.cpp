@@ -42,8 +42,8 @@ public:
         EXPECT_TRUE(pClient && pService);
         pService->SetHttpClient(pClient);
         // The panel's Apply needs the web service alone.
-        m_pController = std::make_unique<AppController>(&m_view, nullptr, nullptr, nullptr, pService.Get(), nullptr,
-                                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+        m_pController = std::make_unique<AppController>(&m_view);
+        m_pController->SetInterface(pService.Get());
     }
 
     Trellick::IAppController* GetAppController() override { return m_pController.get(); }

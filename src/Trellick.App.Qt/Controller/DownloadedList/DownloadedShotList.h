@@ -6,6 +6,7 @@
 #include "Controller/IViewController.h"
 #include "Record/ShotInfo.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -14,8 +15,9 @@ namespace Trellick {
 class DownloadedShotList
 {
 public:
-    DownloadedShotList(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
-                       IViewController* pViewController, DownloadedShotFiles& files, appfw::logging::LoggerHelper& logger)
+    DownloadedShotList(const ComPtr<Model::Repository::IProxyRepository>& pRepository,
+                       const ComPtr<appfw::io::IFileOperation>& pFileOperation, IViewController* pViewController,
+                       DownloadedShotFiles& files, appfw::logging::LoggerHelper& logger)
         : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_pViewController(pViewController),
           m_files(files), m_logger(logger)
     {
@@ -31,8 +33,8 @@ private:
     void FillHead(Model::Repository::IProxyDownloadShotData* pRow, const std::string& downloadDirectory,
                   ShotInfo& shot);
 
-    Model::Repository::IProxyRepository* m_pRepository;
-    appfw::io::IFileOperation* m_pFileOperation;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
     IViewController* m_pViewController;
     DownloadedShotFiles& m_files;
     appfw::logging::LoggerHelper& m_logger;

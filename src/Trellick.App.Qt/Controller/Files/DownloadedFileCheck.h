@@ -6,6 +6,7 @@
 #include "Controller/Files/FolderProbe.h"
 #include "Controller/IViewController.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -14,9 +15,10 @@ namespace Trellick {
 class DownloadedFileCheck
 {
 public:
-    DownloadedFileCheck(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
-                        IViewController* pViewController, const PendingValue<NetworkSettings>& networkSettings,
-                        DownloadedShotFiles& files, appfw::logging::LoggerHelper& logger)
+    DownloadedFileCheck(const ComPtr<Model::Repository::IProxyRepository>& pRepository,
+                        const ComPtr<appfw::io::IFileOperation>& pFileOperation, IViewController* pViewController,
+                        const PendingValue<NetworkSettings>& networkSettings, DownloadedShotFiles& files,
+                        appfw::logging::LoggerHelper& logger)
         : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_pViewController(pViewController),
           m_networkSettings(networkSettings), m_files(files), m_logger(logger)
     {
@@ -33,8 +35,8 @@ private:
     void ReportMissingFile(Model::Repository::IProxyDownloadShotData* pRow, bool combined, bool transcoded,
                            bool askStatus);
 
-    Model::Repository::IProxyRepository* m_pRepository;
-    appfw::io::IFileOperation* m_pFileOperation;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
     IViewController* m_pViewController;
     const PendingValue<NetworkSettings>& m_networkSettings;
     DownloadedShotFiles& m_files;

@@ -26,9 +26,11 @@ class DownloadedShotFiles
 {
 public:
     // directories: the controller's, set when it starts.
-    DownloadedShotFiles(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
-                        const PendingValue<AppSettings>& appSettings, const PendingValue<NetworkSettings>& networkSettings,
-                        const AppControllerSettings& directories, appfw::logging::LoggerHelper& logger)
+    DownloadedShotFiles(const ComPtr<Model::Repository::IProxyRepository>& pRepository,
+                        const ComPtr<appfw::io::IFileOperation>& pFileOperation,
+                        const PendingValue<AppSettings>& appSettings,
+                        const PendingValue<NetworkSettings>& networkSettings, const AppControllerSettings& directories,
+                        appfw::logging::LoggerHelper& logger)
         : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_appSettings(appSettings),
           m_networkSettings(networkSettings), m_directories(directories), m_logger(logger)
     {
@@ -87,8 +89,8 @@ private:
     // ".mxf", ".mp4", or the HLS playlist's ".m3u8".
     static const char* GetTranscodeExtension(Model::Service::TransType format);
 
-    Model::Repository::IProxyRepository* m_pRepository;
-    appfw::io::IFileOperation* m_pFileOperation;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
     const PendingValue<AppSettings>& m_appSettings;
     const PendingValue<NetworkSettings>& m_networkSettings;
     const AppControllerSettings& m_directories;

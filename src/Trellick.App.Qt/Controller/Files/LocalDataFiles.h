@@ -8,6 +8,7 @@
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "appfw/io/IFileOperation.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -18,7 +19,8 @@ class LocalDataFiles
 {
 public:
     // directories: the controller's, set when it starts.
-    LocalDataFiles(Model::Repository::IProxyRepository* pRepository, appfw::io::IFileOperation* pFileOperation,
+    LocalDataFiles(const ComPtr<Model::Repository::IProxyRepository>& pRepository,
+                   const ComPtr<appfw::io::IFileOperation>& pFileOperation,
                    const PendingValue<AppSettings>& appSettings, const AppControllerSettings& directories,
                    appfw::logging::LoggerHelper& logger)
         : m_pRepository(pRepository), m_pFileOperation(pFileOperation), m_appSettings(appSettings),
@@ -39,8 +41,8 @@ private:
     void DeleteDatabase();
     void DeleteDataDirectory(const std::string& path, const char* failureFormat);
 
-    Model::Repository::IProxyRepository* m_pRepository;
-    appfw::io::IFileOperation* m_pFileOperation;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
     const PendingValue<AppSettings>& m_appSettings;
     const AppControllerSettings& m_directories;
     appfw::logging::LoggerHelper& m_logger;

@@ -10,6 +10,7 @@
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -19,9 +20,9 @@ namespace Trellick {
 class ShotMetadataEditor
 {
 public:
-    ShotMetadataEditor(SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
-                       IViewController* pViewController, const PendingValue<NetworkSettings>& networkSettings,
-                       appfw::logging::LoggerHelper& logger)
+    ShotMetadataEditor(const ComPtr<SDK::IWebService>& pWebService,
+                       const ComPtr<Model::Repository::IProxyRepository>& pRepository, IViewController* pViewController,
+                       const PendingValue<NetworkSettings>& networkSettings, appfw::logging::LoggerHelper& logger)
         : m_pWebService(pWebService), m_pRepository(pRepository), m_pViewController(pViewController),
           m_networkSettings(networkSettings), m_logger(logger)
     {
@@ -36,8 +37,8 @@ private:
     HRESULT GetClipNumbers(int shotNumber, std::vector<int>& clipNumbers);
     void UpdateMetadataInDatabase(int shotNumber, const ShotMetadataUpdateInfo& info);
 
-    SDK::IWebService* m_pWebService;
-    Model::Repository::IProxyRepository* m_pRepository;
+    const ComPtr<SDK::IWebService>& m_pWebService;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
     IViewController* m_pViewController;
     const PendingValue<NetworkSettings>& m_networkSettings;
     appfw::logging::LoggerHelper& m_logger;

@@ -8,6 +8,7 @@
 #include "Controller/Services/ServiceAccess.h"
 #include "Controller/Services/ServiceSettings.h"
 #include "appfw/io/IFileOperation.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -17,10 +18,10 @@ class DownloadServiceControl
 {
 public:
     DownloadServiceControl(ServiceSettings& settings, const ServiceAccess& access,
-                           Model::Service::IProxyDownloadManager* pDownloadManager,
-                           Model::Service::IProxyCombineManager* pCombineManager,
-                           Model::Service::IProxyTranscodeManager* pTranscodeManager,
-                           appfw::io::IFileOperation* pFileOperation, IViewController* pViewController,
+                           const ComPtr<Model::Service::IProxyDownloadManager>& pDownloadManager,
+                           const ComPtr<Model::Service::IProxyCombineManager>& pCombineManager,
+                           const ComPtr<Model::Service::IProxyTranscodeManager>& pTranscodeManager,
+                           const ComPtr<appfw::io::IFileOperation>& pFileOperation, IViewController* pViewController,
                            StatusResetGate& statusResetGate, appfw::logging::LoggerHelper& logger)
         : m_settings(settings), m_access(access), m_pDownloadManager(pDownloadManager),
           m_pCombineManager(pCombineManager), m_pTranscodeManager(pTranscodeManager), m_pFileOperation(pFileOperation),
@@ -46,10 +47,10 @@ private:
 
     ServiceSettings& m_settings;
     const ServiceAccess& m_access;
-    Model::Service::IProxyDownloadManager* m_pDownloadManager;
-    Model::Service::IProxyCombineManager* m_pCombineManager;
-    Model::Service::IProxyTranscodeManager* m_pTranscodeManager;
-    appfw::io::IFileOperation* m_pFileOperation;
+    const ComPtr<Model::Service::IProxyDownloadManager>& m_pDownloadManager;
+    const ComPtr<Model::Service::IProxyCombineManager>& m_pCombineManager;
+    const ComPtr<Model::Service::IProxyTranscodeManager>& m_pTranscodeManager;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
     IViewController* m_pViewController;
     StatusResetGate& m_statusResetGate;
     appfw::logging::LoggerHelper& m_logger;

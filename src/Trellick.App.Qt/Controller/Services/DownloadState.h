@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -9,8 +10,8 @@ namespace Trellick {
 class DownloadState
 {
 public:
-    // pManager may be null (a test without downloads): it counts as stopped.
-    explicit DownloadState(Model::Service::IProxyDownloadManager* pManager) : m_pManager(pManager) {}
+    // The controller's holder; empty (a test without downloads) counts as stopped.
+    explicit DownloadState(const ComPtr<Model::Service::IProxyDownloadManager>& pManager) : m_pManager(pManager) {}
 
     // Stopped, or no download manager at all.
     bool IsStopped() const;
@@ -19,7 +20,7 @@ public:
     HRESULT IsShotWaiting(int shotNumber, bool& waiting) const;
 
 private:
-    Model::Service::IProxyDownloadManager* m_pManager;
+    const ComPtr<Model::Service::IProxyDownloadManager>& m_pManager;
 };
 
 } // namespace Trellick

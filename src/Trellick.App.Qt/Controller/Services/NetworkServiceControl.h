@@ -4,6 +4,7 @@
 
 #include "Controller/Services/ServiceAccess.h"
 #include "Controller/Services/ServiceSettings.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -13,8 +14,8 @@ class NetworkServiceControl
 {
 public:
     NetworkServiceControl(ServiceSettings& settings, const ServiceAccess& access,
-                          Model::Service::IProxyUpdateMonitor* pUpdateMonitor,
-                          Model::Service::IThumbnailDownloadManager* pThumbnailDownloadManager,
+                          const ComPtr<Model::Service::IProxyUpdateMonitor>& pUpdateMonitor,
+                          const ComPtr<Model::Service::IThumbnailDownloadManager>& pThumbnailDownloadManager,
                           appfw::logging::LoggerHelper& logger)
         : m_settings(settings), m_access(access), m_pUpdateMonitor(pUpdateMonitor),
           m_pThumbnailDownloadManager(pThumbnailDownloadManager), m_logger(logger)
@@ -38,8 +39,8 @@ private:
 
     ServiceSettings& m_settings;
     const ServiceAccess& m_access;
-    Model::Service::IProxyUpdateMonitor* m_pUpdateMonitor;
-    Model::Service::IThumbnailDownloadManager* m_pThumbnailDownloadManager;
+    const ComPtr<Model::Service::IProxyUpdateMonitor>& m_pUpdateMonitor;
+    const ComPtr<Model::Service::IThumbnailDownloadManager>& m_pThumbnailDownloadManager;
     appfw::logging::LoggerHelper& m_logger;
 };
 

@@ -5,6 +5,7 @@
 #include "Trellick/Model/Service/INetworkService.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -14,7 +15,7 @@ namespace Trellick {
 class ServiceAccess
 {
 public:
-    ServiceAccess(SDK::IWebService* pWebService, const PendingValue<NetworkSettings>& networkSettings,
+    ServiceAccess(const ComPtr<SDK::IWebService>& pWebService, const PendingValue<NetworkSettings>& networkSettings,
                   appfw::logging::LoggerHelper& logger)
         : m_pWebService(pWebService), m_networkSettings(networkSettings), m_logger(logger)
     {
@@ -28,7 +29,7 @@ public:
     void ShareWebService(IUnknown* pService) const;
 
 private:
-    SDK::IWebService* m_pWebService;
+    const ComPtr<SDK::IWebService>& m_pWebService;
     const PendingValue<NetworkSettings>& m_networkSettings;
     appfw::logging::LoggerHelper& m_logger;
 };

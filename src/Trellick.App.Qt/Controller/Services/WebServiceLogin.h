@@ -4,6 +4,7 @@
 #include "Settings/NetworkSettings.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -11,7 +12,7 @@ namespace Trellick {
 class WebServiceLogin
 {
 public:
-    WebServiceLogin(SDK::IWebService* pWebService, const PendingValue<NetworkSettings>& networkSettings,
+    WebServiceLogin(const ComPtr<SDK::IWebService>& pWebService, const PendingValue<NetworkSettings>& networkSettings,
                     appfw::logging::LoggerHelper& logger)
         : m_pWebService(pWebService), m_networkSettings(networkSettings), m_logger(logger)
     {
@@ -27,7 +28,7 @@ public:
 private:
     static SDK::NetworkSettings ToWebServiceSettings(const NetworkSettings& settings);
 
-    SDK::IWebService* m_pWebService;
+    const ComPtr<SDK::IWebService>& m_pWebService;
     const PendingValue<NetworkSettings>& m_networkSettings;
     appfw::logging::LoggerHelper& m_logger;
 };

@@ -10,6 +10,7 @@
 #include "Trellick/Model/Service/IThumbnailDownloadManager.h"
 #include "Util/StdCancellationToken.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -22,8 +23,9 @@ public:
     // How the refresh pauses after a failed request; the tests give their own.
     using Pause = std::function<void(std::chrono::milliseconds, const util::StdCancellationToken&)>;
 
-    ServiceShotList(SDK::IWebService* pWebService, appfw::io::IFileOperation* pFileOperation,
-                    Model::Service::IThumbnailDownloadManager* pThumbnailDownloadManager,
+    ServiceShotList(const ComPtr<SDK::IWebService>& pWebService,
+                    const ComPtr<appfw::io::IFileOperation>& pFileOperation,
+                    const ComPtr<Model::Service::IThumbnailDownloadManager>& pThumbnailDownloadManager,
                     IViewController* pViewController, ShotInfoAssembly& assembly, appfw::logging::LoggerHelper& logger)
         : m_pWebService(pWebService), m_pFileOperation(pFileOperation),
           m_pThumbnailDownloadManager(pThumbnailDownloadManager), m_pViewController(pViewController),
@@ -46,9 +48,9 @@ private:
     // The pause after a failed request (none after a request time-out).
     void PauseAfterFailure(HRESULT hr, const util::StdCancellationToken& token);
 
-    SDK::IWebService* m_pWebService;
-    appfw::io::IFileOperation* m_pFileOperation;
-    Model::Service::IThumbnailDownloadManager* m_pThumbnailDownloadManager;
+    const ComPtr<SDK::IWebService>& m_pWebService;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
+    const ComPtr<Model::Service::IThumbnailDownloadManager>& m_pThumbnailDownloadManager;
     IViewController* m_pViewController;
     ShotInfoAssembly& m_assembly;
     appfw::logging::LoggerHelper& m_logger;

@@ -10,6 +10,7 @@
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/io/IFileOperation.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -19,8 +20,9 @@ namespace Trellick {
 class ShotInfoAssembly
 {
 public:
-    ShotInfoAssembly(SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
-                     appfw::io::IFileOperation* pFileOperation, const DownloadState& downloads,
+    ShotInfoAssembly(const ComPtr<SDK::IWebService>& pWebService,
+                     const ComPtr<Model::Repository::IProxyRepository>& pRepository,
+                     const ComPtr<appfw::io::IFileOperation>& pFileOperation, const DownloadState& downloads,
                      const PendingValue<AppSettings>& appSettings, const PendingValue<NetworkSettings>& networkSettings,
                      DownloadedShotFiles& files)
         : m_pWebService(pWebService), m_pRepository(pRepository), m_pFileOperation(pFileOperation),
@@ -43,9 +45,9 @@ private:
     // Requested when a request for the shot waits for its registration.
     HRESULT ApplyWaitingRequest(int shotNumber, ShotInfo& shot);
 
-    SDK::IWebService* m_pWebService;
-    Model::Repository::IProxyRepository* m_pRepository;
-    appfw::io::IFileOperation* m_pFileOperation;
+    const ComPtr<SDK::IWebService>& m_pWebService;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
+    const ComPtr<appfw::io::IFileOperation>& m_pFileOperation;
     const DownloadState& m_downloads;
     const PendingValue<AppSettings>& m_appSettings;
     const PendingValue<NetworkSettings>& m_networkSettings;

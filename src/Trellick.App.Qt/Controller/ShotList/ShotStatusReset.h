@@ -9,6 +9,7 @@
 #include "Trellick/SDK/IWebService.h"
 #include "Util/StdCancellationToken.h"
 #include "appfw/logging/LoggerHelper.h"
+#include "comptr.h"
 
 namespace Trellick {
 
@@ -17,9 +18,10 @@ namespace Trellick {
 class ShotStatusReset
 {
 public:
-    ShotStatusReset(SDK::IWebService* pWebService, Model::Repository::IProxyRepository* pRepository,
-                    IViewController* pViewController, const PendingValue<NetworkSettings>& networkSettings,
-                    StatusResetGate& statusResetGate, appfw::logging::LoggerHelper& logger)
+    ShotStatusReset(const ComPtr<SDK::IWebService>& pWebService,
+                    const ComPtr<Model::Repository::IProxyRepository>& pRepository, IViewController* pViewController,
+                    const PendingValue<NetworkSettings>& networkSettings, StatusResetGate& statusResetGate,
+                    appfw::logging::LoggerHelper& logger)
         : m_pWebService(pWebService), m_pRepository(pRepository), m_pViewController(pViewController),
           m_networkSettings(networkSettings), m_statusResetGate(statusResetGate), m_logger(logger)
     {
@@ -32,8 +34,8 @@ public:
     HRESULT Run(const ShotFilterSettings& filter, unsigned long long session, const util::StdCancellationToken& token);
 
 private:
-    SDK::IWebService* m_pWebService;
-    Model::Repository::IProxyRepository* m_pRepository;
+    const ComPtr<SDK::IWebService>& m_pWebService;
+    const ComPtr<Model::Repository::IProxyRepository>& m_pRepository;
     IViewController* m_pViewController;
     const PendingValue<NetworkSettings>& m_networkSettings;
     StatusResetGate& m_statusResetGate;
