@@ -11,6 +11,7 @@
 #include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
 #include "ServiceContainer.h"
+#include "Service/Util/ClipRows.h"
 #include "Service/Util/Dirve.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
@@ -29,20 +30,6 @@ namespace Trellick::Model::Service {
 using namespace Trellick::Model::Repository;
 
 namespace {
-
-IProxyClipData* ClipAt(IRepositoryDataList* pClips, int index)
-{
-    IRepositoryData* pData = pClips->GetAt(index);
-    if (pData == nullptr)
-        return nullptr;
-    // The list holds the reference; the record stays valid while it is listed.
-    void* pOut = nullptr;
-    if (FAILED(pData->QueryInterface(IID_IProxyClipData, &pOut)))
-        return nullptr;
-    auto* pClip = static_cast<IProxyClipData*>(pOut);
-    pClip->Release();
-    return pClip;
-}
 
 // "%" is the only special character of ffmpeg's segment name pattern.
 std::string EscapePercent(const std::string& text)
@@ -235,8 +222,8 @@ HRESULT ProxyShotTranscode::CombineClips(IProxyDownloadShotData* pRow, IReposito
         }
         for (int i = 0; i < pClips->GetCount(); ++i)
         {
-            IProxyClipData* pClip = ClipAt(pClips, i);
-            if (pClip == nullptr)
+            const ComPtr<IProxyClipData> pClip = ClipRows::At(pClips, i);
+            if (!pClip)
                 continue;
             std::string line;
             if (!ShotClips::ToConcatLine(util::Path::combine(settings.downloadDirectory, pClip->AssetPath()), line))
@@ -352,7 +339,7 @@ HRESULT ProxyShotTranscode::Transcode(IProxyDownloadShotData* pRow, IRepositoryD
     long long totalSize = 0;
     for (int i = 0; i < pClips->GetCount(); ++i)
     {
-        if (IProxyClipData* pClip = ClipAt(pClips, i))
+        if (const ComPtr<IProxyClipData> pClip = ClipRows::At(pClips, i))
             totalSize += pClip->ContentSize();
     }
     if (util::Dirve::getEnableSize(transcodeDirectory.c_str()) < totalSize)
