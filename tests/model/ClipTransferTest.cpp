@@ -440,6 +440,34 @@ TEST_F(ClipTransferTest, FileOfNoStatedSizeIsNeverRecordedDownloadedAndItsClipIs
     EXPECT_EQ(Sha256(served), Sha256(Downloaded(Clips(shot->Id())[0]->AssetPath())));
 }
 
+// A clip of a shot not yet published fails like any other: once its pause is
+// over it is asked for again, though the shot got no new clip meanwhile.
+TEST_F(ClipTransferTest, ClipOfAShotNotYetPublishedIsAskedForAgainAfterItsPause)
+{
+    const int number = m_data.FindShot([](const QJsonObject& shot) {
+        const QJsonArray clips = shot.value("clips").toArray();
+        return !shot.value("published").isNull() && clips.size() == 1 &&
+               !clips[0].toObject().value("files").toObject().contains("VIDEO");
+    });
+    ASSERT_NE(0, number);
+    ASSERT_FALSE(m_server->Admin(HttpRequestType::POST, "shots/" + std::to_string(number) + "/publish",
+                                 "{\"published\": false}")
+                     .isEmpty());
+    const std::string proxy = FilePath(m_data.Clips(number)[0], "PROXY");
+    AddFault("GET " + proxy + "=status:503");
+    const std::string failed = "File transfer failed; the clip is tried again later.";
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+
+    ASSERT_TRUE(WaitFor([&] { return LogCount(failed) >= 1; }));
+    EXPECT_TRUE(WaitFor([&] { return LogCount(failed) >= 2; }))
+        << "the clip was not asked for again after its pause";
+    const auto shot = ShotByNumber(number);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(Shot(shot->Id())->Published());
+    EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
+}
+
 // Nothing that answers is no failure of the clip: with the service away while
 // the clip's file list is read, or the server of its files away while they
 // are fetched, the clip ends after a few tries with the network's failure,

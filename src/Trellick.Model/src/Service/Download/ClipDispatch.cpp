@@ -335,12 +335,14 @@ void ClipDispatch::RetryLater(long long shotId, long long clipId)
     // A clip that failed on its own (its transfer gave up, its document did
     // not read) would leave its shot downloading for ever: the shot waits with
     // those whose clips are not all there, and once the clip's pause is over
-    // its clips that are not on disk are asked for again.
+    // its clips that are not on disk are asked for again, whether or not the
+    // shot got new clips meanwhile (a shot not yet published waits in that
+    // queue for new clips: its entry is replaced).
     const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
     m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval);
-    ComPtr<IRepositoryDataList> clips;
-    const int clipCount = m_repository.Get()->GetClips(shotId, &clips) == S_OK && clips ? clips->GetCount() : 0;
-    m_queues.waitingClips.AddRequest(ShotDownloadRequest{shotId, true, false, clipCount}, false);
+    const ShotDownloadRequest retry{shotId, true, false, 0};
+    m_queues.waitingClips.RemoveRequest(retry);
+    m_queues.waitingClips.AddRequest(retry, false);
 }
 
 HRESULT ClipDispatch::CompleteShot(long long shotId, const std::string& uploadDate, bool resume)

@@ -10,7 +10,7 @@ struct ShotDownloadRequest
     bool resume = false;
     bool priority = false;
     // The number of the shot's Clip rows when it was parked to wait for more
-    // clips; 0 in the other queues.
+    // clips; 0 when any clip will do (and in the other queues).
     int clipCount = 0;
 
     bool operator==(const ShotDownloadRequest& other) const { return key == other.key; }
