@@ -13,6 +13,7 @@
 #include "net/LeftWorkerLimit.h"
 #include "net/QtHttpWorker.h"
 #include "net/QtNetworkAccessTask.h"
+#include "net/QtWorkerCallQueue.h"
 #include "net/StopWatch.h"
 
 namespace appfw::net {
@@ -136,7 +137,7 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
     const util::StopWatch waiting;
     bool stopBeforeStart = false;
     const auto run = [&](QtHttpWorker& worker, int64_t giveUpMs) {
-        return worker.Task().RunOnWorker([&]() { return start(worker.Task(), requestId); },
+        return worker.Calls().RunOnWorker([&]() { return start(worker.Task(), requestId); },
                                          [&]() {
                                              stopBeforeStart = stopRequested && stopRequested();
                                              return stopBeforeStart || waiting.ElapsedMilliseconds() > giveUpMs;
@@ -188,7 +189,7 @@ HRESULT QtHttpClient::WaitForRequest(const Worker& pWorker, uint64_t requestId, 
     QtNetworkAccessTask::Result result(S_OK, nullptr);
     std::optional<util::StopWatch> stopped;
     std::optional<util::StopWatch> timedOut;
-    HeldWorkerProbe probe(task);
+    HeldWorkerProbe probe(pWorker->Calls());
     HRESULT hr = S_FALSE;
     for (;;)
     {

@@ -11,6 +11,7 @@
 #include "net/LeftWorkerLimit.h"
 #include "net/OpenSslThreadState.h"
 #include "net/QtNetworkAccessTask.h"
+#include "net/QtWorkerCallQueue.h"
 
 namespace appfw::net {
 
@@ -60,9 +61,11 @@ void QtHttpWorker::Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId
     ::pthread_setname_np(::pthread_self(), "HttpClient");
     {
         QEventLoop loop;
+        QtWorkerCallQueue calls;
         QtNetworkAccessTask task(pClient, nextRequestId);
         m_pLoop = &loop;
         m_pTask = &task;
+        m_pCalls = &calls;
         started.set_value();
         loop.exec();
         // Replies, adapters and managers go on this thread, before it ends.
