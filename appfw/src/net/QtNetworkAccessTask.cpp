@@ -366,9 +366,13 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
         return;
     if (FollowRedirect(pReply, *pData))
         return;
+    // Nothing of the body was read before: all of it waits in the reply.
+    pData->bodyReceived = pReply->bytesAvailable();
+    if (pData->outcome == S_OK)
+        pData->bodyCut = QtNetworkUtil::MarkCutBody(pReply, pData->bodyReceived);
     SetStatus(pData->pResponse, pReply);
     bool bodyRead = true;
-    if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+    if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 && !pData->bodyCut)
     {
         ContentBlock body;
         bodyRead = ReadWholeBody(pReply, body);

@@ -48,6 +48,10 @@ struct QtNetworkRequestData
     HRESULT refusedRedirect = S_OK;
     // Its wait limit has passed: it is aborted and ends timed out.
     bool timedOut = false;
+    // The bytes of the current reply's body taken from it; whether a 2xx
+    // body ended before the length its head stated.
+    qint64 bodyReceived = 0;
+    bool bodyCut = false;
 };
 
 } // namespace appfw::net

@@ -1,5 +1,6 @@
 #include "net/QtNetworkUtil.h"
 
+#include <QNetworkAccessManager>
 #include <QSslError>
 #include <QUrl>
 
@@ -88,6 +89,31 @@ void QtNetworkUtil::WatchCertificate(QNetworkReply* pReply)
 void QtNetworkUtil::SetRefusal(QNetworkReply* pReply, const QString& reason)
 {
     pReply->setProperty(kRefusalProperty, reason);
+}
+
+// Qt takes a connection that closes in the middle of a body for the body's
+// end when the close finds nothing unread, and finishes the reply without an
+// error. A reply that Qt decompressed has no length of its own (Qt removes
+// the header), and the head of a HEAD request states another body's.
+bool QtNetworkUtil::MarkCutBody(QNetworkReply* pReply, qint64 received)
+{
+    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299 || pReply->operation() == QNetworkAccessManager::HeadOperation ||
+        (pReply->error() != QNetworkReply::NoError && pReply->error() != QNetworkReply::RemoteHostClosedError))
+        return false;
+    qint64 stated = -1;
+    {
+        const util::QtSharedDataCopy copy;
+        const QVariant length = pReply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            stated = length.toLongLong();
+    }
+    if (stated < 0 || received >= stated)
+        return false;
+    SetRefusal(pReply, QStringLiteral("Body ended before its Content-Length : Received=%1 Content-Length=%2")
+                           .arg(received)
+                           .arg(stated));
+    return true;
 }
 
 // The reply's address and its reason phrase share their texts with Qt's HTTP
