@@ -14,6 +14,14 @@ namespace {
 const char* const kCertificateErrorProperty = "CertificateError";
 const char* const kRefusalProperty = "Refusal";
 
+// Errors that Qt derives from the answer's status, which the server's reason
+// phrase names; the others happen below HTTP, and only Qt's text names them.
+bool IsStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
 } // namespace
 
 HRESULT QtNetworkUtil::ConvertToHResult(QNetworkReply::NetworkError error)
@@ -135,6 +143,8 @@ QByteArray QtNetworkUtil::ReasonPhraseOf(QNetworkReply* pReply)
         return QStringLiteral("%1 : Host=%2").arg(pReply->errorString(), pReply->url().host()).toUtf8();
     }
     const QByteArray phrase = pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    if (pReply->error() != QNetworkReply::NoError && (!IsStatusError(pReply->error()) || phrase.isEmpty()))
+        return pReply->errorString().toUtf8();
     return QByteArray(phrase.constData(), phrase.size());
 }
 

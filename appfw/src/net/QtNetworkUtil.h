@@ -26,7 +26,8 @@ public:
     static bool MarkCutBody(QNetworkReply* pReply, qint64 received);
     // The reason phrase of a finished reply; for a secure connection that
     // failed, the reason (the certificate's, or Qt's for the handshake) and
-    // the host; for a reply this client did not go on from, why.
+    // the host; for a reply this client did not go on from, why; for any
+    // other failure that the server's phrase does not name, Qt's text.
     static QByteArray ReasonPhraseOf(QNetworkReply* pReply);
 };
 
