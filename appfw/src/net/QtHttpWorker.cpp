@@ -17,14 +17,14 @@ namespace appfw::net {
 
 // The thread starts with the creating thread's scheduling priority (threads
 // inherit it).
-QtHttpWorker::QtHttpWorker(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
+QtHttpWorker::QtHttpWorker(std::atomic<uint64_t>& nextRequestId)
 {
     std::promise<void> started;
     std::future<void> ready = started.get_future();
     auto pEnded = std::make_shared<std::promise<void>>();
     m_ended = pEnded->get_future();
-    m_thread = std::thread([this, pClient, &nextRequestId, &started, pEnded, pCounted = m_pCounted]() {
-        Run(pClient, nextRequestId, started);
+    m_thread = std::thread([this, &nextRequestId, &started, pEnded, pCounted = m_pCounted]() {
+        Run(nextRequestId, started);
         if (pCounted->load())
             LeftWorkerLimit::Give();
         pEnded->set_value();
@@ -56,13 +56,13 @@ bool QtHttpWorker::CountAsLeft()
     return true;
 }
 
-void QtHttpWorker::Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)
+void QtHttpWorker::Run(std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)
 {
     ::pthread_setname_np(::pthread_self(), "HttpClient");
     {
         QEventLoop loop;
         QtWorkerCallQueue calls;
-        QtNetworkAccessTask task(pClient, nextRequestId);
+        QtNetworkAccessTask task(nextRequestId);
         m_pLoop = &loop;
         m_pTask = &task;
         m_pCalls = &calls;

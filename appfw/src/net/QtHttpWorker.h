@@ -11,7 +11,6 @@ class QEventLoop;
 
 namespace appfw::net {
 
-class HttpClient;
 class QtNetworkAccessTask;
 class QtWorkerCallQueue;
 
@@ -28,7 +27,7 @@ class QtHttpWorker
 public:
     // Starts the thread and returns once its task takes calls. Request ids
     // come from nextRequestId, which all workers of a client share.
-    QtHttpWorker(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId);
+    explicit QtHttpWorker(std::atomic<uint64_t>& nextRequestId);
     ~QtHttpWorker();
 
     QtHttpWorker(const QtHttpWorker&) = delete;
@@ -48,7 +47,7 @@ public:
 private:
     // Runs the event loop until Finish ends it, then clears up what the task
     // leaves on the thread.
-    void Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started);
+    void Run(std::atomic<uint64_t>& nextRequestId, std::promise<void>& started);
 
     std::thread m_thread;
     std::future<void> m_ended;   // ready once the thread has cleared up

@@ -15,10 +15,7 @@
 #include "appfw/net/HttpRequestHelper.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
-#include "net/HttpClient.h"
 #include "net/HttpRequest.h"
-#include "net/NetworkCredential.h"
-#include "net/NetworkProxySettings.h"
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
@@ -85,8 +82,7 @@ bool ReadWholeBody(QNetworkReply* pReply, ContentBlock& body)
 
 } // namespace
 
-QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
-    : m_pClient(pClient), m_nextRequestId(nextRequestId)
+QtNetworkAccessTask::QtNetworkAccessTask(std::atomic<uint64_t>& nextRequestId) : m_nextRequestId(nextRequestId)
 {
 }
 
@@ -95,14 +91,15 @@ QtNetworkAccessTask::~QtNetworkAccessTask()
     Shutdown();
 }
 
-HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId)
+HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse,
+                                         const ClientSettingsSnapshot& settings, uint64_t& requestId)
 {
     try
     {
         HRESULT hr = CheckRebuild();
         if (FAILED(hr))
             return hr;
-        QNetworkAccessManager* pManager = GetManager();
+        QNetworkAccessManager* pManager = GetManager(settings);
         const QNetworkRequest request = BuildRequest(pIRequest);
 
         HttpRequestType type;
@@ -147,14 +144,15 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
 }
 
 HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse,
-                                      IHttpDownloadEventListener* pIListener, uint64_t& requestId)
+                                      IHttpDownloadEventListener* pIListener, const ClientSettingsSnapshot& settings,
+                                      uint64_t& requestId)
 {
     try
     {
         HRESULT hr = CheckRebuild();
         if (FAILED(hr))
             return hr;
-        QNetworkAccessManager* pManager = GetManager();
+        QNetworkAccessManager* pManager = GetManager(settings);
         QNetworkRequest request = BuildRequest(pIRequest);
         // A download is stored as the server holds it: Qt would otherwise ask for
         // a compressed body and decode it, and neither its length nor a range
@@ -207,11 +205,12 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
 }
 
 HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIResponse,
-                                    IHttpUploadEventListener* pIListener, uint64_t& requestId)
+                                    IHttpUploadEventListener* pIListener, const ClientSettingsSnapshot& settings,
+                                    uint64_t& requestId)
 {
     try
     {
-        QNetworkAccessManager* pManager = GetManager();
+        QNetworkAccessManager* pManager = GetManager(settings);
         // Asks the listener once for its size; the bytes sent are the file's.
         QtUploadEventCallback callback(pIListener);
         callback.open(QIODevice::ReadOnly);

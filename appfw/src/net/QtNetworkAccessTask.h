@@ -22,10 +22,10 @@ class QNetworkReply;
 
 namespace appfw::net {
 
-class HttpClient;
 class NetworkCredential;
 class NetworkProxySettings;
 class QtNetworkReplySignalAdapter;
+struct ClientSettingsSnapshot;
 
 // The worker of a Qt HTTP client. It lives on the client's worker thread, which
 // runs its methods (handed over through the worker's call queue), every reply
@@ -39,15 +39,17 @@ public:
     typedef std::tuple<HRESULT, IHttpResponse*> Result;
 
     // Request ids come from nextRequestId, shared by the client's workers.
-    QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId);
+    explicit QtNetworkAccessTask(std::atomic<uint64_t>& nextRequestId);
     ~QtNetworkAccessTask() override;
 
-    // Worker thread: start a request and register it.
-    HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId);
+    // Worker thread: start a request with the settings its caller handed
+    // over and register it.
+    HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, const ClientSettingsSnapshot& settings,
+                        uint64_t& requestId);
     HRESULT Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpDownloadEventListener* pIListener,
-                     uint64_t& requestId);
+                     const ClientSettingsSnapshot& settings, uint64_t& requestId);
     HRESULT Upload(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpUploadEventListener* pIListener,
-                   uint64_t& requestId);
+                   const ClientSettingsSnapshot& settings, uint64_t& requestId);
     // The optional control of a download listener, borrowed like the listener
     // itself (which lives until the download has returned); null without one.
     static IHttpDownloadControl* DownloadControlOf(IHttpDownloadEventListener* pListener);
@@ -80,9 +82,9 @@ public:
     // manager is rebuilt before the next request.
     void Forget(uint64_t requestId);
 
-    // Worker thread: the manager for the client's current settings
+    // Worker thread: the manager for a request's settings
     // (QtNetworkAccessManagers.cpp).
-    QNetworkAccessManager* GetManager();
+    QNetworkAccessManager* GetManager(const ClientSettingsSnapshot& settings);
 
 private:
     static constexpr qint64 kDownloadReadBufferSize = 256 * 1024;
@@ -138,10 +140,9 @@ private:
     // The outcome of a finished reply: the time-out, the redirect refused, or its error.
     static HRESULT OutcomeOf(QNetworkReply* pReply, const RequestData& data);
 
-    HttpClient* m_pClient;
     QNetworkAccessManager* m_pManager = nullptr;
-    std::shared_ptr<NetworkCredential> m_pCredential;
-    std::unique_ptr<NetworkProxySettings> m_pProxySettings;
+    std::shared_ptr<const NetworkCredential> m_pCredential;
+    std::shared_ptr<const NetworkProxySettings> m_pProxySettings;
     std::map<uint64_t, RequestData> m_requests;
     std::unique_ptr<char[]> m_pReadBuffer;   // a download's data on its way to the listener
     std::atomic<uint64_t>& m_nextRequestId;
