@@ -5,12 +5,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <QByteArray>
 
 #include "HttpClientFixture.h"
 #include "HttpTestListeners.h"
+#include "appfw/net/IHttpStopControl.h"
+#include "appfw/net/IHttpStoppableClient.h"
 
 using namespace appfw::net;
 
@@ -249,3 +256,88 @@ TEST_F(HttpClientTest, ConfiguredProxyCarriesTheRequests)
 }
 
 } // namespace
+
+namespace {
+
+// Its first look at the stop, made while the client's worker has not yet
+// taken the request up, gives the client another account and frees the
+// worker; it never stops the request.
+class AccountSwap : public StackListener<IHttpStopControl>
+{
+public:
+    explicit AccountSwap(std::function<void()> swap) : m_swap(std::move(swap)) {}
+
+    HRESULT IsStopRequested() override
+    {
+        if (!m_swapped)
+        {
+            m_swapped = true;
+            m_swap();
+        }
+        return S_FALSE;
+    }
+
+private:
+    std::function<void()> m_swap;
+    bool m_swapped = false;
+};
+
+} // namespace
+
+// A request goes out with the account its client had when the caller handed
+// it over, also when the worker takes it up only after the client was given
+// another account: a fetch keyed by one account never carries another.
+TEST_F(HttpClientTest, RequestCarriesTheAccountItWasHandedOverWith)
+{
+    m_server.Handle("/secret", Protected("alice", "first"));
+    m_server.Handle("/busy", [](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", "busy"); });
+    SetCredential("alice", "first", m_server.Origin());
+
+    // A download whose listener holds the worker thread until the account
+    // has changed.
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TestDownloadListener listener;
+    listener.answer = [&holding, released](int call, unsigned long long) {
+        if (call == 1)
+        {
+            holding.set_value();
+            released.wait_for(std::chrono::seconds(10));
+        }
+        return S_OK;
+    };
+    HRESULT downloaded = E_FAIL;
+    std::thread downloader([&]() {
+        ComPtr<IHttpResponse> response;
+        downloaded = m_client->Download(Request(HttpRequestType::GET, m_server.Url("/busy")).Get(), &listener,
+                                        &response, 10000);
+    });
+    ASSERT_EQ(std::future_status::ready, holding.get_future().wait_for(std::chrono::seconds(10)));
+
+    AccountSwap swap([&]() {
+        SetCredential("alice", "second", m_server.Origin());
+        release.set_value();
+    });
+    ComPtr<IHttpStoppableClient> stoppable;
+    ASSERT_EQ(S_OK, m_client->QueryInterface(IID_IHttpStoppableClient, reinterpret_cast<void**>(&stoppable)));
+    ComPtr<IHttpResponse> response;
+    const HRESULT sent =
+        stoppable->SendRequest(Request(HttpRequestType::GET, m_server.Url("/secret")).Get(), &response, 10000, &swap);
+    downloader.join();
+
+    EXPECT_EQ(S_OK, downloaded);
+    EXPECT_EQ(S_OK, sent);
+    ASSERT_NE(nullptr, response.Get());
+    EXPECT_EQ("secret", Content(response.Get()));
+    bool authorized = false;
+    for (const HttpTestRequest& request : m_server.Requests())
+    {
+        if (request.Path() == "/secret" && request.HasHeader("Authorization"))
+        {
+            EXPECT_EQ(Basic("alice", "first"), request.Header("Authorization"));
+            authorized = true;
+        }
+    }
+    EXPECT_TRUE(authorized);
+}

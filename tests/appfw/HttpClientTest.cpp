@@ -137,6 +137,38 @@ TEST_F(HttpClientTest, FailedRequestsReportTheirCodeAndStillHandOutAResponse)
     EXPECT_EQ(0, Status(response.Get()));
 }
 
+// A failure below HTTP has no reason phrase of the server's: the reason is
+// the one Qt gives, so that a log names what went wrong.
+TEST_F(HttpClientTest, TransportFailuresCarryQtsReason)
+{
+    m_server.Handle("/hangup", [](const HttpTestRequest&, HttpTestConnection& c) { c.Close(); });
+    int closedPort;
+    {
+        HttpTestServer gone;
+        closedPort = gone.Port();
+    }
+
+    struct Case
+    {
+        std::string url;
+        HRESULT expected;
+        const char* reason;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", AFW_NETWORK_E_CONNECTION_REFUSED, "refused"},
+        {"http://no-such-host.invalid/", AFW_NETWORK_E_HOST_NOT_FOUND, "not found"},
+        {m_server.Url("/hangup"), AFW_NETWORK_E_REMOTE_HOST_CLOSED, "closed"},
+    };
+    for (const Case& c : cases)
+    {
+        ComPtr<IHttpResponse> response;
+        EXPECT_EQ(c.expected, Get(c.url, response)) << c.url;
+        ASSERT_NE(nullptr, response.Get()) << c.url;
+        const std::string reason = Reason(response.Get());
+        EXPECT_FALSE(reason.empty()) << c.url;
+        EXPECT_NE(std::string::npos, reason.find(c.reason)) << c.url << " : " << reason;
+    }
+}
+
 TEST_F(HttpClientTest, RequestCarriesMethodBodyHeadersAndEncodedQuery)
 {
     m_server.HandleOthers([](const HttpTestRequest&, HttpTestConnection& c) { c.Respond(200, "OK", ""); });

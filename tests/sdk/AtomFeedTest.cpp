@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include "DateTimeText.h"
 #include "ResponseEntity/EntryLink.h"
 #include "ResponseEntity/Feed.h"
 #include "ResponseEntity/User.h"
-#include "Util/DateTimeText.h"
-#include "Util/Split.h"
+#include "Split.h"
 
 using Trellick::SDK::DateTimeOffset;
 using namespace Trellick::SDK::Util;

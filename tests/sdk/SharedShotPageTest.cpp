@@ -137,12 +137,13 @@ TEST_F(SharedShotPageTest, ReadersOfThePageAtOnceShareOneRequest)
 // The web service is given another account (the same user with a wrong
 // password) while a reader's page is under way: a reader under the new
 // account sends its own request and is answered as it would be alone,
-// refused, and the first reader still gets the page of its account.
+// refused, and the first reader still gets the page of its account (its
+// request was handed over under it).
 TEST_F(SharedShotPageTest, AReaderJoinsOnlyAFetchUnderItsOwnAccount)
 {
     Serve("GET rest/shots/atom=delay:3000@1");
     auto first = std::async(std::launch::async, [this] { return ReadList(); });
-    ASSERT_TRUE(WaitFor([&] { return Begun() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return m_pClient->HandedOver("rest/shots/atom") == 1; }));
     ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(Account("not-the-password")));
     const Read other = ReadList();
     const Read firstRead = first.get();

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include "DateTimeText.h"
 #include "ErrorText.h"
 #include "FakeHttpClient.h"
-#include "Util/DateTimeText.h"
 #include "WebService/RequestConventions.h"
 #include "WebService/WebService.h"
 

@@ -2,17 +2,20 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../sdk/RealHttpClient.h"
 #include "appfw/Unknown.h"
 #include "appfw/net/HttpRequestHelper.h"
 #include "appfw/net/IHttpClient.h"
+#include "appfw/net/IHttpStopControl.h"
 #include "appfw/net/IHttpStoppableClient.h"
 
 // The framework's real HTTP client, telling the test which plain requests
-// have begun: a test can act while a request it knows of is under way. Its
-// callers stop their requests as they stop those of the real client.
+// have begun and which the client has taken over: a test can act while a
+// request it knows of is under way. Its callers stop their requests as they
+// stop those of the real client.
 class WatchedHttpClient : public Unknown, public appfw::net::IHttpClient, public appfw::net::IHttpStoppableClient
 {
 public:
@@ -35,27 +38,34 @@ public:
     int Begun(const std::string& path)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        int count = 0;
-        for (const std::string& url : m_begun)
-            count += url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0;
-        return count;
+        return Count(m_begun, path);
     }
 
     HRESULT CreateRequest(appfw::net::HttpRequestType type, appfw::net::IHttpRequest** ppRequest) override
     {
         return m_pClient->CreateRequest(type, ppRequest);
     }
+    // How many requests to an address ending in path the client has taken
+    // over: their account and proxy are fixed by then.
+    int HandedOver(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return Count(m_handedOver, path);
+    }
+
+    // A request without a stop of its caller's never stops.
     HRESULT SendRequest(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpResponse** ppResponse,
                         int timeout) override
     {
-        Note(pRequest);
-        return m_pClient->SendRequest(pRequest, ppResponse, timeout);
+        const HRESULT hr = SendRequest(pRequest, ppResponse, timeout, nullptr);
+        return hr == S_FALSE ? S_OK : hr;
     }
     HRESULT SendRequest(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpResponse** ppResponse, int timeout,
                         appfw::net::IHttpStopControl* pStop) override
     {
-        Note(pRequest);
-        return m_pStoppable->SendRequest(pRequest, ppResponse, timeout, pStop);
+        const std::string url = Note(pRequest);
+        HandOverNote note(*this, url, pStop);
+        return m_pStoppable->SendRequest(pRequest, ppResponse, timeout, &note);
     }
     HRESULT AbortRequest(unsigned long long requestId) override { return m_pClient->AbortRequest(requestId); }
     HRESULT Download(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpDownloadEventListener* pListener,
@@ -78,14 +88,55 @@ public:
     }
 
 private:
-    void Note(appfw::net::IHttpRequest* pRequest)
+    // The client looks at a request's stop only once it has taken the
+    // request over (the first look comes while it waits for a worker or for
+    // the answer); the caller's stop, if any, answers.
+    class HandOverNote : public appfw::net::IHttpStopControl
+    {
+    public:
+        HandOverNote(WatchedHttpClient& client, std::string url, appfw::net::IHttpStopControl* pStop)
+            : m_client(client), m_url(std::move(url)), m_pStop(pStop)
+        {
+        }
+        HRESULT QueryInterface(const GUID&, void**) override { return E_NOINTERFACE; }
+        ULONG AddRef() override { return 1; }
+        ULONG Release() override { return 1; }
+        HRESULT IsStopRequested() override
+        {
+            if (!m_noted)
+            {
+                m_noted = true;
+                std::lock_guard<std::mutex> lock(m_client.m_mutex);
+                m_client.m_handedOver.push_back(m_url);
+            }
+            return m_pStop != nullptr ? m_pStop->IsStopRequested() : S_FALSE;
+        }
+
+    private:
+        WatchedHttpClient& m_client;
+        std::string m_url;
+        appfw::net::IHttpStopControl* m_pStop;
+        bool m_noted = false;
+    };
+
+    static int Count(const std::vector<std::string>& urls, const std::string& path)
+    {
+        int count = 0;
+        for (const std::string& url : urls)
+            count += url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0;
+        return count;
+    }
+
+    std::string Note(appfw::net::IHttpRequest* pRequest)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_begun.push_back(appfw::net::HttpRequestHelper::GetURL(pRequest));
+        return m_begun.back();
     }
 
     ComPtr<appfw::net::IHttpClient> m_pClient;
     ComPtr<appfw::net::IHttpStoppableClient> m_pStoppable;
     std::mutex m_mutex;
     std::vector<std::string> m_begun;
+    std::vector<std::string> m_handedOver;
 };

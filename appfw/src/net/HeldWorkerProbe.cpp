@@ -1,6 +1,6 @@
 #include "net/HeldWorkerProbe.h"
 
-#include "net/QtNetworkAccessTask.h"
+#include "net/QtWorkerCallQueue.h"
 
 namespace appfw::net {
 
@@ -15,7 +15,7 @@ HeldWorkerProbe::Answer HeldWorkerProbe::Look()
 {
     if (!m_pAnswerMs)
     {
-        m_pAnswerMs = m_task.Ping();
+        m_pAnswerMs = m_calls.Ping();
         m_sent.Restart();
         return Answer::Waiting;
     }

@@ -8,7 +8,7 @@
 
 namespace appfw::net {
 
-class QtNetworkAccessTask;
+class QtWorkerCallQueue;
 
 // Tells a worker that Qt (or a callback) holds from a free one: a free worker
 // runs a ping at once, a held one late or, while it is held, not at all.
@@ -22,7 +22,7 @@ public:
         Freed,     // answered late: held until then
     };
 
-    explicit HeldWorkerProbe(QtNetworkAccessTask& task) : m_task(task) {}
+    explicit HeldWorkerProbe(QtWorkerCallQueue& calls) : m_calls(calls) {}
 
     // Pings the worker unless a ping is out; the answer to the ping out, which
     // is then forgotten.
@@ -33,7 +33,7 @@ public:
     int64_t WaitingMs() const { return m_pAnswerMs ? m_sent.ElapsedMilliseconds() : 0; }
 
 private:
-    QtNetworkAccessTask& m_task;
+    QtWorkerCallQueue& m_calls;
     std::shared_ptr<std::atomic<int64_t>> m_pAnswerMs;
     util::StopWatch m_sent;
 };

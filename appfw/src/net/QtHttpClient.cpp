@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "appfw/net/NetworkErrors.h"
+#include "net/ClientSettingsSnapshot.h"
 #include "net/HeldWorkerProbe.h"
 #include "net/LeftWorkerLimit.h"
 #include "net/QtHttpWorker.h"
 #include "net/QtNetworkAccessTask.h"
+#include "net/QtWorkerCallQueue.h"
 #include "net/StopWatch.h"
 
 namespace appfw::net {
@@ -55,7 +57,7 @@ void SayWhy(IHttpResponse* pResponse, const std::string& reason)
 
 QtHttpClient::QtHttpClient() : HttpClient("QtHttpClient")
 {
-    m_pCurrent = std::make_shared<QtHttpWorker>(this, m_nextRequestId);
+    m_pCurrent = std::make_shared<QtHttpWorker>(m_nextRequestId);
 }
 
 // No request runs by now, so the worker that takes new requests is the only
@@ -82,8 +84,8 @@ Unknown* QtHttpClient::CreateInstance(IUnknown* /*pOuter*/, HRESULT* pHr)
 HRESULT QtHttpClient::OnSendRequest(IHttpRequest* pRequest, IHttpResponse* pResponse, int timeout,
                                     IHttpStopControl* pStop)
 {
-    return StartAndWait([=](QtNetworkAccessTask& task,
-                            uint64_t& requestId) { return task.SendRequest(pRequest, pResponse, requestId); },
+    return StartAndWait([=](QtNetworkAccessTask& task, const ClientSettingsSnapshot& settings,
+                            uint64_t& requestId) { return task.SendRequest(pRequest, pResponse, settings, requestId); },
                         (timeout > 0) ? timeout : kDefaultSilenceLimitMs, pResponse,
                         [pStop] { return pStop != nullptr && pStop->IsStopRequested() == S_OK; });
 }
@@ -103,16 +105,17 @@ HRESULT QtHttpClient::OnDownload(IHttpRequest* pRequest, IHttpResponse* pRespons
 {
     IHttpDownloadControl* pControl = QtNetworkAccessTask::DownloadControlOf(pListener);
     return StartAndWait(
-        [=](QtNetworkAccessTask& task, uint64_t& requestId) {
-            return task.Download(pRequest, pResponse, pListener, requestId);
+        [=](QtNetworkAccessTask& task, const ClientSettingsSnapshot& settings, uint64_t& requestId) {
+            return task.Download(pRequest, pResponse, pListener, settings, requestId);
         },
         timeout, pResponse, [pControl] { return pControl != nullptr && pControl->IsStopRequested() == S_OK; });
 }
 
 HRESULT QtHttpClient::OnUpload(IHttpRequest* pRequest, IHttpResponse* pResponse, IHttpUploadEventListener* pListener)
 {
-    return StartAndWait([=](QtNetworkAccessTask& task,
-                            uint64_t& requestId) { return task.Upload(pRequest, pResponse, pListener, requestId); },
+    return StartAndWait([=](QtNetworkAccessTask& task, const ClientSettingsSnapshot& settings, uint64_t& requestId) {
+        return task.Upload(pRequest, pResponse, pListener, settings, requestId);
+    },
                         std::nullopt, pResponse);
 }
 
@@ -131,12 +134,15 @@ HRESULT QtHttpClient::StartAndWait(Start start, std::optional<int> limitMs, IHtt
     if (IsWorkerThread())
         return E_FAIL;
 
+    // The account and proxy are the client's as the request is handed over,
+    // whichever worker takes it up and whenever.
+    const ClientSettingsSnapshot settings(Credential(), ProxySettings());
     // A stop, or the wait limit, ends the wait for a worker to take the request.
     uint64_t requestId = 0;
     const util::StopWatch waiting;
     bool stopBeforeStart = false;
     const auto run = [&](QtHttpWorker& worker, int64_t giveUpMs) {
-        return worker.Task().RunOnWorker([&]() { return start(worker.Task(), requestId); },
+        return worker.Calls().RunOnWorker([&]() { return start(worker.Task(), settings, requestId); },
                                          [&]() {
                                              stopBeforeStart = stopRequested && stopRequested();
                                              return stopBeforeStart || waiting.ElapsedMilliseconds() > giveUpMs;
@@ -188,7 +194,7 @@ HRESULT QtHttpClient::WaitForRequest(const Worker& pWorker, uint64_t requestId, 
     QtNetworkAccessTask::Result result(S_OK, nullptr);
     std::optional<util::StopWatch> stopped;
     std::optional<util::StopWatch> timedOut;
-    HeldWorkerProbe probe(task);
+    HeldWorkerProbe probe(pWorker->Calls());
     HRESULT hr = S_FALSE;
     for (;;)
     {
@@ -255,7 +261,7 @@ QtHttpClient::Worker QtHttpClient::CurrentWorker(bool& knownHeld)
 {
     std::lock_guard<std::mutex> lock(m_workersMutex);
     if (m_pCurrent == nullptr)
-        m_pCurrent = std::make_shared<QtHttpWorker>(this, m_nextRequestId);
+        m_pCurrent = std::make_shared<QtHttpWorker>(m_nextRequestId);
     knownHeld = m_currentHeld;
     return m_pCurrent;
 }

@@ -11,19 +11,20 @@
 #include "net/LeftWorkerLimit.h"
 #include "net/OpenSslThreadState.h"
 #include "net/QtNetworkAccessTask.h"
+#include "net/QtWorkerCallQueue.h"
 
 namespace appfw::net {
 
 // The thread starts with the creating thread's scheduling priority (threads
 // inherit it).
-QtHttpWorker::QtHttpWorker(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
+QtHttpWorker::QtHttpWorker(std::atomic<uint64_t>& nextRequestId)
 {
     std::promise<void> started;
     std::future<void> ready = started.get_future();
     auto pEnded = std::make_shared<std::promise<void>>();
     m_ended = pEnded->get_future();
-    m_thread = std::thread([this, pClient, &nextRequestId, &started, pEnded, pCounted = m_pCounted]() {
-        Run(pClient, nextRequestId, started);
+    m_thread = std::thread([this, &nextRequestId, &started, pEnded, pCounted = m_pCounted]() {
+        Run(nextRequestId, started);
         if (pCounted->load())
             LeftWorkerLimit::Give();
         pEnded->set_value();
@@ -55,14 +56,16 @@ bool QtHttpWorker::CountAsLeft()
     return true;
 }
 
-void QtHttpWorker::Run(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)
+void QtHttpWorker::Run(std::atomic<uint64_t>& nextRequestId, std::promise<void>& started)
 {
     ::pthread_setname_np(::pthread_self(), "HttpClient");
     {
         QEventLoop loop;
-        QtNetworkAccessTask task(pClient, nextRequestId);
+        QtWorkerCallQueue calls;
+        QtNetworkAccessTask task(nextRequestId);
         m_pLoop = &loop;
         m_pTask = &task;
+        m_pCalls = &calls;
         started.set_value();
         loop.exec();
         // Replies, adapters and managers go on this thread, before it ends.

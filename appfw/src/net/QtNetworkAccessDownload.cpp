@@ -62,7 +62,7 @@ bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData
         return true;
     if (!IsSuccessStatus(pReply) || data.outcome != S_OK)
     {
-        pReply->readAll();
+        data.bodyReceived += pReply->readAll().size();
         return true;
     }
     // Data left in the reply holds the connection back once Qt's read buffer
@@ -86,6 +86,7 @@ bool QtNetworkAccessTask::DeliverDownloadData(QNetworkReply* pReply, RequestData
         const qint64 size = pReply->read(m_pReadBuffer.get(), kDownloadReadBufferSize);
         if (size <= 0)
             return true;
+        data.bodyReceived += size;
         const HRESULT answer =
             data.pDownloadListener->OnDataRecieved(m_pReadBuffer.get(), static_cast<int>(size), GetRequestId(pReply));
         data.outcome = answer;
@@ -148,6 +149,8 @@ void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& d
 {
     if (data.completed)
         return;
+    if (data.outcome == S_OK)
+        data.bodyCut = QtNetworkUtil::MarkCutBody(pReply, data.bodyReceived);
     SetStatus(data.pResponse, pReply);
     if (data.outcome != S_FALSE)
     {

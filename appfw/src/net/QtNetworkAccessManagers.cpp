@@ -4,21 +4,22 @@
 #include <QUrl>
 
 #include "appfw/net/NetworkErrors.h"
-#include "net/HttpClient.h"
+#include "net/ClientSettingsSnapshot.h"
 #include "net/NetworkCredential.h"
 #include "net/NetworkProxySettings.h"
 #include "net/QtNetworkAccessTask.h"
 #include "net/QtNetworkUtil.h"
 
-// The access manager of the worker: built for the client's credential and
-// proxy settings, rebuilt when they change or after a failure.
+// The access manager of the worker: built for the credential and proxy
+// settings of the request at hand, rebuilt for a request with others or after
+// a failure.
 
 namespace appfw::net {
 
-QNetworkAccessManager* QtNetworkAccessTask::GetManager()
+QNetworkAccessManager* QtNetworkAccessTask::GetManager(const ClientSettingsSnapshot& settings)
 {
-    auto pCredential = std::make_shared<NetworkCredential>(m_pClient->Credential());
-    auto pProxySettings = std::make_unique<NetworkProxySettings>(m_pClient->ProxySettings());
+    const std::shared_ptr<const NetworkCredential>& pCredential = settings.pCredential;
+    const std::shared_ptr<const NetworkProxySettings>& pProxySettings = settings.pProxySettings;
     if (m_pManager != nullptr && pCredential->IsMatch(*m_pCredential) && pProxySettings->IsMatch(*m_pProxySettings))
         return m_pManager;
 
@@ -46,8 +47,8 @@ QNetworkAccessManager* QtNetworkAccessTask::GetManager()
                                            QString::fromStdString(proxy.password)));
     }
 
-    m_pCredential = std::move(pCredential);
-    m_pProxySettings = std::move(pProxySettings);
+    m_pCredential = pCredential;
+    m_pProxySettings = pProxySettings;
     return m_pManager;
 }
 

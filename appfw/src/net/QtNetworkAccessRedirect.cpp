@@ -152,6 +152,8 @@ HRESULT QtNetworkAccessTask::OutcomeOf(QNetworkReply* pReply, const RequestData&
 {
     if (data.timedOut)
         return AFW_NETWORK_E_REQUEST_TIMEOUT;
+    if (data.bodyCut)
+        return AFW_NETWORK_E_REMOTE_HOST_CLOSED;
     return FAILED(data.refusedRedirect) ? data.refusedRedirect : QtNetworkUtil::ConvertToHResult(pReply->error());
 }
 

@@ -50,6 +50,7 @@ void QtNetworkAccessTask::ReplaceReply(RequestData& data, QtNetworkReplySignalAd
     pAdapter->Reply()->setProperty(RequestIdProperty, requestId);
     QtNetworkUtil::WatchCertificate(pAdapter->Reply());
     data.pAdapter = pAdapter;
+    data.bodyReceived = 0;
     data.stopWatch.Restart();
 }
 

@@ -1,7 +1,5 @@
 #include "net/QtNetworkAccessTask.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -17,10 +15,7 @@
 #include "appfw/net/HttpRequestHelper.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
-#include "net/HttpClient.h"
 #include "net/HttpRequest.h"
-#include "net/NetworkCredential.h"
-#include "net/NetworkProxySettings.h"
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
 #include "net/QtUploadEventCallback.h"
@@ -87,8 +82,7 @@ bool ReadWholeBody(QNetworkReply* pReply, ContentBlock& body)
 
 } // namespace
 
-QtNetworkAccessTask::QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId)
-    : m_pClient(pClient), m_nextRequestId(nextRequestId)
+QtNetworkAccessTask::QtNetworkAccessTask(std::atomic<uint64_t>& nextRequestId) : m_nextRequestId(nextRequestId)
 {
 }
 
@@ -97,90 +91,15 @@ QtNetworkAccessTask::~QtNetworkAccessTask()
     Shutdown();
 }
 
-HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call)
-{
-    return RunOnWorker(call, nullptr);
-}
-
-HRESULT QtNetworkAccessTask::RunOnWorker(const std::function<HRESULT()>& call, const std::function<bool()>& giveUp)
-{
-    PendingCall pending{&call, E_FAIL, false};
-    {
-        std::lock_guard<std::mutex> lock(m_callMutex);
-        m_pendingCalls.push_back(&pending);
-    }
-    QMetaObject::invokeMethod(this, "RunPendingCalls", Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(m_callMutex);
-    while (!m_callDone.wait_for(lock, std::chrono::milliseconds(10), [&pending]() { return pending.done; }))
-    {
-        const auto queued = std::find(m_pendingCalls.begin(), m_pendingCalls.end(), &pending);
-        if (queued == m_pendingCalls.end() || !giveUp)
-            continue;   // taken up: it runs to its end at once
-        lock.unlock();
-        const bool withdraw = giveUp();
-        lock.lock();
-        const auto still = std::find(m_pendingCalls.begin(), m_pendingCalls.end(), &pending);
-        if (withdraw && still != m_pendingCalls.end())
-        {
-            m_pendingCalls.erase(still);
-            return S_FALSE;
-        }
-    }
-    return pending.result;
-}
-
-std::shared_ptr<std::atomic<int64_t>> QtNetworkAccessTask::Ping()
-{
-    auto pAnswerMs = std::make_shared<std::atomic<int64_t>>(-1);
-    {
-        std::lock_guard<std::mutex> lock(m_callMutex);
-        m_pings.emplace_back(pAnswerMs, util::StopWatch());
-    }
-    QMetaObject::invokeMethod(this, "AnswerPings", Qt::QueuedConnection);
-    return pAnswerMs;
-}
-
-void QtNetworkAccessTask::AnswerPings()
-{
-    std::vector<std::pair<std::shared_ptr<std::atomic<int64_t>>, util::StopWatch>> pings;
-    {
-        std::lock_guard<std::mutex> lock(m_callMutex);
-        pings.swap(m_pings);
-    }
-    for (const auto& [pAnswerMs, posted] : pings)
-        *pAnswerMs = posted.ElapsedMilliseconds();
-}
-
-void QtNetworkAccessTask::RunPendingCalls()
-{
-    for (;;)
-    {
-        PendingCall* pPending = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_callMutex);
-            if (m_pendingCalls.empty())
-                return;
-            pPending = m_pendingCalls.front();
-            m_pendingCalls.pop_front();
-        }
-        const HRESULT result = (*pPending->pCall)();
-        {
-            std::lock_guard<std::mutex> lock(m_callMutex);
-            pPending->result = result;
-            pPending->done = true;
-        }
-        m_callDone.notify_all();
-    }
-}
-
-HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId)
+HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse,
+                                         const ClientSettingsSnapshot& settings, uint64_t& requestId)
 {
     try
     {
         HRESULT hr = CheckRebuild();
         if (FAILED(hr))
             return hr;
-        QNetworkAccessManager* pManager = GetManager();
+        QNetworkAccessManager* pManager = GetManager(settings);
         const QNetworkRequest request = BuildRequest(pIRequest);
 
         HttpRequestType type;
@@ -225,14 +144,15 @@ HRESULT QtNetworkAccessTask::SendRequest(IHttpRequest* pIRequest, IHttpResponse*
 }
 
 HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse,
-                                      IHttpDownloadEventListener* pIListener, uint64_t& requestId)
+                                      IHttpDownloadEventListener* pIListener, const ClientSettingsSnapshot& settings,
+                                      uint64_t& requestId)
 {
     try
     {
         HRESULT hr = CheckRebuild();
         if (FAILED(hr))
             return hr;
-        QNetworkAccessManager* pManager = GetManager();
+        QNetworkAccessManager* pManager = GetManager(settings);
         QNetworkRequest request = BuildRequest(pIRequest);
         // A download is stored as the server holds it: Qt would otherwise ask for
         // a compressed body and decode it, and neither its length nor a range
@@ -285,11 +205,12 @@ HRESULT QtNetworkAccessTask::Download(IHttpRequest* pIRequest, IHttpResponse* pI
 }
 
 HRESULT QtNetworkAccessTask::Upload(IHttpRequest* pIRequest, IHttpResponse* pIResponse,
-                                    IHttpUploadEventListener* pIListener, uint64_t& requestId)
+                                    IHttpUploadEventListener* pIListener, const ClientSettingsSnapshot& settings,
+                                    uint64_t& requestId)
 {
     try
     {
-        QNetworkAccessManager* pManager = GetManager();
+        QNetworkAccessManager* pManager = GetManager(settings);
         // Asks the listener once for its size; the bytes sent are the file's.
         QtUploadEventCallback callback(pIListener);
         callback.open(QIODevice::ReadOnly);
@@ -444,9 +365,13 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
         return;
     if (FollowRedirect(pReply, *pData))
         return;
+    // Nothing of the body was read before: all of it waits in the reply.
+    pData->bodyReceived = pReply->bytesAvailable();
+    if (pData->outcome == S_OK)
+        pData->bodyCut = QtNetworkUtil::MarkCutBody(pReply, pData->bodyReceived);
     SetStatus(pData->pResponse, pReply);
     bool bodyRead = true;
-    if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+    if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200 && !pData->bodyCut)
     {
         ContentBlock body;
         bodyRead = ReadWholeBody(pReply, body);

@@ -1,15 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <tuple>
-#include <utility>
 #include <vector>
 
 #include <QNetworkAccessManager>
@@ -18,12 +13,8 @@
 #include <QRecursiveMutex>
 #include <QUrl>
 
-#include "appfw/net/IHttpDownloadControl.h"
-#include "appfw/net/IHttpDownloadEventListener.h"
 #include "appfw/net/IHttpRequest.h"
-#include "appfw/net/IHttpResponse.h"
-#include "appfw/net/IHttpUploadEventListener.h"
-#include "net/StopWatch.h"
+#include "net/QtNetworkRequestData.h"
 #include "net/TsanVisibleLocker.h"
 
 class QAuthenticator;
@@ -31,77 +22,34 @@ class QNetworkReply;
 
 namespace appfw::net {
 
-class HttpClient;
 class NetworkCredential;
 class NetworkProxySettings;
 class QtNetworkReplySignalAdapter;
+struct ClientSettingsSnapshot;
 
 // The worker of a Qt HTTP client. It lives on the client's worker thread, which
-// runs its methods, every reply signal and every callback. Callers register
-// requests through it and wait for them in its registry.
+// runs its methods (handed over through the worker's call queue), every reply
+// signal and every callback. Callers wait for their requests in its registry.
 class QtNetworkAccessTask : public QObject
 {
     Q_OBJECT
 
 public:
-    struct RequestData
-    {
-        bool completed = false;
-        QtNetworkReplySignalAdapter* pAdapter = nullptr;
-        HRESULT outcome = S_OK;
-        IHttpResponse* pResponse = nullptr;
-        IHttpDownloadEventListener* pDownloadListener = nullptr;
-        IHttpUploadEventListener* pUploadListener = nullptr;
-        util::StopWatch stopWatch;
-        // The manager that sent the reply; a replaced manager is kept until its
-        // last running reply has finished.
-        QNetworkAccessManager* pManager = nullptr;
-        // Downloads: the listener's optional control (borrowed like the
-        // listener); whether it has seen the answer's head; whether a
-        // delivery of held-back data is scheduled; whether the reply finished
-        // while its last data was held back.
-        IHttpDownloadControl* pDownloadControl = nullptr;
-        bool headSeen = false;
-        bool deliveryScheduled = false;
-        bool finishPending = false;
-        // Redirects: the origin the request was sent to; whether a redirect has
-        // left it (the request then goes on without anything of the account);
-        // how many more may be followed; a redirect refused, which is then the
-        // request's outcome.
-        QUrl origin;
-        bool leftOrigin = false;
-        int redirectsLeft = 0;
-        QByteArray body;    // of a POST or PUT, sent again on 307 and 308
-        HRESULT refusedRedirect = S_OK;
-        // Its wait limit has passed: it is aborted and ends timed out.
-        bool timedOut = false;
-    };
-
+    typedef QtNetworkRequestData RequestData;
     typedef std::tuple<HRESULT, IHttpResponse*> Result;
 
     // Request ids come from nextRequestId, shared by the client's workers.
-    QtNetworkAccessTask(HttpClient* pClient, std::atomic<uint64_t>& nextRequestId);
+    explicit QtNetworkAccessTask(std::atomic<uint64_t>& nextRequestId);
     ~QtNetworkAccessTask() override;
 
-    // Caller's thread (never the worker's): runs call on the worker thread and
-    // returns its result once it has run. The call travels through a queue of
-    // our own, so that the order it gives is seen also by ThreadSanitizer.
-    HRESULT RunOnWorker(const std::function<HRESULT()>& call);
-    // The same, but while the worker has not taken the call up (it may be held
-    // inside Qt, by the head of a hostile answer) giveUp is asked every 10 ms;
-    // when it answers true the call is withdrawn unrun and S_FALSE returned.
-    HRESULT RunOnWorker(const std::function<HRESULT()>& call, const std::function<bool()>& giveUp);
-    // Caller's thread: the milliseconds the worker took to run the events
-    // posted before this call (-1 until it has): a worker held inside Qt or a
-    // callback answers late.
-    std::shared_ptr<std::atomic<int64_t>> Ping();
-
-    // Worker thread: start a request and register it.
-    HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, uint64_t& requestId);
+    // Worker thread: start a request with the settings its caller handed
+    // over and register it.
+    HRESULT SendRequest(IHttpRequest* pIRequest, IHttpResponse* pIResponse, const ClientSettingsSnapshot& settings,
+                        uint64_t& requestId);
     HRESULT Download(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpDownloadEventListener* pIListener,
-                     uint64_t& requestId);
+                     const ClientSettingsSnapshot& settings, uint64_t& requestId);
     HRESULT Upload(IHttpRequest* pIRequest, IHttpResponse* pIResponse, IHttpUploadEventListener* pIListener,
-                   uint64_t& requestId);
+                   const ClientSettingsSnapshot& settings, uint64_t& requestId);
     // The optional control of a download listener, borrowed like the listener
     // itself (which lives until the download has returned); null without one.
     static IHttpDownloadControl* DownloadControlOf(IHttpDownloadEventListener* pListener);
@@ -134,18 +82,11 @@ public:
     // manager is rebuilt before the next request.
     void Forget(uint64_t requestId);
 
-    // Worker thread: the manager for the client's current settings
+    // Worker thread: the manager for a request's settings
     // (QtNetworkAccessManagers.cpp).
-    QNetworkAccessManager* GetManager();
+    QNetworkAccessManager* GetManager(const ClientSettingsSnapshot& settings);
 
 private:
-    struct PendingCall
-    {
-        const std::function<HRESULT()>* pCall;
-        HRESULT result;
-        bool done;
-    };
-
     static constexpr qint64 kDownloadReadBufferSize = 256 * 1024;
     // Redirects one download follows: a file is at most a hop or two from its
     // link, and a redirect loop costs its caller this many requests per attempt.
@@ -156,10 +97,6 @@ private:
     typedef std::map<uint64_t, RequestData>::iterator Entry;
     typedef TsanVisibleLocker<QRecursiveMutex> RegistryLock;
 
-    // Worker thread: runs the calls handed over by RunOnWorker.
-    Q_INVOKABLE void RunPendingCalls();
-    // Worker thread: answers the pings out.
-    Q_INVOKABLE void AnswerPings();
     HRESULT CheckRebuild();
     QNetworkRequest BuildRequest(IHttpRequest* pIRequest);
     // Lets the connections that may carry this request send its body at once.
@@ -203,23 +140,15 @@ private:
     // The outcome of a finished reply: the time-out, the redirect refused, or its error.
     static HRESULT OutcomeOf(QNetworkReply* pReply, const RequestData& data);
 
-    HttpClient* m_pClient;
     QNetworkAccessManager* m_pManager = nullptr;
-    std::shared_ptr<NetworkCredential> m_pCredential;
-    std::unique_ptr<NetworkProxySettings> m_pProxySettings;
+    std::shared_ptr<const NetworkCredential> m_pCredential;
+    std::shared_ptr<const NetworkProxySettings> m_pProxySettings;
     std::map<uint64_t, RequestData> m_requests;
     std::unique_ptr<char[]> m_pReadBuffer;   // a download's data on its way to the listener
     std::atomic<uint64_t>& m_nextRequestId;
     QRecursiveMutex m_mutex;
     bool m_rebuild = false;
     std::vector<QNetworkAccessManager*> m_retiredManagers;
-    std::mutex m_callMutex;   // guards the pending calls and their results
-    std::condition_variable m_callDone;
-    std::deque<PendingCall*> m_pendingCalls;
-    // The pings out, with when each was posted; guarded by m_callMutex. They
-    // are kept here rather than in a posted functor: Qt's own count of such a
-    // functor's owners would be what orders its last use against its deletion.
-    std::vector<std::pair<std::shared_ptr<std::atomic<int64_t>>, util::StopWatch>> m_pings;
 };
 
 } // namespace appfw::net

@@ -1,5 +1,6 @@
 #include "net/QtNetworkUtil.h"
 
+#include <QNetworkAccessManager>
 #include <QSslError>
 #include <QUrl>
 
@@ -12,6 +13,14 @@ namespace {
 
 const char* const kCertificateErrorProperty = "CertificateError";
 const char* const kRefusalProperty = "Refusal";
+
+// Errors that Qt derives from the answer's status, which the server's reason
+// phrase names; the others happen below HTTP, and only Qt's text names them.
+bool IsStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
 
 } // namespace
 
@@ -90,6 +99,31 @@ void QtNetworkUtil::SetRefusal(QNetworkReply* pReply, const QString& reason)
     pReply->setProperty(kRefusalProperty, reason);
 }
 
+// Qt takes a connection that closes in the middle of a body for the body's
+// end when the close finds nothing unread, and finishes the reply without an
+// error. A reply that Qt decompressed has no length of its own (Qt removes
+// the header), and the head of a HEAD request states another body's.
+bool QtNetworkUtil::MarkCutBody(QNetworkReply* pReply, qint64 received)
+{
+    const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299 || pReply->operation() == QNetworkAccessManager::HeadOperation ||
+        (pReply->error() != QNetworkReply::NoError && pReply->error() != QNetworkReply::RemoteHostClosedError))
+        return false;
+    qint64 stated = -1;
+    {
+        const util::QtSharedDataCopy copy;
+        const QVariant length = pReply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            stated = length.toLongLong();
+    }
+    if (stated < 0 || received >= stated)
+        return false;
+    SetRefusal(pReply, QStringLiteral("Body ended before its Content-Length : Received=%1 Content-Length=%2")
+                           .arg(received)
+                           .arg(stated));
+    return true;
+}
+
 // The reply's address and its reason phrase share their texts with Qt's HTTP
 // thread, which frees its copies on its own: they are read inside the scope,
 // and the phrase returned is a copy of its own.
@@ -109,6 +143,8 @@ QByteArray QtNetworkUtil::ReasonPhraseOf(QNetworkReply* pReply)
         return QStringLiteral("%1 : Host=%2").arg(pReply->errorString(), pReply->url().host()).toUtf8();
     }
     const QByteArray phrase = pReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    if (pReply->error() != QNetworkReply::NoError && (!IsStatusError(pReply->error()) || phrase.isEmpty()))
+        return pReply->errorString().toUtf8();
     return QByteArray(phrase.constData(), phrase.size());
 }
 

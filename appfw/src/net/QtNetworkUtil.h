@@ -20,9 +20,14 @@ public:
     static void WatchCertificate(QNetworkReply* pReply);
     // Keeps, on the reply, why this client did not go on from it.
     static void SetRefusal(QNetworkReply* pReply, const QString& reason);
+    // Whether the body of a finished 2xx answer, of which received bytes
+    // came, ended before the length its head stated; the reason is then kept
+    // on the reply.
+    static bool MarkCutBody(QNetworkReply* pReply, qint64 received);
     // The reason phrase of a finished reply; for a secure connection that
     // failed, the reason (the certificate's, or Qt's for the handshake) and
-    // the host; for a reply this client did not go on from, why.
+    // the host; for a reply this client did not go on from, why; for any
+    // other failure that the server's phrase does not name, Qt's text.
     static QByteArray ReasonPhraseOf(QNetworkReply* pReply);
 };
 

@@ -6,8 +6,8 @@
 
 #include <tinyxml2.h>
 
+#include "DateTimeText.h"
 #include "ResponseEntity/ElementText.h"
-#include "Util/DateTimeText.h"
 
 namespace ResponseEntity {
 

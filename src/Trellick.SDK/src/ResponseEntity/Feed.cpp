@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "DateTimeText.h"
 #include "ResponseEntity/ElementText.h"
-#include "Util/DateTimeText.h"
 
 namespace ResponseEntity {
 

@@ -4,8 +4,8 @@
 
 #include <tinyxml2.h>
 
+#include "DateTimeText.h"
 #include "ResponseEntity/ElementText.h"
-#include "Util/DateTimeText.h"
 
 namespace ResponseEntity {
 

@@ -9,7 +9,7 @@
 #include <tinyxml2.h>
 
 #include "ResponseEntity/ElementText.h"
-#include "Util/Split.h"
+#include "Split.h"
 
 namespace ResponseEntity {
 

@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include "DateTimeText.h"
 #include "Device/DeviceEntryElementList.h"
 #include "Device/DeviceTreeFill.h"
 #include "Device/EquipmentDetailElement.h"
@@ -19,7 +20,6 @@
 #include "Trellick/SDK/IEntryLinkElement.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IUserDeviceElement.h"
-#include "Util/DateTimeText.h"
 #include "WebService/DeviceOperations.h"
 #include "WebService/RequestConventions.h"
 #include "appfw/ErrorInfoHelper.h"

@@ -3,12 +3,12 @@
 
 #include <tinyxml2.h>
 
+#include "DateTimeText.h"
 #include "MetadataEntry/MetadataEntryElement.h"
 #include "MetadataEntry/MetadataEntryXml.h"
 #include "MetadataEntry/MetadataFeedEntryElementList.h"
 #include "MetadataEntry/MetadataRecordCopy.h"
 #include "ResponseEntity/MetadataFeed.h"
-#include "Util/DateTimeText.h"
 #include "WebService/MetadataOperations.h"
 #include "WebService/RequestConventions.h"
 

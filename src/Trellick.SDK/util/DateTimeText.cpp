@@ -1,4 +1,4 @@
-#include "Util/DateTimeText.h"
+#include "DateTimeText.h"
 
 #include <cctype>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Util/Split.h"
+#include "Split.h"
 
 namespace Trellick::SDK::Util {
 

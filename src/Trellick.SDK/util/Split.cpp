@@ -1,4 +1,4 @@
-#include "Util/Split.h"
+#include "Split.h"
 
 namespace Trellick::SDK::Util {
 
