@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "Path.h"
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Service/Download/ShotSuspension.h"
@@ -464,14 +465,15 @@ void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>&
     const std::vector<std::string> pieces = util::String::split(video->url, '/');
     const std::string resourceName = pieces.size() >= 2 ? pieces.back() : std::string();
 
+    DownloadRequests requests(m_pWebService, [this] { return IsStopRequested(); });
     for (int attempt = 1; attempt <= kTrafficReportAttempts; ++attempt)
     {
         const long long size = GetFileSize(path);
         if (size < 1)
             continue;
         ComPtr<appfw::IErrorInfo> pError;
-        if (SUCCEEDED(m_pWebService->SendTrafficReport(size, "TYPE_API_PROXY_DOWNLOAD", resourceName.c_str(),
-                                                       &pError)))
+        if (SUCCEEDED(requests.SendTrafficReport(size, "TYPE_API_PROXY_DOWNLOAD", resourceName.c_str(), &pError)) ||
+            requests.Stopped())
             return;
         char text[1024] = "";
         if (pError)

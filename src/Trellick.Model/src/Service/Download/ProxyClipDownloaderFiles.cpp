@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Path.h"
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
 #include "ServiceContainer.h"
@@ -193,13 +194,16 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
 {
     files.clear();
     ComPtr<Trellick::SDK::IClipFilesElement> pReply;
+    DownloadRequests requests(m_pWebService, [this] { return IsStopRequested(); });
     for (int goneAnswers = 0, unanswered = 0;;)
     {
         if (IsStopRequested())
             return S_FALSE;
-        const HRESULT hr = m_pWebService->GetClipFiles(nullptr, clipNumber, &pReply, nullptr);
+        const HRESULT hr = requests.GetClipFiles(clipNumber, &pReply, nullptr);
         if (SUCCEEDED(hr) && pReply)
             break;
+        if (IsStopRequested())
+            return S_FALSE;
         LOG_WARN(m_log, "Failed to get clip files from Zephrant server.(0x%08X) : ClipNumber=%d",
                  static_cast<unsigned>(hr), clipNumber);
         pReply.Reset();
