@@ -93,8 +93,10 @@ public:
     HRESULT CreateDownloadDirectory(const std::string& root, const std::string& shotDirectory,
                                     std::string& clipFolder);
     // The clip's files with paths relative to the download directory; S_FALSE
-    // when asked to stop; MODEL_E_NOT_FOUND, with the shot suspended, when the
-    // service answers again and again that it no longer has the clip.
+    // when asked to stop. After three failed tries: MODEL_E_NOT_FOUND, with
+    // the shot suspended, when the service answered each time that it no
+    // longer has the clip; the network's code when nothing answered; else
+    // E_FAIL, the clip's own failure.
     HRESULT GetDownloadFiles(const std::string& clipFolder, int clipNumber,
                              Trellick::Model::Repository::IProxyClipData* pClip, const std::string& format,
                              std::vector<DownloadFileInfo>& files);

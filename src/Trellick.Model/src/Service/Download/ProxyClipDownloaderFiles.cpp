@@ -31,11 +31,12 @@ using Trellick::Model::Repository::ProxyClipDataProperty;
 namespace {
 
 constexpr int kFileListRetryMs = 1000;
-// A clip that the service no longer has (404 or 410) is asked for this often.
-constexpr int kGoneClipAttempts = 3;
-// A file list that nothing answers this often in a row: the service or the
-// network is away, and the clip ends with that failure.
-constexpr int kUnansweredAttempts = 3;
+// The tries of a clip's file list in one run. When all of them fail, the run
+// ends as they tell: a clip that the service no longer has (404 or 410 each
+// time) is given up and its shot suspended; nothing that answered at all is
+// the service's or the network's failure; any other answer (503 for ever) is
+// the clip's own failure, which waits its pause like a failed transfer.
+constexpr int kFileListTries = 3;
 
 bool IsPresent(Trellick::SDK::IFileEntryElement* pEntry)
 {
@@ -195,7 +196,9 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
     files.clear();
     ComPtr<Trellick::SDK::IClipFilesElement> pReply;
     DownloadRequests requests(m_pWebService, [this] { return IsStopRequested(); });
-    for (int goneAnswers = 0, unanswered = 0;;)
+    bool allGone = true;
+    bool noneAnswered = true;
+    for (int tries = 1;; ++tries)
     {
         if (IsStopRequested())
             return S_FALSE;
@@ -207,28 +210,33 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
         LOG_WARN(m_log, "Failed to get clip files from Zephrant server.(0x%08X) : ClipNumber=%d",
                  static_cast<unsigned>(hr), clipNumber);
         pReply.Reset();
-        unanswered = ServiceOutage::Is(hr) ? unanswered + 1 : 0;
-        if (unanswered >= kUnansweredAttempts)
-            return hr;
-        if (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE)
+        allGone = allGone &&
+                  (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE);
+        noneAnswered = noneAnswered && ServiceOutage::Is(hr);
+        if (tries < kFileListTries)
         {
-            // The service no longer has the clip: after a few answers that
-            // say so, the shot is suspended instead of asking for ever. That
-            // is the shot's outcome alone: the network works, so the result
-            // names the missing content, not the transfer's code.
-            if (++goneAnswers >= kGoneClipAttempts)
-            {
-                const State state = GetState();
-                LOG_ERROR(m_log,
-                          "Clip is no longer on Zephrant server; its shot is suspended.(0x%08X) : "
-                          "Shot=%lld(%d), Clip=%lld(%d)",
-                          static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
-                SuspendShot(pClip->ShotID());
-                return MODEL_E_NOT_FOUND;
-            }
+            if (hr != appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT && !Sleep(kFileListRetryMs))
+                return S_FALSE;
+            continue;
         }
-        if (hr != appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT && !Sleep(kFileListRetryMs))
-            return S_FALSE;
+        if (noneAnswered)
+            return hr;
+        const State state = GetState();
+        if (allGone)
+        {
+            // The shot's outcome alone: the network works, so the result
+            // names the missing content, not the request's code.
+            LOG_ERROR(m_log,
+                      "Clip is no longer on Zephrant server; its shot is suspended.(0x%08X) : "
+                      "Shot=%lld(%d), Clip=%lld(%d)",
+                      static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
+            SuspendShot(pClip->ShotID());
+            return MODEL_E_NOT_FOUND;
+        }
+        LOG_WARN(m_log,
+                 "Clip files cannot be read; the clip is tried again later.(0x%08X) : Shot=%lld(%d), Clip=%lld(%d)",
+                 static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
+        return E_FAIL;
     }
 
     const std::string name = pClip->ClipName();
