@@ -102,15 +102,10 @@ protected:
         ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_XmlClipSerializer,
                                                    Trellick::SDK::IID_IClipSerializer,
                                                    reinterpret_cast<void**>(&m_serializer)));
-        m_pManager = new ProxyDownloadManager();
-        m_pManager->AddRef();
-        m_downloader.reset(new ProxyClipDownloader(*m_pManager, nullptr));
-    }
-
-    void TearDown() override
-    {
-        m_downloader.reset();
-        m_pManager->Release();
+        // The document is read into the records alone: the downloader has
+        // no settings, repository or web service.
+        m_downloader.reset(new ProxyClipDownloader(ProxyDownloadSettings(), m_noRepository, m_noWebService,
+                                                   Trellick::SDK::NetworkSettings(), nullptr));
     }
 
     ComPtr<Trellick::SDK::IClipElement> Read(const std::string& document)
@@ -145,7 +140,8 @@ protected:
     }
 
     ComPtr<Trellick::SDK::IClipSerializer> m_serializer;
-    ProxyDownloadManager* m_pManager = nullptr;
+    ProxyRepositoryHolder m_noRepository;
+    ZephrantWebServiceHolder m_noWebService;
     std::unique_ptr<ProxyClipDownloader> m_downloader;
 };
 

@@ -517,12 +517,12 @@ TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVide
     const std::string name = source.value("name").toString().toStdString();
 
     // Twice the whole file is room enough whenever the check is made.
-    DiskSpaceDownloader enough(*m_pManager, 2 * size);
-    EXPECT_EQ(S_OK, Run(clipId, [] { return false; }, &enough));
+    const auto enough = m_pManager->MakeClipDownloader<DiskSpaceDownloader>("ProxyClipDownloader(1)", 2 * size);
+    EXPECT_EQ(S_OK, Run(clipId, [] { return false; }, enough.get()));
 
     SetClip(clipId, ClipStatus::None, 0, 0);
-    DiskSpaceDownloader full(*m_pManager, 0);
-    EXPECT_EQ(MODEL_E_STORAGE_LESS, Run(clipId, [] { return false; }, &full));
+    const auto full = m_pManager->MakeClipDownloader<DiskSpaceDownloader>("ProxyClipDownloader(1)", 0LL);
+    EXPECT_EQ(MODEL_E_STORAGE_LESS, Run(clipId, [] { return false; }, full.get()));
     EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
     EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
     EXPECT_TRUE(FileExists(VideoPath(source)));

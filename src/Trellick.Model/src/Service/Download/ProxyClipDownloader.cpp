@@ -9,7 +9,6 @@
 
 #include "Path.h"
 #include "Service/Download/DownloadRequests.h"
-#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
@@ -55,21 +54,25 @@ constexpr ProxyShotDataProperty kDescriptionProperties[] = {
 
 } // namespace
 
-ProxyClipDownloader::ProxyClipDownloader(ProxyDownloadManager& manager, const char* name)
-    : AsyncTaskBase(name != nullptr ? name : "ProxyClipDownloader"), m_manager(manager)
+ProxyClipDownloader::ProxyClipDownloader(const ProxyDownloadSettings& settings,
+                                         const ProxyRepositoryHolder& repository,
+                                         const ZephrantWebServiceHolder& webService,
+                                         const Trellick::SDK::NetworkSettings& account, const char* name)
+    : AsyncTaskBase(name != nullptr ? name : "ProxyClipDownloader"), m_settings(settings), m_repository(repository),
+      m_pWebService(webService.Get())
 {
-    m_pWebService = manager.GetWebService().Detach();
+    if (m_pWebService != nullptr)
+        m_pWebService->AddRef();
 
     // The file transfers get an HTTP client of their own, made with the
     // manager's account; without an account the manager's web service carries them.
-    const Trellick::SDK::NetworkSettings network = manager.GetZephrantNetworkSetting();
-    if (network.userId.empty())
+    if (account.userId.empty())
         return;
     try
     {
         const auto pService =
             Trellick::Model::ServiceContainer::Instance().GetContainer().GetInstance<Trellick::SDK::IWebService>();
-        if (pService && SUCCEEDED(pService->SetNetworkSettings(network)))
+        if (pService && SUCCEEDED(pService->SetNetworkSettings(account)))
         {
             pService->AddRef();
             m_pTransferService = pService.get();
@@ -197,8 +200,7 @@ HRESULT ProxyClipDownloader::OnRun()
 
 HRESULT ProxyClipDownloader::DownloadClip(long long clipId)
 {
-    m_settings = m_manager.GetDownloadSettings();
-    m_pRepository = m_manager.GetRepository();
+    m_pRepository = m_repository.Get();
     if (!m_pRepository || m_pWebService == nullptr)
         return MODEL_E_INVALID_STATE;
 

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Service/Base/AsyncTaskBase.h"
+#include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Base/ZephrantWebServiceHolder.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IProxyShotData.h"
 #include "Trellick/Model/Service/ProxyDownloadSettings.h"
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IWebService.h"
+#include "Trellick/SDK/NetworkSettings.h"
 #include "comptr.h"
 
 namespace Trellick::SDK {
@@ -21,8 +24,6 @@ struct IClipElement;
 }
 
 namespace Trellick::Model::Service {
-
-class ProxyDownloadManager;
 
 // Worker task of the download manager: downloads every file of one clip per
 // run into the download folder tree, reads the clip's metadata document into
@@ -35,6 +36,7 @@ class ProxyDownloadManager;
 // manager's web service; the file transfers go through a web service of the
 // task's own, whose HTTP client is used by this task alone, so that any number
 // of parallel downloads never wait behind the connection limit of one client.
+// The task's stop ends them all at once.
 class ProxyClipDownloader : public AsyncTaskBase
 {
 public:
@@ -72,8 +74,14 @@ public:
         std::string filePath;
     };
 
-    // Takes a reference to the manager's web service; a null name gives "ProxyClipDownloader".
-    ProxyClipDownloader(ProxyDownloadManager& manager, const char* name);
+    // settings: the manager's, copied now. repository: read at the start of
+    // each run. webService: the manager's, taken now with a reference.
+    // account: of the web service of the task's own for the transfers (none
+    // without a user: the manager's carries them). A null name gives
+    // "ProxyClipDownloader".
+    ProxyClipDownloader(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                        const ZephrantWebServiceHolder& webService, const Trellick::SDK::NetworkSettings& account,
+                        const char* name);
     ~ProxyClipDownloader() override;
 
     // The next run's request, written by the manager while the task does not run.
@@ -193,7 +201,8 @@ private:
     static long long GetFileSize(const std::string& path);
     static bool IsDirectory(const std::string& path);
 
-    ProxyDownloadManager& m_manager;
+    const ProxyDownloadSettings m_settings;
+    const ProxyRepositoryHolder& m_repository;
     Trellick::SDK::IWebService* m_pWebService = nullptr;
     Trellick::SDK::IWebService* m_pTransferService = nullptr;
     appfw::logging::ILogManager* m_pLogManager = nullptr;
@@ -201,8 +210,7 @@ private:
     std::string m_uploadDate;
     bool m_resume = false;
 
-    // Copied from the manager at the start of each run; task thread only.
-    ProxyDownloadSettings m_settings;
+    // Taken at the start of each run; task thread only.
     ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
     // The validator in the resume record of the video being transferred
     // (empty: none); task thread only.

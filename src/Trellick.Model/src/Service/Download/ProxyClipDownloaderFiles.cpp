@@ -7,7 +7,6 @@
 
 #include "Path.h"
 #include "Service/Download/DownloadRequests.h"
-#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"

@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "Service/Util/Dirve.h"
-#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ResumeRecord.h"
 #include "Service/Download/ServiceOutage.h"
 #include "Service/Util/SaveDirectoryCheck.h"
@@ -448,12 +447,11 @@ void ProxyClipDownloader::StopMemoryProbe()
 
 HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::string& name)
 {
-    const ComPtr<Trellick::Model::Repository::IProxyRepository> pRepository = m_manager.GetRepository();
+    const ComPtr<Trellick::Model::Repository::IProxyRepository> pRepository(m_repository.Get());
     ComPtr<IProxyShotData> pShot;
     if (!pRepository || pRepository->GetShot(pClip->ShotID(), &pShot) != S_OK || !pShot)
         return S_FALSE;
-    const ProxyDownloadSettings settings = m_manager.GetDownloadSettings();
-    if (settings.fileNameRule >= 1 && settings.fileNameRule <= 3)
+    if (m_settings.fileNameRule >= 1 && m_settings.fileNameRule <= 3)
     {
         // The naming of the combined files, read for this shot.
         ComPtr<Trellick::Model::Repository::IProxyDownloadShotData> pRow;
@@ -463,7 +461,7 @@ HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::str
             return S_FALSE;
         pRow->SetShotID(pShot->Id());
         pRow->SetCreateDateAndTime(pShot->CreateDateAndTime());
-        name = ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, pRepository, pRow);
+        name = ShotClips::FileBaseName(m_settings.fileNameRule, m_settings.specifiedName, pRepository, pRow);
     }
     char index[16];
     util::String::format(index, sizeof(index), "_%03d", pClip->Index());
