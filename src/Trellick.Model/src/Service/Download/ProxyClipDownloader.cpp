@@ -8,11 +8,15 @@
 #include <mutex>
 
 #include "Path.h"
+#include "Service/Download/ClipFileTransfer.h"
 #include "Service/Download/DownloadRequests.h"
+#include "Service/Media/ShotClips.h"
+#include "Service/Util/Dirve.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IClipFilesElement.h"
@@ -138,12 +142,9 @@ void ProxyClipDownloader::SetDownloadProgress(const DownloadProgress& progress)
     m_state.downloadProgress = progress;
 }
 
-long long ProxyClipDownloader::GetFileSize(const std::string& path)
+long long ProxyClipDownloader::GetFreeDiskBytes(const std::string& path)
 {
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    return static_cast<long long>(status.st_size);
+    return util::Dirve::getEnableSize(path.c_str());
 }
 
 bool ProxyClipDownloader::IsDirectory(const std::string& path)
@@ -355,11 +356,12 @@ HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData
                                            const std::vector<DownloadFileInfo>& files, bool& shotDescribed)
 {
     const State state = GetState();
+    ClipFileTransfer transfer(m_settings, m_pRepository, TransferService(), m_pLogManager, *this, m_log);
     for (const DownloadFileInfo& relative : files)
     {
         DownloadFileInfo file = relative;
         file.filePath = util::Path::combine(m_settings.downloadDirectory, relative.filePath);
-        HRESULT hr = DownloadFile(pClip, file);
+        HRESULT hr = transfer.Download(pClip, file);
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to download file.(0x%08X) : Shot=%lld(%d), Clip=%lld(%d), URL=%s, FileName=%s",
@@ -430,7 +432,7 @@ void ProxyClipDownloader::CleanUp(HRESULT result, IProxyClipData* pClip, const s
     for (const DownloadFileInfo& file : files)
     {
         // The partial video stays for the next run to resume.
-        if (IsVideoFile(file.type))
+        if (file.IsVideo())
             continue;
         const std::string path = util::Path::combine(m_settings.downloadDirectory, file.filePath);
         if (FAILED(pFiles->DeleteFile(path.c_str())))
@@ -460,7 +462,7 @@ void ProxyClipDownloader::WriteFinalRows(IProxyClipData* pClip, IProxyShotData* 
 
 void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>& files)
 {
-    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return IsVideoFile(f.type); });
+    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.IsVideo(); });
     if (video == files.end())
         return;
     const std::string path = util::Path::combine(m_settings.downloadDirectory, video->filePath);
@@ -470,7 +472,7 @@ void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>&
     DownloadRequests requests(m_pWebService, [this] { return IsStopRequested(); });
     for (int attempt = 1; attempt <= kTrafficReportAttempts; ++attempt)
     {
-        const long long size = GetFileSize(path);
+        const long long size = ClipFile::SizeOnDisk(path);
         if (size < 1)
             continue;
         ComPtr<appfw::IErrorInfo> pError;
@@ -494,6 +496,30 @@ void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>&
 void ProxyClipDownloader::SuspendShot(long long shotId)
 {
     ShotSuspension::Suspend(m_pRepository, shotId);
+}
+
+HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::string& name)
+{
+    const ComPtr<Trellick::Model::Repository::IProxyRepository> pRepository(m_repository.Get());
+    ComPtr<IProxyShotData> pShot;
+    if (!pRepository || pRepository->GetShot(pClip->ShotID(), &pShot) != S_OK || !pShot)
+        return S_FALSE;
+    if (m_settings.fileNameRule >= 1 && m_settings.fileNameRule <= 3)
+    {
+        // The naming of the combined files, read for this shot.
+        ComPtr<Trellick::Model::Repository::IProxyDownloadShotData> pRow;
+        if (FAILED(pRepository->CreateRepositoryData(Trellick::Model::Repository::RepositoryDataType::ProxyDownloadShotData,
+                                                     Trellick::Model::Repository::IID_IProxyDownloadShotData,
+                                                     reinterpret_cast<void**>(&pRow))))
+            return S_FALSE;
+        pRow->SetShotID(pShot->Id());
+        pRow->SetCreateDateAndTime(pShot->CreateDateAndTime());
+        name = ShotClips::FileBaseName(m_settings.fileNameRule, m_settings.specifiedName, pRepository, pRow);
+    }
+    char index[16];
+    util::String::format(index, sizeof(index), "_%03d", pClip->Index());
+    name += index;
+    return S_OK;
 }
 
 } // namespace Trellick::Model::Service

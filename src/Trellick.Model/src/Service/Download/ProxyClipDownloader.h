@@ -1,20 +1,19 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Service/Base/AsyncTaskBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
+#include "Service/Download/ClipDownloadProgress.h"
+#include "Service/Download/ClipFile.h"
+#include "Service/Download/ClipTask.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
 #include "Trellick/Model/Repository/IProxyShotData.h"
 #include "Trellick/Model/Service/ProxyDownloadSettings.h"
-#include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/NetworkSettings.h"
 #include "comptr.h"
@@ -37,20 +36,11 @@ namespace Trellick::Model::Service {
 // task's own, whose HTTP client is used by this task alone, so that any number
 // of parallel downloads never wait behind the connection limit of one client.
 // The task's stop ends them all at once.
-class ProxyClipDownloader : public AsyncTaskBase
+class ProxyClipDownloader : public AsyncTaskBase, private ClipTask
 {
 public:
-    // Transfer state of the clip's video file.
-    struct DownloadProgress
-    {
-        // 0 to 1: the video file's share x 0.99 while it downloads, 1.0 once the clip is complete.
-        float progress = 0.0f;
-        long long totalBytes = 0;
-        long long receivedBytes = 0;
-        long long writtenBytes = 0;
-        long long bytesPerSecond = 0; // -1: unknown
-        int remainSeconds = 0;        // -1: unknown
-    };
+    using DownloadProgress = ClipDownloadProgress;
+    using DownloadFileInfo = ClipFile;
 
     // What the manager reads of a running or finished task, taken as one
     // consistent copy. The ids and numbers are -1 until known.
@@ -61,17 +51,6 @@ public:
         int shotNumber = 0;
         int clipNumber = 0;
         DownloadProgress downloadProgress;
-    };
-
-    // One file of the clip.
-    struct DownloadFileInfo
-    {
-        // 1 clip-metadata document, 2 icon, 3 proxy side file, 4 proxy video, 5 AV clip video.
-        int type = 0;
-        // The source address as the service gives it.
-        std::string url;
-        // Relative to the download directory, then the full path just before the transfer.
-        std::string filePath;
     };
 
     // settings: the manager's, copied now. repository: read at the start of
@@ -108,13 +87,8 @@ public:
     HRESULT GetDownloadFiles(const std::string& clipFolder, int clipNumber,
                              Trellick::Model::Repository::IProxyClipData* pClip, const std::string& format,
                              std::vector<DownloadFileInfo>& files);
-    // S_OK when the whole file is written, S_FALSE when the transfer ended
-    // short, else a failure code.
-    HRESULT DownloadFile(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
     // The configured file name of the clip (without folder and extension).
     HRESULT GetDownloadFileName(Trellick::Model::Repository::IProxyClipData* pClip, std::string& name);
-    // The network code 0xA0050001..0xA0050023 that an error text names, else E_FAIL.
-    static HRESULT ExtractNetworkHResult(std::string text);
     // The clip's place in the shot from its metadata document.
     void UpdateClipData(Trellick::Model::Repository::IProxyClipData* pClip, Trellick::SDK::IClipElement* pElement);
     // The shot's description from its top clip's metadata document.
@@ -126,25 +100,16 @@ protected:
     HRESULT OnRun() override;
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
 
-    // Free bytes of the volume that holds the file at path (the disk-space
-    // check of a transfer); tests put their own figure in.
-    virtual long long GetFreeDiskBytes(const std::string& path);
-
+    // ClipTask, for the parts of a run. The free bytes of the disk-space
+    // check of a transfer are the volume's; tests put their own figure in.
+    bool IsStopRequested() const override { return AsyncTaskBase::IsStopRequested(); }
+    bool Sleep(int ms) override { return AsyncTaskBase::Sleep(ms); }
+    long long GetFreeDiskBytes(const std::string& path) override;
     // Writers of the state that GetState copies; task thread only.
+    void SetDownloadProgress(const DownloadProgress& progress) override;
     void SetIdentity(long long shotId, int shotNumber, long long clipId, int clipNumber);
-    void SetDownloadProgress(const DownloadProgress& progress);
 
 private:
-    // How a file transfer ended (ProxyClipDownloaderTransfer.cpp).
-    struct TransferOutcome
-    {
-        HRESULT result = S_OK;
-        // The service refused the asked start position (416).
-        bool rangeRefused = false;
-        // The downloader took an answer for the whole file that was not.
-        bool endedShort = false;
-    };
-
     // Run steps (ProxyClipDownloader.cpp).
     // The checks before a clip is downloaded; proceed tells whether the clip
     // was marked Downloading, else the result ends the run.
@@ -166,39 +131,9 @@ private:
     void WriteFinalRows(Trellick::Model::Repository::IProxyClipData* pClip,
                         Trellick::Model::Repository::IProxyShotData* pShot, bool shotDescribed);
     void SendTrafficReport(const std::vector<DownloadFileInfo>& files);
-
-    // File transfer (ProxyClipDownloaderTransfer.cpp).
-    long long GetResumePosition(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
-    TransferOutcome TransferFile(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
-                                 long long startPosition);
-    // Video files: the version of the bytes on disk from the resume record
-    // when they are resumed; none, and no record, when the file starts anew.
-    // m_videoValidator is cleared for each file before its first transfer.
-    void PrepareResumeRecord(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
-                             long long startPosition);
-    HRESULT PollTransfer(Trellick::SDK::IFileDownloader* pDownloader,
-                         Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
-                         TransferOutcome& outcome);
-    HRESULT FailedTransferResult(Trellick::SDK::IFileDownloader* pDownloader,
-                                 Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file,
-                                 TransferOutcome& outcome);
-    // The progress record and the Clip row's sizes from the transfer's progress.
-    void UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader,
-                        Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
-    // Records which version of the service's file the video's bytes on disk
-    // belong to, as the transfer names it now; before the Clip row counts them.
-    void KeepResumeRecord(Trellick::SDK::IFileDownloader* pDownloader,
-                          Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
-    void RecordCompleteOnDisk(Trellick::Model::Repository::IProxyClipData* pClip, const DownloadFileInfo& file);
     void SuspendShot(long long shotId);
-    void StartMemoryProbe(Trellick::SDK::IFileDownloader* pDownloader);
-    void StopMemoryProbe();
     // The web service whose client carries this task's file transfers.
     Trellick::SDK::IWebService* TransferService() const;
-    // Types 4 and 5: the clip's video, the only files resumed and kept.
-    static bool IsVideoFile(int type) { return type == 4 || type == 5; }
-    // The size of the regular file at path, -1 when there is none.
-    static long long GetFileSize(const std::string& path);
     static bool IsDirectory(const std::string& path);
 
     const ProxyDownloadSettings m_settings;
@@ -212,17 +147,9 @@ private:
 
     // Taken at the start of each run; task thread only.
     ComPtr<Trellick::Model::Repository::IProxyRepository> m_pRepository;
-    // The validator in the resume record of the video being transferred
-    // (empty: none); task thread only.
-    std::string m_videoValidator;
 
     mutable std::mutex m_stateMutex; // guards m_state only
     State m_state;
-
-    std::atomic<bool> m_stopMemoryProbe{false};
-    std::mutex m_memoryProbeMutex; // pairs with m_memoryProbeSignal
-    std::condition_variable m_memoryProbeSignal;
-    std::thread m_memoryProbeThread;
 };
 
 } // namespace Trellick::Model::Service

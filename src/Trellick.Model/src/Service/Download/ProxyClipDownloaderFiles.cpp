@@ -91,7 +91,7 @@ std::mutex& FileNameMutex()
 
 HRESULT ProxyClipDownloader::ClaimVideoPath(IProxyClipData* pClip, std::vector<DownloadFileInfo>& files)
 {
-    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return IsVideoFile(f.type); });
+    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.IsVideo(); });
     if (video == files.end())
         return S_OK;
     const State state = GetState();
