@@ -8,19 +8,18 @@
 #include <mutex>
 
 #include "Path.h"
+#include "Service/Download/ClipDocument.h"
+#include "Service/Download/ClipFileList.h"
 #include "Service/Download/ClipFileTransfer.h"
 #include "Service/Download/DownloadRequests.h"
 #include "Service/Media/ShotClips.h"
 #include "Service/Util/Dirve.h"
 #include "Service/Util/SaveDirectoryCheck.h"
-#include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipElement.h"
-#include "Trellick/SDK/IClipFilesElement.h"
-#include "Trellick/SDK/IFileEntryElement.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "util/PhysicalMemory.h"
 #include "util/String.h"
@@ -319,11 +318,12 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
                                           std::vector<DownloadFileInfo>& files)
 {
     const State state = GetState();
+    ClipFileList list(m_pRepository, m_pWebService, *this, state, m_log);
     std::string clipFolder;
     // A download directory that has gone is reported, not made again: it may
     // be a drive that is no longer there.
     HRESULT hr = IsDirectory(m_settings.downloadDirectory)
-                     ? CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder)
+                     ? list.CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder)
                      : MODEL_E_NO_SAVE_DIRECTORY;
     if (FAILED(hr) && hr != MODEL_E_NO_SAVE_DIRECTORY)
     {
@@ -339,7 +339,7 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
                   static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
         return hr;
     }
-    hr = GetDownloadFiles(clipFolder, state.clipNumber, pClip, pShot->Format(), files);
+    hr = list.GetDownloadFiles(clipFolder, state.clipNumber, pClip, pShot->Format(), files);
     if (hr != S_OK)
         return hr;
     if (files.empty())
@@ -349,7 +349,7 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
                   state.clipId, state.clipNumber);
         return MODEL_E_NOT_FOUND;
     }
-    return ClaimVideoPath(pClip, files);
+    return list.ClaimVideoPath(pClip, files);
 }
 
 HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData* pShot,
@@ -399,10 +399,10 @@ HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData
                       file.filePath.c_str());
             return hr;
         }
-        UpdateClipData(pClip, pElement);
+        ClipDocument::UpdateClipData(pClip, pElement);
         if (strcasecmp(pClip->GlobalClipID(), pShot->GlobalClipID()) == 0)
         {
-            UpdateShotData(pShot, pElement);
+            ClipDocument::UpdateShotData(pShot, pElement);
             shotDescribed = true;
         }
     }
@@ -491,11 +491,6 @@ void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>&
         if (attempt < kTrafficReportAttempts && !Sleep(kTrafficReportPauseMs))
             return;
     }
-}
-
-void ProxyClipDownloader::SuspendShot(long long shotId)
-{
-    ShotSuspension::Suspend(m_pRepository, shotId);
 }
 
 HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::string& name)

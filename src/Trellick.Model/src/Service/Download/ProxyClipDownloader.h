@@ -7,7 +7,7 @@
 #include "Service/Base/AsyncTaskBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
-#include "Service/Download/ClipDownloadProgress.h"
+#include "Service/Download/ClipDownloadState.h"
 #include "Service/Download/ClipFile.h"
 #include "Service/Download/ClipTask.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
@@ -17,10 +17,6 @@
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/NetworkSettings.h"
 #include "comptr.h"
-
-namespace Trellick::SDK {
-struct IClipElement;
-}
 
 namespace Trellick::Model::Service {
 
@@ -40,18 +36,8 @@ class ProxyClipDownloader : public AsyncTaskBase, private ClipTask
 {
 public:
     using DownloadProgress = ClipDownloadProgress;
+    using State = ClipDownloadState;
     using DownloadFileInfo = ClipFile;
-
-    // What the manager reads of a running or finished task, taken as one
-    // consistent copy. The ids and numbers are -1 until known.
-    struct State
-    {
-        long long shotId = 0;
-        long long clipId = 0;
-        int shotNumber = 0;
-        int clipNumber = 0;
-        DownloadProgress downloadProgress;
-    };
 
     // settings: the manager's, copied now. repository: read at the start of
     // each run. webService: the manager's, taken now with a reference.
@@ -75,24 +61,8 @@ public:
 
     // The steps of a run, on the task's thread.
     HRESULT DownloadClip(long long clipId);
-    // Creates the clip folder tree below root; clipFolder receives the clip
-    // folder relative to root. A shot directory that would leave root is refused.
-    HRESULT CreateDownloadDirectory(const std::string& root, const std::string& shotDirectory,
-                                    std::string& clipFolder);
-    // The clip's files with paths relative to the download directory; S_FALSE
-    // when asked to stop. After three failed tries: MODEL_E_NOT_FOUND, with
-    // the shot suspended, when the service answered each time that it no
-    // longer has the clip; the network's code when nothing answered; else
-    // E_FAIL, the clip's own failure.
-    HRESULT GetDownloadFiles(const std::string& clipFolder, int clipNumber,
-                             Trellick::Model::Repository::IProxyClipData* pClip, const std::string& format,
-                             std::vector<DownloadFileInfo>& files);
     // The configured file name of the clip (without folder and extension).
     HRESULT GetDownloadFileName(Trellick::Model::Repository::IProxyClipData* pClip, std::string& name);
-    // The clip's place in the shot from its metadata document.
-    void UpdateClipData(Trellick::Model::Repository::IProxyClipData* pClip, Trellick::SDK::IClipElement* pElement);
-    // The shot's description from its top clip's metadata document.
-    void UpdateShotData(Trellick::Model::Repository::IProxyShotData* pShot, Trellick::SDK::IClipElement* pElement);
 
 protected:
     HRESULT OnStart() override;
@@ -110,7 +80,7 @@ protected:
     void SetIdentity(long long shotId, int shotNumber, long long clipId, int clipNumber);
 
 private:
-    // Run steps (ProxyClipDownloader.cpp).
+    // Run steps; its parts are ClipFileList, ClipFileTransfer and ClipDocument.
     // The checks before a clip is downloaded; proceed tells whether the clip
     // was marked Downloading, else the result ends the run.
     HRESULT CheckAndMarkClip(Trellick::Model::Repository::IProxyClipData* pClip,
@@ -120,10 +90,6 @@ private:
     HRESULT DownloadFiles(Trellick::Model::Repository::IProxyClipData* pClip,
                           Trellick::Model::Repository::IProxyShotData* pShot,
                           const std::vector<DownloadFileInfo>& files, bool& shotDescribed);
-    // (ProxyClipDownloaderFiles.cpp)
-    // Gives the clip's files a name of their own when another clip row owns
-    // the video path already, and records the video path as the clip's.
-    HRESULT ClaimVideoPath(Trellick::Model::Repository::IProxyClipData* pClip, std::vector<DownloadFileInfo>& files);
     // Clean-up after a failure or cancel: the clip goes back to None, its files
     // other than the video are removed.
     void CleanUp(HRESULT result, Trellick::Model::Repository::IProxyClipData* pClip,
@@ -131,7 +97,6 @@ private:
     void WriteFinalRows(Trellick::Model::Repository::IProxyClipData* pClip,
                         Trellick::Model::Repository::IProxyShotData* pShot, bool shotDescribed);
     void SendTrafficReport(const std::vector<DownloadFileInfo>& files);
-    void SuspendShot(long long shotId);
     // The web service whose client carries this task's file transfers.
     Trellick::SDK::IWebService* TransferService() const;
     static bool IsDirectory(const std::string& path);
