@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProxyDatabaseFixture.h"
-#include "Service/Download/ProxyClipDownloader.h"
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ClipDocument.h"
 #include "Trellick/SDK/IClipElement.h"
 #include "Trellick/SDK/IClipSerializer.h"
 #include "Trellick/SDK/TrellickSDK.h"
@@ -102,15 +101,6 @@ protected:
         ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_XmlClipSerializer,
                                                    Trellick::SDK::IID_IClipSerializer,
                                                    reinterpret_cast<void**>(&m_serializer)));
-        m_pManager = new ProxyDownloadManager();
-        m_pManager->AddRef();
-        m_downloader.reset(new ProxyClipDownloader(*m_pManager, nullptr));
-    }
-
-    void TearDown() override
-    {
-        m_downloader.reset();
-        m_pManager->Release();
     }
 
     ComPtr<Trellick::SDK::IClipElement> Read(const std::string& document)
@@ -140,13 +130,11 @@ protected:
     ComPtr<IProxyShotData> Described(const std::string& document)
     {
         auto shot = RegisteredShot();
-        m_downloader->UpdateShotData(shot, Read(document));
+        ClipDocument::UpdateShotData(shot, Read(document));
         return shot;
     }
 
     ComPtr<Trellick::SDK::IClipSerializer> m_serializer;
-    ProxyDownloadManager* m_pManager = nullptr;
-    std::unique_ptr<ProxyClipDownloader> m_downloader;
 };
 
 TEST_F(ClipDocumentTest, ClipPlaceInTheShot)
@@ -154,12 +142,12 @@ TEST_F(ClipDocumentTest, ClipPlaceInTheShot)
     auto clip = NewRecord<IProxyClipData>(RepositoryDataType::ProxyClipData, IID_IProxyClipData);
     clip->SetNextGlobalClipID("REGISTERED");
     clip->SetOffsetInShot(5);
-    m_downloader->UpdateClipData(clip, Read(kDocument));
+    ClipDocument::UpdateClipData(clip, Read(kDocument));
     EXPECT_STREQ("NEXT-GID", clip->NextGlobalClipID());
     EXPECT_EQ(120, clip->OffsetInShot());
 
     // The last clip has no Next: only its offset changes.
-    m_downloader->UpdateClipData(clip, Read(Replaced(kDocument, "<Next><ClipName>A001C002</ClipName><GlobalClipID>NEXT-GID</GlobalClipID></Next>", "")));
+    ClipDocument::UpdateClipData(clip, Read(Replaced(kDocument, "<Next><ClipName>A001C002</ClipName><GlobalClipID>NEXT-GID</GlobalClipID></Next>", "")));
     EXPECT_STREQ("NEXT-GID", clip->NextGlobalClipID());
 
     // Without a Relation nothing changes.
@@ -167,7 +155,7 @@ TEST_F(ClipDocumentTest, ClipPlaceInTheShot)
     const size_t begin = kDocument.find("  <Relation>");
     const size_t end = kDocument.find("</Relation>\n") + std::string("</Relation>\n").size();
     const std::string alone = kDocument.substr(0, begin) + kDocument.substr(end);
-    m_downloader->UpdateClipData(clip, Read(alone));
+    ClipDocument::UpdateClipData(clip, Read(alone));
     EXPECT_EQ(5, clip->OffsetInShot());
     const auto shot = Described(alone);
     EXPECT_STREQ("", shot->GlobalShotID());
@@ -202,7 +190,7 @@ TEST_F(ClipDocumentTest, ProxyDescription)
     auto longer = RegisteredShot();
     longer->SetDuration(600);
     longer->SetEditUnitVal(3);
-    m_downloader->UpdateShotData(longer, Read(Replaced(kDocument, "1001/30000", "1001")));
+    ClipDocument::UpdateShotData(longer, Read(Replaced(kDocument, "1001/30000", "1001")));
     EXPECT_EQ(600, longer->Duration());
     EXPECT_EQ(3, longer->EditUnitVal());
 }

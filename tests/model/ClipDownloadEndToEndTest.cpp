@@ -184,6 +184,48 @@ TEST_F(ClipDownloadEndToEndTest, ClipTheServiceNoLongerHasSuspendsOnlyItsShot)
     EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
 }
 
+// A clip whose file list answers 503 for ever, with a single download slot:
+// after its tries the clip's run ends failed, its slot goes to the other
+// shots, which download, and the clip waits its pause and is asked for again.
+// The service answered: no error event stops the downloads, and the shot is
+// not suspended. Once the service lists the clip's files the shot completes.
+TEST_F(ClipDownloadEndToEndTest, ClipWhoseFileListKeepsFailingGivesItsSlotToTheOthersAndIsAskedForAgain)
+{
+    std::vector<int> numbers;
+    for (int number = 1001; numbers.size() < 3 && number < 1100; ++number)
+    {
+        const QJsonObject shot = m_data.Shot(number);
+        if (!shot.isEmpty() && !shot.value("published").isNull() && m_data.Clips(number).size() == 2)
+            numbers.push_back(number);
+    }
+    ASSERT_EQ(3u, numbers.size());
+    // The first shot's first clip; a shot of two clips looks its upload date
+    // up in the shot list, not in this feed.
+    const std::string feed =
+        "rest/clips/" + std::to_string(m_data.Clips(numbers[0]).front().value("number").toInt()) + "/atom";
+    ASSERT_FALSE(m_server.Admin(appfw::net::HttpRequestType::POST, "faults", "GET " + feed + "=status:503").isEmpty());
+    Start(1);
+    for (int number : numbers)
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, false));
+
+    // The clip's run ends after its tries, or the list is asked for on and on.
+    const std::string failed = "Clip files cannot be read; the clip is tried again later.";
+    WaitFor([&] { return LogHas(failed) || m_server.Requests(feed).size() >= 5; });
+    ASSERT_TRUE(LogHas(failed)) << m_server.Requests(feed).size() << " requests of the file list";
+    for (size_t i = 1; i < numbers.size(); ++i)
+        EXPECT_TRUE(m_listener.WaitForStatus(numbers[i], DownloadStatus::Downloaded)) << numbers[i];
+    const auto shot = ShotByNumber(numbers[0]);
+    ASSERT_TRUE(shot);
+    EXPECT_NE(ClipRetryPauses::Clock::time_point(), m_pManager->RetryPauses().DueAt(shot->Id()))
+        << "the clip waits no pause";
+    ASSERT_TRUE(WaitFor([&] { return m_server.Requests(feed).size() > 3; })) << "the clip was not asked for again";
+    EXPECT_FALSE(Shot(shot->Id())->SuspendFlag());
+    EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
+
+    m_server.Admin(appfw::net::HttpRequestType::DELETE, "faults");
+    EXPECT_TRUE(m_listener.WaitForStatus(numbers[0], DownloadStatus::Downloaded));
+}
+
 // More parallel downloads than Qt opens connections to one host (six): each
 // transfer still starts at once, none waits for a connection until it times
 // out and is asked for again.

@@ -438,7 +438,7 @@ class FullDiskManager : public ProxyDownloadManager
 protected:
     ProxyClipDownloader* CreateClipDownloader(const char* name) override
     {
-        return new DiskSpaceDownloader(*this, 0, name);
+        return NewClipDownloader<DiskSpaceDownloader>(name, 0LL);
     }
 };
 

@@ -195,8 +195,10 @@ private:
 class DiskSpaceDownloader : public ProxyClipDownloader
 {
 public:
-    DiskSpaceDownloader(ProxyDownloadManager& manager, long long freeBytes, const char* name = "ProxyClipDownloader(1)")
-        : ProxyClipDownloader(manager, name), m_freeBytes(freeBytes)
+    DiskSpaceDownloader(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                        const ZephrantWebServiceHolder& webService, const Trellick::SDK::NetworkSettings& account,
+                        const char* name, long long freeBytes)
+        : ProxyClipDownloader(settings, repository, webService, account, name), m_freeBytes(freeBytes)
     {
     }
 
@@ -274,7 +276,7 @@ protected:
         std::unique_ptr<ProxyClipDownloader> owned;
         if (pDownloader == nullptr)
         {
-            owned.reset(new ProxyClipDownloader(*m_pManager, "ProxyClipDownloader(1)"));
+            owned = m_pManager->MakeClipDownloader("ProxyClipDownloader(1)");
             pDownloader = owned.get();
         }
         pDownloader->SetLogManager(m_pLog);

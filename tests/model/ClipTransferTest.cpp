@@ -295,32 +295,55 @@ TEST_F(ClipTransferTest, FileListWithAnAddressOtherThanHttpIsRefusedWhole)
     }
 }
 
-// A clip that the service no longer has (404, 410) is its shot's outcome: the
-// shot is suspended and the log names the clip; the result names the missing
-// content, not a failure of the network that would stop every download.
-TEST_F(ClipTransferTest, ClipTheServiceNoLongerHasSuspendsTheShotAfterAFewAnswers)
+// A file list that the service answers with an error status, try after try,
+// ends the clip's run after three tries, told by what the service answered:
+// a clip that it no longer has (404, 410) is its shot's outcome (the shot is
+// suspended and the log names the clip); any other status (503 for ever) is
+// the clip's own failure, which frees its slot and waits its pause. Neither
+// is a failure of the network, which would stop every download.
+TEST_F(ClipTransferTest, FileListThatKeepsFailingEndsTheClipsRunAfterThreeTries)
 {
     QJsonObject source;
     const long long clipId = FirstClip(m_data, source);
     const int clipNumber = source.value("number").toInt();
     const std::string feedPath = "rest/clips/" + std::to_string(clipNumber) + "/atom";
-    for (const char* status : {"404", "410"})
+    const struct
     {
-        SCOPED_TRACE(status);
+        const char* status;
+        HRESULT result;
+        bool suspended;
+        const char* logLine;
+    } cases[] = {
+        {"404", MODEL_E_NOT_FOUND, true, "Clip is no longer on Zephrant server; its shot is suspended."},
+        {"410", MODEL_E_NOT_FOUND, true, "Clip is no longer on Zephrant server; its shot is suspended."},
+        {"503", E_FAIL, false, "Clip files cannot be read; the clip is tried again later."},
+        {"500", E_FAIL, false, "Clip files cannot be read; the clip is tried again later."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.status);
         m_server->Admin(HttpRequestType::DELETE, "faults");
-        AddFault("GET " + feedPath + "=status:" + status);
+        AddFault("GET " + feedPath + "=status:" + c.status);
         SetClip(clipId, ClipStatus::None, 0, 0);
         auto shot = Shot(m_shotId);
         shot->SetSuspendFlag(false);
         ASSERT_EQ(S_OK, m_repository->UpdateShot(m_shotId, shot, nullptr, 0));
         const size_t feedRequests = m_server->Requests(feedPath).size();
+        // The lines that tell the outcome and name the clip.
+        const std::string clip = "Clip=" + std::to_string(clipId) + "(" + std::to_string(clipNumber) + ")";
+        const auto told = [&] {
+            int count = 0;
+            for (const auto& line : m_pLog->Lines())
+                count += line.message.find(c.logLine) != std::string::npos && line.message.find(clip) != std::string::npos;
+            return count;
+        };
+        const int toldBefore = told();
 
-        EXPECT_EQ(MODEL_E_NOT_FOUND, Run(clipId));
+        EXPECT_EQ(c.result, RunWithin(clipId, kFewAttempts));
         EXPECT_EQ(feedRequests + 3, m_server->Requests(feedPath).size());
-        EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
+        EXPECT_EQ(c.suspended, Shot(m_shotId)->SuspendFlag());
         EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
-        EXPECT_TRUE(LogHas("Clip is no longer on Zephrant server; its shot is suspended."));
-        EXPECT_TRUE(LogHas("Clip=" + std::to_string(clipId) + "(" + std::to_string(clipNumber) + ")"));
+        EXPECT_EQ(toldBefore + 1, told());
     }
 }
 
@@ -522,12 +545,12 @@ TEST_F(ClipTransferTest, TooLittleDiskSpaceSuspendsTheShotAndKeepsThePartialVide
     const std::string name = source.value("name").toString().toStdString();
 
     // Twice the whole file is room enough whenever the check is made.
-    DiskSpaceDownloader enough(*m_pManager, 2 * size);
-    EXPECT_EQ(S_OK, Run(clipId, [] { return false; }, &enough));
+    const auto enough = m_pManager->MakeClipDownloader<DiskSpaceDownloader>("ProxyClipDownloader(1)", 2 * size);
+    EXPECT_EQ(S_OK, Run(clipId, [] { return false; }, enough.get()));
 
     SetClip(clipId, ClipStatus::None, 0, 0);
-    DiskSpaceDownloader full(*m_pManager, 0);
-    EXPECT_EQ(MODEL_E_STORAGE_LESS, Run(clipId, [] { return false; }, &full));
+    const auto full = m_pManager->MakeClipDownloader<DiskSpaceDownloader>("ProxyClipDownloader(1)", 0LL);
+    EXPECT_EQ(MODEL_E_STORAGE_LESS, Run(clipId, [] { return false; }, full.get()));
     EXPECT_TRUE(Shot(m_shotId)->SuspendFlag());
     EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
     EXPECT_TRUE(FileExists(VideoPath(source)));

@@ -111,14 +111,15 @@ protected:
     {
         const long long shotId = AddShotRow(number, 1);
         const long long clipId = Clips(shotId)[0]->Id();
-        ScriptedClipDownloader downloader(*m_pManager, "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
-            d.Identify();
-            return result;
-        });
-        downloader.SetRequest(clipId, "", true);
-        ASSERT_EQ(S_OK, downloader.Start());
-        ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
-        m_pManager->HandleClipResult(downloader, {shotId, clipId, true}, atStop);
+        const auto downloader = m_pManager->MakeClipDownloader<ScriptedClipDownloader>(
+            "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
+                d.Identify();
+                return result;
+            });
+        downloader->SetRequest(clipId, "", true);
+        ASSERT_EQ(S_OK, downloader->Start());
+        ASSERT_TRUE(WaitFor([&] { return downloader->IsFinished(); }));
+        m_pManager->HandleClipResult(*downloader, {shotId, clipId, true}, atStop);
     }
 
     TestGate m_gate;
@@ -479,17 +480,17 @@ TEST_F(DownloadDispatchTest, FinishedClipResults)
     const long long shotId = AddShotRow(90200, 1);
     const long long clipId = Clips(shotId)[0]->Id();
     SetClip(clipId, ClipStatus::Downloaded, 5, 5);
-    ScriptedClipDownloader downloader(*m_pManager, "d", [](ScriptedClipDownloader& d) {
+    const auto downloader = m_pManager->MakeClipDownloader<ScriptedClipDownloader>("d", [](ScriptedClipDownloader& d) {
         d.Identify();
         return S_OK;
     });
-    downloader.SetRequest(clipId, "2024-03-01 08:00:00+09:00", false);
-    ASSERT_EQ(S_OK, downloader.Start());
-    ASSERT_TRUE(WaitFor([&] { return downloader.IsFinished(); }));
+    downloader->SetRequest(clipId, "2024-03-01 08:00:00+09:00", false);
+    ASSERT_EQ(S_OK, downloader->Start());
+    ASSERT_TRUE(WaitFor([&] { return downloader->IsFinished(); }));
     m_listener.Clear();
-    m_pManager->HandleClipResult(downloader, {shotId, clipId, false}, true);
+    m_pManager->HandleClipResult(*downloader, {shotId, clipId, false}, true);
     EXPECT_EQ(ShotStatus::None, Shot(shotId)->Status());
-    m_pManager->HandleClipResult(downloader, {shotId, clipId, false}, false);
+    m_pManager->HandleClipResult(*downloader, {shotId, clipId, false}, false);
     EXPECT_EQ(ShotStatus::Downloaded, Shot(shotId)->Status());
     ASSERT_EQ(1u, m_listener.Statuses().size());
     EXPECT_EQ(DownloadStatus::Downloaded, m_listener.Statuses()[0].status);

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -153,8 +155,11 @@ using ClipScript = std::function<HRESULT(ScriptedClipDownloader&)>;
 class ScriptedClipDownloader : public ProxyClipDownloader
 {
 public:
-    ScriptedClipDownloader(ProxyDownloadManager& manager, const char* name, ClipScript script)
-        : ProxyClipDownloader(manager, name), m_manager(manager), m_script(std::move(script))
+    ScriptedClipDownloader(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
+                           const ZephrantWebServiceHolder& webService, const Trellick::SDK::NetworkSettings& account,
+                           const char* name, ClipScript script)
+        : ProxyClipDownloader(settings, repository, webService, account, name), m_repository(repository),
+          m_script(std::move(script))
     {
     }
     ~ScriptedClipDownloader() override { Stop(-1); }
@@ -163,7 +168,7 @@ public:
     // downloader does; false when a row is missing.
     bool Identify()
     {
-        ComPtr<IProxyRepository> repository = m_manager.GetRepository();
+        IProxyRepository* repository = m_repository.Get();
         ComPtr<IProxyClipData> clip;
         ComPtr<IProxyShotData> shot;
         if (repository->GetClip(GetRequestedClipId(), &clip) != S_OK ||
@@ -176,7 +181,7 @@ public:
     // Writes the clip row as a finished download does.
     void MarkDownloaded(long long size)
     {
-        ComPtr<IProxyRepository> repository = m_manager.GetRepository();
+        IProxyRepository* repository = m_repository.Get();
         ComPtr<IProxyClipData> clip;
         ASSERT_EQ(S_OK, repository->GetClip(GetRequestedClipId(), &clip));
         clip->SetStatus(ClipStatus::Downloaded);
@@ -197,7 +202,7 @@ protected:
     HRESULT OnRun() override { return m_script(*this); }
 
 private:
-    ProxyDownloadManager& m_manager;
+    const ProxyRepositoryHolder& m_repository;
     ClipScript m_script;
 };
 
@@ -250,6 +255,12 @@ public:
 
     // Scripted downloaders from now on; none set: the real clip downloader.
     void SetScript(ClipScript script) { m_script = std::move(script); }
+    // A clip downloader of class T made as the pool's are, for the test to run.
+    template <class T = ProxyClipDownloader, class... More>
+    std::unique_ptr<T> MakeClipDownloader(const char* name, More&&... more)
+    {
+        return std::unique_ptr<T>(NewClipDownloader<T>(name, std::forward<More>(more)...));
+    }
     std::vector<std::string> CreatedNames()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -265,7 +276,7 @@ protected:
         }
         if (!m_script)
             return ProxyDownloadManager::CreateClipDownloader(name);
-        return new ScriptedClipDownloader(*this, name, m_script);
+        return NewClipDownloader<ScriptedClipDownloader>(name, m_script);
     }
 
 private:

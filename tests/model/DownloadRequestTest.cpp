@@ -95,9 +95,11 @@ TEST_F(DownloadRequestTest, SettingsAreCheckedAndKeptOnlyWhileStopped)
     EXPECT_TRUE(m_listener.Statuses().empty());
     ASSERT_EQ(S_OK, m_manager->Start());
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetDownloadSettings(Settings(m_url, 9)));
-    EXPECT_EQ(4, m_pManager->GetDownloadSettings().parallelDownloads);
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_manager->SetDownloadEventListener(nullptr));
     EXPECT_EQ(MODEL_E_INVALID_STATE, m_pManager->SetRepository(nullptr));
+    // The run kept the settings it began with: its pool has four downloaders.
+    ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    EXPECT_EQ(4u, m_pManager->CreatedNames().size());
 }
 
 TEST_F(DownloadRequestTest, RequestsOfKnownShots)

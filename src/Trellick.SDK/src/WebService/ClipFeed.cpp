@@ -130,8 +130,8 @@ bool CreateFileSlot(IClipFilesElement* pFiles, const std::string& title, IFileEn
 
 } // namespace
 
-HRESULT ClipFeed::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElementList** ppList,
-                                appfw::IErrorInfo** ppError)
+HRESULT ClipFeed::GetClipList(IKeyValueCollection* pQuery, int shotId, const RequestStop::Stopped& callerStopped,
+                              IDataElementList** ppList, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
     if (FAILED(m_connection.GetHttpClient(&pClient)))
@@ -141,7 +141,7 @@ HRESULT ClipFeed::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElem
     if (ppList == nullptr)
         return E_POINTER;
     return RunOperation("GetClipList", ppError, [&]() -> HRESULT {
-        const RequestStop stop = m_connection.OperationStop();
+        const RequestStop stop = m_connection.OperationStop(callerStopped);
         ComPtr<IDataElementList> pList(new ClipEntryElementList(nullptr));
         const std::string path = "/rest/shots/" + std::to_string(shotId) + "/atom";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());
@@ -162,8 +162,8 @@ HRESULT ClipFeed::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElem
     });
 }
 
-HRESULT ClipFeed::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
-                                 appfw::IErrorInfo** ppError)
+HRESULT ClipFeed::GetClipFiles(IKeyValueCollection* pQuery, int clipId, const RequestStop::Stopped& callerStopped,
+                               IClipFilesElement** ppFiles, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
     if (FAILED(m_connection.GetHttpClient(&pClient)))
@@ -171,7 +171,7 @@ HRESULT ClipFeed::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFil
     if (ppFiles == nullptr)
         return E_POINTER;
     return RunOperation("GetClipFiles", ppError, [&]() -> HRESULT {
-        const RequestStop stop = m_connection.OperationStop();
+        const RequestStop stop = m_connection.OperationStop(callerStopped);
         ComPtr<IClipFilesElement> pFiles(new ClipFilesElement(nullptr));
         const std::string path = "/rest/clips/" + std::to_string(clipId) + "/atom";
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, path.c_str());

@@ -34,7 +34,8 @@ std::string ClipMetadataPath(int clipId)
 
 } // namespace
 
-HRESULT ClipMetadataOperations::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
+HRESULT ClipMetadataOperations::GetClipMetadata(int clipId, const RequestStop::Stopped& callerStopped,
+                                                IClipMetadata** ppMetadata)
 {
     if (clipId < 0)
     {
@@ -50,7 +51,7 @@ HRESULT ClipMetadataOperations::GetClipMetadata(int clipId, IClipMetadata** ppMe
         return AFW_E_NOT_OPEN;
     try
     {
-        const RequestStop stop = m_connection.OperationStop();
+        const RequestStop stop = m_connection.OperationStop(callerStopped);
         ComPtr<IClipMetadata> pRecord = new ClipMetadata();
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::GET, ClipMetadataPath(clipId).c_str());
         ComPtr<IHttpResponse> pResponse = Send(pClient, pRequest, 0, stop);

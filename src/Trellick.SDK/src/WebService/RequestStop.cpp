@@ -10,4 +10,11 @@ appfw::net::NetworkException RequestStop::Failure()
                                         appfw::net::AFW_NETWORK_E_OPERATION_CANCELED);
 }
 
+RequestStop::Stopped RequestStop::Of(appfw::net::IHttpStopControl* pStop)
+{
+    if (pStop == nullptr)
+        return nullptr;
+    return [pStop] { return pStop->IsStopRequested() == S_OK; };
+}
+
 } // namespace Trellick::SDK

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 
+#include "appfw/net/IHttpStopControl.h"
 #include "appfw/net/NetworkException.h"
 
 namespace Trellick::SDK {
@@ -31,6 +32,8 @@ public:
 
     // The failure of an operation whose request its stop ended.
     static appfw::net::NetworkException Failure();
+    // The stop that a caller gives as a stop control; empty for none.
+    static Stopped Of(appfw::net::IHttpStopControl* pStop);
 
 private:
     const std::atomic<unsigned long long>& m_cancels;

@@ -81,7 +81,7 @@ HRESULT SessionOperations::Login(appfw::IErrorInfo** ppError)
 }
 
 HRESULT SessionOperations::SendTrafficReport(long long size, const char* type, const char* resourceName,
-                                      appfw::IErrorInfo** ppError)
+                                             const RequestStop::Stopped& callerStopped, appfw::IErrorInfo** ppError)
 {
     ComPtr<IHttpClient> pClient;
     if (FAILED(m_connection.GetHttpClient(&pClient)))
@@ -89,7 +89,7 @@ HRESULT SessionOperations::SendTrafficReport(long long size, const char* type, c
     if (type == nullptr)
         return E_POINTER;
     return RunOperation("SendTrafficReport", ppError, [&]() -> HRESULT {
-        const RequestStop stop = m_connection.OperationStop();
+        const RequestStop stop = m_connection.OperationStop(callerStopped);
         ComPtr<IHttpRequest> pRequest = m_connection.NewRequest(HttpRequestType::POST, "/rest/trafficreport");
         pRequest->AddHeader("Content-Type", "application/x-www-form-urlencoded; charset=UTF-8");
 

@@ -5,8 +5,10 @@
 
 namespace Trellick::SDK {
 
-// Login, traffic report and shot deletion: single requests that return no data.
-// Owned by the web service, which forwards these operations of its interface.
+// Login, traffic report and shot deletion: single requests that return no
+// data; the traffic report under a stop that the caller gives (callerStopped,
+// may be empty). Owned by the web service, which forwards these operations of
+// its interfaces.
 class SessionOperations
 {
 public:
@@ -14,7 +16,7 @@ public:
 
     HRESULT Login(appfw::IErrorInfo** ppError);
     HRESULT SendTrafficReport(long long size, const char* type, const char* resourceName,
-                              appfw::IErrorInfo** ppError);
+                              const RequestStop::Stopped& callerStopped, appfw::IErrorInfo** ppError);
     HRESULT DeleteShot(int shotId, appfw::IErrorInfo** ppError);
 
     // Time-out of the login request in milliseconds; every other request leaves it to the client.

@@ -20,6 +20,8 @@ HRESULT WebService::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
         return GetInterface(static_cast<IWebService*>(this), ppOut);
     if (iid == IID_IShotFeedReader)
         return GetInterface(static_cast<IShotFeedReader*>(this), ppOut);
+    if (iid == IID_IStoppableRequests)
+        return GetInterface(static_cast<IStoppableRequests*>(this), ppOut);
     if (iid == IID_IRequestCanceller)
         return GetInterface(static_cast<IRequestCanceller*>(this), ppOut);
     if (iid == appfw::logging::IID_ISetLogManager)
@@ -91,7 +93,7 @@ HRESULT WebService::CreateFileUploader(IFileUploader** ppUploader)
 HRESULT WebService::SendTrafficReport(long long size, const char* type, const char* resourceName,
                                       appfw::IErrorInfo** ppError)
 {
-    return m_session.SendTrafficReport(size, type, resourceName, ppError);
+    return m_session.SendTrafficReport(size, type, resourceName, nullptr, ppError);
 }
 
 HRESULT WebService::Login(appfw::IErrorInfo** ppError)
@@ -185,13 +187,13 @@ HRESULT WebService::GetShotList(int firstPage, int maxPages, const char* globalS
 HRESULT WebService::GetClipList(IKeyValueCollection* pQuery, int shotId, IDataElementList** ppList,
                                 appfw::IErrorInfo** ppError)
 {
-    return m_clipFeed.GetClipList(pQuery, shotId, ppList, ppError);
+    return m_clipFeed.GetClipList(pQuery, shotId, nullptr, ppList, ppError);
 }
 
 HRESULT WebService::GetClipFiles(IKeyValueCollection* pQuery, int clipId, IClipFilesElement** ppFiles,
                                  appfw::IErrorInfo** ppError)
 {
-    return m_clipFeed.GetClipFiles(pQuery, clipId, ppFiles, ppError);
+    return m_clipFeed.GetClipFiles(pQuery, clipId, nullptr, ppFiles, ppError);
 }
 
 HRESULT WebService::DeleteShot(int shotId, appfw::IErrorInfo** ppError)
@@ -254,7 +256,7 @@ HRESULT WebService::CreateMetadataEntry(IMetadataEntryElement** ppEntry)
 
 HRESULT WebService::GetClipMetadata(int clipId, IClipMetadata** ppMetadata)
 {
-    return m_clipMetadata.GetClipMetadata(clipId, ppMetadata);
+    return m_clipMetadata.GetClipMetadata(clipId, nullptr, ppMetadata);
 }
 
 HRESULT WebService::SetClipMetadata(int clipId, IClipMetadata* pMetadata)
@@ -295,6 +297,29 @@ HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* global
 {
     return m_shotFeed.ReadShotList(firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order, pVisitor,
                                    pHasNext, pTotalResults, ppError);
+}
+
+HRESULT WebService::ReadClipList(IKeyValueCollection* pQuery, int shotId, appfw::net::IHttpStopControl* pStop,
+                                 IDataElementList** ppList, appfw::IErrorInfo** ppError)
+{
+    return m_clipFeed.GetClipList(pQuery, shotId, RequestStop::Of(pStop), ppList, ppError);
+}
+
+HRESULT WebService::ReadClipFiles(IKeyValueCollection* pQuery, int clipId, appfw::net::IHttpStopControl* pStop,
+                                  IClipFilesElement** ppFiles, appfw::IErrorInfo** ppError)
+{
+    return m_clipFeed.GetClipFiles(pQuery, clipId, RequestStop::Of(pStop), ppFiles, ppError);
+}
+
+HRESULT WebService::ReadClipMetadata(int clipId, appfw::net::IHttpStopControl* pStop, IClipMetadata** ppMetadata)
+{
+    return m_clipMetadata.GetClipMetadata(clipId, RequestStop::Of(pStop), ppMetadata);
+}
+
+HRESULT WebService::ReportTraffic(long long size, const char* type, const char* resourceName,
+                                  appfw::net::IHttpStopControl* pStop, appfw::IErrorInfo** ppError)
+{
+    return m_session.SendTrafficReport(size, type, resourceName, RequestStop::Of(pStop), ppError);
 }
 
 HRESULT WebService::CancelRequests()

@@ -14,6 +14,7 @@
 #include "WebService/UserOperations.h"
 #include "Trellick/SDK/IRequestCanceller.h"
 #include "Trellick/SDK/IShotFeedReader.h"
+#include "Trellick/SDK/IStoppableRequests.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/ISetLogManager.h"
@@ -30,6 +31,7 @@ namespace Trellick::SDK {
 class WebService : public Unknown,
                    public IWebService,
                    public IShotFeedReader,
+                   public IStoppableRequests,
                    public IRequestCanceller,
                    public appfw::logging::ISetLogManager
 {
@@ -112,6 +114,15 @@ public:
                          const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
                          SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
                          appfw::IErrorInfo** ppError) override;
+
+    // IStoppableRequests
+    HRESULT ReadClipList(IKeyValueCollection* pQuery, int shotId, appfw::net::IHttpStopControl* pStop,
+                         IDataElementList** ppList, appfw::IErrorInfo** ppError) override;
+    HRESULT ReadClipFiles(IKeyValueCollection* pQuery, int clipId, appfw::net::IHttpStopControl* pStop,
+                          IClipFilesElement** ppFiles, appfw::IErrorInfo** ppError) override;
+    HRESULT ReadClipMetadata(int clipId, appfw::net::IHttpStopControl* pStop, IClipMetadata** ppMetadata) override;
+    HRESULT ReportTraffic(long long size, const char* type, const char* resourceName,
+                          appfw::net::IHttpStopControl* pStop, appfw::IErrorInfo** ppError) override;
 
     // IRequestCanceller
     HRESULT CancelRequests() override;

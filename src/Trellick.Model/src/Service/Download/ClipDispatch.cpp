@@ -211,10 +211,11 @@ void ClipDispatch::StartClipRequests()
 {
     if (m_folderPause.IsPaused())
         return;
-    // A clip is never given to a second downloader while one still holds it.
+    // A clip is never given to a second downloader while one still holds it,
+    // and none is started after the stop.
     std::vector<ClipDownloadRequest> deferred;
     ClipDownloadRequest request;
-    while (!m_pool.idle.empty() && m_queues.clips.GetRequest(request))
+    while (!m_pool.idle.empty() && !m_run.IsStopRequested() && m_queues.clips.GetRequest(request))
     {
         const bool held = std::any_of(m_pool.running.begin(), m_pool.running.end(), [&](const auto& running) {
             return running.second.clipId == request.clipId;

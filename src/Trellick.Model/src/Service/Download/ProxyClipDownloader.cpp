@@ -8,15 +8,18 @@
 #include <mutex>
 
 #include "Path.h"
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/ClipDocument.h"
+#include "Service/Download/ClipFileList.h"
+#include "Service/Download/ClipFileTransfer.h"
+#include "Service/Download/DownloadRequests.h"
+#include "Service/Media/ShotClips.h"
+#include "Service/Util/Dirve.h"
 #include "Service/Util/SaveDirectoryCheck.h"
-#include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
+#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/IClipElement.h"
-#include "Trellick/SDK/IClipFilesElement.h"
-#include "Trellick/SDK/IFileEntryElement.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "util/PhysicalMemory.h"
 #include "util/String.h"
@@ -54,21 +57,25 @@ constexpr ProxyShotDataProperty kDescriptionProperties[] = {
 
 } // namespace
 
-ProxyClipDownloader::ProxyClipDownloader(ProxyDownloadManager& manager, const char* name)
-    : AsyncTaskBase(name != nullptr ? name : "ProxyClipDownloader"), m_manager(manager)
+ProxyClipDownloader::ProxyClipDownloader(const ProxyDownloadSettings& settings,
+                                         const ProxyRepositoryHolder& repository,
+                                         const ZephrantWebServiceHolder& webService,
+                                         const Trellick::SDK::NetworkSettings& account, const char* name)
+    : AsyncTaskBase(name != nullptr ? name : "ProxyClipDownloader"), m_settings(settings), m_repository(repository),
+      m_pWebService(webService.Get())
 {
-    m_pWebService = manager.GetWebService().Detach();
+    if (m_pWebService != nullptr)
+        m_pWebService->AddRef();
 
     // The file transfers get an HTTP client of their own, made with the
     // manager's account; without an account the manager's web service carries them.
-    const Trellick::SDK::NetworkSettings network = manager.GetZephrantNetworkSetting();
-    if (network.userId.empty())
+    if (account.userId.empty())
         return;
     try
     {
         const auto pService =
             Trellick::Model::ServiceContainer::Instance().GetContainer().GetInstance<Trellick::SDK::IWebService>();
-        if (pService && SUCCEEDED(pService->SetNetworkSettings(network)))
+        if (pService && SUCCEEDED(pService->SetNetworkSettings(account)))
         {
             pService->AddRef();
             m_pTransferService = pService.get();
@@ -134,12 +141,9 @@ void ProxyClipDownloader::SetDownloadProgress(const DownloadProgress& progress)
     m_state.downloadProgress = progress;
 }
 
-long long ProxyClipDownloader::GetFileSize(const std::string& path)
+long long ProxyClipDownloader::GetFreeDiskBytes(const std::string& path)
 {
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    return static_cast<long long>(status.st_size);
+    return util::Dirve::getEnableSize(path.c_str());
 }
 
 bool ProxyClipDownloader::IsDirectory(const std::string& path)
@@ -196,8 +200,7 @@ HRESULT ProxyClipDownloader::OnRun()
 
 HRESULT ProxyClipDownloader::DownloadClip(long long clipId)
 {
-    m_settings = m_manager.GetDownloadSettings();
-    m_pRepository = m_manager.GetRepository();
+    m_pRepository = m_repository.Get();
     if (!m_pRepository || m_pWebService == nullptr)
         return MODEL_E_INVALID_STATE;
 
@@ -315,11 +318,12 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
                                           std::vector<DownloadFileInfo>& files)
 {
     const State state = GetState();
+    ClipFileList list(m_pRepository, m_pWebService, *this, state, m_log);
     std::string clipFolder;
     // A download directory that has gone is reported, not made again: it may
     // be a drive that is no longer there.
     HRESULT hr = IsDirectory(m_settings.downloadDirectory)
-                     ? CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder)
+                     ? list.CreateDownloadDirectory(m_settings.downloadDirectory, pShot->AssetPath(), clipFolder)
                      : MODEL_E_NO_SAVE_DIRECTORY;
     if (FAILED(hr) && hr != MODEL_E_NO_SAVE_DIRECTORY)
     {
@@ -335,7 +339,7 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
                   static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
         return hr;
     }
-    hr = GetDownloadFiles(clipFolder, state.clipNumber, pClip, pShot->Format(), files);
+    hr = list.GetDownloadFiles(clipFolder, state.clipNumber, pClip, pShot->Format(), files);
     if (hr != S_OK)
         return hr;
     if (files.empty())
@@ -345,18 +349,19 @@ HRESULT ProxyClipDownloader::PrepareFiles(IProxyClipData* pClip, IProxyShotData*
                   state.clipId, state.clipNumber);
         return MODEL_E_NOT_FOUND;
     }
-    return ClaimVideoPath(pClip, files);
+    return list.ClaimVideoPath(pClip, files);
 }
 
 HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData* pShot,
                                            const std::vector<DownloadFileInfo>& files, bool& shotDescribed)
 {
     const State state = GetState();
+    ClipFileTransfer transfer(m_settings, m_pRepository, TransferService(), m_pLogManager, *this, m_log);
     for (const DownloadFileInfo& relative : files)
     {
         DownloadFileInfo file = relative;
         file.filePath = util::Path::combine(m_settings.downloadDirectory, relative.filePath);
-        HRESULT hr = DownloadFile(pClip, file);
+        HRESULT hr = transfer.Download(pClip, file);
         if (FAILED(hr))
         {
             LOG_ERROR(m_log, "Failed to download file.(0x%08X) : Shot=%lld(%d), Clip=%lld(%d), URL=%s, FileName=%s",
@@ -394,10 +399,10 @@ HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData
                       file.filePath.c_str());
             return hr;
         }
-        UpdateClipData(pClip, pElement);
+        ClipDocument::UpdateClipData(pClip, pElement);
         if (strcasecmp(pClip->GlobalClipID(), pShot->GlobalClipID()) == 0)
         {
-            UpdateShotData(pShot, pElement);
+            ClipDocument::UpdateShotData(pShot, pElement);
             shotDescribed = true;
         }
     }
@@ -427,7 +432,7 @@ void ProxyClipDownloader::CleanUp(HRESULT result, IProxyClipData* pClip, const s
     for (const DownloadFileInfo& file : files)
     {
         // The partial video stays for the next run to resume.
-        if (IsVideoFile(file.type))
+        if (file.IsVideo())
             continue;
         const std::string path = util::Path::combine(m_settings.downloadDirectory, file.filePath);
         if (FAILED(pFiles->DeleteFile(path.c_str())))
@@ -457,21 +462,22 @@ void ProxyClipDownloader::WriteFinalRows(IProxyClipData* pClip, IProxyShotData* 
 
 void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>& files)
 {
-    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return IsVideoFile(f.type); });
+    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.IsVideo(); });
     if (video == files.end())
         return;
     const std::string path = util::Path::combine(m_settings.downloadDirectory, video->filePath);
     const std::vector<std::string> pieces = util::String::split(video->url, '/');
     const std::string resourceName = pieces.size() >= 2 ? pieces.back() : std::string();
 
+    DownloadRequests requests(m_pWebService, [this] { return IsStopRequested(); });
     for (int attempt = 1; attempt <= kTrafficReportAttempts; ++attempt)
     {
-        const long long size = GetFileSize(path);
+        const long long size = ClipFile::SizeOnDisk(path);
         if (size < 1)
             continue;
         ComPtr<appfw::IErrorInfo> pError;
-        if (SUCCEEDED(m_pWebService->SendTrafficReport(size, "TYPE_API_PROXY_DOWNLOAD", resourceName.c_str(),
-                                                       &pError)))
+        if (SUCCEEDED(requests.SendTrafficReport(size, "TYPE_API_PROXY_DOWNLOAD", resourceName.c_str(), &pError)) ||
+            requests.Stopped())
             return;
         char text[1024] = "";
         if (pError)
@@ -487,9 +493,28 @@ void ProxyClipDownloader::SendTrafficReport(const std::vector<DownloadFileInfo>&
     }
 }
 
-void ProxyClipDownloader::SuspendShot(long long shotId)
+HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::string& name)
 {
-    ShotSuspension::Suspend(m_pRepository, shotId);
+    const ComPtr<Trellick::Model::Repository::IProxyRepository> pRepository(m_repository.Get());
+    ComPtr<IProxyShotData> pShot;
+    if (!pRepository || pRepository->GetShot(pClip->ShotID(), &pShot) != S_OK || !pShot)
+        return S_FALSE;
+    if (m_settings.fileNameRule >= 1 && m_settings.fileNameRule <= 3)
+    {
+        // The naming of the combined files, read for this shot.
+        ComPtr<Trellick::Model::Repository::IProxyDownloadShotData> pRow;
+        if (FAILED(pRepository->CreateRepositoryData(Trellick::Model::Repository::RepositoryDataType::ProxyDownloadShotData,
+                                                     Trellick::Model::Repository::IID_IProxyDownloadShotData,
+                                                     reinterpret_cast<void**>(&pRow))))
+            return S_FALSE;
+        pRow->SetShotID(pShot->Id());
+        pRow->SetCreateDateAndTime(pShot->CreateDateAndTime());
+        name = ShotClips::FileBaseName(m_settings.fileNameRule, m_settings.specifiedName, pRepository, pRow);
+    }
+    char index[16];
+    util::String::format(index, sizeof(index), "_%03d", pClip->Index());
+    name += index;
+    return S_OK;
 }
 
 } // namespace Trellick::Model::Service

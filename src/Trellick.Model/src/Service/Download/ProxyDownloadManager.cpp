@@ -128,22 +128,6 @@ HRESULT ProxyDownloadManager::SetZephrantWebService(Trellick::SDK::IWebService* 
     return m_webService.Set(pWebService);
 }
 
-ProxyDownloadSettings ProxyDownloadManager::GetDownloadSettings()
-{
-    std::lock_guard<std::mutex> lock(ServiceMutex());
-    return m_settings;
-}
-
-ComPtr<IProxyRepository> ProxyDownloadManager::GetRepository() const
-{
-    return ComPtr<IProxyRepository>(m_repository.Get());
-}
-
-ComPtr<Trellick::SDK::IWebService> ProxyDownloadManager::GetWebService() const
-{
-    return ComPtr<Trellick::SDK::IWebService>(m_webService.Get());
-}
-
 Trellick::SDK::NetworkSettings ProxyDownloadManager::GetZephrantNetworkSetting() const
 {
     return MakeNetworkSettings(m_settings.url);
@@ -264,7 +248,7 @@ HRESULT ProxyDownloadManager::OnStart()
 
 ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name)
 {
-    return new ProxyClipDownloader(*this, name);
+    return NewClipDownloader<ProxyClipDownloader>(name);
 }
 
 HRESULT ProxyDownloadManager::OnRun()
@@ -405,21 +389,6 @@ HRESULT ProxyDownloadManager::OnStop()
         LOG_WARN(m_log, "Failed to remove temporary directory.(0x%08X) : Path=%s", static_cast<unsigned>(hr),
                  m_settings.temporaryDirectory.c_str());
     return S_OK;
-}
-
-std::string ProxyDownloadManager::GetMetadata(long long shotId, ProxyMetadataProperty property)
-{
-    ComPtr<IProxyMetadata> metadata;
-    if (m_repository.Get()->GetMetadata(shotId, &metadata) != S_OK || !metadata)
-        return std::string();
-    switch (property)
-    {
-    case ProxyMetadataProperty::Author: return metadata->Author();
-    case ProxyMetadataProperty::ClipName: return metadata->ClipName();
-    case ProxyMetadataProperty::UserClipName: return metadata->UserClipName();
-    case ProxyMetadataProperty::DeviceModelName: return metadata->DeviceModelName();
-    default: return std::string();
-    }
 }
 
 } // namespace Trellick::Model::Service

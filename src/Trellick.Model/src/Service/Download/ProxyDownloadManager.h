@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
@@ -59,25 +60,11 @@ public:
     HRESULT SetRepository(Trellick::Model::Repository::IRepository* pRepository) override;
     HRESULT SetZephrantWebService(Trellick::SDK::IWebService* pWebService) override;
 
-    // For the clip downloaders while they run: a copy of the settings taken
-    // under the service mutex, the repository and the web service (each with a
-    // reference for the caller; null before they are set).
-    ProxyDownloadSettings GetDownloadSettings();
-    ComPtr<Trellick::Model::Repository::IProxyRepository> GetRepository() const;
-    ComPtr<Trellick::SDK::IWebService> GetWebService() const;
-
-    // One text of the shot's clip metadata (Author, ClipName, UserClipName or
-    // DeviceModelName); "" for another property or without a Metadata row.
-    std::string GetMetadata(long long shotId, Trellick::Model::Repository::ProxyMetadataProperty property);
     // The name of one level of a shot's folder (date, author or device) from
     // the shot row and its Metadata row (null when it has none); "" for no level.
     static std::string GetSaveDirectoryName(Trellick::Model::Repository::IProxyShotData* pShot,
                                             Trellick::Model::Repository::IProxyMetadata* pMetadata,
                                             SaveDirectoryType type);
-    // The network settings for a web service made by the manager itself; the
-    // caller holds the service mutex.
-    Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
-
     // The shot number at the end of a Shot row's name; -1 for a name of another form.
     static int ShotNumberOf(Trellick::Model::Repository::IProxyShotData* pShot);
 
@@ -95,6 +82,19 @@ protected:
 
     // A new clip downloader of the pool; tests put scripted downloaders in.
     virtual ProxyClipDownloader* CreateClipDownloader(const char* name);
+    // A clip downloader of class T (ProxyClipDownloader or a test's own) made
+    // with what the pool's are made with: the settings, the repository, the
+    // web service and the account, then name and the arguments of T's own.
+    // On the service thread, or while the service is stopped.
+    template <class T, class... More>
+    T* NewClipDownloader(const char* name, More&&... more)
+    {
+        return new T(m_settings, m_repository, m_webService, GetZephrantNetworkSetting(), name,
+                     std::forward<More>(more)...);
+    }
+    // The network settings for a web service made by the manager itself; the
+    // caller holds the service mutex, or the service thread runs.
+    Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
 
     // The resumption at the start of the shots left unfinished.
     HRESULT ProcessImcompleteShotDownload();

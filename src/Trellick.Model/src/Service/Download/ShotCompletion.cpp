@@ -11,6 +11,7 @@
 #include "ModelUtil.h"
 #include "Path.h"
 #include "Service/Download/ClipChain.h"
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/DownloadedEventNotes.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
@@ -47,7 +48,7 @@ ShotCompletion::ShotCompletion(const ProxyDownloadSettings& settings, const Prox
 std::string ShotCompletion::FindUploadDate(IProxyShotData* pShot, IRepositoryDataList* pClips)
 {
     const int clipCount = pClips != nullptr ? pClips->GetCount() : 0;
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    DownloadRequests requests(m_webService.Get(), [this] { return m_run.IsStopRequested(); });
     if (clipCount == 1)
     {
         ComPtr<IProxyClipData> clip = ClipRows::At(pClips, 0);
@@ -61,7 +62,7 @@ std::string ShotCompletion::FindUploadDate(IProxyShotData* pShot, IRepositoryDat
             return std::string();
         }
         ComPtr<Trellick::SDK::IClipFilesElement> files;
-        pWebService->GetClipFiles(nullptr, clipNumber, &files, nullptr);
+        requests.GetClipFiles(clipNumber, &files, nullptr);
         if (!files || files->GetClip() == nullptr)
             return std::string();
         return ModelUtil::ToDateTimeOffsetString(ToModelDate(files->GetClip()->GetUpdated()), true);
@@ -71,22 +72,12 @@ std::string ShotCompletion::FindUploadDate(IProxyShotData* pShot, IRepositoryDat
     const std::string globalShotId = pShot->GlobalShotID();
     if (clipCount < 2 || globalShotId.empty())
         return std::string();
-    ComPtr<Trellick::SDK::IDataElementList> shots;
-    const HRESULT hr =
-        pWebService->GetShotList(1, -1, globalShotId.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                 Trellick::SDK::SortItem::None, Trellick::SDK::SortOrder::None, nullptr, nullptr,
-                                 &shots, nullptr);
-    if (FAILED(hr))
-    {
+    ComPtr<Trellick::SDK::IShotEntryElement> entry;
+    const HRESULT hr = requests.FindShot(globalShotId, entry, nullptr);
+    if (FAILED(hr) && !requests.Stopped())
         LOG_WARN(m_log, "Failed to get shot list.(0x%08X) : Id=%d Shot=%s GlobalShotID=%s", static_cast<unsigned>(hr),
                  static_cast<int>(pShot->Id()), pShot->Name(), globalShotId.c_str());
-        return std::string();
-    }
-    Trellick::SDK::IDataElement* pFirst = shots && shots->GetElementCount() > 0 ? shots->GetElement(0) : nullptr;
-    ComPtr<Trellick::SDK::IShotEntryElement> entry;
-    if (pFirst == nullptr ||
-        FAILED(pFirst->QueryInterface(Trellick::SDK::IID_IShotEntryElement, reinterpret_cast<void**>(&entry))) ||
-        entry->GetUpdated() == nullptr)
+    if (hr != S_OK || entry->GetUpdated() == nullptr)
         return std::string();
     return ModelUtil::ToDateTimeOffsetString(ToModelDate(*entry->GetUpdated()), true);
 }
@@ -236,9 +227,14 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
         }
         return S_FALSE;
     }
-    // The service is asked before the shot's rows are held.
+    // The service is asked before the shot's rows are held. A date that the
+    // stop cut off is not written: the next start completes the shot.
     if (uploadDate.empty())
+    {
         uploadDate = FindUploadDate(shot, clips);
+        if (m_run.IsStopRequested())
+            return S_FALSE;
+    }
 
     const DownloadedEventNotes notes(m_settings.resumeDirectory);
     {

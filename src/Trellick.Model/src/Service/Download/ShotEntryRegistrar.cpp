@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -184,19 +185,18 @@ HRESULT ShotEntryRegistrar::RegisterMetadata(IShotEntryElement* pEntry, long lon
     RepositoryUtil::SetMetadata(fresh, shotId, pEntry);
 
     // The location the user may have edited on the service, from its first clip.
-    Trellick::SDK::IWebService* pWebService = m_webService.Get();
+    DownloadRequests requests(m_webService.Get(), [this] { return m_run.IsStopRequested(); });
     int shotNumber = 0;
     ComPtr<IDataElementList> clips;
     if (FeedElements::ReadNumber(pEntry->GetTitle(), shotNumber) &&
-        SUCCEEDED(pWebService->GetClipList(nullptr, shotNumber, &clips, nullptr)) && clips &&
-        clips->GetElementCount() > 0)
+        SUCCEEDED(requests.GetClipList(shotNumber, &clips, nullptr)) && clips && clips->GetElementCount() > 0)
     {
         ComPtr<IClipEntryElement> first =
             FeedElements::ElementAt<IClipEntryElement>(clips, 0, Trellick::SDK::IID_IClipEntryElement);
         int clipNumber = 0;
         ComPtr<Trellick::SDK::IClipMetadata> editable;
         if (first && FeedElements::ReadNumber(first->GetTitle(), clipNumber) &&
-            SUCCEEDED(pWebService->GetClipMetadata(clipNumber, &editable)) && editable)
+            SUCCEEDED(requests.GetClipMetadata(clipNumber, &editable)) && editable)
         {
             if (const char* pText = editable->GetPlaceName())
                 fresh->SetPlaceName(pText);
@@ -209,9 +209,11 @@ HRESULT ShotEntryRegistrar::RegisterMetadata(IShotEntryElement* pEntry, long lon
         }
     }
 
-    // A row that would not change is not written again on every walk.
-    if (metadata && SameProperties(metadata, fresh, static_cast<int>(ProxyMetadataProperty::ShotID),
-                                   static_cast<int>(ProxyMetadataProperty::Memo)))
+    // A row that would not change is not written again on every walk, nor
+    // one whose location the stop cut off: that would erase the one it holds.
+    if (metadata && (requests.Stopped() ||
+                     SameProperties(metadata, fresh, static_cast<int>(ProxyMetadataProperty::ShotID),
+                                    static_cast<int>(ProxyMetadataProperty::Memo))))
     {
         if (ppMetadata != nullptr)
             *ppMetadata = metadata.Detach();
@@ -339,18 +341,12 @@ HRESULT ShotEntryRegistrar::UpdateShotPublishedState(IProxyShotData* pShot)
     ComPtr<IShotEntryElement> entry;
     if (!globalShotId.empty())
     {
-        ComPtr<IDataElementList> shots;
-        const HRESULT hr = m_webService.Get()->GetShotList(
-            1, -1, globalShotId.c_str(), nullptr, nullptr, nullptr, nullptr, Trellick::SDK::SortItem::None,
-            Trellick::SDK::SortOrder::None, nullptr, nullptr, &shots, nullptr);
-        if (FAILED(hr))
-        {
+        DownloadRequests requests(m_webService.Get(), [this] { return m_run.IsStopRequested(); });
+        const HRESULT hr = requests.FindShot(globalShotId, entry, nullptr);
+        if (FAILED(hr) && !requests.Stopped())
             LOG_WARN(m_log, "Failed to get shot list.(0x%08X) : Shot=%lld(%d), GlobalShotID=%s",
                      static_cast<unsigned>(hr), pShot->Id(), number, globalShotId.c_str());
-            return S_OK;
-        }
-        entry = FeedElements::ElementAt<IShotEntryElement>(shots, 0, Trellick::SDK::IID_IShotEntryElement);
-        if (!entry || entry->GetPublished() == nullptr || !FeedElements::IsValidDate(*entry->GetPublished()))
+        if (hr != S_OK || entry->GetPublished() == nullptr || !FeedElements::IsValidDate(*entry->GetPublished()))
             return S_OK;
     }
 

@@ -4,6 +4,7 @@
 
 #include "Service/Base/ProxyRepositoryHolder.h"
 #include "Service/Base/ZephrantWebServiceHolder.h"
+#include "Service/Download/DownloadRun.h"
 #include "Trellick/Model/Service/IProxyDownloadManager.h"
 #include "appfw/logging/LoggerHelper.h"
 
@@ -18,13 +19,15 @@ namespace Trellick::Model::Service {
 // metadata, its clips and its published state. Each returns S_OK when it
 // wrote a row, S_FALSE when the row stood as it was, a failure (logged).
 // Holds no state of its own: the repository, web service and settings are
-// the manager's, read on the shot monitor thread.
+// the manager's, read on the shot monitor thread. The run's stop ends the
+// requests to the service under way.
 class ShotEntryRegistrar
 {
 public:
     ShotEntryRegistrar(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
-                       const ZephrantWebServiceHolder& webService, appfw::logging::LoggerHelper& log)
-        : m_settings(settings), m_repository(repository), m_webService(webService), m_log(log)
+                       const ZephrantWebServiceHolder& webService, const DownloadRun& run,
+                       appfw::logging::LoggerHelper& log)
+        : m_settings(settings), m_repository(repository), m_webService(webService), m_run(run), m_log(log)
     {
     }
 
@@ -42,6 +45,7 @@ private:
     const ProxyDownloadSettings& m_settings;
     const ProxyRepositoryHolder& m_repository;
     const ZephrantWebServiceHolder& m_webService;
+    const DownloadRun& m_run;
     appfw::logging::LoggerHelper& m_log;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Service/Download/ClipChain.h"
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/FailureReason.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
@@ -82,7 +83,7 @@ ShotListSync::ShotListSync(const ProxyDownloadSettings& settings, const ProxyRep
                            DownloadEvents& events, DownloadRun& run, ShotRequests& requests,
                            appfw::logging::LoggerHelper& log)
     : m_settings(settings), m_repository(repository), m_webService(webService), m_queues(queues), m_events(events),
-      m_run(run), m_requests(requests), m_log(log), m_registrar(settings, repository, webService, log)
+      m_run(run), m_requests(requests), m_log(log), m_registrar(settings, repository, webService, run, log)
 {
 }
 
@@ -251,7 +252,10 @@ ShotListSync::EntryOutcome ShotListSync::RegisterEntry(IShotEntryElement* pEntry
     FeedElements::ReadNumber(text, shotNumber);
     ComPtr<IDataElementList> clips;
     ComPtr<appfw::IErrorInfo> pError;
-    hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clips, &pError);
+    DownloadRequests requests(m_webService.Get(), [this] { return m_run.IsStopRequested(); });
+    hr = requests.GetClipList(shotNumber, &clips, &pError);
+    if (FAILED(hr) && requests.Stopped())
+        return EntryOutcome::Stopped;
     if (FAILED(hr))
     {
         LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr), shot->Id(),

@@ -1,4 +1,4 @@
-#include "Service/Download/ProxyClipDownloader.h"
+#include "Service/Download/ClipFileList.h"
 
 #include <strings.h>
 
@@ -6,8 +6,9 @@
 #include <mutex>
 
 #include "Path.h"
-#include "Service/Download/ProxyDownloadManager.h"
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/ServiceOutage.h"
+#include "Service/Download/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"
@@ -16,9 +17,6 @@
 #include "ZephrantUtil.h"
 #include "appfw/net/NetworkErrors.h"
 #include "util/String.h"
-
-// The clip's files: its folder tree, the service's list of its files and the
-// paths they take on disk.
 
 namespace Trellick::Model::Service {
 
@@ -30,11 +28,12 @@ using Trellick::Model::Repository::ProxyClipDataProperty;
 namespace {
 
 constexpr int kFileListRetryMs = 1000;
-// A clip that the service no longer has (404 or 410) is asked for this often.
-constexpr int kGoneClipAttempts = 3;
-// A file list that nothing answers this often in a row: the service or the
-// network is away, and the clip ends with that failure.
-constexpr int kUnansweredAttempts = 3;
+// The tries of a clip's file list in one run. When all of them fail, the run
+// ends as they tell: a clip that the service no longer has (404 or 410 each
+// time) is given up and its shot suspended; nothing that answered at all is
+// the service's or the network's failure; any other answer (503 for ever) is
+// the clip's own failure, which waits its pause like a failed transfer.
+constexpr int kFileListTries = 3;
 
 bool IsPresent(Trellick::SDK::IFileEntryElement* pEntry)
 {
@@ -88,12 +87,19 @@ std::mutex& FileNameMutex()
 
 } // namespace
 
-HRESULT ProxyClipDownloader::ClaimVideoPath(IProxyClipData* pClip, std::vector<DownloadFileInfo>& files)
+ClipFileList::ClipFileList(Trellick::Model::Repository::IProxyRepository* pRepository,
+                           Trellick::SDK::IWebService* pWebService, ClipTask& task,
+                           const ClipDownloadState& identity, appfw::logging::LoggerHelper& log)
+    : m_pRepository(pRepository), m_pWebService(pWebService), m_task(task), m_identity(identity), m_log(log)
 {
-    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return IsVideoFile(f.type); });
+}
+
+HRESULT ClipFileList::ClaimVideoPath(IProxyClipData* pClip, std::vector<ClipFile>& files)
+{
+    const auto video = std::find_if(files.begin(), files.end(), [](const ClipFile& f) { return f.IsVideo(); });
     if (video == files.end())
         return S_OK;
-    const State state = GetState();
+    const ClipDownloadState& state = m_identity;
 
     std::lock_guard<std::mutex> lock(FileNameMutex());
     const std::string key = FileNameKey(video->filePath);
@@ -125,7 +131,7 @@ HRESULT ProxyClipDownloader::ClaimVideoPath(IProxyClipData* pClip, std::vector<D
         // number in their name, so that neither clip touches the other's files.
         const std::string name =
             util::Path::toFolderName(pClip->ClipName()) + "_" + std::to_string(state.clipNumber);
-        for (DownloadFileInfo& file : files)
+        for (ClipFile& file : files)
             file.filePath = WithFileName(file.filePath, name);
         LOG_WARN(m_log, "Clip file name is taken by another clip. : Shot=%lld(%d), Clip=%lld(%d), FileName=%s",
                  state.shotId, state.shotNumber, state.clipId, state.clipNumber, video->filePath.c_str());
@@ -141,8 +147,8 @@ HRESULT ProxyClipDownloader::ClaimVideoPath(IProxyClipData* pClip, std::vector<D
     return hr;
 }
 
-HRESULT ProxyClipDownloader::CreateDownloadDirectory(const std::string& root, const std::string& shotDirectory,
-                                                     std::string& clipFolder)
+HRESULT ClipFileList::CreateDownloadDirectory(const std::string& root, const std::string& shotDirectory,
+                                              std::string& clipFolder)
 {
     clipFolder.clear();
     // The shot's folder names come from the service: a path that would
@@ -188,43 +194,53 @@ HRESULT ProxyClipDownloader::CreateDownloadDirectory(const std::string& root, co
     return S_OK;
 }
 
-HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int clipNumber, IProxyClipData* pClip,
-                                              const std::string& format, std::vector<DownloadFileInfo>& files)
+HRESULT ClipFileList::GetDownloadFiles(const std::string& clipFolder, int clipNumber, IProxyClipData* pClip,
+                                       const std::string& format, std::vector<ClipFile>& files)
 {
     files.clear();
     ComPtr<Trellick::SDK::IClipFilesElement> pReply;
-    for (int goneAnswers = 0, unanswered = 0;;)
+    DownloadRequests requests(m_pWebService, [this] { return m_task.IsStopRequested(); });
+    bool allGone = true;
+    bool noneAnswered = true;
+    for (int tries = 1;; ++tries)
     {
-        if (IsStopRequested())
+        if (m_task.IsStopRequested())
             return S_FALSE;
-        const HRESULT hr = m_pWebService->GetClipFiles(nullptr, clipNumber, &pReply, nullptr);
+        const HRESULT hr = requests.GetClipFiles(clipNumber, &pReply, nullptr);
         if (SUCCEEDED(hr) && pReply)
             break;
+        if (m_task.IsStopRequested())
+            return S_FALSE;
         LOG_WARN(m_log, "Failed to get clip files from Zephrant server.(0x%08X) : ClipNumber=%d",
                  static_cast<unsigned>(hr), clipNumber);
         pReply.Reset();
-        unanswered = ServiceOutage::Is(hr) ? unanswered + 1 : 0;
-        if (unanswered >= kUnansweredAttempts)
-            return hr;
-        if (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE)
+        allGone = allGone &&
+                  (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE);
+        noneAnswered = noneAnswered && ServiceOutage::Is(hr);
+        if (tries < kFileListTries)
         {
-            // The service no longer has the clip: after a few answers that
-            // say so, the shot is suspended instead of asking for ever. That
-            // is the shot's outcome alone: the network works, so the result
-            // names the missing content, not the transfer's code.
-            if (++goneAnswers >= kGoneClipAttempts)
-            {
-                const State state = GetState();
-                LOG_ERROR(m_log,
-                          "Clip is no longer on Zephrant server; its shot is suspended.(0x%08X) : "
-                          "Shot=%lld(%d), Clip=%lld(%d)",
-                          static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
-                SuspendShot(pClip->ShotID());
-                return MODEL_E_NOT_FOUND;
-            }
+            if (hr != appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT && !m_task.Sleep(kFileListRetryMs))
+                return S_FALSE;
+            continue;
         }
-        if (hr != appfw::net::AFW_NETWORK_E_REQUEST_TIMEOUT && !Sleep(kFileListRetryMs))
-            return S_FALSE;
+        if (noneAnswered)
+            return hr;
+        const ClipDownloadState& state = m_identity;
+        if (allGone)
+        {
+            // The shot's outcome alone: the network works, so the result
+            // names the missing content, not the request's code.
+            LOG_ERROR(m_log,
+                      "Clip is no longer on Zephrant server; its shot is suspended.(0x%08X) : "
+                      "Shot=%lld(%d), Clip=%lld(%d)",
+                      static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
+            ShotSuspension::Suspend(m_pRepository, pClip->ShotID());
+            return MODEL_E_NOT_FOUND;
+        }
+        LOG_WARN(m_log,
+                 "Clip files cannot be read; the clip is tried again later.(0x%08X) : Shot=%lld(%d), Clip=%lld(%d)",
+                 static_cast<unsigned>(hr), state.shotId, state.shotNumber, state.clipId, state.clipNumber);
+        return E_FAIL;
     }
 
     const std::string name = pClip->ClipName();
@@ -262,7 +278,7 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
     // A list that names an address of another kind is refused whole: the
     // clip is one whose files cannot be fetched.
     const auto refused =
-        std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return !IsHttpUrl(f.url); });
+        std::find_if(files.begin(), files.end(), [](const ClipFile& f) { return !IsHttpUrl(f.url); });
     if (refused != files.end())
     {
         LOG_ERROR(m_log, "File URL is neither http nor https. : ClipNumber=%d, URL=%s", clipNumber,
@@ -270,7 +286,7 @@ HRESULT ProxyClipDownloader::GetDownloadFiles(const std::string& clipFolder, int
         files.clear();
     }
     // A clip name that gives no file name leaves nothing to download into.
-    if (std::any_of(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.filePath.empty(); }))
+    if (std::any_of(files.begin(), files.end(), [](const ClipFile& f) { return f.filePath.empty(); }))
     {
         LOG_ERROR(m_log, "Clip name is no file name. : ClipNumber=%d, ClipName=%s", clipNumber, name.c_str());
         files.clear();

@@ -1,4 +1,4 @@
-#include "Service/Download/ProxyClipDownloader.h"
+#include "Service/Download/ClipFileTransfer.h"
 
 #include <strings.h>
 
@@ -7,27 +7,22 @@
 #include <cstdio>
 #include <exception>
 
-#include "Service/Util/Dirve.h"
-#include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ResumeRecord.h"
 #include "Service/Download/ServiceOutage.h"
+#include "Service/Download/ShotSuspension.h"
 #include "Service/Util/SaveDirectoryCheck.h"
-#include "Service/Media/ShotClips.h"
 #include "Trellick/Model/ModelResult.h"
-#include "Trellick/Model/Repository/IProxyDownloadShotData.h"
+#include "Trellick/Model/Repository/IProxyShotData.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "appfw/ErrorInfoHelper.h"
 #include "appfw/net/NetworkErrors.h"
+#include "comptr.h"
 #include "util/PhysicalMemory.h"
-#include "util/String.h"
-
-// The transfer of one file of a clip with the cloud client's file downloader:
-// the resume position, the poll with its checks, and the end judged by the
-// bytes on disk.
 
 namespace Trellick::Model::Service {
 
 using Trellick::Model::Repository::IProxyClipData;
+using Trellick::Model::Repository::IProxyRepository;
 using Trellick::Model::Repository::IProxyShotData;
 using Trellick::Model::Repository::ProxyClipDataProperty;
 using Trellick::Model::Repository::ShotStatus;
@@ -100,7 +95,15 @@ bool ReadValidator(Trellick::SDK::IFileDownloader* pDownloader, std::string& val
 
 } // namespace
 
-HRESULT ProxyClipDownloader::ExtractNetworkHResult(std::string text)
+ClipFileTransfer::ClipFileTransfer(const ProxyDownloadSettings& settings, IProxyRepository* pRepository,
+                                   Trellick::SDK::IWebService* pService, appfw::logging::ILogManager* pLogManager,
+                                   ClipTask& task, appfw::logging::LoggerHelper& log)
+    : m_settings(settings), m_pRepository(pRepository), m_pService(pService), m_pLogManager(pLogManager),
+      m_task(task), m_log(log)
+{
+}
+
+HRESULT ClipFileTransfer::ExtractNetworkHResult(std::string text)
 {
     for (unsigned code = 0x01; code <= 0x23; ++code)
     {
@@ -111,12 +114,7 @@ HRESULT ProxyClipDownloader::ExtractNetworkHResult(std::string text)
     return E_FAIL;
 }
 
-long long ProxyClipDownloader::GetFreeDiskBytes(const std::string& path)
-{
-    return util::Dirve::getEnableSize(path.c_str());
-}
-
-HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadFileInfo& file)
+HRESULT ClipFileTransfer::Download(IProxyClipData* pClip, const ClipFile& file)
 {
     const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
     long long start = GetResumePosition(pClip, file);
@@ -126,7 +124,7 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
     {
         PrepareResumeRecord(pClip, file, start);
         const TransferOutcome outcome = TransferFile(pClip, file, start);
-        const long long onDisk = GetFileSize(file.filePath);
+        const long long onDisk = ClipFile::SizeOnDisk(file.filePath);
         if (outcome.rangeRefused)
         {
             // The service has no byte at the asked position: the file on disk
@@ -147,9 +145,9 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
         // connection closed by the service) is asked for again as long as each
         // answer gets further: the video from where it ends on disk, the other
         // files whole.
-        if (!outcome.endedShort || IsStopRequested() || onDisk <= furthest)
+        if (!outcome.endedShort || m_task.IsStopRequested() || onDisk <= furthest)
         {
-            if (outcome.result == S_OK && IsVideoFile(file.type))
+            if (outcome.result == S_OK && file.IsVideo())
                 record.Remove();
             return outcome.result;
         }
@@ -157,14 +155,14 @@ HRESULT ProxyClipDownloader::DownloadFile(IProxyClipData* pClip, const DownloadF
                  file.filePath.c_str(), file.url.c_str());
         furthest = onDisk;
         // The video resumes only when the version of its bytes is known.
-        start = IsVideoFile(file.type) && !m_videoValidator.empty() ? std::max(onDisk, 0LL) : 0;
+        start = file.IsVideo() && !m_videoValidator.empty() ? std::max(onDisk, 0LL) : 0;
     }
 }
 
-long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const DownloadFileInfo& file)
+long long ClipFileTransfer::GetResumePosition(IProxyClipData* pClip, const ClipFile& file)
 {
     const long long downloaded = pClip->DownloadSize();
-    if (!IsVideoFile(file.type) || downloaded <= 0 || downloaded >= pClip->ContentSize())
+    if (!file.IsVideo() || downloaded <= 0 || downloaded >= pClip->ContentSize())
         return 0;
     // Only bytes whose version is recorded are resumed: their size alone does
     // not tell whether the service's file is still the one they came from.
@@ -176,7 +174,7 @@ long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const Do
     }
     // The transfer appends to the file: it resumes where the file really ends,
     // whatever the row says, so that no byte is written twice.
-    const long long onDisk = GetFileSize(file.filePath);
+    const long long onDisk = ClipFile::SizeOnDisk(file.filePath);
     if (onDisk == downloaded)
     {
         LOG_INFO(m_log, "Resume download : Start=%lld, Total=%lld, ", downloaded, pClip->ContentSize());
@@ -194,10 +192,10 @@ long long ProxyClipDownloader::GetResumePosition(IProxyClipData* pClip, const Do
     return start;
 }
 
-void ProxyClipDownloader::PrepareResumeRecord(IProxyClipData* pClip, const DownloadFileInfo& file,
+void ClipFileTransfer::PrepareResumeRecord(IProxyClipData* pClip, const ClipFile& file,
                                               long long startPosition)
 {
-    if (!IsVideoFile(file.type))
+    if (!file.IsVideo())
         return;
     const ResumeRecord record(m_settings.resumeDirectory, pClip->Id());
     if (startPosition <= 0)
@@ -213,13 +211,13 @@ void ProxyClipDownloader::PrepareResumeRecord(IProxyClipData* pClip, const Downl
     // names the version that the one before it wrote.
 }
 
-ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyClipData* pClip,
-                                                                       const DownloadFileInfo& file,
+ClipFileTransfer::TransferOutcome ClipFileTransfer::TransferFile(IProxyClipData* pClip,
+                                                                       const ClipFile& file,
                                                                        long long startPosition)
 {
     TransferOutcome outcome;
     ComPtr<Trellick::SDK::IFileDownloader> pDownloader;
-    HRESULT hr = TransferService()->CreateFileDownloader(&pDownloader);
+    HRESULT hr = m_pService->CreateFileDownloader(&pDownloader);
     if (SUCCEEDED(hr) && !pDownloader)
         hr = E_POINTER;
     if (SUCCEEDED(hr))
@@ -265,12 +263,12 @@ ProxyClipDownloader::TransferOutcome ProxyClipDownloader::TransferFile(IProxyCli
     return outcome;
 }
 
-HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
-                                          const DownloadFileInfo& file, TransferOutcome& outcome)
+HRESULT ClipFileTransfer::PollTransfer(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                          const ClipFile& file, TransferOutcome& outcome)
 {
     for (;;)
     {
-        if (IsStopRequested())
+        if (m_task.IsStopRequested())
             return S_FALSE;
         ComPtr<IProxyShotData> pShot;
         if (m_pRepository->GetShot(pClip->ShotID(), &pShot) == S_OK && pShot &&
@@ -287,7 +285,7 @@ HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownl
         const FileDownloadProgress second = pDownloader->GetDownloadProgress();
         const long long remaining = first.totalBytes - second.receivedBytes;
         if (remaining != 0 && second.receivedBytes <= first.totalBytes &&
-            static_cast<unsigned long long>(GetFreeDiskBytes(file.filePath)) <
+            static_cast<unsigned long long>(m_task.GetFreeDiskBytes(file.filePath)) <
                 2 * static_cast<unsigned long long>(remaining))
         {
             // Space that cannot be measured is a folder that has gone; that,
@@ -295,17 +293,17 @@ HRESULT ProxyClipDownloader::PollTransfer(Trellick::SDK::IFileDownloader* pDownl
             const HRESULT folder = SaveDirectoryCheck::Check(m_settings.downloadDirectory, FolderOf(file.filePath));
             if (folder == MODEL_E_NO_SAVE_DIRECTORY || folder == MODEL_E_INVALID_DIRECTORY)
                 return folder;
-            SuspendShot(pClip->ShotID());
+            ShotSuspension::Suspend(m_pRepository, pClip->ShotID());
             return MODEL_E_STORAGE_LESS;
         }
         UpdateProgress(pDownloader, pClip, file);
-        if (!Sleep(kPollMs))
+        if (!m_task.Sleep(kPollMs))
             return S_FALSE;
     }
 }
 
-HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
-                                                  const DownloadFileInfo& file, TransferOutcome& outcome)
+HRESULT ClipFileTransfer::FailedTransferResult(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                                  const ClipFile& file, TransferOutcome& outcome)
 {
     std::string text;
     ComPtr<appfw::IErrorInfo> pError;
@@ -336,7 +334,7 @@ HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader
             return folder;
         // The folder takes files but the file took no more bytes: the disk is
         // full (or the file may grow no further). The shot waits for the user.
-        SuspendShot(pClip->ShotID());
+        ShotSuspension::Suspend(m_pRepository, pClip->ShotID());
         return MODEL_E_STORAGE_LESS;
     }
     if (ExtractNetworkHResult(text) == E_FAIL && text.find("0xA0050005") != std::string::npos)
@@ -360,20 +358,20 @@ HRESULT ProxyClipDownloader::FailedTransferResult(Trellick::SDK::IFileDownloader
     return E_FAIL;
 }
 
-void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
-                                         const DownloadFileInfo& file)
+void ClipFileTransfer::UpdateProgress(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                         const ClipFile& file)
 {
-    if (!IsVideoFile(file.type))
+    if (!file.IsVideo())
         return;
     const FileDownloadProgress source = pDownloader->GetDownloadProgress();
-    DownloadProgress progress;
+    ClipDownloadProgress progress;
     progress.progress = source.percent / 100.0f * 0.99f;
     progress.totalBytes = source.totalBytes;
     progress.receivedBytes = source.receivedBytes;
     progress.writtenBytes = source.writtenBytes;
     progress.bytesPerSecond = source.speed;
     progress.remainSeconds = source.remainingTime;
-    SetDownloadProgress(progress);
+    m_task.SetDownloadProgress(progress);
 
     KeepResumeRecord(pDownloader, pClip, file);
     // Until the transfer has reported the file's size the row keeps the size
@@ -390,8 +388,8 @@ void ProxyClipDownloader::UpdateProgress(Trellick::SDK::IFileDownloader* pDownlo
                  file.filePath.c_str(), file.url.c_str());
 }
 
-void ProxyClipDownloader::KeepResumeRecord(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
-                                           const DownloadFileInfo& file)
+void ClipFileTransfer::KeepResumeRecord(Trellick::SDK::IFileDownloader* pDownloader, IProxyClipData* pClip,
+                                           const ClipFile& file)
 {
     std::string validator;
     if (!ReadValidator(pDownloader, validator) || validator == m_videoValidator)
@@ -403,15 +401,15 @@ void ProxyClipDownloader::KeepResumeRecord(Trellick::SDK::IFileDownloader* pDown
     m_videoValidator = validator;
 }
 
-void ProxyClipDownloader::RecordCompleteOnDisk(IProxyClipData* pClip, const DownloadFileInfo& file)
+void ClipFileTransfer::RecordCompleteOnDisk(IProxyClipData* pClip, const ClipFile& file)
 {
     const long long size = pClip->ContentSize();
-    DownloadProgress progress;
+    ClipDownloadProgress progress;
     progress.progress = 0.99f;
     progress.totalBytes = size;
     progress.receivedBytes = size;
     progress.writtenBytes = size;
-    SetDownloadProgress(progress);
+    m_task.SetDownloadProgress(progress);
     pClip->SetDownloadSize(size);
     const ProxyClipDataProperty property = ProxyClipDataProperty::DownloadSize;
     const HRESULT hr = m_pRepository->UpdateClip(pClip->Id(), pClip, &property, 1);
@@ -420,7 +418,7 @@ void ProxyClipDownloader::RecordCompleteOnDisk(IProxyClipData* pClip, const Down
                  file.filePath.c_str(), file.url.c_str());
 }
 
-void ProxyClipDownloader::StartMemoryProbe(Trellick::SDK::IFileDownloader* pDownloader)
+void ClipFileTransfer::StartMemoryProbe(Trellick::SDK::IFileDownloader* pDownloader)
 {
     m_stopMemoryProbe = false;
     m_memoryProbeThread = std::thread([this, pDownloader] {
@@ -435,7 +433,7 @@ void ProxyClipDownloader::StartMemoryProbe(Trellick::SDK::IFileDownloader* pDown
     });
 }
 
-void ProxyClipDownloader::StopMemoryProbe()
+void ClipFileTransfer::StopMemoryProbe()
 {
     {
         std::lock_guard<std::mutex> lock(m_memoryProbeMutex);
@@ -444,31 +442,6 @@ void ProxyClipDownloader::StopMemoryProbe()
     m_memoryProbeSignal.notify_all();
     if (m_memoryProbeThread.joinable())
         m_memoryProbeThread.join();
-}
-
-HRESULT ProxyClipDownloader::GetDownloadFileName(IProxyClipData* pClip, std::string& name)
-{
-    const ComPtr<Trellick::Model::Repository::IProxyRepository> pRepository = m_manager.GetRepository();
-    ComPtr<IProxyShotData> pShot;
-    if (!pRepository || pRepository->GetShot(pClip->ShotID(), &pShot) != S_OK || !pShot)
-        return S_FALSE;
-    const ProxyDownloadSettings settings = m_manager.GetDownloadSettings();
-    if (settings.fileNameRule >= 1 && settings.fileNameRule <= 3)
-    {
-        // The naming of the combined files, read for this shot.
-        ComPtr<Trellick::Model::Repository::IProxyDownloadShotData> pRow;
-        if (FAILED(pRepository->CreateRepositoryData(Trellick::Model::Repository::RepositoryDataType::ProxyDownloadShotData,
-                                                     Trellick::Model::Repository::IID_IProxyDownloadShotData,
-                                                     reinterpret_cast<void**>(&pRow))))
-            return S_FALSE;
-        pRow->SetShotID(pShot->Id());
-        pRow->SetCreateDateAndTime(pShot->CreateDateAndTime());
-        name = ShotClips::FileBaseName(settings.fileNameRule, settings.specifiedName, pRepository, pRow);
-    }
-    char index[16];
-    util::String::format(index, sizeof(index), "_%03d", pClip->Index());
-    name += index;
-    return S_OK;
 }
 
 } // namespace Trellick::Model::Service
