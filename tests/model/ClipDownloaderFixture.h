@@ -109,6 +109,14 @@ public:
         return 0;
     }
 
+    // The number of the first published shot of two clips, 0 when none is.
+    int PublishedTwoClipShot() const
+    {
+        return FindShot([](const QJsonObject& shot) {
+            return !shot.value("published").isNull() && shot.value("clips").toArray().size() == 2;
+        });
+    }
+
 private:
     std::string m_directory;
     QJsonArray m_shots;

@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         ClipDownloaderFixture::SetUp();
-        m_number = m_data.FindShot([](const QJsonObject& shot) {
-            return !shot.value("published").isNull() && shot.value("clips").toArray().size() == 2;
-        });
+        m_number = m_data.PublishedTwoClipShot();
         ASSERT_NE(0, m_number);
         m_clip = m_data.Clips(m_number)[0].value("number").toInt();
     }
