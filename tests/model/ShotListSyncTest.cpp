@@ -207,7 +207,6 @@ TEST_F(ShotListSyncTest, AutomaticRangeRequestsExactlyItsShots)
 TEST_F(ShotListSyncTest, AutomaticRangeRequestsOnlyShotsLeftToDownloadOnce)
 {
     ProxyDownloadSettings settings = Settings(SimulatedService::Url());
-    settings.autoDownload = true;
     m_url = settings.url;
     ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
     InjectWebService(m_url);
@@ -216,7 +215,11 @@ TEST_F(ShotListSyncTest, AutomaticRangeRequestsOnlyShotsLeftToDownloadOnce)
     // second per completed shot: with the data set's shots it took most of
     // the wait for every shot to be requested.
     m_pManager->SetDownloadedEventDelay(std::chrono::milliseconds(0));
+    // Registered without the automatic range: a walk that lasts long enough
+    // serves it between its entries, before the test marks the shots.
     ASSERT_EQ(S_OK, m_pManager->UpdateShotList());
+    settings.autoDownload = true;
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
 
     const QJsonArray shots = DatasetShots();
     ASSERT_GE(shots.size(), 4);
