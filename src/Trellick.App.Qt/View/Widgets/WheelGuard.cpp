@@ -32,8 +32,13 @@ bool WheelGuard::Guard(QWidget& widget)
 
 bool WheelGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    // The receiver first: the calls that other threads post to the
+    // application object are handed over inside Qt, where ThreadSanitizer
+    // sees no order, and this filter has no business with them.
+    if (!pWatched->isWidgetType())
+        return false;
     const QEvent::Type type = pEvent->type();
-    if ((type != QEvent::Wheel && type != QEvent::Polish) || !pWatched->isWidgetType())
+    if (type != QEvent::Wheel && type != QEvent::Polish)
         return false;
     auto* pWidget = static_cast<QWidget*>(pWatched);
     if (!Guard(*pWidget) || type == QEvent::Polish || pWidget->hasFocus())
