@@ -70,13 +70,7 @@ protected:
 
 TEST_F(ClipDownloadEndToEndTest, ThreeShotsOfTwoClipsWithThreeDownloaders)
 {
-    std::vector<int> numbers;
-    for (int number = 1001; numbers.size() < 3 && number < 1100; ++number)
-    {
-        const QJsonObject shot = m_data.Shot(number);
-        if (!shot.isEmpty() && !shot.value("published").isNull() && m_data.Clips(number).size() == 2)
-            numbers.push_back(number);
-    }
+    const std::vector<int> numbers = m_data.PublishedTwoClipShots(3);
     ASSERT_EQ(3u, numbers.size());
     Start(3);
     for (int number : numbers)
@@ -191,13 +185,7 @@ TEST_F(ClipDownloadEndToEndTest, ClipTheServiceNoLongerHasSuspendsOnlyItsShot)
 // not suspended. Once the service lists the clip's files the shot completes.
 TEST_F(ClipDownloadEndToEndTest, ClipWhoseFileListKeepsFailingGivesItsSlotToTheOthersAndIsAskedForAgain)
 {
-    std::vector<int> numbers;
-    for (int number = 1001; numbers.size() < 3 && number < 1100; ++number)
-    {
-        const QJsonObject shot = m_data.Shot(number);
-        if (!shot.isEmpty() && !shot.value("published").isNull() && m_data.Clips(number).size() == 2)
-            numbers.push_back(number);
-    }
+    const std::vector<int> numbers = m_data.PublishedTwoClipShots(3);
     ASSERT_EQ(3u, numbers.size());
     // The first shot's first clip; a shot of two clips looks its upload date
     // up in the shot list, not in this feed.

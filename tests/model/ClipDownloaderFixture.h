@@ -109,12 +109,26 @@ public:
         return 0;
     }
 
+    // The numbers of the first count published shots of two clips, in the
+    // data set's order (fewer when it has fewer).
+    std::vector<int> PublishedTwoClipShots(size_t count) const
+    {
+        std::vector<int> numbers;
+        for (const QJsonValue& value : m_shots)
+        {
+            const QJsonObject shot = value.toObject();
+            if (numbers.size() < count && !shot.value("published").isNull() &&
+                shot.value("clips").toArray().size() == 2)
+                numbers.push_back(shot.value("number").toInt());
+        }
+        return numbers;
+    }
+
     // The number of the first published shot of two clips, 0 when none is.
     int PublishedTwoClipShot() const
     {
-        return FindShot([](const QJsonObject& shot) {
-            return !shot.value("published").isNull() && shot.value("clips").toArray().size() == 2;
-        });
+        const std::vector<int> numbers = PublishedTwoClipShots(1);
+        return numbers.empty() ? 0 : numbers.front();
     }
 
 private:
