@@ -15,7 +15,7 @@
 #include "Trellick/SDK/IWebService.h"
 #include "Trellick/SDK/TrellickSDK.h"
 #include "WaitFor.h"
-#include "WatchedHttpClient.h"
+#include "WatchedWebService.h"
 #include "appfw/net/NetworkErrors.h"
 
 using namespace Trellick::SDK;
@@ -60,14 +60,8 @@ TEST(RequestCancelTest, ACancelEndsEveryOperationUnderWay)
     OwnSimulatedService server;
     ASSERT_FALSE(server.Url().empty());
     ComPtr<WatchedHttpClient> pClient(new WatchedHttpClient());
-    ComPtr<IWebService> pService;
-    ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService, reinterpret_cast<void**>(&pService)));
-    pService->SetHttpClient(pClient);
-    NetworkSettings settings;
-    settings.url = server.Url();
-    settings.userId = SimulatedService::User();
-    settings.password = SimulatedService::Password();
-    ASSERT_EQ(S_OK, pService->SetNetworkSettings(settings));
+    ComPtr<IWebService> pService = WatchedWebService(server.Url(), pClient.Get());
+    ASSERT_TRUE(pService);
     ComPtr<IRequestCanceller> pCanceller;
     ASSERT_EQ(S_OK, pService->QueryInterface(IID_IRequestCanceller, reinterpret_cast<void**>(&pCanceller)));
     ComPtr<IShotFeedReader> pReader;
