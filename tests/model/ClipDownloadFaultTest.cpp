@@ -301,9 +301,10 @@ TEST_F(ClipDownloadFaultTest, ServiceStoppedAndRestartedMidFile)
 }
 
 // The service goes away while clips download: the walks of the shot list fail
-// each second and the transfers after their attempts, and the network's
-// failure is told once (the window shows its box and stops the downloads),
-// the shot canceled. A start while the service is still away tells it again,
+// each second and the clip's file list after its tries (the transfer's own
+// failure is the clip's, which is asked for again after its pause), and the
+// network's failure is told once (the window shows its box and stops the
+// downloads), the shot canceled. A start while the service is still away tells it again,
 // once.
 TEST_F(ClipDownloadFaultTest, ServiceThatGoesAwayIsToldOnceARun)
 {
@@ -324,7 +325,7 @@ TEST_F(ClipDownloadFaultTest, ServiceThatGoesAwayIsToldOnceARun)
     server.Terminate();
     ASSERT_TRUE(m_listener.WaitForStatus(m_number, DownloadStatus::Canceled));
     ASSERT_TRUE(WaitFor([&] { return failedWalks() >= 3; }));
-    EXPECT_TRUE(LogHas("Zephrant server does not answer.(0xA0050001)"));
+    EXPECT_TRUE(LogHas("Failed to get clip files from Zephrant server.(0xA0050001)"));
     const HRESULT refused = static_cast<HRESULT>(0xA0050001);
     EXPECT_EQ(std::vector<int>{refused}, m_listener.Errors());
 

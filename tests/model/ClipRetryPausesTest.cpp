@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Service/Download/ClipRetryPauses.h"
 
 using Trellick::Model::Service::ClipRetryPauses;
@@ -10,7 +12,7 @@ namespace {
 const ClipRetryPauses::Clock::time_point kStart = ClipRetryPauses::Clock::time_point() + std::chrono::hours(24);
 constexpr milliseconds kFirst{60000};
 
-// A clip that keeps failing waits twice as long each time, an hour at most;
+// A clip that keeps failing with its file no further waits twice as long each time, an hour at most;
 // its shot is due when its last paused clip is.
 TEST(ClipRetryPausesTest, PauseDoublesUpToAnHour)
 {
@@ -20,10 +22,10 @@ TEST(ClipRetryPausesTest, PauseDoublesUpToAnHour)
                                      ClipRetryPauses::kLongest, ClipRetryPauses::kLongest};
     for (const milliseconds pause : expected)
     {
-        pauses.Failed(1, 10, kStart, kFirst);
+        pauses.Failed(1, 10, kStart, kFirst, 0);
         EXPECT_EQ(kStart + pause, pauses.DueAt(1));
     }
-    pauses.Failed(1, 11, kStart, kFirst);
+    pauses.Failed(1, 11, kStart, kFirst, 0);
     EXPECT_EQ(kStart + ClipRetryPauses::kLongest, pauses.DueAt(1)) << "the later pause holds";
     EXPECT_EQ(ClipRetryPauses::Clock::time_point(), pauses.DueAt(2)) << "another shot";
 }
@@ -32,18 +34,48 @@ TEST(ClipRetryPausesTest, PauseDoublesUpToAnHour)
 TEST(ClipRetryPausesTest, SuccessAndNewRequestClear)
 {
     ClipRetryPauses pauses;
-    pauses.Failed(1, 10, kStart, kFirst);
-    pauses.Failed(1, 10, kStart, kFirst);
-    pauses.Failed(1, 11, kStart, kFirst);
-    pauses.Failed(2, 20, kStart, kFirst);
+    pauses.Failed(1, 10, kStart, kFirst, 0);
+    pauses.Failed(1, 10, kStart, kFirst, 0);
+    pauses.Failed(1, 11, kStart, kFirst, 0);
+    pauses.Failed(2, 20, kStart, kFirst, 0);
     pauses.Succeeded(10);
     EXPECT_EQ(kStart + kFirst, pauses.DueAt(1));
-    pauses.Failed(1, 10, kStart, kFirst);
+    pauses.Failed(1, 10, kStart, kFirst, 0);
     EXPECT_EQ(kStart + kFirst, pauses.DueAt(1)) << "a clip that failed after a success starts over";
 
     pauses.ClearShot(1);
     EXPECT_EQ(ClipRetryPauses::Clock::time_point(), pauses.DueAt(1));
     EXPECT_EQ(kStart + kFirst, pauses.DueAt(2));
+}
+
+// A failure that brought the clip's file at least 1 MiB further than the one
+// before keeps the pause as it was; any other doubles it.
+struct FurtherCase
+{
+    const char* name;
+    std::vector<long long> reached;       // the bytes on disk at each failure in turn
+    std::vector<milliseconds> pauses;     // the pause after each
+};
+
+TEST(ClipRetryPausesTest, AFailureThatGotAMebibyteFurtherDoesNotLengthenThePause)
+{
+    constexpr long long kMiB = ClipRetryPauses::kFurtherBytes;
+    const FurtherCase cases[] = {
+        {"each a mebibyte further", {0, kMiB, 2 * kMiB, 3 * kMiB}, {kFirst, kFirst, kFirst, kFirst}},
+        {"each a byte short of it", {0, kMiB - 1, 2 * kMiB - 2}, {kFirst, 2 * kFirst, 4 * kFirst}},
+        {"counted from the failure before", {0, kMiB / 2, kMiB * 3 / 2, kMiB * 8 / 5},
+         {kFirst, 2 * kFirst, 2 * kFirst, 4 * kFirst}},
+        {"a file begun again", {5 * kMiB, 0, kMiB}, {kFirst, 2 * kFirst, 2 * kFirst}},
+    };
+    for (const FurtherCase& c : cases)
+    {
+        ClipRetryPauses pauses;
+        for (size_t i = 0; i < c.reached.size(); ++i)
+        {
+            pauses.Failed(1, 10, kStart, kFirst, c.reached[i]);
+            EXPECT_EQ(kStart + c.pauses[i], pauses.DueAt(1)) << c.name << ", failure " << i + 1;
+        }
+    }
 }
 
 } // namespace

@@ -57,12 +57,12 @@ TEST_F(ClipTransferTest, ClipOfAShotNotYetPublishedIsAskedForAgainAfterItsPause)
     EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
 }
 
-// Nothing that answers is no failure of the clip: with the service away while
-// the clip's file list is read, or the server of its files away while they
-// are fetched, the clip ends after a few tries with the network's failure,
-// which the window shows (and stops the downloads), instead of waiting to be
-// tried again or asking for ever.
-TEST_F(ClipTransferTest, ServerThatIsAwayEndsTheClipWithTheNetworksFailure)
+// Only the service's own silence is the network's failure: with the service
+// away while the clip's file list is read, the clip ends after a few tries
+// with the network's failure, which the window shows (and stops the
+// downloads). The server of its files away while they are fetched is the
+// clip's failure alone: it is tried again after its pause, with no box.
+TEST_F(ClipTransferTest, OnlyTheServiceAwayEndsTheClipWithTheNetworksFailure)
 {
     OwnSimulatedService files;
     ASSERT_FALSE(files.Url().empty());
@@ -74,11 +74,12 @@ TEST_F(ClipTransferTest, ServerThatIsAwayEndsTheClipWithTheNetworksFailure)
         const char* away;
         QStringList args;
         bool serviceAway;
+        HRESULT result;
         const char* logLine;
     } cases[] = {
-        {"the service, while the file list is read", {}, true, nullptr},
-        {"the server of the files", {"--files-base", QString::fromStdString(filesBase)}, false,
-         "Zephrant server does not answer.(0xA0050001)"},
+        {"the service, while the file list is read", {}, true, appfw::net::AFW_NETWORK_E_CONNECTION_REFUSED, nullptr},
+        {"the server of the files", {"--files-base", QString::fromStdString(filesBase)}, false, E_FAIL,
+         "File transfer failed; the clip is tried again later."},
     };
     for (const auto& c : cases)
     {
@@ -90,7 +91,7 @@ TEST_F(ClipTransferTest, ServerThatIsAwayEndsTheClipWithTheNetworksFailure)
             m_server->Terminate();
 
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(appfw::net::AFW_NETWORK_E_CONNECTION_REFUSED,
+        EXPECT_EQ(c.result,
                   Run(clipId, [&] { return std::chrono::steady_clock::now() - started > std::chrono::seconds(20); }));
         EXPECT_FALSE(Shot(m_shotId)->SuspendFlag());
         EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());

@@ -40,9 +40,6 @@ TEST_F(DownloadDispatchTest, ExpansionOfResumedForcedUnpublishedAndCompleteShots
     ASSERT_EQ(1u, m_listener.Progress().size());
     EXPECT_EQ(1, m_listener.Progress()[0].progress.downloadedClipCount);
     EXPECT_FLOAT_EQ(1.0f / 3.0f, m_listener.Progress()[0].progress.progress);
-    const auto& entry = m_pManager->ProgressMap().at(resumed);
-    EXPECT_EQ(1.0f, std::get<1>(entry).at(clips[0]->Id()).progress);
-    EXPECT_EQ(-1, std::get<1>(entry).at(clips[1]->Id()).bytesPerSecond);
 
     // Forced: every clip goes back to the start and is queued.
     ASSERT_EQ(S_OK, m_pManager->RequestShotDownload(resumed, false, false));

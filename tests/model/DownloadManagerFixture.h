@@ -228,7 +228,6 @@ public:
     {
         Dispatch().HandleClipResult(downloader, request, atStop);
     }
-    ClipDispatch::ProgressMap& ProgressMap() { return Dispatch().Progress(); }
 
     // The completion's steps.
     HRESULT UpdateShotData(long long shotId, std::string uploadDate, bool resume)

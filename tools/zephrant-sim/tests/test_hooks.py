@@ -153,6 +153,36 @@ class FaultTest(unittest.TestCase):
         finally:
             conn.close()
 
+    def test_drip_sends_a_byte_at_a_time_after_k_bytes(self):
+        rule = self.fault("ftproot/*=drip:1000:200")
+        conn = self.server.connection()
+        try:
+            conn.request("GET", "/" + PROXY, headers={"Authorization": support.auth_header()})
+            r = conn.getresponse()
+            self.assertEqual(int(r.getheader("Content-Length")), len(self.bytes))
+            head = r.read(1000)
+            started = time.monotonic()
+            drops = r.read(3)
+            # Three bytes a fifth of a second apart come no sooner than two
+            # fifths after the first could.
+            self.assertGreaterEqual(time.monotonic() - started, 0.4)
+            self.server.admin("DELETE", "faults/%d" % rule["id"])
+            self.assertEqual(head + drops + r.read(), self.bytes)
+        finally:
+            conn.close()
+
+    def test_moved_redirects_to_any_address(self):
+        self.fault("ftproot/*=moved:http://127.0.0.1:9/nowhere/x.MP4?a=1")
+        r = self.server.get(PROXY)
+        self.assertEqual((r.status, r.reason, r.body), (302, "Found", b""))
+        self.assertEqual(r.header("Location"), "http://127.0.0.1:9/nowhere/x.MP4?a=1")
+
+    def test_drip_and_moved_need_their_arguments(self):
+        for bad in ("x=drip:5", "x=drip:5:soon", "x=moved", "x=moved:"):
+            with self.subTest(bad):
+                r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
+                self.assertEqual(r.status, 400)
+
     def test_close_after_k_bytes(self):
         self.fault("ftproot/*=close:1000")
         with self.assertRaises(http.client.IncompleteRead) as caught:

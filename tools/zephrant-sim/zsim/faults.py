@@ -28,6 +28,10 @@ Actions:
   416            answer 416 Requested Range Not Satisfiable
   garbage        answer 200 with a body that is not XML
   redirect       answer 302 Found without a Location header
+  moved:URL      answer 302 Found with Location URL (any address, also one
+                 where nothing listens)
+  drip:K:MS      send K bytes of the body, then the rest a byte every MS ms
+                 (the rest at once when the rule is removed)
   fail:N[:S]     answer status S (default 503) to the next N requests,
                  then the rule is gone
 
@@ -64,7 +68,8 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1)})
-_NUMERIC = {"delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
+_ARITY.update({"moved": (1, 1), "drip": (2, 2)})
+_NUMERIC = {"drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
 
@@ -119,6 +124,8 @@ def parse_rule(text, rule_id=0):
     low, high = _ARITY[action]
     if action == "status" and len(args) > 2:
         args = [args[0], ":".join(args[1:])]
+    if action == "moved":
+        args = [":".join(args)] if args and args[0] else []
     if not low <= len(args) <= high:
         raise FaultError("%s takes %d to %d arguments: %r" % (action, low, high, text))
     for index in _NUMERIC.get(action, ()):

@@ -132,6 +132,8 @@ class Handler(BaseHTTPRequestHandler):
             return reply.Reply(200, GARBAGE, "application/xml; charset=utf-8")
         elif action == "redirect":
             return reply.empty(302)
+        elif action == "moved":
+            return reply.empty(302, headers=[("Location", rule.args[0])])
         elif action == "drop":
             return None
         req = routes.Request(app, self.command, faults.alias(rule, rel), params, self.headers, body, note, rule)
@@ -173,7 +175,10 @@ class Handler(BaseHTTPRequestHandler):
                 limit = min(limit, rule.number(0))
             if rule and rule.action == "stall":
                 pause_at, pause_ms = rule.number(0), rule.number(1)
-            self._send_body(answer, limit, pause_at, pause_ms, rule)
+            if rule and rule.action == "drip":
+                self._send_drip(answer, limit, rule)
+            else:
+                self._send_body(answer, limit, pause_at, pause_ms, rule)
             if limit < answer.length:
                 self._hang_up()
         except OSError:
@@ -190,6 +195,18 @@ class Handler(BaseHTTPRequestHandler):
                 rule.removed.wait(pause_ms / 1000.0)
             if end > start:
                 self._write(answer, start, end - start)
+
+    def _send_drip(self, answer, limit, rule):
+        """K bytes, then a byte every MS ms: never silent for long, never
+        getting anywhere. The rest goes at once when the rule is removed."""
+        at = min(rule.number(0), limit)
+        if at > 0:
+            self._write(answer, 0, at)
+        while at < limit and not rule.removed.wait(rule.number(1) / 1000.0):
+            self._write(answer, at, 1)
+            at += 1
+        if at < limit:
+            self._write(answer, at, limit - at)
 
     def _send_chunks(self, answer, limit, last, piece=65536):
         """The first limit bytes as chunks, then last: the last chunk (a body

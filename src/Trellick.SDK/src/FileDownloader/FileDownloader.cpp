@@ -20,12 +20,14 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
 
-FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe)
+FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe,
+                               AttemptProgressFloor::Limits floor)
     : Unknown("FileDownloader", nullptr),
       m_pWebService(pWebService),
       m_writer(m_log, m_state, m_queue, m_pFile, m_downloadEnded),
       m_memoryLimit(m_log, std::move(probe)),
-      m_resume(m_log)
+      m_resume(m_log),
+      m_progressFloor(floor)
 {
     static_cast<IWebService*>(m_pWebService)->AddRef();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "FileDownloader/AttemptProgressFloor.h"
 #include "FileDownloader/DownloadFileWriter.h"
 #include "FileDownloader/DownloadJob.h"
 #include "FileDownloader/DownloadState.h"
@@ -30,7 +31,8 @@ class WebService;
 // StartDownload resumes: the download thread sends GET requests (ranged once
 // part of the file is there, with If-Range so that a changed file starts
 // again from 0) until the file is whole, the caller stops, or five attempts
-// in a row got it less than 1 MiB further. Each answer's head is judged by
+// in a row got it less than 1 MiB further; an attempt whose answer brings
+// less than the progress floor in its window ends then. Each answer's head is judged by
 // the resume decision before any body is written; the pieces go through the
 // queue to the write-file thread (DownloadFileWriter). StartRangeDownload and
 // StartDownloadByPost send one request written straight to the file.
@@ -45,8 +47,10 @@ class FileDownloader : public Unknown,
 {
 public:
     // The web service's HTTP client carries every request; probe replaces the
-    // free-memory measurement (tests), null measures the machine.
-    explicit FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe = nullptr);
+    // free-memory measurement (tests), null measures the machine; floor is
+    // what each attempt must bring in its time.
+    explicit FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe = nullptr,
+                            AttemptProgressFloor::Limits floor = AttemptProgressFloor::kStandard);
     ~FileDownloader() override;
 
     DECLARE_IUNKNOWN
@@ -108,6 +112,9 @@ private:
     HRESULT RunAttempt(const DownloadJob& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
     // Begins the attempt's request: its Range and If-Range as the resume decision asks.
     void BeginAttempt(long long rangeStart, appfw::net::IHttpRequest* pRequest);
+    // With m_carryMutex: refuses the running answer, which brought less than
+    // the progress floor in its window; the attempt ends as one without progress.
+    void RefuseBelowFloor();
     // Receiving (FileDownloaderReceive.cpp). Ends the running request until a
     // memory threshold clears; false when its last data arrives anyway.
     bool SuspendRequest(unsigned long long requestId);
@@ -153,6 +160,8 @@ private:
     FileDownloaderMemoryLimit m_memoryLimit;
     // With m_carryMutex: what the running request asks for and what the answers told.
     ResumeDecision m_resume;
+    // With m_carryMutex: what the running attempt brought in its window.
+    AttemptProgressFloor m_progressFloor;
 };
 
 } // namespace Trellick::SDK

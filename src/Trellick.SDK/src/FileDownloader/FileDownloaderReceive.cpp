@@ -47,6 +47,11 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     const char* bytes = static_cast<const char*>(data);
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
+        if (!m_progressFloor.Take(std::max(size, 0), Clock::now()))
+        {
+            RefuseBelowFloor();
+            return E_FAIL;
+        }
         ResumeDecision::Attempt& attempt = m_resume.Current();
         const long long skipped = std::min<long long>(attempt.skip, std::max(size, 0));
         attempt.skip -= skipped;
@@ -193,7 +198,12 @@ HRESULT FileDownloader::IsReadyForData()
 {
     if (!m_queuedMode || m_state.IsStopRequested())
         return S_OK;
-    return m_queue.IsReady() ? S_OK : S_FALSE;
+    if (m_queue.IsReady())
+        return S_OK;
+    // The data waits for the writer, not for the server.
+    std::lock_guard<std::mutex> lock(m_carryMutex);
+    m_progressFloor.Restart(Clock::now());
+    return S_FALSE;
 }
 
 } // namespace Trellick::SDK

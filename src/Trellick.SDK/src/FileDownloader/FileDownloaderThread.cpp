@@ -316,6 +316,7 @@ void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
     {
         std::lock_guard<std::mutex> lock(m_carryMutex);
         request = m_resume.Begin(rangeStart);
+        m_progressFloor.Restart(Clock::now());
         m_deliveredBytes = 0;
         m_carriedBytes = 0;
     }
@@ -324,6 +325,14 @@ void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
     if (!request.ifRange.empty())
         pRequest->AddHeader("If-Range", request.ifRange.c_str());
     m_state.BeginRequest(rangeStart);
+}
+
+void FileDownloader::RefuseBelowFloor()
+{
+    const AttemptProgressFloor::Limits& limits = m_progressFloor.GetLimits();
+    m_resume.Refuse(AppFrameworkException::FormatMessage(
+        "The answer brings less than %lld bytes in %lld ms", limits.bytes,
+        static_cast<long long>(limits.window.count())));
 }
 
 } // namespace Trellick::SDK

@@ -286,6 +286,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     if (result == S_OK)
     {
         m_clipRetries.Succeeded(clipId);
+        CountClipDone(shotId, clipId);
         // A forced request of the shot will download this clip again.
         if (!atStop && !m_forcedRequests.IsPending(shotId) &&
             FAILED(CompleteShot(shotId, downloader.GetUploadDate(), downloader.GetResume())))
@@ -331,6 +332,18 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
         RetryLater(shotId, clipId);
 }
 
+void ClipDispatch::CountClipDone(long long shotId, long long clipId)
+{
+    // The cycle copies the downloaders' progress before it collects them: a
+    // clip that ended in between would keep the share it had then.
+    const auto shot = m_progress.find(shotId);
+    if (shot == m_progress.end())
+        return;
+    const auto clip = std::get<1>(shot->second).find(clipId);
+    if (clip != std::get<1>(shot->second).end())
+        clip->second.progress = 1.0f;
+}
+
 void ClipDispatch::RetryLater(long long shotId, long long clipId)
 {
     // A clip that failed on its own (its transfer gave up, its document did
@@ -340,7 +353,10 @@ void ClipDispatch::RetryLater(long long shotId, long long clipId)
     // shot got new clips meanwhile (a shot not yet published waits in that
     // queue for new clips: its entry is replaced).
     const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
-    m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval);
+    // How far the clip's video got: its row counts the bytes on disk.
+    ComPtr<IProxyClipData> clip;
+    const long long reached = m_repository.Get()->GetClip(clipId, &clip) == S_OK && clip ? clip->DownloadSize() : 0;
+    m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval, reached);
     const ShotDownloadRequest retry{shotId, true, false, 0};
     m_queues.waitingClips.RemoveRequest(retry);
     m_queues.waitingClips.AddRequest(retry, false);

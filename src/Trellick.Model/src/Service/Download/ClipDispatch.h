@@ -52,8 +52,6 @@ public:
     // when the service thread stops.
     void HandleClipResult(ProxyClipDownloader& downloader, const ClipDownloadRequest& request, bool atStop);
 
-    ProgressMap& Progress() { return m_progress; }
-
 private:
     void CheckWaitingForClips();
     // Once a check interval the paused folder is looked at again; when it
@@ -62,6 +60,9 @@ private:
     void ExpandShotRequests();
     void StartClipRequests();
     void CollectFinishedClips();
+    // The clip counts as done in its shot's progress, whatever the downloader
+    // last reported before it ended.
+    void CountClipDone(long long shotId, long long clipId);
     // The shot's progress event, with the speed of the clips that still
     // transfer; none once the shot is complete.
     void SendShotProgress(long long shotId);

@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "Service/Download/ResumeRecord.h"
-#include "Service/Download/ServiceOutage.h"
 #include "Service/Download/ShotSuspension.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
@@ -48,17 +47,6 @@ bool NamesCode(const std::string& text, HRESULT code)
             return true;
     }
     return false;
-}
-
-// The code that a failed download's error text begins with ("[0x%08X] ...");
-// S_OK when it names none.
-HRESULT LeadingCode(const std::string& text)
-{
-    unsigned value = 0;
-    char close = '\0';
-    if (std::sscanf(text.c_str(), "[0x%8x%c", &value, &close) != 2 || close != ']')
-        return S_OK;
-    return static_cast<HRESULT>(value);
 }
 
 std::string FolderOf(const std::string& filePath)
@@ -239,7 +227,7 @@ ClipFileTransfer::TransferOutcome ClipFileTransfer::TransferFile(IProxyClipData*
     {
         LOG_ERROR(m_log, "Failed to start download.(0x%08X) : FileName=%s, URL=%s", static_cast<unsigned>(hr),
                   file.filePath.c_str(), file.url.c_str());
-        outcome.result = hr;
+        outcome.result = E_FAIL;
         return outcome;
     }
 
@@ -339,20 +327,12 @@ HRESULT ClipFileTransfer::FailedTransferResult(Trellick::SDK::IFileDownloader* p
     }
     if (ExtractNetworkHResult(text) == E_FAIL && text.find("0xA0050005") != std::string::npos)
         return MODEL_E_NO_SAVE_DIRECTORY;
-    // Nothing answered attempt after attempt: the service or the network is
-    // away, for every file alike. That is no failure of this file: it is
-    // told as the network's, and the window stops the downloads.
-    const HRESULT code = LeadingCode(text);
-    if (ServiceOutage::Is(code))
-    {
-        LOG_ERROR(m_log, "Zephrant server does not answer.(0x%08X) : FileName=%s, URL=%s", static_cast<unsigned>(code),
-                  file.filePath.c_str(), file.url.c_str());
-        return code;
-    }
-    // The downloader gave up after its attempts failed again and again (the
-    // file is not there, a redirect loop, answers that do not hold): that is
-    // this clip's failure. Its shot is not suspended: the slot goes to the
-    // next clip, and the clip is tried again later.
+    // Every other end is this clip's failure, whatever its code and its
+    // host: a file that is not there, a redirect loop, answers that do not
+    // hold, a server that does not answer or drips. The service's own absence
+    // shows in its own requests (its feed, a clip's file list). The shot is
+    // not suspended: the slot goes to the next clip, and the clip is tried
+    // again after its pause.
     LOG_WARN(m_log, "File transfer failed; the clip is tried again later. : FileName=%s, URL=%s",
              file.filePath.c_str(), file.url.c_str());
     return E_FAIL;

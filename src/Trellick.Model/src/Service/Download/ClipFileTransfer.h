@@ -35,7 +35,9 @@ public:
     ClipFileTransfer& operator=(const ClipFileTransfer&) = delete;
 
     // S_OK when the whole file (its full path) is written, S_FALSE when the
-    // transfer ended short, else a failure code.
+    // transfer ended short; a failure of the download folder or the disk as
+    // such, else the clip's own failure (never a code of the network: a
+    // file's failure is never the service's).
     HRESULT Download(Trellick::Model::Repository::IProxyClipData* pClip, const ClipFile& file);
 
     // The network code 0xA0050001..0xA0050023 that an error text names, else E_FAIL.

@@ -5,12 +5,16 @@
 namespace Trellick::Model::Service {
 
 void ClipRetryPauses::Failed(long long shotId, long long clipId, Clock::time_point now,
-                             std::chrono::milliseconds first)
+                             std::chrono::milliseconds first, long long reached)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Pause& pause = m_pauses[clipId];
     pause.shotId = shotId;
-    pause.length = std::min(pause.length.count() == 0 ? first : pause.length * 2, kLongest);
+    if (pause.length.count() == 0)
+        pause.length = std::min(first, kLongest);
+    else if (reached < pause.reached + kFurtherBytes)
+        pause.length = std::min(pause.length * 2, kLongest);
+    pause.reached = reached;
     pause.due = now + pause.length;
 }
 

@@ -8,18 +8,25 @@ namespace Trellick::Model::Service {
 
 // The pause before a clip that failed on its own (its transfer gave up, its
 // document did not read) is tried again: the check interval after the first
-// failure, doubled with each failure in a row, an hour at most. It bounds how
-// often a clip that keeps failing is transferred. A success of the clip or a
-// new request of its shot clears it. Thread-safe: the service thread records
-// results, a request clears on the caller's thread.
+// failure, doubled with each failure in a row that did not bring the clip's
+// file kFurtherBytes further than the failure before (one that did keeps the
+// pause as it was), an hour at most. It bounds how often a clip that keeps
+// failing is transferred, while a file that gets a long way each time over a
+// link that keeps cutting it is not left waiting longer and longer. A success
+// of the clip or a new request of its shot clears it. Thread-safe: the service
+// thread records results, a request clears on the caller's thread.
 class ClipRetryPauses
 {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kLongest{std::chrono::hours(1)};
+    // As much as a file transfer must get further to go on retrying in place.
+    static constexpr long long kFurtherBytes = 1024 * 1024;
 
-    // Records a failure of the clip at now; first is the pause after a first failure.
-    void Failed(long long shotId, long long clipId, Clock::time_point now, std::chrono::milliseconds first);
+    // Records a failure of the clip at now, with reached bytes of its file on
+    // disk; first is the pause after a first failure.
+    void Failed(long long shotId, long long clipId, Clock::time_point now, std::chrono::milliseconds first,
+                long long reached);
     void Succeeded(long long clipId);
     // Ends the pauses of the shot's clips; true when one was waiting.
     bool ClearShot(long long shotId);
@@ -33,6 +40,8 @@ private:
     {
         long long shotId = 0;
         std::chrono::milliseconds length{0};
+        // The clip's bytes on disk at its latest failure.
+        long long reached = 0;
         Clock::time_point due;
     };
 

@@ -4,16 +4,20 @@
 
 namespace Trellick::Model::Service {
 
-// Which failures of a request are the service's or the network's as a whole:
-// nothing answered (the connection refused, the host, the network or the proxy
-// not reached, no answer within the limit). Whatever the service answers, an
-// error status or a body that does not read, is a failure of what was asked
-// for: a file's failure stays its clip's.
+// Whether a failed request of the service's own (a page of the shot feed, a
+// clip's list or file list at the service's address) says that the service
+// or the network is away: by the code alone, a connection refused, a host, a
+// network or a proxy not reached, or no answer within the request's limit.
+// Those alone bring the network's box, and the downloads stop. A clip file's
+// transfer is never judged by it: whatever its code and its host, a file's
+// failure is its clip's.
 class ServiceOutage
 {
 public:
     static bool Is(HRESULT hr);
-    // Any failure of the framework's network layer, as the window shows it.
+    // Any failure of the framework's network layer: as a clip's result (only
+    // its file list's outage gives one) it stops the downloads, and the
+    // window is told of it once a run.
     static bool IsNetworkFailure(HRESULT hr);
 };
 

@@ -29,10 +29,11 @@ public:
 
     // A request of the shot by its number, as DownloadShot answers it.
     HRESULT RequestShot(int shotNumber, bool resume, bool priority);
-    // Marks the shot requested and queues it. S_FALSE for a resuming request
-    // of a shot requested, downloading, downloaded or in error, unless clips
-    // of the shot wait out their pause after failing: the request ends the
-    // pauses and asks for them at once.
+    // Marks the shot requested and queues it. A resuming request of a shot
+    // that is not suspended and is requested, downloading, downloaded or in
+    // error changes nothing (S_FALSE), but for a shot requested or downloading
+    // whose failed clips wait out their pause: the request ends those pauses
+    // and asks for the shot's clips again at once (S_OK).
     HRESULT AddShotDownloadRequest(Repository::IProxyShotData* pShot, bool resume, bool priority);
     HRESULT AddShotDownloadRequest(long long shotId, bool resume, bool priority);
 
