@@ -3,7 +3,6 @@
 
 #include "ClipDownloaderFixture.h"
 #include "WatchedHttpClient.h"
-#include "appfw/net/NetworkErrors.h"
 
 using namespace ClipDownloaderTesting;
 
@@ -80,8 +79,8 @@ TEST_F(ResumptionStartTest, TheStartReturnsBeforeTheServiceAnswersAndAStopEndsTh
     {
         if (m_pClient->Begun(ClipList(number)) == 1)
         {
-            const std::vector<HRESULT> canceled{appfw::net::AFW_NETWORK_E_OPERATION_CANCELED};
-            EXPECT_EQ(canceled, m_pClient->Results(ClipList(number))) << number;
+            // The HTTP client answers S_FALSE for a request that its caller's stop ended.
+            EXPECT_EQ(std::vector<HRESULT>{S_FALSE}, m_pClient->Results(ClipList(number))) << number;
         }
     }
     for (const int number : shots)
