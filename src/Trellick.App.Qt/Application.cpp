@@ -21,6 +21,7 @@
 #include "ApplicationViewContext.h"
 #include "Controller/IAppController.h"
 #include "Path.h"
+#include "Process/ClosingWait.h"
 #include "Process/LeftoverScreens.h"
 #include "Process/QuitSignalHandler.h"
 #include "ServiceContainer.h"
@@ -287,9 +288,7 @@ int Application::RunStarted()
         if (FAILED(hr))
             LOG_WARN(m_logger, "Failed to save configuration.(0x%08X, %s)", static_cast<unsigned>(hr), error.c_str());
     }
-    // Service threads may wait for the GUI thread to run a view update.
-    while (!pController->Stop(100))
-        processEvents();
+    ClosingWait::Run([&pController](int budgetMs) { return pController->Stop(budgetMs); });
     Config::Target = nullptr;
     return result;
 }

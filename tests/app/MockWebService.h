@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "Trellick/SDK/IDataElementList.h"
+#include "Trellick/SDK/IRequestCanceller.h"
 #include "Trellick/SDK/IShotFeedReader.h"
 #include "Trellick/SDK/IWebService.h"
 #include "comptr.h"
@@ -11,8 +12,9 @@ namespace Trellick::SDK {
 
 // A web service whose every operation the test scripts (NiceMock: S_OK unless
 // told otherwise). Reference counting does nothing: the test owns the object.
-// Its shot feed reader hands over what the scripted GetShotList lists.
-class MockWebService : public IWebService, public IShotFeedReader
+// Its shot feed reader hands over what the scripted GetShotList lists; its
+// cancel of the requests under way is scripted too.
+class MockWebService : public IWebService, public IShotFeedReader, public IRequestCanceller
 {
 public:
     HRESULT QueryInterface(const GUID& iid, void** ppOut) override
@@ -20,6 +22,11 @@ public:
         if (iid == IID_IShotFeedReader)
         {
             *ppOut = static_cast<IShotFeedReader*>(this);
+            return S_OK;
+        }
+        if (iid == IID_IRequestCanceller)
+        {
+            *ppOut = static_cast<IRequestCanceller*>(this);
             return S_OK;
         }
         if (iid != IID_IUnknown && iid != IID_IWebService)
@@ -59,6 +66,7 @@ public:
     MOCK_METHOD(HRESULT, CreateFileUploader, (IFileUploader**), (override));
     MOCK_METHOD(HRESULT, SendTrafficReport, (long long, const char*, const char*, appfw::IErrorInfo**), (override));
     MOCK_METHOD(HRESULT, Login, (appfw::IErrorInfo**), (override));
+    MOCK_METHOD(HRESULT, CancelRequests, (), (override));
     MOCK_METHOD(HRESULT, GetUserList, (const char*, int, int, IDataElementList**, appfw::IErrorInfo**), (override));
     MOCK_METHOD(HRESULT, CreateUserVCard, (IUserVCardElement**), (override));
     MOCK_METHOD(HRESULT, CreateNewUser, (IUserVCardElement*, appfw::IErrorInfo**), (override));

@@ -255,7 +255,8 @@ TEST_F(DownloadRequestTest, StartResumesUnfinishedShotsOfThisService)
 
     EXPECT_EQ(ShotStatus::None, Shot(gone)->Status());
     EXPECT_EQ(ClipStatus::None, Clips(gone)[0]->Status());
-    EXPECT_TRUE(LogHas("Failed to get clip entries."));
+    // The resumption runs on the service's thread: the shot after the first may still be asked about.
+    EXPECT_TRUE(WaitFor([&] { return LogHas("Failed to get clip entries."); }));
     EXPECT_EQ(ShotStatus::None, Shot(empty)->Status());
     EXPECT_TRUE(m_listener.StatusesOf(92011).empty());
     EXPECT_EQ(ShotStatus::Downloaded, Shot(downloaded)->Status());

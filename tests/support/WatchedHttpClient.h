@@ -65,7 +65,22 @@ public:
     {
         const std::string url = Note(pRequest);
         HandOverNote note(*this, url, pStop);
-        return m_pStoppable->SendRequest(pRequest, ppResponse, timeout, &note);
+        const HRESULT hr = m_pStoppable->SendRequest(pRequest, ppResponse, timeout, &note);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.emplace_back(url, hr);
+        return hr;
+    }
+    // The results of the requests to an address ending in path that have ended, in their order.
+    std::vector<HRESULT> Results(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<HRESULT> results;
+        for (const auto& [url, hr] : m_ended)
+        {
+            if (EndsWith(url, path))
+                results.push_back(hr);
+        }
+        return results;
     }
     HRESULT AbortRequest(unsigned long long requestId) override { return m_pClient->AbortRequest(requestId); }
     HRESULT Download(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpDownloadEventListener* pListener,
@@ -119,11 +134,15 @@ private:
         bool m_noted = false;
     };
 
+    static bool EndsWith(const std::string& url, const std::string& path)
+    {
+        return url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0;
+    }
     static int Count(const std::vector<std::string>& urls, const std::string& path)
     {
         int count = 0;
         for (const std::string& url : urls)
-            count += url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0;
+            count += EndsWith(url, path);
         return count;
     }
 
@@ -139,4 +158,5 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_begun;
     std::vector<std::string> m_handedOver;
+    std::vector<std::pair<std::string, HRESULT>> m_ended;
 };

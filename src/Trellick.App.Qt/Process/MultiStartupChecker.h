@@ -1,16 +1,21 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class QSharedMemory;
 class QSystemSemaphore;
 
 // Refuses a second instance of the program per key: the first instance keeps a
-// shared-memory segment of that name attached for its whole life.
+// shared-memory segment of that name attached for its whole life, with its
+// process id in it.
 class MultiStartupChecker
 {
 public:
-    explicit MultiStartupChecker(const QString& key);
+    // pause runs between two looks at a segment whose holder may have just
+    // ended; none given: 100 ms of sleep.
+    explicit MultiStartupChecker(const QString& key, std::function<void()> pause = nullptr);
     virtual ~MultiStartupChecker();
 
     MultiStartupChecker(const MultiStartupChecker&) = delete;

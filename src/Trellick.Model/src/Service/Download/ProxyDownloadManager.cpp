@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Service/Download/DownloadRequests.h"
 #include "Service/Download/FailureReason.h"
 #include "Service/Util/ClipRows.h"
 #include "ServiceContainer.h"
@@ -240,9 +241,6 @@ HRESULT ProxyDownloadManager::OnStart()
 
     m_forcedRequests.Clear();
     m_events.BeginRun();
-    const HRESULT resumed = ProcessImcompleteShotDownload();
-    if (FAILED(resumed))
-        LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
     return S_OK;
 }
 
@@ -253,6 +251,12 @@ ProxyClipDownloader* ProxyDownloadManager::CreateClipDownloader(const char* name
 
 HRESULT ProxyDownloadManager::OnRun()
 {
+    // The resumption asks the service about each unfinished shot: on this
+    // thread, so that the start returns at once and a stop ends its requests.
+    const HRESULT resumed = ProcessImcompleteShotDownload();
+    if (FAILED(resumed))
+        LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
+
     std::vector<std::unique_ptr<ProxyClipDownloader>> downloaders;
     const int count = std::max(1, m_settings.parallelDownloads);
     for (int number = 1; number <= count; ++number)
@@ -278,6 +282,40 @@ HRESULT ProxyDownloadManager::OnRun()
 
 HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
 {
+    std::vector<std::pair<long long, int>> received;
+    const HRESULT hr = ResetImcompleteShotRows(received);
+    if (FAILED(hr))
+        return hr;
+
+    DownloadRequests requests(m_webService.Get(), [this] { return IsStopRequested(); });
+    for (const auto& [shotId, shotNumber] : received)
+    {
+        // Whether the service still has the shot: one that it does not list is not asked for.
+        ComPtr<Trellick::SDK::IDataElementList> clipEntries;
+        ComPtr<appfw::IErrorInfo> pError;
+        HRESULT listed = requests.GetClipList(shotNumber, &clipEntries, &pError);
+        if (requests.Stopped())
+            break;
+        if (FAILED(listed))
+        {
+            LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%d)", static_cast<unsigned>(listed),
+                      shotId, shotNumber);
+            FailureReason::Log(m_log, pError);
+            continue;
+        }
+        // The row as it is now: a request of the user's since the reset stays as it is.
+        listed = m_requests.AddShotDownloadRequest(shotId, true, false);
+        if (FAILED(listed))
+            LOG_WARN(m_log, "Failed to add shot download request.(0x%08X): ShotID=%lld", static_cast<unsigned>(listed),
+                     shotId);
+    }
+    return S_OK;
+}
+
+HRESULT ProxyDownloadManager::ResetImcompleteShotRows(std::vector<std::pair<long long, int>>& received)
+{
+    // The requests of the user's write their rows under the same lock.
+    const std::lock_guard<std::mutex> rows(m_shotRowsMutex);
     IProxyRepository* pRepository = m_repository.Get();
     ComPtr<IRepositoryDataList> shots;
     HRESULT hr = pRepository->GetShots(&shots);
@@ -313,7 +351,7 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
             LOG_ERROR(m_log, "Failed to get shot data.(0x%08X)", static_cast<unsigned>(hr));
             continue;
         }
-        long long received = 0;
+        long long bytes = 0;
         for (int j = 0; clips && j < clips->GetCount(); ++j)
         {
             ComPtr<IProxyClipData> clip = ClipRows::At(clips, j);
@@ -327,30 +365,12 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
                     LOG_WARN(m_log, "Failed to get update clip status.(0x%08X) : ShotID=%lld, ClipID=%lld",
                              static_cast<unsigned>(hr), shot->Id(), clip->Id());
             }
-            received += clip->DownloadSize();
+            bytes += clip->DownloadSize();
         }
-        if (received == 0)
-            continue;
-
         // A name that does not end in a shot number is not of this service's making.
-        const std::vector<std::string> pieces = util::String::split(name, "/");
         const int shotNumber = ShotNumberOf(shot);
-        if (pieces.empty() || shotNumber < 0)
-            continue;
-        ComPtr<Trellick::SDK::IDataElementList> clipEntries;
-        ComPtr<appfw::IErrorInfo> pError;
-        hr = m_webService.Get()->GetClipList(nullptr, shotNumber, &clipEntries, &pError);
-        if (FAILED(hr))
-        {
-            LOG_ERROR(m_log, "Failed to get clip entries.(0x%08X) : Shot=%lld(%s)", static_cast<unsigned>(hr),
-                      shot->Id(), pieces.back().c_str());
-            FailureReason::Log(m_log, pError);
-            continue;
-        }
-        hr = m_requests.AddShotDownloadRequest(shot, true, false);
-        if (FAILED(hr))
-            LOG_WARN(m_log, "Failed to add shot download request.(0x%08X): ShotID=%lld", static_cast<unsigned>(hr),
-                     shot->Id());
+        if (bytes > 0 && shotNumber >= 0)
+            received.emplace_back(shot->Id(), shotNumber);
     }
     return S_OK;
 }

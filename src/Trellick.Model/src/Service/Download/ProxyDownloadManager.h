@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
@@ -96,7 +97,9 @@ protected:
     // caller holds the service mutex, or the service thread runs.
     Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
 
-    // The resumption at the start of the shots left unfinished.
+    // The resumption, on the service thread before its cycles, of the shots
+    // left unfinished: their rows are reset, and each that has bytes on disk
+    // and that the service still lists is requested again. A stop ends it.
     HRESULT ProcessImcompleteShotDownload();
 
     DownloadQueues& Queues() { return m_queues; }
@@ -112,6 +115,9 @@ private:
     HRESULT CreateDownloadDirectory(const std::string& path);
     // Claims the download directory (DownloadFolderLock); a refusal logged.
     HRESULT LockDownloadDirectory();
+    // Resets the rows of the unfinished shots of this service and their
+    // clips to None; received gets the Id and number of each with bytes on disk.
+    HRESULT ResetImcompleteShotRows(std::vector<std::pair<long long, int>>& received);
 
     ProxyDownloadSettings m_settings;
     // Held from a successful start to the stop.
