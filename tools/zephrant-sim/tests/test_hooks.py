@@ -466,6 +466,19 @@ class AdminShotTest(unittest.TestCase):
         self.assertEqual(child_text(feed.documentElement, "opensearch:itemsPerPage"), "5")
         self.assertEqual(self.server.admin("GET", "state")["page_size"], 5)
 
+    def test_password_can_change_at_run_time(self):
+        self.assertEqual(self.server.get("rest/services").status, 200)
+        self.assertEqual(self.server.admin("POST", "password", {"password": "changed"}), {"user": support.USER})
+        refused = self.server.get("rest/services")
+        self.assertEqual(refused.status, 401)
+        self.assertTrue(refused.header("WWW-Authenticate").startswith("Basic "))
+        changed = {"Authorization": support.auth_header(password="changed")}
+        self.assertEqual(self.server.get("rest/services", headers=changed).status, 200)
+        self.assertEqual(self.server.admin("POST", "password", "again"), {"user": support.USER})
+        self.assertEqual(self.server.get("rest/services", headers=changed).status, 401)
+        r = self.server.request("POST", "_admin/password", body=json.dumps({"password": ""}), auth=False)
+        self.assertEqual(r.status, 400)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -13,6 +13,7 @@ authentication, not journaled, never faulted).  Replies are JSON.
   GET    _admin/journal                the journal as JSON lines
   POST   _admin/journal/reset          empty the journal (also DELETE _admin/journal)
   GET    _admin/traffic                the traffic reports received
+  POST   _admin/password               body {"password": P} or P: the account's password from now on
 """
 
 import json
@@ -102,6 +103,14 @@ def handle(app, method, rel, params, body):
             return reply.as_json({"reset": True})
         if path == "traffic" and method == "GET":
             return reply.as_json(app.traffic())
+        if path == "password" and method == "POST":
+            # An account the service stops taking mid-run (changed or locked).
+            data = _body(body)
+            password = data.get("password") if isinstance(data, dict) else data
+            if not isinstance(password, str) or not password:
+                return reply.as_json({"error": "no password given"}, 400)
+            app.auth.password = password
+            return reply.as_json({"user": app.auth.user})
     except (FaultError, StoreError, ValueError, TypeError) as exc:
         body.drain()
         return reply.as_json({"error": str(exc)}, 400)

@@ -53,6 +53,7 @@ void ServiceConnection::SetHttpClient(appfw::net::IHttpClient* pClient)
     if (m_pHttpClient != nullptr)
         m_pHttpClient->Release();
     m_pHttpClient = pClient;
+    m_pGate = pClient != nullptr ? new AccountGate(pClient, m_log) : nullptr;
     if (m_pHttpClient != nullptr)
     {
         std::lock_guard<std::mutex> lock(m_settingsMutex);
@@ -100,16 +101,20 @@ HRESULT ServiceConnection::GetHttpClient(appfw::net::IHttpClient** ppClient)
 {
     if (ppClient == nullptr)
         return E_POINTER;
-    if (m_pHttpClient == nullptr)
+    if (!m_pGate)
         return AFW_E_NOT_OPEN;
-    m_pHttpClient->AddRef();
-    *ppClient = m_pHttpClient;
+    m_pGate->AddRef();
+    *ppClient = m_pGate.Get();
     return S_OK;
 }
 
-// The caller holds the settings mutex.
+// The caller holds the settings mutex. Settings given anew, changed or not,
+// let the account be offered again at once: the user gave them.
 void ServiceConnection::PushSettings(appfw::net::IHttpClient* pClient) const
 {
+    if (m_pGate)
+        m_pGate->SetServiceUrl(m_networkSettings.url);
+
     // The account is offered only to the service's own origin.
     ComPtr<appfw::net::INetworkCredential> pCredential;
     if (SUCCEEDED(pClient->GetCredential(&pCredential)) && pCredential)

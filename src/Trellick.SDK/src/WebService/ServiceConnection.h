@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Trellick/SDK/NetworkSettings.h"
+#include "WebService/AccountGate.h"
 #include "WebService/RequestStop.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -17,7 +18,8 @@ namespace Trellick::SDK {
 
 // What every operation of the web service works through: its HTTP client,
 // the account and network settings, the version the service reported, the
-// cancels of the requests under way and the web service's log. Several
+// cancels of the requests under way and the web service's log. Its requests
+// go through an AccountGate, which new settings open. Several
 // threads share one web service, so the settings and the version are read and
 // written under the connection's own lock.
 class ServiceConnection
@@ -40,7 +42,8 @@ public:
     void SetServiceVersion(const std::string& version);
 
     bool HasHttpClient() const { return m_pHttpClient != nullptr; }
-    // The HTTP client with a reference for the caller; AFW_E_NOT_OPEN when none is set.
+    // The HTTP client, behind the account gate, with a reference for the
+    // caller; AFW_E_NOT_OPEN when none is set.
     HRESULT GetHttpClient(appfw::net::IHttpClient** ppClient);
     // A new request of type for path: joined to the base URL unless absoluteUrl.
     // On failure *ppRequest is untouched.
@@ -64,6 +67,7 @@ private:
     void WarnOnPlainTextUrl(const std::string& url);
 
     appfw::net::IHttpClient* m_pHttpClient = nullptr;
+    ComPtr<AccountGate> m_pGate;
     mutable std::mutex m_settingsMutex;
     NetworkSettings m_networkSettings;
     std::string m_serviceVersion;

@@ -18,10 +18,8 @@ HRESULT WebService::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
 {
     if (iid == IID_IWebService)
         return GetInterface(static_cast<IWebService*>(this), ppOut);
-    if (iid == IID_IShotFeedReader)
-        return GetInterface(static_cast<IShotFeedReader*>(this), ppOut);
-    if (iid == IID_IStoppableRequests)
-        return GetInterface(static_cast<IStoppableRequests*>(this), ppOut);
+    if (iid == IID_IShotFeedReader || iid == IID_IStoppableRequests)
+        return m_stoppable.NonDelegatingQueryInterface(iid, ppOut);
     if (iid == IID_IRequestCanceller)
         return GetInterface(static_cast<IRequestCanceller*>(this), ppOut);
     if (iid == appfw::logging::IID_ISetLogManager)
@@ -288,38 +286,6 @@ HRESULT WebService::CreateEventEntry(IEventEntryElement** ppEntry)
 HRESULT WebService::UploadFile(const char* localPath, appfw::IErrorInfo** ppError)
 {
     return m_transfers.UploadFile(localPath, ppError);
-}
-
-HRESULT WebService::ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
-                                 const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
-                                 SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
-                                 appfw::IErrorInfo** ppError)
-{
-    return m_shotFeed.ReadShotList(firstPage, maxPages, globalShotId, pFrom, pTo, user, media, item, order, pVisitor,
-                                   pHasNext, pTotalResults, ppError);
-}
-
-HRESULT WebService::ReadClipList(IKeyValueCollection* pQuery, int shotId, appfw::net::IHttpStopControl* pStop,
-                                 IDataElementList** ppList, appfw::IErrorInfo** ppError)
-{
-    return m_clipFeed.GetClipList(pQuery, shotId, RequestStop::Of(pStop), ppList, ppError);
-}
-
-HRESULT WebService::ReadClipFiles(IKeyValueCollection* pQuery, int clipId, appfw::net::IHttpStopControl* pStop,
-                                  IClipFilesElement** ppFiles, appfw::IErrorInfo** ppError)
-{
-    return m_clipFeed.GetClipFiles(pQuery, clipId, RequestStop::Of(pStop), ppFiles, ppError);
-}
-
-HRESULT WebService::ReadClipMetadata(int clipId, appfw::net::IHttpStopControl* pStop, IClipMetadata** ppMetadata)
-{
-    return m_clipMetadata.GetClipMetadata(clipId, RequestStop::Of(pStop), ppMetadata);
-}
-
-HRESULT WebService::ReportTraffic(long long size, const char* type, const char* resourceName,
-                                  appfw::net::IHttpStopControl* pStop, appfw::IErrorInfo** ppError)
-{
-    return m_session.SendTrafficReport(size, type, resourceName, RequestStop::Of(pStop), ppError);
 }
 
 HRESULT WebService::CancelRequests()

@@ -2,19 +2,14 @@
 
 #include <string>
 
-#include "WebService/ClipFeed.h"
-#include "WebService/ClipMetadataOperations.h"
 #include "WebService/DeviceOperations.h"
 #include "WebService/EventOperations.h"
 #include "WebService/FileTransfers.h"
 #include "WebService/MetadataOperations.h"
 #include "WebService/ServiceConnection.h"
-#include "WebService/SessionOperations.h"
-#include "WebService/ShotFeed.h"
+#include "WebService/StoppableOperations.h"
 #include "WebService/UserOperations.h"
 #include "Trellick/SDK/IRequestCanceller.h"
-#include "Trellick/SDK/IShotFeedReader.h"
-#include "Trellick/SDK/IStoppableRequests.h"
 #include "Trellick/SDK/IWebService.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/ISetLogManager.h"
@@ -27,11 +22,10 @@ namespace Trellick::SDK {
 
 // The cloud service client: a COM object that forwards each operation to the
 // collaborator that owns its duty; all of them work through one connection
-// (client, settings, log). Every request follows RequestConventions.
+// (client, settings, log). Every request follows RequestConventions. The reads
+// that their caller stops on its own are its inner StoppableOperations.
 class WebService : public Unknown,
                    public IWebService,
-                   public IShotFeedReader,
-                   public IStoppableRequests,
                    public IRequestCanceller,
                    public appfw::logging::ISetLogManager
 {
@@ -109,21 +103,6 @@ public:
     HRESULT CreateEventEntry(IEventEntryElement** ppEntry) override;
     HRESULT UploadFile(const char* localPath, appfw::IErrorInfo** ppError) override;
 
-    // IShotFeedReader
-    HRESULT ReadShotList(int firstPage, int maxPages, const char* globalShotId, const DateTimeOffset* pFrom,
-                         const DateTimeOffset* pTo, const char* user, const char* media, SortItem item,
-                         SortOrder order, IShotEntryVisitor* pVisitor, bool* pHasNext, int* pTotalResults,
-                         appfw::IErrorInfo** ppError) override;
-
-    // IStoppableRequests
-    HRESULT ReadClipList(IKeyValueCollection* pQuery, int shotId, appfw::net::IHttpStopControl* pStop,
-                         IDataElementList** ppList, appfw::IErrorInfo** ppError) override;
-    HRESULT ReadClipFiles(IKeyValueCollection* pQuery, int clipId, appfw::net::IHttpStopControl* pStop,
-                          IClipFilesElement** ppFiles, appfw::IErrorInfo** ppError) override;
-    HRESULT ReadClipMetadata(int clipId, appfw::net::IHttpStopControl* pStop, IClipMetadata** ppMetadata) override;
-    HRESULT ReportTraffic(long long size, const char* type, const char* resourceName,
-                          appfw::net::IHttpStopControl* pStop, appfw::IErrorInfo** ppError) override;
-
     // IRequestCanceller
     HRESULT CancelRequests() override;
 
@@ -148,6 +127,7 @@ private:
     ClipMetadataOperations m_clipMetadata{m_connection};
     ShotFeed m_shotFeed{m_connection};
     ClipFeed m_clipFeed{m_connection};
+    StoppableOperations m_stoppable{GetOwner(), m_shotFeed, m_clipFeed, m_clipMetadata, m_session};
 };
 
 } // namespace Trellick::SDK

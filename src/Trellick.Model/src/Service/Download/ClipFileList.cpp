@@ -214,6 +214,10 @@ HRESULT ClipFileList::GetDownloadFiles(const std::string& clipFolder, int clipNu
         LOG_WARN(m_log, "Failed to get clip files from Zephrant server.(0x%08X) : ClipNumber=%d",
                  static_cast<unsigned>(hr), clipNumber);
         pReply.Reset();
+        // The account refused is no failure of this clip: asking again would
+        // offer the refused password again.
+        if (hr == appfw::net::AFW_NETWORK_E_AUTHENTICATION_REQUIRED)
+            return hr;
         allGone = allGone &&
                   (hr == appfw::net::AFW_NETWORK_E_CONTENT_NOT_FOUND || hr == appfw::net::AFW_NETWORK_E_CONTENT_GONE);
         noneAnswered = noneAnswered && ServiceOutage::Is(hr);

@@ -32,7 +32,8 @@ public:
     // when asked to stop. After three failed tries: MODEL_E_NOT_FOUND, with
     // the shot suspended, when the service answered each time that it no
     // longer has the clip; the network's code when nothing answered; else
-    // E_FAIL, the clip's own failure.
+    // E_FAIL, the clip's own failure. The account refused ends it at the
+    // first try with the refusal's code.
     HRESULT GetDownloadFiles(const std::string& clipFolder, int clipNumber,
                              Trellick::Model::Repository::IProxyClipData* pClip, const std::string& format,
                              std::vector<ClipFile>& files);

@@ -26,6 +26,7 @@
 #include "Trellick/SDK/IDataElementList.h"
 #include "Trellick/SDK/IShotEntryElement.h"
 #include "Trellick/SDK/IShotFeedReader.h"
+#include "appfw/net/NetworkErrors.h"
 
 namespace Trellick::Model::Service {
 
@@ -376,7 +377,7 @@ HRESULT ShotListSync::ProcessWaitingShotDownload()
 
 void ShotListSync::ReportOutage(HRESULT hr)
 {
-    if (ServiceOutage::Is(hr))
+    if (ServiceOutage::Is(hr) || hr == appfw::net::AFW_NETWORK_E_AUTHENTICATION_REQUIRED)
         m_events.NotifyDownloadError(hr);
 }
 

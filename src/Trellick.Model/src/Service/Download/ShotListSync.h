@@ -75,9 +75,9 @@ private:
     void CountRegistrationMisses(const std::vector<ShotDownloadRequest>& missing);
     // Takes the request for shotNumber out of the waiting-registration queue.
     void DropWaitingRequest(int shotNumber);
-    // A feed that the service does not answer at all is the whole service's
-    // failure: the error event (told once a run) stops the downloads. A
-    // feed's other failures cost only what it read.
+    // A feed that the service does not answer at all, or for which it refuses
+    // the account, is the whole service's failure: the error event (told once
+    // a run) stops the downloads. A feed's other failures cost only what it read.
     void ReportOutage(HRESULT hr);
 
     const ProxyDownloadSettings& m_settings;
