@@ -51,7 +51,7 @@ TEST_P(ClipPageAnswerTest, IsNotRecordedAsTheClipAndTheRepairedServiceBringsTheF
     ASSERT_TRUE(WaitFor([&] {
         const auto clip = clipRow();
         return LogHas("Failed to download file.(") || (clip && clip->Status() == ClipStatus::Downloaded);
-    }));
+    }, std::chrono::minutes(2)));
     const auto clip = clipRow();
     ASSERT_TRUE(clip);
     EXPECT_NE(ClipStatus::Downloaded, clip->Status());

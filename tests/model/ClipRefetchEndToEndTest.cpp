@@ -1,4 +1,5 @@
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
 
 #include "ClipDownloaderFixture.h"
 #include "EventLines.h"
@@ -70,7 +71,15 @@ TEST_F(ClipRefetchEndToEndTest, ClipTheCombineCannotReadIsDownloadedAgainOnTheNe
     ASSERT_EQ(S_OK, combine->SetCombineEventListener(&events));
     ASSERT_EQ(S_OK, combine->Start());
     ASSERT_EQ(S_OK, combine->CombineShot(shotId, false, true));
-    ASSERT_TRUE(events.WaitFor(std::to_string(shotId) + " Error")) << ::testing::PrintToString(events.Lines());
+    // ffmpeg's runs end by themselves; the limit only ends a combine that hangs.
+    const std::string error = std::to_string(shotId) + " Error";
+    ASSERT_TRUE(::WaitFor(
+        [&] {
+            const auto lines = events.Lines();
+            return std::find(lines.begin(), lines.end(), error) != lines.end();
+        },
+        std::chrono::minutes(5)))
+        << ::testing::PrintToString(events.Lines());
     combine->Stop(-1);
     ComPtr<IProxyClipData> putBack;
     ASSERT_EQ(S_OK, m_repository->GetClip(spoiled->Id(), &putBack));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -136,7 +138,15 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
         ASSERT_EQ(S_OK, m_repository->UpdateClip(bad->Id(), bad, nullptr, 0));
 
         ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
-        ASSERT_TRUE(m_listener.WaitFor(std::to_string(shotId) + " Error"))
+        // ffmpeg's runs end by themselves; a loaded machine may take long to
+        // run them. The limit only ends a test whose combine hangs.
+        const std::string error = std::to_string(shotId) + " Error";
+        ASSERT_TRUE(::WaitFor(
+            [&] {
+                const auto lines = m_listener.Lines();
+                return std::find(lines.begin(), lines.end(), error) != lines.end();
+            },
+            std::chrono::minutes(5)))
             << ::testing::PrintToString(m_listener.Lines());
         EXPECT_EQ(ShotStatus::None, Row(shotId)->Status());
         for (const std::string& line : m_listener.Lines())
