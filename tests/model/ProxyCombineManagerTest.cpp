@@ -258,7 +258,7 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
     ApplySettings();
     ASSERT_EQ(S_OK, m_manager->Start());
 
-    // ffmpeg cannot open a clip: a status error rather than a status.
+    // ffmpeg cannot open a clip, or fails otherwise: a status error rather than a status.
     ASSERT_EQ(S_OK, m_manager->CombineShot(missing, false, false));
     ASSERT_TRUE(WaitForEvent("error 0xA1010111"));
     EXPECT_EQ((std::vector<std::string>{Id(missing) + " Requested", Id(missing) + " Combining", Id(missing) + " Error",
@@ -273,7 +273,7 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
     ASSERT_EQ(S_OK, m_manager->CombineShot(odd, false, true));
     ASSERT_TRUE(WaitForEvent("error 0xA1010113"));
     EXPECT_EQ((std::vector<std::string>{Id(odd) + " Requested manual", Id(odd) + " Combining manual",
-                                        Id(odd) + " Unknown manual", "error 0xA1010113"}),
+                                        Id(odd) + " Error", "error 0xA1010113"}),
               m_listener.Lines());
     EXPECT_EQ(ShotStatus::None, Row(odd)->Status());
 }

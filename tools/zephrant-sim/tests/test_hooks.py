@@ -111,6 +111,19 @@ class FaultTest(unittest.TestCase):
         r = self.server.get("rest/services")
         self.assertEqual((r.status, r.body), (500, b"database=down: retry"))
 
+    def test_page_answers_200_with_its_type_and_body_in_place_of_the_file(self):
+        cases = (("text/html; charset=utf-8", "<html><body>Sign in: here</body></html>"),
+                 ("text/plain", None),
+                 ("application/xhtml+xml", "<p/>"))
+        for media_type, text in cases:
+            with self.subTest(media_type):
+                self.server.admin("DELETE", "faults")
+                self.fault("GET ftproot/*.MP4=page:" + media_type + ("" if text is None else ":" + text))
+                r = self.server.get(PROXY)
+                self.assertEqual((r.status, r.headers["Content-Type"]), (200, media_type))
+                self.assertEqual(r.body, (text or "").encode())
+                self.assertEqual(r.headers["Content-Length"], str(len(r.body)))
+
     def test_traffic_report_can_be_refused_with_403(self):
         self.fault("rest/trafficreport=status:403")
         r = self.server.request("POST", "rest/trafficreport", body=b"size=1&type=T")
@@ -365,7 +378,8 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(self.server.journal()[-1]["fault"], "rest/services=status:502@1")
         for bad in ("rest/services", "x=explode", "x=status:abc", "x=stall:5", "x=fail:0", "x=total:many",
                     "x=retitle:1", "x=alias:/", "x=entries:-1", "x=scheme:", "x=scheme:1x",
-                    "x=longtitle:1:big", "x=nest:1", "x=pi:", "x=longid:", "x=longid:many"):
+                    "x=longtitle:1:big", "x=nest:1", "x=pi:", "x=longid:", "x=longid:many", "x=page:",
+                    "x=page:html", "x=page:text/html\nX: y"):
             with self.subTest(bad):
                 r = self.server.request("POST", "_admin/faults", body=json.dumps({"rule": bad}), auth=False)
                 self.assertEqual(r.status, 400)

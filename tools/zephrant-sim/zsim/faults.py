@@ -21,6 +21,8 @@ Actions:
   drop           close the connection without any answer
   head:N         the answer's head carries N more lines (X-Flood-0: v, ...)
   status:S[:T]   answer status S with an empty body, or with the text T
+  page:TYPE[:T]  answer 200 with the body T (empty without it) typed TYPE, in
+                 place of whatever the path holds (a sign-in portal's page)
   norange        ignore Range and answer 200 with the whole file
   changed        serve a file as a changed version of the same size (every
                  byte inverted, an ETag and Last-Modified of its own), so
@@ -67,7 +69,7 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
           "redirect": (0, 0), "fail": (1, 2), "head": (1, 1)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
-_ARITY.update({"longid": (1, 1)})
+_ARITY.update({"longid": (1, 1), "page": (1, 2)})
 _ARITY.update({"moved": (1, 1), "drip": (2, 2)})
 _NUMERIC = {"drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
@@ -122,7 +124,7 @@ def parse_rule(text, rule_id=0):
     if action not in _ARITY:
         raise FaultError("unknown fault action %r (one of %s)" % (action, ", ".join(_ARITY)))
     low, high = _ARITY[action]
-    if action == "status" and len(args) > 2:
+    if action in ("status", "page") and len(args) > 2:
         args = [args[0], ":".join(args[1:])]
     if action == "moved":
         args = [":".join(args)] if args and args[0] else []
@@ -133,6 +135,9 @@ def parse_rule(text, rule_id=0):
             raise FaultError("%s needs a whole number as argument %d: %r" % (action, index + 1, text))
     if action == "status" and not 100 <= int(args[0]) <= 599:
         raise FaultError("status needs a code from 100 to 599: %r" % text)
+    if action == "page" and not re.fullmatch(r"[!#$%&'*+.^_`|~0-9A-Za-z-]+/[!#$%&'*+.^_`|~0-9A-Za-z-]+"
+                                             r"( *;[ -~]*)?", args[0]):
+        raise FaultError("page needs a media type: %r" % text)
     if action == "total" and not re.fullmatch(r"-?[0-9]{1,30}", args[0]):
         raise FaultError("total needs a whole number: %r" % text)
     if action in ("longtitle", "nest", "pi") and not args[0]:

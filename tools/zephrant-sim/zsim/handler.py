@@ -125,6 +125,8 @@ class Handler(BaseHTTPRequestHandler):
             code = rule.number(0) if action == "status" else rule.number(1, 503)
             text = rule.args[1] if action == "status" and len(rule.args) > 1 else ""
             return reply.Reply(code, text, "text/plain; charset=utf-8" if text else None)
+        elif action == "page":
+            return reply.Reply(200, rule.args[1] if len(rule.args) > 1 else "", rule.args[0])
         elif action == "416":
             size = routes.file_size(app, rel)
             return reply.empty(416, headers=[("Content-Range", "bytes */%d" % size)])

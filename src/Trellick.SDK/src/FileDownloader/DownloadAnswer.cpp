@@ -103,6 +103,8 @@ DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int 
             answer.lastModified = value;
         else if (::strcasecmp(name, "Date") == 0)
             answer.date = value;
+        else if (::strcasecmp(name, "Content-Type") == 0)
+            answer.contentType = value;
         else if (::strcasecmp(name, "Transfer-Encoding") == 0)
             answer.chunked = answer.chunked || ::strcasestr(value.c_str(), "chunked") != nullptr;
     }
@@ -131,6 +133,16 @@ DownloadAnswer DownloadAnswer::Read(const appfw::net::HttpHeader* pHeaders, int 
 bool DownloadAnswer::IsUnencoded() const
 {
     return encoding.empty() || ::strcasecmp(encoding.c_str(), "identity") == 0;
+}
+
+bool DownloadAnswer::IsPage() const
+{
+    // The media type is what comes before its parameters, in any case.
+    const std::string type = Trimmed(contentType.substr(0, contentType.find(';')).c_str());
+    for (const char* page : {"text/html", "text/plain", "application/xhtml+xml"})
+        if (::strcasecmp(type.c_str(), page) == 0)
+            return true;
+    return false;
 }
 
 std::string DownloadAnswer::Validator() const

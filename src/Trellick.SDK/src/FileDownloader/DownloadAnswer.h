@@ -9,7 +9,8 @@ namespace Trellick::SDK {
 // What a download needs of an answer's head: the length of its body, the part
 // of the file it holds ("Content-Range: bytes first-last/total", or for a range
 // that cannot be served "bytes */total"), its encoding and what names the
-// version of the file it comes from (ETag, Last-Modified).
+// version of the file it comes from (ETag, Last-Modified), and the type of its
+// body.
 // Numbers that are absent or unreadable are -1. A chunked body's length is
 // unknown whatever Content-Length says: the chunks frame it.
 struct DownloadAnswer
@@ -25,10 +26,15 @@ struct DownloadAnswer
     std::string etag;        // the ETag as sent
     std::string lastModified; // the Last-Modified date as sent
     std::string date;        // the Date of the answer as sent
+    std::string contentType; // the Content-Type text as sent
 
     static DownloadAnswer Read(const appfw::net::HttpHeader* pHeaders, int count);
     // Whether the body is sent as the file holds it (no or the identity encoding).
     bool IsUnencoded() const;
+    // Whether the body is typed as a page of text (HTML, XHTML or plain text):
+    // what a sign-in portal, a web filter or a proxy sends in place of a file.
+    // The service serves its files as media, images, binary data or XML.
+    bool IsPage() const;
     // What names the answer's version of the file in an If-Range header: its
     // strong ETag; without any ETag its Last-Modified date when that is a
     // strong validator (the answer's Date is at least a minute later, so the

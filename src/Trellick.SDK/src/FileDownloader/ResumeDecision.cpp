@@ -72,8 +72,9 @@ ResumeDecision::Verdict ResumeDecision::Judge(int statusCode, const DownloadAnsw
         return JudgeEnd(statusCode, answer);
     if (statusCode < 200 || statusCode > 299)
         return Verdict();
-    if (!answer.IsUnencoded())
-        return Refused("The server sent an encoded body : Content-Encoding=" + answer.encoding);
+    const std::string unfit = Unfit(answer);
+    if (!unfit.empty())
+        return Refused(unfit);
     m_attempt.chunked = answer.chunked;
     if (!queued)
         return statusCode == 206 ? JudgeDirectPart(answer) : Verdict();
@@ -108,6 +109,19 @@ std::string ResumeDecision::Misfit(long long rangeStart, const DownloadAnswer& a
                                                 rangeStart, answer.range.c_str());
 }
 
+std::string ResumeDecision::Unfit(const DownloadAnswer& answer)
+{
+    if (!answer.IsUnencoded())
+        return "The server sent an encoded body : Content-Encoding=" + answer.encoding;
+    // A sign-in or error page answered with 200 in place of the file. The
+    // type is named as sent, within a bound: the server chose its length.
+    if (answer.IsPage())
+        return AppFrameworkException::FormatMessage("The server sent a page, not the file : Content-Type=%s, "
+                                                    "Content-Length=%lld",
+                                                    answer.contentType.substr(0, 64).c_str(), answer.length);
+    return std::string();
+}
+
 // The answer to a request for the bytes after an unconfirmed end.
 ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadAnswer& answer)
 {
@@ -136,8 +150,9 @@ ResumeDecision::Verdict ResumeDecision::JudgeEnd(int statusCode, const DownloadA
     }
     if (statusCode < 200 || statusCode > 299)
         return Verdict();
-    if (!answer.IsUnencoded())
-        return Refused("The server sent an encoded body : Content-Encoding=" + answer.encoding);
+    const std::string unfit = Unfit(answer);
+    if (!unfit.empty())
+        return Refused(unfit);
     m_attempt.chunked = answer.chunked;
     if (statusCode == 206)
     {

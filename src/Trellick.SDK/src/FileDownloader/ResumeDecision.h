@@ -14,7 +14,8 @@ namespace Trellick::SDK {
 // disk. The file is complete only at a size the server stated: a whole
 // answer's Content-Length, a Content-Range total, or a 416 naming the end of a
 // body that had none (the bytes after it are asked for). A server that can
-// state none (it serves no ranges) ends the download failed.
+// state none (it serves no ranges) ends the download failed. A body that
+// cannot be the file (encoded, or typed as a page) is refused.
 //
 // Not thread-safe: the downloader keeps it under a lock of its own.
 class ResumeDecision
@@ -95,6 +96,8 @@ private:
     Verdict Refused(const std::string& reason);
     Verdict Unknowable(const std::string& reason);
     static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
+    // Why the body of a 2xx answer cannot be the file's bytes; empty when it can.
+    static std::string Unfit(const DownloadAnswer& answer);
 
     appfw::logging::LoggerHelper& m_log;
     std::string m_filePath;

@@ -240,12 +240,17 @@ ClipFileTransfer::TransferOutcome ClipFileTransfer::TransferFile(IProxyClipData*
     {
         UpdateProgress(pDownloader, pClip, file);
         // Complete means the downloader saw the file through and wrote every
-        // byte of its known size, an empty file included.
+        // byte of its known size, an empty side file included. An empty video
+        // is no video (an empty 200 from something in the way): the clip's failure.
         const FileDownloadProgress progress = pDownloader->GetDownloadProgress();
         const bool finished = pDownloader->GetDownloadStatus() == FileDownloadStatus::Completed;
         const bool complete = finished && progress.writtenBytes == progress.totalBytes;
         outcome.endedShort = finished && progress.writtenBytes < progress.totalBytes;
-        hr = complete ? S_OK : S_FALSE;
+        const bool emptyVideo = complete && file.IsVideo() && progress.totalBytes == 0;
+        if (emptyVideo)
+            LOG_WARN(m_log, "The server sent an empty body for the video : Content-Length=0, FileName=%s, URL=%s",
+                     file.filePath.c_str(), file.url.c_str());
+        hr = emptyVideo ? E_FAIL : complete ? S_OK : S_FALSE;
     }
     outcome.result = hr;
     return outcome;

@@ -57,6 +57,16 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
                           const std::function<bool()>& isStopRequested, long long shotId,
                           appfw::logging::LoggerHelper& log)
 {
+    const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
+    return RunJudged(program, arguments, judge, isStopRequested, shotId, log).hr;
+}
+
+FfmpegRunner::Outcome FfmpegRunner::RunJudged(const std::string& program, const std::vector<std::string>& arguments,
+                                              const std::function<HRESULT(const std::string&)>& judgeLine,
+                                              const std::function<bool()>& isStopRequested, long long shotId,
+                                              appfw::logging::LoggerHelper& log)
+{
+    Outcome outcome;
     std::shared_ptr<appfw::io::IFileOperation> pFile;
     std::shared_ptr<appfw::sys::IProcessOperation> pProcess;
     try
@@ -69,13 +79,15 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
     {
         LOG_ERROR(log, "[0x%08X] Failed to create ffmpeg process.(%s) : ShotID=%lld", static_cast<unsigned>(E_FAIL),
                   e.what(), shotId);
-        return E_FAIL;
+        outcome.hr = E_FAIL;
+        return outcome;
     }
 
     if (pFile->IsExistFile(program.c_str()) != S_OK)
     {
         LOG_ERROR(log, "Not found ffmpeg. : ShotID=%lld, Path=%s", shotId, program.c_str());
-        return MODEL_E_NOT_FOUND;
+        outcome.hr = MODEL_E_NOT_FOUND;
+        return outcome;
     }
 
     // Run the very file that was found, never a namesake from the search path.
@@ -91,11 +103,10 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
             hr = E_FAIL;
         LOG_ERROR(log, "Failed to start ffmpeg.(0x%08X) : ShotID=%lld, Program=%s, Arguments=%s",
                   static_cast<unsigned>(hr), shotId, program.c_str(), JoinArguments(arguments).c_str());
-        return hr;
+        outcome.hr = hr;
+        return outcome;
     }
-
-    const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
-    return Watch(*pProcess, judge, isStopRequested, shotId, log).hr;
+    return Watch(*pProcess, judgeLine, isStopRequested, shotId, log);
 }
 
 HRESULT FfmpegRunner::ChargeToFolder(HRESULT hr, const std::string& root, const std::string& folder, long long shotId,

@@ -16,6 +16,12 @@ namespace Trellick::Model::Service {
 class FfmpegRunner
 {
 public:
+    struct Outcome
+    {
+        HRESULT hr = S_OK;   // 0 done, 1 canceled, negative failure
+        bool judged = false; // hr comes from the lines ffmpeg printed
+    };
+
     // The code of the first known ffmpeg error text that line contains
     // (fullDiskCode for a full disk), or S_OK when it contains none.
     static HRESULT GetErrorCode(const std::string& line, HRESULT fullDiskCode);
@@ -28,6 +34,13 @@ public:
                        const std::function<bool()>& isStopRequested, long long shotId,
                        appfw::logging::LoggerHelper& log);
 
+    // Run with the lines judged by judgeLine (see Watch): its outcome, or
+    // that of a program missing or not started, as Run gives it.
+    static Outcome RunJudged(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::function<HRESULT(const std::string&)>& judgeLine,
+                             const std::function<bool()>& isStopRequested, long long shotId,
+                             appfw::logging::LoggerHelper& log);
+
     // A failed run (hr negative) whose output folder (below root) takes no
     // files failed because of the folder, whatever ffmpeg printed (a read-only
     // drive prints "Read-only file system", which is no known text): the
@@ -35,12 +48,6 @@ public:
     // folder. A full disk keeps its own code; any other hr is returned as it is.
     static HRESULT ChargeToFolder(HRESULT hr, const std::string& root, const std::string& folder, long long shotId,
                                   appfw::logging::LoggerHelper& log);
-
-    struct Outcome
-    {
-        HRESULT hr = S_OK;   // 0 done, 1 canceled, negative failure
-        bool judged = false; // hr comes from the lines ffmpeg printed
-    };
 
     // Watches a started ffmpeg until it ends: polls it every 100 ms, kills it
     // when isStopRequested turns true, logs every line it prints, and ends the

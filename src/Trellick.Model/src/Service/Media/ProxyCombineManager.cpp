@@ -378,7 +378,9 @@ HRESULT ProxyCombineManager::FinishShotCombine(long long shotId, int hr, const c
     row->SetStatus(ShotStatus::None);
     row->SetFileName("");
     m_repository.Get()->UpdateDownloadShot(row->ShotID(), row, properties, 2);
-    if (hr == MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN)
+    // Every failure is shown as one on the shot's row; a canceled combine
+    // leaves the row as it was before.
+    if (FAILED(hr))
         NotifyCombineStatusError(row->ShotID());
     else
         NotifyCombineStatus(row->ShotID(), CombineStatus::Unknown, manual);

@@ -7,6 +7,7 @@
 
 #include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
+#include "Service/Media/ClipRefetch.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
@@ -95,14 +96,19 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
         return hr;
     }
     hr = ShotClips::CheckWhole(m_manager.GetCombineSettings().downloadDirectory, pRow, pClips, m_log);
-    if (FAILED(hr))
-        return hr;
-
-    hr = CombineClips(pRow, pClips);
+    if (SUCCEEDED(hr))
+    {
+        hr = CombineClips(pRow, pClips);
+        if (FAILED(hr))
+        {
+            LOG_ERROR(m_log, "Failed to combine clips.(0x%08X) : Shot=(%lld, %s)", static_cast<unsigned>(hr), id,
+                      number);
+            result.fileName = pRow->FileName();
+        }
+    }
     if (FAILED(hr))
     {
-        LOG_ERROR(m_log, "Failed to combine clips.(0x%08X) : Shot=(%lld, %s)", static_cast<unsigned>(hr), id, number);
-        result.fileName = pRow->FileName();
+        FetchBadClipsAgain(pRow, pClips);
         return hr;
     }
     if (hr == S_FALSE)
@@ -112,6 +118,17 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
     }
     LOG_INFO(m_log, "Clip combine completed. : Shot=(%lld, %s)", id, number);
     return S_OK;
+}
+
+void ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
+{
+    const ProxyCombineSettings settings = m_manager.GetCombineSettings();
+    ClipRefetch refetch(settings.ffmpegPath, settings.downloadDirectory, m_manager.GetRepository(),
+                        [this] { return IsStopRequested(); }, m_log);
+    const int count = refetch.Run(pRow, pClips);
+    if (count > 0)
+        LOG_WARN(m_log, "Clips are fetched again on the next request of the shot. : ShotID=%lld, Clips=%d",
+                 pRow->ShotID(), count);
 }
 
 HRESULT ProxyShotCombiner::SortClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)

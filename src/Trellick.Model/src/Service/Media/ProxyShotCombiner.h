@@ -51,6 +51,11 @@ protected:
     HRESULT OnRun() override;
 
 private:
+    // After a failed combine: the clips whose files are not the service's
+    // are put back to be fetched (see ClipRefetch).
+    void FetchBadClipsAgain(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                            Trellick::Model::Repository::IRepositoryDataList* pClips);
+
     ProxyCombineManager& m_manager;
 };
 

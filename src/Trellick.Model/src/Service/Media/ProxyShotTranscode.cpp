@@ -13,6 +13,7 @@
 #include "ServiceContainer.h"
 #include "Service/Util/ClipRows.h"
 #include "Service/Util/Dirve.h"
+#include "Service/Media/ClipRefetch.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
@@ -156,6 +157,11 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
         LOG_ERROR(m_log, "Failed to transcode clips.(0x%08X) : Shot=(%lld, %s)", static_cast<unsigned>(hr), shotId,
                   number);
         m_result.fileName = row->FileName();
+        // The clips whose files are not the service's are fetched again.
+        const ProxyTranscodeSettings settings = m_manager.CopySettings();
+        ClipRefetch(settings.ffmpegPath, settings.downloadDirectory, pRepository, [this] { return IsStopRequested(); },
+                    m_log)
+            .Run(row.Get(), clips.Get());
         return hr;
     }
     if (hr == S_FALSE)

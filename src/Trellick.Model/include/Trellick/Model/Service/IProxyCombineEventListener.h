@@ -11,7 +11,7 @@ class IProxyCombineEventListener
 {
 public:
     virtual HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool manual) = 0;
-    // ffmpeg could not open a file of the shot.
+    // The shot's combine failed.
     virtual HRESULT OnShotCombineStatusError(long long shotId) = 0;
     virtual HRESULT OnShotCombineProgressUpdated(long long shotId, float progress) = 0;
     virtual HRESULT OnShotCombineError(int hr) = 0;

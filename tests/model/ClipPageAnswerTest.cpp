@@ -1,0 +1,82 @@
+#include "ClipDownloaderFixture.h"
+
+using namespace ClipDownloaderTesting;
+using appfw::net::HttpRequestType;
+
+// Something in the way of the service (a sign-in portal, a web filter, a
+// proxy) answers a clip's video with 200 and a page of its own, or with an
+// empty body: that is never recorded as the clip. The transfer fails, the
+// clip waits its pause, and once the service is reached again the user's
+// request of the shot brings the served file.
+namespace {
+
+struct PageAnswer
+{
+    const char* name;
+    std::string fault;   // the action on the first clip's video
+};
+
+void PrintTo(const PageAnswer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+class ClipPageAnswerTest : public ClipDownloaderFixture, public ::testing::WithParamInterface<PageAnswer>
+{
+};
+
+TEST_P(ClipPageAnswerTest, IsNotRecordedAsTheClipAndTheRepairedServiceBringsTheFile)
+{
+    const DataSet data(SimulatedService::DataDir());
+    const int number = data.PublishedTwoClipShot();
+    ASSERT_NE(0, number);
+    const QJsonObject source = data.Clips(number)[0];
+    const std::string video =
+        source.value("files").toObject().value("PROXY").toObject().value("path").toString().toStdString();
+    OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + video + "=" + GetParam().fault)});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+
+    const std::string clipName = source.value("name").toString().toStdString();
+    const auto clipRow = [&]() -> ComPtr<IProxyClipData> {
+        const auto shot = ShotByNumber(number);
+        for (const auto& clip : shot ? Clips(shot->Id()) : std::vector<ComPtr<IProxyClipData>>())
+            if (clip->ClipName() == clipName)
+                return clip;
+        return ComPtr<IProxyClipData>();
+    };
+    // The transfer of the video has ended, failed or (wrongly) recorded done.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto clip = clipRow();
+        return LogHas("Failed to download file.(") || (clip && clip->Status() == ClipStatus::Downloaded);
+    }, std::chrono::minutes(2)));
+    const auto clip = clipRow();
+    ASSERT_TRUE(clip);
+    EXPECT_NE(ClipStatus::Downloaded, clip->Status());
+    EXPECT_EQ(0, clip->DownloadSize());
+    const std::string local = m_downloadDirectory + "/original/CONTENTS/PROXY/" + clipName + ".MP4";
+    EXPECT_EQ("", ReadFile(local)) << "nothing of the answer in the file";
+    EXPECT_NE(ShotStatus::Downloaded, ShotByNumber(number)->Status());
+
+    // The service is reached again; the user asks for the shot (S_FALSE
+    // while the clip is being asked for again after its pause).
+    ASSERT_FALSE(server.Admin(HttpRequestType::DELETE, "faults").isNull());
+    EXPECT_TRUE(SUCCEEDED(m_manager->DownloadShot(number, true, true)));
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+    EXPECT_EQ(Sha256(data.Served(source, "PROXY")), Sha256(ReadFile(local)));
+    const auto done = clipRow();
+    EXPECT_EQ(ClipStatus::Downloaded, done->Status());
+    EXPECT_EQ(static_cast<long long>(data.Served(source, "PROXY").size()), done->ContentSize());
+    EXPECT_EQ(done->ContentSize(), done->DownloadSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClipPageAnswerTest,
+    ::testing::Values(PageAnswer{"SignInPage", "page:text/html:<html><body>Please sign in</body></html>"},
+                      PageAnswer{"FilterText", "status:200:Blocked by the web filter."},
+                      PageAnswer{"EmptyBody", "status:200"}),
+    [](const ::testing::TestParamInfo<PageAnswer>& info) { return info.param.name; });
+
+} // namespace
