@@ -27,7 +27,11 @@ protected:
         m_app.DownloadDirectoryPath = m_downloads;
         m_app.MonitoringInterval = 60;
         m_app.TranscodeType = Trellick::TranscodeType::HLS;
-        dynamic_cast<AppController&>(Controller()).SetClock([this] { return m_now.load(); });
+        dynamic_cast<AppController&>(Controller()).SetClock([this] {
+            const long long now = m_now.load();
+            ++m_clockReads;
+            return now;
+        });
     }
 
     // A downloaded shot; clips whose flag is false have no file on disk.
@@ -68,12 +72,16 @@ protected:
         m_now += 60001000;
         WaitForSentinel();
     }
+    // The check has reported its last shot and stamped its time (the loop's
+    // next read of the clock): a move of the clock counts from there.
     void WaitForSentinel()
     {
         ASSERT_TRUE(WaitUntil([&] {
             const auto statuses = m_view.DownloadShotStatuses();
             return !statuses.empty() && statuses.back().shotId == m_sentinel;
         }));
+        const int seen = m_clockReads.load();
+        ASSERT_TRUE(WaitUntil([&] { return m_clockReads.load() > seen; }));
     }
 
     void AddSentinel()
@@ -112,6 +120,7 @@ protected:
     std::string m_downloads;
     Trellick::AppSettings m_app;
     std::atomic<long long> m_now{1700000000000000LL};
+    std::atomic<int> m_clockReads{0};
     long long m_sentinel = 0;
 };
 

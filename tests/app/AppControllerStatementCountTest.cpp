@@ -115,7 +115,11 @@ protected:
         m_app.DownloadDirectoryPath = m_downloads;
         m_app.MonitoringInterval = 60;
         m_app.TranscodeType = Trellick::TranscodeType::HLS;
-        dynamic_cast<AppController&>(Controller()).SetClock([this] { return m_now.load(); });
+        dynamic_cast<AppController&>(Controller()).SetClock([this] {
+            const long long now = m_now.load();
+            ++m_clockReads;
+            return now;
+        });
         // Without an account there is no login: after the start's reading of
         // the downloaded list the update loop touches the database only for
         // what a test asks.
@@ -164,11 +168,20 @@ protected:
             return !statuses.empty() && statuses.back().shotId == shotId;
         });
     }
+    // Waits until the loop has read the clock again: a check that has
+    // reported has then also stamped its time (its next read of the clock),
+    // and a move of the clock counts from there.
+    bool WaitForClockRead()
+    {
+        const int seen = m_clockReads.load();
+        return WaitUntil([&] { return m_clockReads.load() > seen; });
+    }
 
     std::unique_ptr<CountingDatabase> m_pCounting;
     std::string m_downloads;
     Trellick::AppSettings m_app;
     std::atomic<long long> m_now{1700000000000000LL};
+    std::atomic<int> m_clockReads{0};
 };
 
 TEST_F(AppControllerStatementCountTest, CheckReadsEveryShotsClipsInOneStatement)
@@ -180,6 +193,7 @@ TEST_F(AppControllerStatementCountTest, CheckReadsEveryShotsClipsInOneStatement)
     // monitoring interval.
     ASSERT_EQ(Controller().SetNetworkSettings(Account()), S_OK);
     ASSERT_TRUE(WaitForReport(sentinel));
+    ASSERT_TRUE(WaitForClockRead());
     m_pCounting->Take();
     m_view.ClearRecords();
     m_now += 60001000;

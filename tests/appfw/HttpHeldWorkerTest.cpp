@@ -25,12 +25,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Lines enough to hold a worker for a minute or more on any machine. Qt's
+// Lines enough to hold a worker for a few minutes on any machine. Qt's
 // network thread reads them byte by byte (short lines keep that short) before
-// the worker gets them: the limit leaves it that time, so that the worker,
-// not a silent server, is what holds a request up.
-constexpr int kFloodLines = 100000;
-constexpr int kLimitMs = 6000;
+// the worker gets them, a few seconds on a starved machine under
+// ThreadSanitizer, three floods at once. The limit leaves that reading ample
+// time, so that the worker, not a silent server, is what holds a request up,
+// and ends well within the worker's filing of the head.
+constexpr int kFloodLines = 150000;
+constexpr int kLimitMs = 30000;
 
 class HttpHeldWorkerTest : public HttpClientFixture
 {

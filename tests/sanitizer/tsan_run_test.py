@@ -210,6 +210,11 @@ class LeftOut(unittest.TestCase):
             ("an earlier access that cannot be told, on a thread of the project's",
              report(QT_FREE, UNRESTORED.replace("by main thread", "by thread T4"),
                     starts={"T4": THE_PROJECT_STARTS_A_THREAD}), False),
+            ("a place that an internal line names, and the project's own code",
+             report(QUEUE_MOVED_UP, PROJECT_READ_IN_THE_C_LIBRARY, allocation=None), False),
+            ("a function that an internal line names, and the project's own code",
+             report(C_LIBRARY_TIME_ZONE, PROJECT_READ_IN_THE_C_LIBRARY, allocation=None, starts=project_threads),
+             False),
             ("an earlier access that cannot be told, on a thread whose start cannot be told",
              report(QT_FREE, UNRESTORED.replace("by main thread", "by thread T4"), starts={"T4": UNTOLD_START}),
              False),
@@ -280,6 +285,23 @@ class Refusal(unittest.TestCase):
             with self.subTest(line):
                 self.assertFalse(self.refused(line))
 
+    def test_a_name_that_the_projects_code_builds_at_run_time_is_refused(self):
+        """Names of a text and a number, built where no other text holds them."""
+        with tempfile.TemporaryDirectory() as root:
+            with open(os.path.join(root, "Queue.h"), "w", encoding="utf-8") as queue:
+                queue.write('const std::string name = std::string(prefix) + "(" + std::to_string(i) + ")";\n')
+            with open(os.path.join(root, "Manager.cpp"), "w", encoding="utf-8") as manager:
+                manager.write('m_jobs.Run(count, "ShotTranscode", make);\n')
+            project = tsan_run.Project(MODULES, [root], source_root=root)
+            for line in ("qt-thread:ShotTranscode(1)", "qt-thread:ShotTranscod(12)", "qt-thread:ShotTr*(2)"):
+                with self.subTest(line):
+                    path = list_with(line)
+                    try:
+                        with self.assertRaises(SystemExit):
+                            tsan_run.Rules(path, project)
+                    finally:
+                        os.unlink(path)
+
     def test_the_list_is_taken(self):
         tsan_run.Rules(LIST, PROJECT)
 
@@ -320,7 +342,7 @@ def fake_build(build, modules):
 class Ending(unittest.TestCase):
     """tsan-run over a command that writes TSan's log as a TSan program would."""
 
-    def run_command(self, reports, status):
+    def run_command(self, reports, status, options=""):
         script = (
             "import os, re, sys\n"
             "path = re.search(r'log_path=([^:]+)', os.environ['TSAN_OPTIONS']).group(1)\n"
@@ -333,10 +355,16 @@ class Ending(unittest.TestCase):
             program = fake_build(build, MODULES)
             saved = os.dup(2)
             os.dup2(errors.fileno(), 2)
+            environment = dict(os.environ)
+            os.environ["TSAN_OPTIONS"] = options
             try:
                 sys.argv = ["tsan-run", LIST, program, "-c", script]
                 code = tsan_run.main()
+            except SystemExit as refusal:
+                code = str(refusal)
             finally:
+                os.environ.clear()
+                os.environ.update(environment)
                 os.dup2(saved, 2)
                 os.close(saved)
             errors.seek(0)
@@ -357,6 +385,17 @@ class Ending(unittest.TestCase):
                 self.assertEqual(expected, code)
                 self.assertEqual(printed, "DownloadAnswer::Read" in errors)
                 self.assertNotIn("libQt5Network.so.5+0x61d20", errors)
+
+    def test_the_environments_options_that_could_leave_a_report_out_are_refused(self):
+        projects = report(QT_FREE, PROJECT_READ_IN_THE_C_LIBRARY)
+        for options in ("suppressions=/tmp/all.txt", "ignore_noninstrumented_modules=1", "io_sync=0:report_bugs=0",
+                        "exitcode=0", "log_path=/dev/null", "io_sync=2"):
+            with self.subTest(options):
+                code, _ = self.run_command([projects], 0, options)
+                self.assertIn("which the runner does not take", str(code))
+        code, errors = self.run_command([projects], 0, "io_sync=0")
+        self.assertEqual(66, code)
+        self.assertIn("DownloadAnswer::Read", errors)
 
 
 if __name__ == "__main__":

@@ -152,13 +152,19 @@ TEST_F(FaultyServerTest, AHeadQtHoldsTheWorkerWithIsGivenUpWithItsReasonAndOther
 
     EXPECT_EQ(FileDownloadStatus::Failed, WaitForDownload(pHeld, std::chrono::seconds(600))) << "it ends by itself";
     // Where Qt's worker got through the head within the limit, the head
-    // itself is refused: the download fails with that reason instead.
+    // itself is refused: the download fails with that reason instead. Each
+    // attempt given up leaves its worker to Qt; where Qt is slower than the
+    // attempts (a starved machine), the process's bound of left workers is
+    // reached and the last attempt ends at once, saying so.
     const std::string error = DownloadErrorText(pHeld);
     if (error.rfind("[0x80004005] The answer's head is too large", 0) != 0)
     {
         EXPECT_TRUE(isGivenUp());
-        EXPECT_TRUE(error.rfind("[0xA0050026] Failed to send HTTP request. : 0 No ", 0) == 0 ||
-                    error.rfind("[0xA0050022] Failed to send HTTP request. : 0 No ", 0) == 0)
+        // Given up as held, whichever way: the request left untaken, the
+        // ping unanswered, or the bound reached; or as silent.
+        const std::regex heldReason("^\\[0xA0050026\\] Failed to send HTTP request\\. : 0 .*Qt holds");
+        EXPECT_TRUE(std::regex_search(error, heldReason) ||
+                    error.rfind("[0xA0050022] Failed to send HTTP request. : 0 No answer within ", 0) == 0)
             << error;
     }
     EXPECT_EQ(0, pHeld->GetDownloadProgress().writtenBytes);

@@ -57,6 +57,7 @@ HRESULT QtNetworkAccessTask::CheckRebuild()
     RegistryLock lock(&m_mutex);
     if (!m_rebuild)
         return S_OK;
+    EraseLetGo();
     if (!m_requests.empty())
         return AFW_NETWORK_E_REQUESTS_PENDING;
     if (m_pManager != nullptr)

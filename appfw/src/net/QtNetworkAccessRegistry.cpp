@@ -7,10 +7,12 @@
 #include "appfw/net/NetworkErrors.h"
 #include "net/QtNetworkAccessTask.h"
 #include "net/QtNetworkReplySignalAdapter.h"
-#include "net/QtNetworkUtil.h"
 
 // The registry of running requests: registration by the worker, waits and
-// aborts by the callers.
+// aborts by the callers. A caller only lets an entry go; the worker erases
+// it, so that what Qt may still share with it (a POST body that the upload
+// reads, on the worker) is dropped on the thread that uses it, ordered by the
+// registry's lock.
 
 namespace appfw::net {
 
@@ -35,7 +37,6 @@ uint64_t QtNetworkAccessTask::RegisterRequest(QtNetworkReplySignalAdapter* pAdap
     data.origin = pAdapter->Reply()->url();
     data.redirectsLeft = pAdapter->Reply()->request().maximumRedirectsAllowed();
     pAdapter->Reply()->setProperty(RequestIdProperty, QVariant::fromValue<qulonglong>(requestId));
-    QtNetworkUtil::WatchCertificate(pAdapter->Reply());
     return requestId;
 }
 
@@ -48,7 +49,6 @@ void QtNetworkAccessTask::ReplaceReply(RequestData& data, QtNetworkReplySignalAd
     pOld->Reply()->setProperty(RequestIdProperty, QVariant());
     pOld->deleteLater();
     pAdapter->Reply()->setProperty(RequestIdProperty, requestId);
-    QtNetworkUtil::WatchCertificate(pAdapter->Reply());
     data.pAdapter = pAdapter;
     data.bodyReceived = 0;
     data.stopWatch.Restart();
@@ -57,8 +57,15 @@ void QtNetworkAccessTask::ReplaceReply(RequestData& data, QtNetworkReplySignalAd
 QtNetworkAccessTask::RequestData* QtNetworkAccessTask::GetRequestData(QNetworkReply* pReply)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(GetRequestId(pReply));
+    const auto entry = Find(GetRequestId(pReply));
     return (entry == m_requests.end()) ? nullptr : &entry->second;
+}
+
+QtNetworkAccessTask::Entry QtNetworkAccessTask::Find(uint64_t requestId)
+{
+    RegistryLock lock(&m_mutex);
+    const auto entry = m_requests.find(requestId);
+    return (entry == m_requests.end() || entry->second.letGo) ? m_requests.end() : entry;
 }
 
 uint64_t QtNetworkAccessTask::GetRequestId(QNetworkReply* pReply)
@@ -70,7 +77,7 @@ uint64_t QtNetworkAccessTask::GetRequestId(QNetworkReply* pReply)
 HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result& result)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
     if (!entry->second.completed)
@@ -82,7 +89,7 @@ HRESULT QtNetworkAccessTask::WaitForRequestCompletion(uint64_t requestId, Result
 HRESULT QtNetworkAccessTask::TimeOut(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
     entry->second.timedOut = true;
@@ -93,14 +100,14 @@ HRESULT QtNetworkAccessTask::TimeOut(uint64_t requestId)
 int64_t QtNetworkAccessTask::SilenceMs(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     return entry == m_requests.end() ? -1 : entry->second.stopWatch.ElapsedMilliseconds();
 }
 
 void QtNetworkAccessTask::RestartSilence(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     if (entry != m_requests.end())
         entry->second.stopWatch.Restart();
 }
@@ -108,17 +115,17 @@ void QtNetworkAccessTask::RestartSilence(uint64_t requestId)
 void QtNetworkAccessTask::Forget(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     if (entry == m_requests.end())
         return;
-    Erase(entry);
+    LetGo(entry);
     m_rebuild = true;
 }
 
 HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
     RequestAbort(entry->second.pAdapter);
@@ -128,7 +135,7 @@ HRESULT QtNetworkAccessTask::Abort(uint64_t requestId)
 HRESULT QtNetworkAccessTask::Stop(uint64_t requestId)
 {
     RegistryLock lock(&m_mutex);
-    const auto entry = m_requests.find(requestId);
+    const auto entry = Find(requestId);
     if (entry == m_requests.end())
         return AFW_E_NOT_FOUND;
     if (!entry->second.completed && entry->second.outcome == S_OK)
@@ -141,13 +148,29 @@ void QtNetworkAccessTask::TakeResult(Entry entry, Result& result)
 {
     std::get<0>(result) = entry->second.outcome;
     std::get<1>(result) = entry->second.pResponse;
-    Erase(entry);
+    LetGo(entry);
 }
 
-void QtNetworkAccessTask::Erase(Entry entry)
+void QtNetworkAccessTask::LetGo(Entry entry)
 {
-    entry->second.pAdapter->deleteLater();
-    m_requests.erase(entry);
+    entry->second.letGo = true;
+    QMetaObject::invokeMethod(this, "EraseLetGo", Qt::QueuedConnection);
+}
+
+// The adapter's end deletes the reply, which aborts it if it still runs.
+void QtNetworkAccessTask::EraseLetGo()
+{
+    RegistryLock lock(&m_mutex);
+    for (auto entry = m_requests.begin(); entry != m_requests.end();)
+    {
+        if (!entry->second.letGo)
+        {
+            ++entry;
+            continue;
+        }
+        entry->second.pAdapter->deleteLater();
+        entry = m_requests.erase(entry);
+    }
     ReleaseRetiredManagers();
 }
 
@@ -163,7 +186,7 @@ void QtNetworkAccessTask::ReleaseRetiredManagers()
     RegistryLock lock(&m_mutex);
     const auto running = [this](QNetworkAccessManager* pManager) {
         return std::any_of(m_requests.begin(), m_requests.end(), [pManager](const auto& entry) {
-            return !entry.second.completed && entry.second.pManager == pManager;
+            return !entry.second.completed && !entry.second.letGo && entry.second.pManager == pManager;
         });
     };
     const auto end = std::partition(m_retiredManagers.begin(), m_retiredManagers.end(), running);

@@ -101,8 +101,12 @@ private:
     QNetworkRequest BuildRequest(IHttpRequest* pIRequest);
     // Lets the connections that may carry this request send its body at once.
     static void PrepareBodyConnections(const QNetworkRequest& request, QNetworkAccessManager* pManager);
+    // The entry of a running request; end for an unknown id or one let go.
+    Entry Find(uint64_t requestId);
     void TakeResult(Entry entry, Result& result);
-    void Erase(Entry entry);
+    // A caller lets its request go; the worker erases what is let go.
+    void LetGo(Entry entry);
+    Q_INVOKABLE void EraseLetGo();
     void RetireManager(QNetworkAccessManager* pManager);
     void ReleaseRetiredManagers();
     static void RequestAbort(QtNetworkReplySignalAdapter* pAdapter);

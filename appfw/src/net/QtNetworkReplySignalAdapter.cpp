@@ -1,8 +1,18 @@
 #include "net/QtNetworkReplySignalAdapter.h"
 
+#include "net/QtNetworkUtil.h"
+
+// The connections are made by signature: Qt then makes each of them whole
+// inside itself. One made from a functor or a member pointer holds a slot
+// object that this code allocates, and a thread of Qt's may free it with
+// no order that ThreadSanitizer sees.
+
 namespace appfw::net {
 
-QtNetworkReplySignalAdapter::QtNetworkReplySignalAdapter(QNetworkReply* pReply) : m_pReply(pReply) {}
+QtNetworkReplySignalAdapter::QtNetworkReplySignalAdapter(QNetworkReply* pReply) : m_pReply(pReply)
+{
+    connect(m_pReply, SIGNAL(sslErrors(QList<QSslError>)), this, SLOT(sslErrors(QList<QSslError>)));
+}
 
 QtNetworkReplySignalAdapter::~QtNetworkReplySignalAdapter()
 {
@@ -13,25 +23,25 @@ QtNetworkReplySignalAdapter::~QtNetworkReplySignalAdapter()
 void QtNetworkReplySignalAdapter::SetFinishedCallback(ReplyCallback callback)
 {
     m_finished = std::move(callback);
-    connect(m_pReply, &QNetworkReply::finished, this, &QtNetworkReplySignalAdapter::finished);
+    connect(m_pReply, SIGNAL(finished()), this, SLOT(finished()));
 }
 
 void QtNetworkReplySignalAdapter::SetReadyReadCallback(ReplyCallback callback)
 {
     m_readyRead = std::move(callback);
-    connect(m_pReply, &QNetworkReply::readyRead, this, &QtNetworkReplySignalAdapter::readyRead);
+    connect(m_pReply, SIGNAL(readyRead()), this, SLOT(readyRead()));
 }
 
 void QtNetworkReplySignalAdapter::SetDownloadProgressCallback(ProgressCallback callback)
 {
     m_downloadProgress = std::move(callback);
-    connect(m_pReply, &QNetworkReply::downloadProgress, this, &QtNetworkReplySignalAdapter::downloadProgress);
+    connect(m_pReply, SIGNAL(downloadProgress(qint64, qint64)), this, SLOT(downloadProgress(qint64, qint64)));
 }
 
 void QtNetworkReplySignalAdapter::SetUploadProgressCallback(ProgressCallback callback)
 {
     m_uploadProgress = std::move(callback);
-    connect(m_pReply, &QNetworkReply::uploadProgress, this, &QtNetworkReplySignalAdapter::uploadProgress);
+    connect(m_pReply, SIGNAL(uploadProgress(qint64, qint64)), this, SLOT(uploadProgress(qint64, qint64)));
 }
 
 QtNetworkReplySignalAdapter* QtNetworkReplySignalAdapter::ForReply(QNetworkReply* pReply) const
@@ -82,6 +92,12 @@ void QtNetworkReplySignalAdapter::uploadProgress(qint64 bytesSent, qint64 bytesT
 {
     if (m_uploadProgress && m_pReply != nullptr)
         m_uploadProgress(m_pReply, bytesSent, bytesTotal);
+}
+
+void QtNetworkReplySignalAdapter::sslErrors(const QList<QSslError>& errors)
+{
+    if (m_pReply != nullptr)
+        QtNetworkUtil::KeepCertificateError(m_pReply, errors);
 }
 
 } // namespace appfw::net

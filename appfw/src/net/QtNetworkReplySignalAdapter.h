@@ -5,11 +5,13 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QSslError>
 
 namespace appfw::net {
 
-// Forwards the signals of one reply to callbacks. Lives on the client's worker
-// thread; destroying it schedules the reply for deletion.
+// Forwards the signals of one reply to callbacks, and keeps on the reply why
+// its server's certificate was not trusted, should it not be. Lives on the
+// client's worker thread; destroying it schedules the reply for deletion.
 class QtNetworkReplySignalAdapter : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ public slots:
     void readyRead();
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
     void uploadProgress(qint64 bytesSent, qint64 bytesTotal);
+    void sslErrors(const QList<QSslError>& errors);
 
 private:
     // The reply belongs to its access manager; it may go with a retired manager

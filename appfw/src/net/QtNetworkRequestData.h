@@ -20,6 +20,8 @@ class QtNetworkReplySignalAdapter;
 struct QtNetworkRequestData
 {
     bool completed = false;
+    // Its caller has taken its result or forgotten it; the worker erases it.
+    bool letGo = false;
     QtNetworkReplySignalAdapter* pAdapter = nullptr;
     HRESULT outcome = S_OK;
     IHttpResponse* pResponse = nullptr;

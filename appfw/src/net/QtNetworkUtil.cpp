@@ -74,24 +74,22 @@ bool QtNetworkUtil::IsSameOrigin(const QUrl& a, const QUrl& b)
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
 
-void QtNetworkUtil::WatchCertificate(QNetworkReply* pReply)
+// The list is Qt's HTTP thread's, handed over for the signal and freed there
+// after it, and so may be the text of its reason: the reason kept is a copy
+// of its own, made inside the scope.
+void QtNetworkUtil::KeepCertificateError(QNetworkReply* pReply, const QList<QSslError>& errors)
 {
-    QObject::connect(pReply, &QNetworkReply::sslErrors, pReply, [pReply](const QList<QSslError>& errors) {
-        // The list is Qt's HTTP thread's, handed over for the slot's run and
-        // freed there after it, and so may be the text of its reason: the
-        // reason kept is a copy of its own, made inside the scope.
-        QString reason;
+    QString reason;
+    {
+        const util::QtSharedDataCopy copy;
+        if (!errors.isEmpty())
         {
-            const util::QtSharedDataCopy copy;
-            if (!errors.isEmpty())
-            {
-                const QString text = errors.first().errorString();
-                reason = QString(text.constData(), text.size());
-            }
+            const QString text = errors.first().errorString();
+            reason = QString(text.constData(), text.size());
         }
-        if (!reason.isEmpty())
-            pReply->setProperty(kCertificateErrorProperty, reason);
-    });
+    }
+    if (!reason.isEmpty())
+        pReply->setProperty(kCertificateErrorProperty, reason);
 }
 
 void QtNetworkUtil::SetRefusal(QNetworkReply* pReply, const QString& reason)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QNetworkReply>
+#include <QSslError>
 
 #include "appfw/ComTypes.h"
 
@@ -15,9 +16,8 @@ public:
     // Whether two URLs have one origin: scheme, host and port (ports default by
     // scheme, names compared as URLs compare them).
     static bool IsSameOrigin(const QUrl& a, const QUrl& b);
-    // Keeps, on the reply, why the server's certificate was not trusted, should
-    // it not be.
-    static void WatchCertificate(QNetworkReply* pReply);
+    // Keeps, on the reply, why the server's certificate was not trusted.
+    static void KeepCertificateError(QNetworkReply* pReply, const QList<QSslError>& errors);
     // Keeps, on the reply, why this client did not go on from it.
     static void SetRefusal(QNetworkReply* pReply, const QString& reason);
     // Whether the body of a finished 2xx answer, of which received bytes
