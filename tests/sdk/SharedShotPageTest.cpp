@@ -138,7 +138,8 @@ TEST_F(SharedShotPageTest, ReadersOfThePageAtOnceShareOneRequest)
 // password) while a reader's page is under way: a reader under the new
 // account sends its own request and is answered as it would be alone,
 // refused, and the first reader still gets the page of its account (its
-// request was handed over under it).
+// request was handed over under it). A later read under the refused account
+// is refused alike (sent or not, as the account's refusal pause decides).
 TEST_F(SharedShotPageTest, AReaderJoinsOnlyAFetchUnderItsOwnAccount)
 {
     Serve("GET rest/shots/atom=delay:3000@1");
@@ -147,12 +148,13 @@ TEST_F(SharedShotPageTest, AReaderJoinsOnlyAFetchUnderItsOwnAccount)
     ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(Account("not-the-password")));
     const Read other = ReadList();
     const Read firstRead = first.get();
+    const int begunByTwoReaders = Begun();
     const Read alone = ReadList();
 
     EXPECT_TRUE(FAILED(other.first)) << std::hex << other.first;
     EXPECT_TRUE(other.second.empty());
     EXPECT_EQ(alone.first, other.first);
-    EXPECT_EQ(3, Begun());
+    EXPECT_EQ(2, begunByTwoReaders);
     EXPECT_EQ(S_OK, firstRead.first);
     EXPECT_FALSE(firstRead.second.empty());
 }
