@@ -218,6 +218,8 @@ TEST_F(ServiceBaseTest, StopOutOfTimeKeepsTheServiceRunningUntilALaterStop)
 
     EXPECT_EQ(MODEL_E_TIMEOUT, pService->Stop(0));
     EXPECT_EQ(Running, pService->GetStatus());
+    // A look without a budget is no time-out: the close looks so between view updates.
+    EXPECT_FALSE(HasLine(*m_pLog, appfw::logging::LogLevel::WARN, "Service stop timeout."));
     EXPECT_EQ(MODEL_E_TIMEOUT, pService->Stop(200));
     EXPECT_TRUE(HasLine(*m_pLog, appfw::logging::LogLevel::WARN, "Service stop timeout."));
     EXPECT_EQ(S_FALSE, pService->Start()) << "the old thread is still there";

@@ -133,7 +133,9 @@ HRESULT ServiceBase::Stop(int timeoutMs)
         m_stopCondition.wait_until(lock, deadline, [this] { return m_finished; });
         if (!m_finished)
         {
-            LOG_WARN(m_log, "Service stop timeout.");
+            // A look without a budget (the close's, between view updates) is no time-out.
+            if (timeoutMs > 0)
+                LOG_WARN(m_log, "Service stop timeout.");
             return MODEL_E_TIMEOUT;
         }
     }
