@@ -46,12 +46,15 @@ void AccountGate::SetServiceUrl(const std::string& url)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_serviceUrl = url;
     m_refused = false;
+    m_trialUnderWay = false;
+    ++m_settingsEpoch;
 }
 
-AccountGate::Pass AccountGate::Admit(IHttpRequest* pRequest)
+AccountGate::Pass AccountGate::Admit(IHttpRequest* pRequest, unsigned& epoch)
 {
     const std::string url = HttpRequestHelper::GetURL(pRequest);
     std::lock_guard<std::mutex> lock(m_mutex);
+    epoch = m_settingsEpoch;
     if (!IsSameOrigin(m_serviceUrl, url))
         return Pass::Elsewhere;
     if (!m_refused)
@@ -62,11 +65,16 @@ AccountGate::Pass AccountGate::Admit(IHttpRequest* pRequest)
     return Pass::Trial;
 }
 
-void AccountGate::Note(Pass pass, HRESULT hr)
+void AccountGate::Note(Pass pass, unsigned epoch, HRESULT hr)
 {
     enum class Change { None, Refused, Taken } change = Change::None;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // An answer to a request sent under settings since replaced tells
+        // nothing of the account now set (a refusal of the old password
+        // that comes after the new one was applied among others).
+        if (epoch != m_settingsEpoch)
+            return;
         if (pass == Pass::Trial)
             m_trialUnderWay = false;
         if (hr == AFW_NETWORK_E_AUTHENTICATION_REQUIRED)
@@ -102,12 +110,13 @@ HRESULT AccountGate::Through(IHttpRequest* pRequest, const SendCall& send)
 {
     if (pRequest == nullptr)
         return send();
-    const Pass pass = Admit(pRequest);
+    unsigned epoch = 0;
+    const Pass pass = Admit(pRequest, epoch);
     if (pass == Pass::Refused)
         return AFW_NETWORK_E_AUTHENTICATION_REQUIRED;
     const HRESULT hr = send();
     if (pass != Pass::Elsewhere)
-        Note(pass, hr);
+        Note(pass, epoch, hr);
     return hr;
 }
 

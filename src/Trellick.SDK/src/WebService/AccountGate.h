@@ -60,8 +60,9 @@ private:
         Refused,   // fails at once
     };
 
-    Pass Admit(appfw::net::IHttpRequest* pRequest);
-    void Note(Pass pass, HRESULT hr);
+    // epoch: the settings the request goes under.
+    Pass Admit(appfw::net::IHttpRequest* pRequest, unsigned& epoch);
+    void Note(Pass pass, unsigned epoch, HRESULT hr);
     template <class SendCall>
     HRESULT Through(appfw::net::IHttpRequest* pRequest, const SendCall& send);
 
@@ -72,6 +73,8 @@ private:
     std::string m_serviceUrl;
     bool m_refused = false;
     bool m_trialUnderWay = false;
+    // Counts the settings given: answers are judged under those they were sent with.
+    unsigned m_settingsEpoch = 0;
     std::chrono::steady_clock::time_point m_refusedAt;
 };
 

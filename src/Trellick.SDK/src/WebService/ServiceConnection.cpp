@@ -112,9 +112,6 @@ HRESULT ServiceConnection::GetHttpClient(appfw::net::IHttpClient** ppClient)
 // let the account be offered again at once: the user gave them.
 void ServiceConnection::PushSettings(appfw::net::IHttpClient* pClient) const
 {
-    if (m_pGate)
-        m_pGate->SetServiceUrl(m_networkSettings.url);
-
     // The account is offered only to the service's own origin.
     ComPtr<appfw::net::INetworkCredential> pCredential;
     if (SUCCEEDED(pClient->GetCredential(&pCredential)) && pCredential)
@@ -134,6 +131,10 @@ void ServiceConnection::PushSettings(appfw::net::IHttpClient* pClient) const
         pProxy->SetUserID(m_networkSettings.proxyUserId.c_str());
         pProxy->SetPassword(m_networkSettings.proxyPassword.c_str());
     }
+    // Once the client sends under them: answers to requests sent before are
+    // not taken as the new account's.
+    if (m_pGate)
+        m_pGate->SetServiceUrl(m_networkSettings.url);
 }
 
 void ServiceConnection::WarnOnPlainTextUrl(const std::string& url)
