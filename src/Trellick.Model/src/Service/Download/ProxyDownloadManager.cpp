@@ -239,6 +239,13 @@ HRESULT ProxyDownloadManager::OnStart()
         return hr;
     }
 
+    // The rows are reset before the start returns: a request of the user's
+    // that comes right after it must not be undone by the reset.
+    m_unfinishedShots.clear();
+    hr = ResetImcompleteShotRows(m_unfinishedShots);
+    if (FAILED(hr))
+        LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(hr));
+
     m_forcedRequests.Clear();
     m_events.BeginRun();
     return S_OK;
@@ -253,9 +260,7 @@ HRESULT ProxyDownloadManager::OnRun()
 {
     // The resumption asks the service about each unfinished shot: on this
     // thread, so that the start returns at once and a stop ends its requests.
-    const HRESULT resumed = ProcessImcompleteShotDownload();
-    if (FAILED(resumed))
-        LOG_WARN(m_log, "[0x%08X] Failed to request imcomplete shot.", static_cast<unsigned>(resumed));
+    ProcessImcompleteShotDownload();
 
     std::vector<std::unique_ptr<ProxyClipDownloader>> downloaders;
     const int count = std::max(1, m_settings.parallelDownloads);
@@ -280,15 +285,10 @@ HRESULT ProxyDownloadManager::OnRun()
     return S_OK;
 }
 
-HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
+void ProxyDownloadManager::ProcessImcompleteShotDownload()
 {
-    std::vector<std::pair<long long, int>> received;
-    const HRESULT hr = ResetImcompleteShotRows(received);
-    if (FAILED(hr))
-        return hr;
-
     DownloadRequests requests(m_webService.Get(), [this] { return IsStopRequested(); });
-    for (const auto& [shotId, shotNumber] : received)
+    for (const auto& [shotId, shotNumber] : m_unfinishedShots)
     {
         // Whether the service still has the shot: one that it does not list is not asked for.
         ComPtr<Trellick::SDK::IDataElementList> clipEntries;
@@ -309,7 +309,6 @@ HRESULT ProxyDownloadManager::ProcessImcompleteShotDownload()
             LOG_WARN(m_log, "Failed to add shot download request.(0x%08X): ShotID=%lld", static_cast<unsigned>(listed),
                      shotId);
     }
-    return S_OK;
 }
 
 HRESULT ProxyDownloadManager::ResetImcompleteShotRows(std::vector<std::pair<long long, int>>& received)

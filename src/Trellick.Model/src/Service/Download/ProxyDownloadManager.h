@@ -98,9 +98,9 @@ protected:
     Trellick::SDK::NetworkSettings GetZephrantNetworkSetting() const;
 
     // The resumption, on the service thread before its cycles, of the shots
-    // left unfinished: their rows are reset, and each that has bytes on disk
+    // left unfinished whose rows the start reset: each that has bytes on disk
     // and that the service still lists is requested again. A stop ends it.
-    HRESULT ProcessImcompleteShotDownload();
+    void ProcessImcompleteShotDownload();
 
     DownloadQueues& Queues() { return m_queues; }
     ClipRetryPauses& RetryPauses() { return m_retryPauses; }
@@ -130,6 +130,9 @@ private:
     // from its last look at them to its write: a request is either seen by the
     // completion or made after it. Taken after the service mutex.
     std::mutex m_shotRowsMutex;
+    // Id and number of the unfinished shots with bytes on disk, noted by the
+    // start for the service thread's resumption.
+    std::vector<std::pair<long long, int>> m_unfinishedShots;
     ForcedRequests m_forcedRequests;
     ClipRetryPauses m_retryPauses;
     // The collaborators, each given what it uses; the settings, listener,
