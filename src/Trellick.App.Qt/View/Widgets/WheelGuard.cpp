@@ -19,11 +19,17 @@ void WheelGuard::Install()
         Guard(*pWidget);
 }
 
+bool WheelGuard::IsSetting(const QWidget& widget)
+{
+    return qobject_cast<const QComboBox*>(&widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr ||
+           (qobject_cast<const QAbstractSlider*>(&widget) != nullptr &&
+            qobject_cast<const QScrollBar*>(&widget) == nullptr);
+}
+
 bool WheelGuard::Guard(QWidget& widget)
 {
-    const bool setting = qobject_cast<QComboBox*>(&widget) != nullptr ||
-                         qobject_cast<QAbstractSpinBox*>(&widget) != nullptr ||
-                         (qobject_cast<QAbstractSlider*>(&widget) != nullptr && qobject_cast<QScrollBar*>(&widget) == nullptr);
+    const bool setting = IsSetting(widget);
     // The wheel would give a control its focus before any filter sees the event.
     if (setting && widget.focusPolicy() != Qt::StrongFocus)
         widget.setFocusPolicy(Qt::StrongFocus);
@@ -33,14 +39,17 @@ bool WheelGuard::Guard(QWidget& widget)
 bool WheelGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     // The receiver first: the calls that other threads post to the
-    // application object are handed over inside Qt, where ThreadSanitizer
-    // sees no order, and this filter has no business with them.
+    // application object or a panel (a log line) are handed over inside Qt,
+    // where ThreadSanitizer sees no order, and this filter has no business
+    // with them.
     if (!pWatched->isWidgetType())
+        return false;
+    auto* pWidget = static_cast<QWidget*>(pWatched);
+    if (!IsSetting(*pWidget))
         return false;
     const QEvent::Type type = pEvent->type();
     if (type != QEvent::Wheel && type != QEvent::Polish)
         return false;
-    auto* pWidget = static_cast<QWidget*>(pWatched);
     if (!Guard(*pWidget) || type == QEvent::Polish || pWidget->hasFocus())
         return false;
     // Not for this control: an ignored event goes on to its parent.

@@ -24,6 +24,8 @@ protected:
 
 private:
     explicit WheelGuard(QObject* pParent) : QObject(pParent) {}
+    // The widget is such a control.
+    static bool IsSetting(const QWidget& widget);
     // The widget is such a control: it takes focus by click or tab only.
     static bool Guard(QWidget& widget);
 };
