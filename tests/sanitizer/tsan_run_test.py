@@ -389,13 +389,17 @@ class Ending(unittest.TestCase):
     def test_the_environments_options_that_could_leave_a_report_out_are_refused(self):
         projects = report(QT_FREE, PROJECT_READ_IN_THE_C_LIBRARY)
         for options in ("suppressions=/tmp/all.txt", "ignore_noninstrumented_modules=1", "io_sync=0:report_bugs=0",
-                        "exitcode=0", "log_path=/dev/null", "io_sync=2"):
+                        "io_sync=2"):
             with self.subTest(options):
                 code, _ = self.run_command([projects], 0, options)
                 self.assertIn("which the runner does not take", str(code))
-        code, errors = self.run_command([projects], 0, "io_sync=0")
-        self.assertEqual(66, code)
-        self.assertIn("DownloadAnswer::Read", errors)
+        # The options the runner sets itself (those of a runner around it, as
+        # a probe's test has) are replaced by its own: the race still counts.
+        for options in ("io_sync=0", "exitcode=0:log_path=/dev/null", "history_size=0"):
+            with self.subTest(options):
+                code, errors = self.run_command([projects], 0, options)
+                self.assertEqual(66, code)
+                self.assertIn("DownloadAnswer::Read", errors)
 
 
 if __name__ == "__main__":
