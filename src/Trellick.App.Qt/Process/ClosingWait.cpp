@@ -22,9 +22,10 @@ int ClosingWait::Run(const std::function<bool(int budgetMs)>& stop, int lookMs)
             if (stop(0))
                 return looks;
         }
-        // Calls queued before the wait began are delivered explicitly, as the
-        // window's stop does: an event loop may count them as already seen.
-        QCoreApplication::sendPostedEvents();
+        // Calls queued before the wait began are delivered by a look that
+        // does not wait (an event loop may count them as already seen), through
+        // the event dispatcher: its wake-up orders each call after its posting.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
 }
