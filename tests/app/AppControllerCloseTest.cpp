@@ -13,6 +13,12 @@ using ::testing::_;
 
 class AppControllerCloseTest : public ControllerFixture
 {
+protected:
+    // Members, not locals: the control loop's login may use them until the
+    // fixture's tear-down has stopped the controller, whatever the test found.
+    TestGate m_loginEntered;
+    TestGate m_cancelled;
+    std::atomic<bool> m_endedByCancel{false};
 };
 
 // A close while the control loop's login waits for a service that does not
@@ -21,23 +27,20 @@ class AppControllerCloseTest : public ControllerFixture
 // cancel alone (a generous bound keeps a missing cancel from hanging the test).
 TEST_F(AppControllerCloseTest, ACloseCancelsTheRequestsUnderWay)
 {
-    TestGate loginEntered;
-    TestGate cancelled;
-    std::atomic<bool> endedByCancel{false};
-    ON_CALL(m_webService, Login(_)).WillByDefault([&](appfw::IErrorInfo**) {
-        loginEntered.Open();
-        endedByCancel = cancelled.WaitFor(std::chrono::seconds(60));
-        return endedByCancel ? appfw::net::AFW_NETWORK_E_OPERATION_CANCELED : S_OK;
+    ON_CALL(m_webService, Login(_)).WillByDefault([this](appfw::IErrorInfo**) {
+        m_loginEntered.Open();
+        m_endedByCancel = m_cancelled.WaitFor(std::chrono::seconds(60));
+        return m_endedByCancel ? appfw::net::AFW_NETWORK_E_OPERATION_CANCELED : S_OK;
     });
-    ON_CALL(m_webService, CancelRequests()).WillByDefault([&] {
-        cancelled.Open();
+    ON_CALL(m_webService, CancelRequests()).WillByDefault([this] {
+        m_cancelled.Open();
         return S_OK;
     });
     StartLoggedIn();
-    ASSERT_TRUE(loginEntered.WaitFor(std::chrono::seconds(60)));
+    ASSERT_TRUE(m_loginEntered.WaitFor(std::chrono::seconds(60)));
 
     EXPECT_TRUE(StopWithin(100));
-    EXPECT_TRUE(endedByCancel) << "the close left the login waiting for the service";
+    EXPECT_TRUE(m_endedByCancel) << "the close left the login waiting for the service";
 }
 
 } // namespace
