@@ -266,7 +266,9 @@ TEST_F(FaultyServerTest, SlowDiskHoldsTheServerBackInsteadOfEndingRequests)
         SlowPipeReader reader(pipe, body.size(), c.readPauseMs);
 
         ComPtr<IFileDownloader> pDownloader = NewDownloader();
-        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 10000));
+        // A minute of silence at most: the rule here is the writer's bound, and a
+        // starved machine under a sanitizer may take seconds to start the answer.
+        ASSERT_EQ(S_OK, pDownloader->StartDownload(path.c_str(), false, pipe.c_str(), false, 0, 60000));
         // From the first data on: the server's copies of the file are made by
         // then. The bound only catches a download that hangs.
         ASSERT_TRUE(WaitFor(

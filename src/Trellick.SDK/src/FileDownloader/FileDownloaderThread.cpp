@@ -37,6 +37,11 @@ constexpr int kAttemptsWithoutProgress = 5;
 // completes needs no count, and what a failed download wrote is resumed later.
 constexpr long long kProgressBytes = 1024 * 1024;
 constexpr int kAfterTimeoutLimitMs = 1000; // inactivity limit of the attempt after a wait time-out
+// After a failed request the client starts afresh once its requests under way
+// have ended, and sends nothing before: a request it held back is no attempt
+// at the file. It goes again a second later, for this long in a row at most;
+// beyond that it counts as a failed attempt.
+constexpr auto kUnsentLimit = std::chrono::seconds(60);
 constexpr int kPollMs = 10;                // while suspended
 
 } // namespace
@@ -113,6 +118,8 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
     Failure failure;
     long long progressMark = resumePos;
     int attemptsWithoutProgress = 0;
+    bool heldBack = false;   // the latest requests, since unsentSince, were not sent
+    Clock::time_point unsentSince{};
     for (;;)
     {
         if (m_state.IsStopRequested() || m_queue.IsStopped())
@@ -141,6 +148,16 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
         int statusCode = 0;
         Failure attemptFailure;
         lastResult = RunAttempt(job, attemptTimeout, rangeStart, statusCode, attemptFailure);
+        if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
+        {
+            heldBack = false;
+        }
+        else if (!heldBack)
+        {
+            heldBack = true;
+            unsentSince = Clock::now();
+        }
+        const bool unsent = heldBack && Clock::now() - unsentSince < kUnsentLimit;
 
         // What this attempt queued: the bytes set aside by a suspension and those
         // delivered since; they follow the attempt's own start in the file.
@@ -162,7 +179,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
         m_state.SetResumePosition(position);
         if (attemptBytes > 0)
             failure = Failure();
-        if (attemptFailure.code != S_OK)
+        if (attemptFailure.code != S_OK && !unsent)
             failure = attemptFailure;
         // Only attempts that were not cut short on purpose count.
         if (position >= progressMark + kProgressBytes)
@@ -170,7 +187,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
             progressMark = position;
             attemptsWithoutProgress = 0;
         }
-        else if (lastResult != S_FALSE && !suspended)
+        else if (lastResult != S_FALSE && !suspended && !unsent)
         {
             ++attemptsWithoutProgress;
         }
