@@ -79,7 +79,12 @@ void ClipDispatch::EndRun()
     for (ProxyClipDownloader* pDownloader : m_finishedAtStop)
         HandleClipResult(*pDownloader, m_pool.running[pDownloader], true);
     m_finishedAtStop.clear();
-    // Their destructors wait for the downloads still running to end.
+    // Every download still running ends, its thread joined, before any
+    // downloader is destroyed: a destructor's own wait would come after the
+    // object had begun to go (a subclass's part already gone) under a thread
+    // that still uses it.
+    for (const std::unique_ptr<ProxyClipDownloader>& downloader : m_pool.owned)
+        downloader->Stop(-1);
     m_pool.busy.clear();
     m_pool.idle.clear();
     m_pool.running.clear();
