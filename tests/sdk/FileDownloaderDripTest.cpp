@@ -7,7 +7,6 @@
 #include "OwnSimulatedService.h"
 #include "SimulatedService.h"
 #include "TransferTestSupport.h"
-#include "WebService/WebService.h"
 
 using namespace Trellick::SDK;
 using namespace TransferTestSupport;
@@ -46,9 +45,9 @@ TEST_P(FileDownloaderDripTest, AnAttemptBelowTheFloorEndsWithoutProgress)
     const auto size = static_cast<long long>(source.size());
     OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + path + "=" + GetParam().rule(size))});
     ASSERT_FALSE(server.Url().empty());
-    ComPtr<IWebService> pService = CreateWebService(server.Url(), SimulatedService::User(), SimulatedService::Password());
+    const auto pConnection = CreateConnection(server.Url(), SimulatedService::User(), SimulatedService::Password());
     ComPtr<IFileDownloader> pDownloader;
-    (new FileDownloader(static_cast<WebService*>(pService.Get()), nullptr, kFloor))
+    (new FileDownloader(pConnection, nullptr, kFloor))
         ->NonDelegatingQueryInterface(IID_IFileDownloader, reinterpret_cast<void**>(&pDownloader));
     ASSERT_TRUE(pDownloader);
     TempDir dir;

@@ -289,7 +289,7 @@ class PacedDownloadTest : public ::testing::Test
 {
 protected:
     PacedDownloadTest()
-        : m_body(PatternBytes(512 * 1024)), m_pService(CreateWebService(m_server.Origin())),
+        : m_body(PatternBytes(512 * 1024)), m_pConnection(CreateConnection(m_server.Origin())),
           m_pLog(new RecordingLogManager())
     {
         m_server.Handle("/clip.MP4", [this](const HttpTestRequest& request, HttpTestConnection& connection) {
@@ -300,8 +300,7 @@ protected:
     // A downloader whose free-memory figure is m_freeMB.
     ComPtr<IFileDownloader> NewDownloader()
     {
-        auto* pDownloader = new FileDownloader(static_cast<WebService*>(m_pService.Get()),
-                                               [this] { return m_freeMB.load(); });
+        auto* pDownloader = new FileDownloader(m_pConnection, [this] { return m_freeMB.load(); });
         ComPtr<IFileDownloader> pInterface;
         pDownloader->NonDelegatingQueryInterface(IID_IFileDownloader, reinterpret_cast<void**>(&pInterface));
         pInterface->SetLogManager(m_pLog);
@@ -325,7 +324,7 @@ protected:
 
     std::string m_body;      // before the server, whose threads read it until it is gone
     HttpTestServer m_server;
-    ComPtr<IWebService> m_pService;
+    std::shared_ptr<ServiceConnection> m_pConnection;
     ComPtr<RecordingLogManager> m_pLog;
     std::atomic<long long> m_freeMB{4096};
     TempDir m_dir;

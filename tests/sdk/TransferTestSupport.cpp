@@ -48,6 +48,20 @@ ComPtr<IWebService> CreateSimWebService()
     return CreateWebService(SimulatedService::Url(), SimulatedService::User(), SimulatedService::Password());
 }
 
+std::shared_ptr<ServiceConnection> CreateConnection(const std::string& baseUrl, const std::string& user,
+                                                    const std::string& password)
+{
+    auto pConnection = std::make_shared<ServiceConnection>();
+    NetworkSettings settings;
+    settings.url = baseUrl;
+    settings.userId = user;
+    settings.password = password;
+    if (FAILED(pConnection->SetNetworkSettings(settings)))
+        throw std::runtime_error("cannot set the connection to " + baseUrl);
+    pConnection->SetHttpClient(CreateHttpClient());
+    return pConnection;
+}
+
 SimControl::SimControl() : m_pClient(CreateHttpClient())
 {
     std::istringstream lines(Send("GET", "journal", std::string()));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Trellick/SDK/IFileDownloader.h"
 #include "Trellick/SDK/IFileUploader.h"
 #include "Trellick/SDK/IWebService.h"
+#include "WebService/ServiceConnection.h"
 #include "appfw/IErrorInfo.h"
 #include "appfw/net/IHttpClient.h"
 #include "comptr.h"
@@ -27,6 +29,11 @@ ComPtr<Trellick::SDK::IWebService> CreateWebService(const std::string& baseUrl, 
                                                     const std::string& password = "");
 // A web service set to the simulated service.
 ComPtr<Trellick::SDK::IWebService> CreateSimWebService();
+// A connection with a real HTTP client, set to baseUrl and the account: what
+// a transfer object made by hand works through.
+std::shared_ptr<Trellick::SDK::ServiceConnection> CreateConnection(const std::string& baseUrl,
+                                                                   const std::string& user = "",
+                                                                   const std::string& password = "");
 
 // The simulated service's test controls. Tests share one instance and run in
 // parallel: each works on files of its own and reads only its own part of

@@ -4,6 +4,7 @@
 #include "net/QtNetworkAccessTask.h"
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
+#include "net/QtRedirectRules.h"
 #include "net/ReplyHeaders.h"
 
 // The callbacks of a streamed download: the answer's head, its data (held
@@ -107,7 +108,7 @@ bool QtNetworkAccessTask::StartDownloadResponse(QNetworkReply* pReply, RequestDa
         return true;
     const int status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // The head of a redirect is not the answer's: the request goes on.
-    if (status == 0 || IsRedirect(pReply))
+    if (status == 0 || QtRedirectRules::IsRedirect(pReply))
         return true;
     data.headSeen = true;
     const ReplyHeaders headers(*pReply);
@@ -154,7 +155,7 @@ void QtNetworkAccessTask::CompleteDownload(QNetworkReply* pReply, RequestData& d
     SetStatus(data.pResponse, pReply);
     if (data.outcome != S_FALSE)
     {
-        data.outcome = OutcomeOf(pReply, data);
+        data.outcome = QtRedirectRules::OutcomeOf(pReply, data);
         if (FAILED(data.outcome))
             m_rebuild = true;
     }

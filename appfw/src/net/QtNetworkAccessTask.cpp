@@ -18,6 +18,7 @@
 #include "net/HttpRequest.h"
 #include "net/QtNetworkReplySignalAdapter.h"
 #include "net/QtNetworkUtil.h"
+#include "net/QtRedirectRules.h"
 #include "net/QtUploadEventCallback.h"
 #include "net/SocketLowDelay.h"
 #include "net/TsanVisibleLocker.h"
@@ -381,7 +382,7 @@ void QtNetworkAccessTask::OnRequestFinished(QNetworkReply* pReply)
     // A request that its caller stopped ends stopped, not as the abort's
     // failure: the connections are sound and the manager is kept.
     if (pData->outcome != S_FALSE)
-        pData->outcome = OutcomeOf(pReply, *pData);
+        pData->outcome = QtRedirectRules::OutcomeOf(pReply, *pData);
     if (!bodyRead && SUCCEEDED(pData->outcome))
         pData->outcome = E_OUTOFMEMORY;
     if (FAILED(pData->outcome))
@@ -411,7 +412,7 @@ void QtNetworkAccessTask::OnUploadFinished(QNetworkReply* pReply)
         return;
     SetStatus(pData->pResponse, pReply);
     if (pData->outcome != S_FALSE)
-        pData->outcome = OutcomeOf(pReply, *pData);
+        pData->outcome = QtRedirectRules::OutcomeOf(pReply, *pData);
     pData->completed = true;
     ReleaseRetiredManagers();
 }

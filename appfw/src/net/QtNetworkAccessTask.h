@@ -11,7 +11,6 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QRecursiveMutex>
-#include <QUrl>
 
 #include "appfw/net/IHttpRequest.h"
 #include "net/QtNetworkRequestData.h"
@@ -130,19 +129,11 @@ private:
     void CompleteDownload(QNetworkReply* pReply, RequestData& data);
     void OnUploadProgress(QNetworkReply* pReply, qint64 sent, qint64 total);
     void OnUploadFinished(QNetworkReply* pReply);
-    // Redirects (QtNetworkAccessRedirect.cpp).
-    // Whether a finished reply is a redirect with a target.
-    static bool IsRedirect(QNetworkReply* pReply);
-    // Sends the request on to the target of a finished redirect; true when a
-    // new reply has taken the request over, false when the reply is the
+    // Sends the request on to the target of a finished redirect, as
+    // QtRedirectRules allow (QtNetworkAccessRedirect.cpp); true when a new
+    // reply has taken the request over, false when the reply is the
     // request's answer (a refused redirect is then its outcome).
     bool FollowRedirect(QNetworkReply* pReply, RequestData& data);
-    // The request to send to target after the redirect pReply; false when
-    // none may go there.
-    bool RedirectRequest(QNetworkReply* pReply, const RequestData& data, const QUrl& target,
-                         QNetworkRequest& request, QNetworkAccessManager::Operation& operation);
-    // The outcome of a finished reply: the time-out, the redirect refused, or its error.
-    static HRESULT OutcomeOf(QNetworkReply* pReply, const RequestData& data);
 
     QNetworkAccessManager* m_pManager = nullptr;
     std::shared_ptr<const NetworkCredential> m_pCredential;

@@ -8,7 +8,6 @@
 
 #include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloaderLog.h"
-#include "WebService/WebService.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkErrors.h"
 #include "appfw/net/NetworkException.h"
@@ -20,23 +19,20 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::NetworkException;
 
-FileDownloader::FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe,
-                               AttemptProgressFloor::Limits floor)
+FileDownloader::FileDownloader(std::shared_ptr<ServiceConnection> pConnection,
+                               FileDownloaderMemoryLimit::FreeMemoryProbe probe, AttemptProgressFloor::Limits floor)
     : Unknown("FileDownloader", nullptr),
-      m_pWebService(pWebService),
+      m_pConnection(std::move(pConnection)),
       m_writer(m_log, m_state, m_queue, m_pFile, m_downloadEnded),
       m_memoryLimit(m_log, std::move(probe)),
-      m_resume(m_log),
-      m_progressFloor(floor)
+      m_ledger(m_log, floor)
 {
-    static_cast<IWebService*>(m_pWebService)->AddRef();
 }
 
 FileDownloader::~FileDownloader()
 {
     StopDownload();
     m_queue.Clear();
-    static_cast<IWebService*>(m_pWebService)->Release();
     m_log.SetLogger(nullptr);
     if (m_pLogManager != nullptr)
         m_pLogManager->Release();
@@ -110,10 +106,7 @@ HRESULT FileDownloader::SetValidator(const char* validator)
     if (m_state.Status() == FileDownloadStatus::Downloading)
         return S_FALSE;
     const std::string text = validator != nullptr ? validator : "";
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_resume.SetValidator(text);
-    }
+    m_ledger.SetValidator(text);
     m_writer.SetValidator(text);
     return S_OK;
 }
@@ -152,7 +145,7 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
         return E_INVALIDARG;
 
     std::lock_guard<std::mutex> control(m_controlMutex);
-    if (m_state.Status() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
+    if (m_state.Status() == FileDownloadStatus::Downloading || !m_threads.JoinFinished())
         return S_FALSE;
     if (!DownloadUrl::IsFetchable(url, absoluteUrl))
         return RefuseUrl(url, "FileDownloader::StartDownload");
@@ -162,10 +155,7 @@ HRESULT FileDownloader::StartDownload(const char* url, bool absoluteUrl, const c
     if (position == 0)
     {
         // The file starts empty: no bytes of any version are in it.
-        {
-            std::lock_guard<std::mutex> lock(m_carryMutex);
-            m_resume.SetValidator(std::string());
-        }
+        m_ledger.SetValidator(std::string());
         m_writer.SetValidator(std::string());
     }
     m_state.BeginAt(position);
@@ -189,45 +179,29 @@ HRESULT FileDownloader::StopDownload()
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
     FILEDOWNLOADER_LOG_INFO(m_log, "Stop download : FileName=%s", m_filePath.c_str());
-    if (!m_downloadThread.joinable())
+    if (!m_threads.Started())
         return S_FALSE;
     m_state.RequestStop();
     m_queue.Wake();
-    m_downloadThread.join();
-    if (m_writeThread.joinable())
-        m_writeThread.join();
+    m_threads.JoinAll();
     m_queue.Clear();
     return S_OK;
-}
-
-bool FileDownloader::JoinFinishedThreads()
-{
-    if (m_runningThreads > 0)
-        return false;
-    if (m_downloadThread.joinable())
-        m_downloadThread.join();
-    if (m_writeThread.joinable())
-        m_writeThread.join();
-    return true;
 }
 
 HRESULT FileDownloader::StartThreads(const DownloadJob& job, bool queued)
 {
     m_queue.Reset();
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_resume.Reset(job.filePath);
-    }
+    m_ledger.Reset(job.filePath);
     m_downloadEnded = false;
     try
     {
-        ++m_runningThreads;
-        m_downloadThread = std::thread(queued ? &FileDownloader::DownloadThread : &FileDownloader::DirectDownloadThread,
-                                       this, job);
+        if (queued)
+            m_threads.StartDownload([this, job] { DownloadThread(job); });
+        else
+            m_threads.StartDownload([this, job] { DirectDownloadThread(job); });
     }
     catch (const std::system_error& error)
     {
-        --m_runningThreads;
         m_state.Fail(E_FAIL, std::string("Failed to start the download thread. : ") + error.what());
         return E_FAIL;
     }
@@ -235,17 +209,15 @@ HRESULT FileDownloader::StartThreads(const DownloadJob& job, bool queued)
         return S_OK;
     try
     {
-        ++m_runningThreads;
-        m_writeThread = std::thread(&FileDownloader::WriteFileThread, this, job.filePath);
+        m_threads.StartWriter([this, filePath = job.filePath] { WriteFileThread(filePath); });
     }
     catch (const std::system_error& error)
     {
-        --m_runningThreads;
         // Without a writer nothing may be queued: stop the download thread.
         m_state.Fail(E_FAIL, std::string("Failed to start the write file thread. : ") + error.what());
         m_queue.Stop();
         m_state.RequestStop();
-        m_downloadThread.join();
+        m_threads.JoinDownload();
         return E_FAIL;
     }
     return S_OK;
@@ -255,13 +227,12 @@ void FileDownloader::WriteFileThread(std::string filePath)
 {
     ::pthread_setname_np(::pthread_self(), "FileWriter");
     m_writer.Run(filePath);
-    --m_runningThreads;
 }
 
 ComPtr<IHttpClient> FileDownloader::GetHttpClient()
 {
     ComPtr<IHttpClient> pClient;
-    const HRESULT hr = m_pWebService->GetHttpClient(&pClient);
+    const HRESULT hr = m_pConnection->GetHttpClient(&pClient);
     if (FAILED(hr))
         throw NetworkException("Failed to create HTTP request.", hr);
     return pClient;
@@ -270,7 +241,7 @@ ComPtr<IHttpClient> FileDownloader::GetHttpClient()
 HRESULT FileDownloader::CreateRequest(const DownloadJob& job, appfw::net::HttpRequestType type,
                                       ComPtr<IHttpRequest>& pRequest)
 {
-    return m_pWebService->CreateHttpRequest(type, job.url.c_str(), job.absoluteUrl, &pRequest);
+    return m_pConnection->CreateHttpRequest(type, job.url.c_str(), job.absoluteUrl, &pRequest);
 }
 
 } // namespace Trellick::SDK

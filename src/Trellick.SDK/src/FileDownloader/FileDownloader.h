@@ -2,19 +2,21 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "FileDownloader/AttemptProgressFloor.h"
+#include "FileDownloader/AttemptLedger.h"
+#include "FileDownloader/DownloadFailure.h"
 #include "FileDownloader/DownloadFileWriter.h"
 #include "FileDownloader/DownloadJob.h"
 #include "FileDownloader/DownloadState.h"
+#include "FileDownloader/DownloadThreads.h"
 #include "FileDownloader/FileDownloaderMemoryLimit.h"
 #include "FileDownloader/ReceivedDataQueue.h"
-#include "FileDownloader/ResumeDecision.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "Trellick/SDK/IFileDownloader.h"
+#include "WebService/ServiceConnection.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/IHttpClient.h"
@@ -23,8 +25,6 @@
 #include "comptr.h"
 
 namespace Trellick::SDK {
-
-class WebService;
 
 // Fetches one file of the service into a local file while the caller polls.
 //
@@ -37,8 +37,7 @@ class WebService;
 // queue to the write-file thread (DownloadFileWriter). StartRangeDownload and
 // StartDownloadByPost send one request written straight to the file.
 //
-// Locks: the state's lock and the carry lock (attempt byte counts, resume
-// decision); never both at once.
+// Locks: the state's lock and the attempt ledger's; never both at once.
 class FileDownloader : public Unknown,
                        public IFileDownloader,
                        public IFileDownloadValidator,
@@ -46,10 +45,12 @@ class FileDownloader : public Unknown,
                        public appfw::net::IHttpDownloadControl
 {
 public:
-    // The web service's HTTP client carries every request; probe replaces the
+    // The connection's HTTP client carries every request (the downloader shares
+    // its ownership, so it may outlive the web service); probe replaces the
     // free-memory measurement (tests), null measures the machine; floor is
     // what each attempt must bring in its time.
-    explicit FileDownloader(WebService* pWebService, FileDownloaderMemoryLimit::FreeMemoryProbe probe = nullptr,
+    explicit FileDownloader(std::shared_ptr<ServiceConnection> pConnection,
+                            FileDownloaderMemoryLimit::FreeMemoryProbe probe = nullptr,
                             AttemptProgressFloor::Limits floor = AttemptProgressFloor::kStandard);
     ~FileDownloader() override;
 
@@ -87,17 +88,6 @@ public:
     HRESULT IsStopRequested() override;
 
 private:
-    using Clock = DownloadState::Clock;
-
-    // The latest failure since the file last grew.
-    struct Failure
-    {
-        HRESULT code = S_OK;
-        std::string message;
-    };
-
-    // Joins an earlier download's ended threads; false while one still runs.
-    bool JoinFinishedThreads();
     // Starts the download thread and, in queued mode, the write-file thread;
     // a failure leaves status 7 and no thread running.
     HRESULT StartThreads(const DownloadJob& job, bool queued);
@@ -109,12 +99,10 @@ private:
     void DownloadThread(DownloadJob job);
     HRESULT RunAttempts(const DownloadJob& job);
     // Sends one request and waits for it; the attempt's failure, if any, goes to failure.
-    HRESULT RunAttempt(const DownloadJob& job, int timeoutMs, long long rangeStart, int& statusCode, Failure& failure);
+    HRESULT RunAttempt(const DownloadJob& job, int timeoutMs, long long rangeStart, int& statusCode,
+                       DownloadFailure& failure);
     // Begins the attempt's request: its Range and If-Range as the resume decision asks.
     void BeginAttempt(long long rangeStart, appfw::net::IHttpRequest* pRequest);
-    // With m_carryMutex: refuses the running answer, which brought less than
-    // the progress floor in its window; the attempt ends as one without progress.
-    void RefuseBelowFloor();
     // Receiving (FileDownloaderReceive.cpp). Ends the running request until a
     // memory threshold clears; false when its last data arrives anyway.
     bool SuspendRequest(unsigned long long requestId);
@@ -129,23 +117,16 @@ private:
     HRESULT WriteDirect(const void* data, int size);
 
     appfw::logging::ILogManager* m_pLogManager = nullptr;
-    WebService* m_pWebService;
+    const std::shared_ptr<ServiceConnection> m_pConnection;
 
     DownloadState m_state;
 
-    std::thread m_downloadThread;
-    std::thread m_writeThread;
-    std::atomic<int> m_runningThreads{0};
+    DownloadThreads m_threads;
 
     std::mutex m_controlMutex;   // serialises the starts and StopDownload
-    std::mutex m_carryMutex;
 
     std::string m_filePath;
     std::atomic<FILE*> m_pFile{nullptr};
-
-    // With m_carryMutex: bytes the running attempt delivered, and those a suspension set aside.
-    long long m_deliveredBytes = 0;
-    long long m_carriedBytes = 0;
 
     // Received data on its way to the writer; stopped once the file cannot be written.
     ReceivedDataQueue m_queue;
@@ -158,10 +139,8 @@ private:
     appfw::logging::LoggerHelper m_log;
     DownloadFileWriter m_writer;
     FileDownloaderMemoryLimit m_memoryLimit;
-    // With m_carryMutex: what the running request asks for and what the answers told.
-    ResumeDecision m_resume;
-    // With m_carryMutex: what the running attempt brought in its window.
-    AttemptProgressFloor m_progressFloor;
+    // What the running request asks for, was told and brought; its own lock.
+    AttemptLedger m_ledger;
 };
 
 } // namespace Trellick::SDK

@@ -7,7 +7,6 @@
 #include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
 #include "Http/HttpFailure.h"
-#include "WebService/WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/net/NetworkException.h"
 
@@ -93,7 +92,7 @@ HRESULT FileDownloader::StartDownloadByPost(const char* url, bool absoluteUrl, c
 HRESULT FileDownloader::StartDirect(const DownloadJob& job, const char* source, bool resetProgress)
 {
     std::lock_guard<std::mutex> control(m_controlMutex);
-    if (m_state.Status() == FileDownloadStatus::Downloading || !JoinFinishedThreads())
+    if (m_state.Status() == FileDownloadStatus::Downloading || !m_threads.JoinFinished())
         return S_FALSE;
     if (!DownloadUrl::IsFetchable(job.url.c_str(), job.absoluteUrl))
         return RefuseUrl(job.url.c_str(), source);
@@ -149,7 +148,6 @@ void FileDownloader::DirectDownloadThread(DownloadJob job)
     {
         m_state.SetStatus(outcome);
     }
-    --m_runningThreads;
 }
 
 HRESULT FileDownloader::RunDirectRequest(const DownloadJob& job)
@@ -183,11 +181,8 @@ HRESULT FileDownloader::RunDirectRequest(const DownloadJob& job)
             pRequest->AddHeader("ignoreTraffic", "true");
     }
 
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        const bool rangeSent = !job.post && !job.range.empty();
-        m_resume.BeginDirect(rangeSent ? RangeStartOf(job.range) : -1, rangeSent);
-    }
+    const bool rangeSent = !job.post && !job.range.empty();
+    m_ledger.BeginDirect(rangeSent ? RangeStartOf(job.range) : -1, rangeSent);
     m_state.MarkRequestStart();
     ComPtr<IHttpClient> pClient = GetHttpClient();
     ComPtr<IHttpResponse> pResponse;
@@ -197,11 +192,7 @@ HRESULT FileDownloader::RunDirectRequest(const DownloadJob& job)
         throw NetworkException(AppFrameworkException::FormatMessage("Failed to write file : FileName=%s",
                                                                      job.filePath.c_str()),
                                AFW_E_FILE_ACCESS);
-    std::string refusal;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        refusal = m_resume.Current().refusal;
-    }
+    const std::string refusal = m_ledger.Current().refusal;
     if (!refusal.empty())
         throw NetworkException(refusal, E_FAIL);
     const int statusCode = HttpFailure::Check(pResponse, hr);

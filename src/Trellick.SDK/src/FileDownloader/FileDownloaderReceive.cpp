@@ -45,35 +45,14 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
 
     // The part of a whole-file answer that the file holds already is dropped.
     const char* bytes = static_cast<const char*>(data);
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        if (!m_progressFloor.Take(std::max(size, 0), Clock::now()))
-        {
-            RefuseBelowFloor();
-            return E_FAIL;
-        }
-        ResumeDecision::Attempt& attempt = m_resume.Current();
-        const long long skipped = std::min<long long>(attempt.skip, std::max(size, 0));
-        attempt.skip -= skipped;
-        bytes += skipped;
-        size -= static_cast<int>(skipped);
-    }
+    if (!m_ledger.Take(bytes, size))
+        return E_FAIL;
     if (size <= 0)
         return S_OK;
-
-    {
-        // Bytes beyond the end of the file show a body whose framing broke:
-        // none of them reaches the file, and the answer is refused.
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        const long long end = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes + size;
-        const long long knownTotal = m_resume.KnownTotal();
-        if (knownTotal >= 0 && end > knownTotal)
-        {
-            m_resume.Refuse(AppFrameworkException::FormatMessage(
-                "The answer holds more bytes than the file : Position=%lld, Total=%lld", end, knownTotal));
-            return E_FAIL;
-        }
-    }
+    // Bytes beyond the end of the file show a body whose framing broke:
+    // none of them reaches the file, and the answer is refused.
+    if (!m_ledger.Fits(size))
+        return E_FAIL;
 
     switch (m_queue.Push(bytes, static_cast<size_t>(size)))
     {
@@ -81,12 +60,7 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
     case ReceivedDataQueue::PushResult::NoMemory: return E_OUTOFMEMORY;
     case ReceivedDataQueue::PushResult::Queued: break;
     }
-    long long position;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_deliveredBytes += size;
-        position = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
-    }
+    const long long position = m_ledger.Deliver(size);
     // Qt reports progress only while data flows into its buffer, so the
     // data delivered counts as received too (the writer may hold it back).
     m_state.RaiseReceived(position);
@@ -102,18 +76,9 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
 bool FileDownloader::SuspendRequest(unsigned long long requestId)
 {
     const long long resumePos = m_state.ResumePosition();
-    long long delivered;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        // The last piece of the file (or any piece of an answer of unknown
-        // length) ends the request anyway.
-        const long long knownTotal = m_resume.KnownTotal();
-        if (knownTotal < 0 || m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes >= knownTotal)
-            return false;
-        delivered = m_deliveredBytes;
-        m_carriedBytes += m_deliveredBytes;
-        m_deliveredBytes = 0;
-    }
+    long long delivered = 0;
+    if (!m_ledger.SetAside(delivered))
+        return false;
     FILEDOWNLOADER_LOG_INFO(m_log, "Suspend download : StartPos=%lld, DataSize=%lld, FileName=%s", resumePos,
                             delivered, m_filePath.c_str());
     m_state.ChangeStatus(FileDownloadStatus::Downloading, FileDownloadStatus::Suspended);
@@ -125,22 +90,13 @@ bool FileDownloader::SuspendRequest(unsigned long long requestId)
 
 HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
 {
-    long long bodyStart = 0;
     long long knownTotal = -1;
-    bool chunked = false;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        chunked = m_resume.Current().chunked;
-        if (m_queuedMode)
-        {
-            bodyStart = m_resume.Current().bodyStart;
-            knownTotal = m_resume.KnownTotal();
-        }
-    }
+    const ResumeDecision::Attempt attempt = m_ledger.Current(&knownTotal);
+    const bool queued = m_queuedMode;
     // Qt takes a chunked body's size from a Content-Length beside it: no size.
-    if (chunked && total != received)
+    if (attempt.chunked && total != received)
         total = -1;
-    return m_state.RecordReceived(bodyStart, received, total, knownTotal, !m_queuedMode);
+    return m_state.RecordReceived(queued ? attempt.bodyStart : 0, received, total, queued ? knownTotal : -1, !queued);
 }
 
 // The head of each answer is judged before any of its body reaches the file.
@@ -148,18 +104,15 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
 {
     ResumeDecision::Verdict verdict;
     const long long headBytes = HeadBytes(pHeaders, count);
+    if (count > kMaxHeadLines || headBytes > kMaxHeadBytes)
     {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        if (count > kMaxHeadLines || headBytes > kMaxHeadBytes)
-        {
-            verdict.refusal = AppFrameworkException::FormatMessage(
-                "The answer's head is too large : Lines=%d, Bytes=%lld", count, headBytes);
-            m_resume.Refuse(verdict.refusal);
-        }
-        else
-        {
-            verdict = m_resume.Judge(statusCode, DownloadAnswer::Read(pHeaders, count), m_queuedMode);
-        }
+        verdict.refusal = AppFrameworkException::FormatMessage("The answer's head is too large : Lines=%d, Bytes=%lld",
+                                                               count, headBytes);
+        m_ledger.Refuse(verdict.refusal);
+    }
+    else
+    {
+        verdict = m_ledger.Judge(statusCode, DownloadAnswer::Read(pHeaders, count), m_queuedMode);
     }
     if (!verdict.refusal.empty())
         return E_FAIL;
@@ -179,11 +132,7 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
 // otherwise leave the size unknown for as long as it stalls.
 void FileDownloader::PublishKnownTotal()
 {
-    long long knownTotal = -1;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        knownTotal = m_resume.KnownTotal();
-    }
+    const long long knownTotal = m_ledger.KnownTotal();
     if (knownTotal < 0)
         return;
     m_state.SetTotal(knownTotal);
@@ -201,8 +150,7 @@ HRESULT FileDownloader::IsReadyForData()
     if (m_queue.IsReady())
         return S_OK;
     // The data waits for the writer, not for the server.
-    std::lock_guard<std::mutex> lock(m_carryMutex);
-    m_progressFloor.Restart(Clock::now());
+    m_ledger.RestartFloor();
     return S_FALSE;
 }
 

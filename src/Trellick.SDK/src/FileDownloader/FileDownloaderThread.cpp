@@ -1,6 +1,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "FileDownloader/DownloadUrl.h"
 #include "FileDownloader/FileDownloader.h"
@@ -52,11 +53,7 @@ void FileDownloader::DownloadThread(DownloadJob job)
     const std::string url = DownloadUrl::Loggable(job.url);
     FILEDOWNLOADER_LOG_INFO(m_log, "Start download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        m_deliveredBytes = 0;
-        m_carriedBytes = 0;
-    }
+    m_ledger.ClearCounts();
     m_queue.Clear();
 
     HRESULT lastResult = S_OK;
@@ -84,7 +81,6 @@ void FileDownloader::DownloadThread(DownloadJob job)
     m_queue.Wake();
     FILEDOWNLOADER_LOG_INFO(m_log, "End download thread : StartPos=%lld, URL=%s, FileName=%s", job.startPos,
                             url.c_str(), job.filePath.c_str());
-    --m_runningThreads;
 }
 
 // Each pass sends one request for the rest of the file. The loop ends when the
@@ -115,11 +111,11 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 
     int attemptTimeout = job.timeoutMs;
     HRESULT lastResult = S_OK;
-    Failure failure;
+    DownloadFailure failure;   // the latest since the file last grew
     long long progressMark = resumePos;
     int attemptsWithoutProgress = 0;
     bool heldBack = false;   // the latest requests, since unsentSince, were not sent
-    Clock::time_point unsentSince{};
+    std::chrono::steady_clock::time_point unsentSince{};
     for (;;)
     {
         if (m_state.IsStopRequested() || m_queue.IsStopped())
@@ -146,7 +142,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 
         const long long rangeStart = m_state.ResumePosition();
         int statusCode = 0;
-        Failure attemptFailure;
+        DownloadFailure attemptFailure;
         lastResult = RunAttempt(job, attemptTimeout, rangeStart, statusCode, attemptFailure);
         if (lastResult != appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
         {
@@ -155,30 +151,21 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
         else if (!heldBack)
         {
             heldBack = true;
-            unsentSince = Clock::now();
+            unsentSince = std::chrono::steady_clock::now();
         }
-        const bool unsent = heldBack && Clock::now() - unsentSince < kUnsentLimit;
+        const bool unsent = heldBack && std::chrono::steady_clock::now() - unsentSince < kUnsentLimit;
 
         // What this attempt queued: the bytes set aside by a suspension and those
         // delivered since; they follow the attempt's own start in the file.
-        long long attemptBytes;
-        bool suspended;
-        long long position;
-        long long knownTotal;
-        ResumeDecision::Attempt attempt;
-        {
-            std::lock_guard<std::mutex> lock(m_carryMutex);
-            suspended = m_carriedBytes != 0;
-            attemptBytes = m_carriedBytes + m_deliveredBytes;
-            m_carriedBytes = 0;
-            m_deliveredBytes = 0;
-            attempt = m_resume.Current();
-            position = attempt.writeStart + attemptBytes;
-            knownTotal = m_resume.KnownTotal();
-        }
+        const AttemptLedger::End end = m_ledger.TakeEnd();
+        const long long attemptBytes = end.bytes;
+        const bool suspended = end.suspended;
+        const ResumeDecision::Attempt& attempt = end.attempt;
+        const long long position = attempt.writeStart + attemptBytes;
+        const long long knownTotal = end.knownTotal;
         m_state.SetResumePosition(position);
         if (attemptBytes > 0)
-            failure = Failure();
+            failure = DownloadFailure();
         if (attemptFailure.code != S_OK && !unsent)
             failure = attemptFailure;
         // Only attempts that were not cut short on purpose count.
@@ -234,8 +221,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
             // An answer of unknown length ended as complete, as one that a
             // server ended early may: the next request asks whether the file
             // ends there.
-            std::lock_guard<std::mutex> lock(m_carryMutex);
-            m_resume.ConfirmEnd(position);
+            m_ledger.ConfirmEnd(position);
             continue;
         }
         if (position >= knownTotal)
@@ -261,7 +247,7 @@ HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 }
 
 HRESULT FileDownloader::RunAttempt(const DownloadJob& job, int timeoutMs, long long rangeStart, int& statusCode,
-                                   Failure& failure)
+                                   DownloadFailure& failure)
 {
     ComPtr<IHttpRequest> pRequest;
     const HRESULT created = CreateRequest(job, appfw::net::HttpRequestType::GET, pRequest);
@@ -282,13 +268,9 @@ HRESULT FileDownloader::RunAttempt(const DownloadJob& job, int timeoutMs, long l
                                        &pResponse, timeoutMs);
     m_pAttemptClient = nullptr;
 
-    std::string refusal;
-    bool endConfirmed;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        refusal = m_resume.Current().refusal;
-        endConfirmed = m_resume.Current().endConfirmed;
-    }
+    const ResumeDecision::Attempt current = m_ledger.Current();
+    const std::string& refusal = current.refusal;
+    const bool endConfirmed = current.endConfirmed;
     statusCode = HttpFailure::StatusCode(pResponse);
     if (endConfirmed)
     {
@@ -329,27 +311,12 @@ HRESULT FileDownloader::RunAttempt(const DownloadJob& job, int timeoutMs, long l
 
 void FileDownloader::BeginAttempt(long long rangeStart, IHttpRequest* pRequest)
 {
-    ResumeDecision::Request request;
-    {
-        std::lock_guard<std::mutex> lock(m_carryMutex);
-        request = m_resume.Begin(rangeStart);
-        m_progressFloor.Restart(Clock::now());
-        m_deliveredBytes = 0;
-        m_carriedBytes = 0;
-    }
+    const ResumeDecision::Request request = m_ledger.Begin(rangeStart);
     if (request.sendRange)
         pRequest->AddHeader("Range", ("bytes=" + std::to_string(rangeStart) + "-").c_str());
     if (!request.ifRange.empty())
         pRequest->AddHeader("If-Range", request.ifRange.c_str());
     m_state.BeginRequest(rangeStart);
-}
-
-void FileDownloader::RefuseBelowFloor()
-{
-    const AttemptProgressFloor::Limits& limits = m_progressFloor.GetLimits();
-    m_resume.Refuse(AppFrameworkException::FormatMessage(
-        "The answer brings less than %lld bytes in %lld ms", limits.bytes,
-        static_cast<long long>(limits.window.count())));
 }
 
 } // namespace Trellick::SDK

@@ -83,6 +83,7 @@ public:
     void Refuse(const std::string& reason);
 
     Attempt& Current() { return m_attempt; }
+    const Attempt& Current() const { return m_attempt; }
     // The size of the whole file as the answers announced it; -1 unknown.
     long long KnownTotal() const { return m_knownTotal; }
 

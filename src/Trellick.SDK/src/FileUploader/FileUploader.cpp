@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "Http/HttpFailure.h"
-#include "WebService/WebService.h"
 #include "appfw/AppFrameworkException.h"
 #include "appfw/ErrorInfo.h"
 #include "appfw/net/NetworkException.h"
@@ -17,9 +16,9 @@ using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 using appfw::net::NetworkException;
 
-FileUploader::FileUploader(WebService* pWebService) : Unknown("FileUploader", nullptr), m_pWebService(pWebService)
+FileUploader::FileUploader(std::shared_ptr<ServiceConnection> pConnection)
+    : Unknown("FileUploader", nullptr), m_pConnection(std::move(pConnection))
 {
-    static_cast<IWebService*>(m_pWebService)->AddRef();
     m_pError = new appfw::ErrorInfo();
 }
 
@@ -28,7 +27,6 @@ FileUploader::~FileUploader()
     m_stop = true;
     if (m_uploadThread.joinable())
         m_uploadThread.join();
-    static_cast<IWebService*>(m_pWebService)->Release();
 }
 
 HRESULT FileUploader::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
@@ -189,14 +187,14 @@ HRESULT FileUploader::RunUpload(const std::string& url, bool absoluteUrl, const 
                                AFW_E_FILE_ACCESS);
 
     ComPtr<IHttpRequest> pRequest;
-    HRESULT hr = m_pWebService->CreateHttpRequest(appfw::net::HttpRequestType::POST, url.c_str(), absoluteUrl,
+    HRESULT hr = m_pConnection->CreateHttpRequest(appfw::net::HttpRequestType::POST, url.c_str(), absoluteUrl,
                                                   &pRequest);
     if (FAILED(hr))
         throw NetworkException("Failed to create HTTP request.", hr);
     pRequest->AddFile(filePath.c_str());
 
     ComPtr<IHttpClient> pClient;
-    hr = m_pWebService->GetHttpClient(&pClient);
+    hr = m_pConnection->GetHttpClient(&pClient);
     if (FAILED(hr))
         throw NetworkException("Failed to create HTTP request.", hr);
     ComPtr<IHttpResponse> pResponse;

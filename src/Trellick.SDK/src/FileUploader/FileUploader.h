@@ -1,18 +1,18 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "Trellick/SDK/IFileUploader.h"
+#include "WebService/ServiceConnection.h"
 #include "appfw/Unknown.h"
 #include "appfw/net/IHttpUploadEventListener.h"
 #include "comptr.h"
 
 namespace Trellick::SDK {
-
-class WebService;
 
 // Sends one local file to the service as a multipart POST on a thread of its
 // own while the caller polls. The HTTP client builds the multipart body from
@@ -21,9 +21,9 @@ class WebService;
 class FileUploader : public Unknown, public IFileUploader, public appfw::net::IHttpUploadEventListener
 {
 public:
-    // Keeps a reference on the web service, whose request creation and HTTP
-    // client carry the upload.
-    explicit FileUploader(WebService* pWebService);
+    // The connection's request creation and HTTP client carry the upload; the
+    // uploader shares its ownership, so it may outlive the web service.
+    explicit FileUploader(std::shared_ptr<ServiceConnection> pConnection);
     ~FileUploader() override;
 
     DECLARE_IUNKNOWN
@@ -49,7 +49,7 @@ private:
     void UploadThread(std::string url, bool absoluteUrl, std::string filePath);
     HRESULT RunUpload(const std::string& url, bool absoluteUrl, const std::string& filePath);
 
-    WebService* m_pWebService;
+    const std::shared_ptr<ServiceConnection> m_pConnection;
     std::mutex m_controlMutex;   // serialises StartUpload and StopUpload
     std::mutex m_stateMutex;     // guards status, progress and error object
     FileUploadStatus m_status = FileUploadStatus::Idle;

@@ -31,21 +31,21 @@ std::string TransferErrorText(appfw::IErrorInfo* pError, const char* fallback)
 
 HRESULT FileTransfers::CreateFileDownloader(IFileDownloader** ppDownloader)
 {
-    if (!m_connection.HasHttpClient())
+    if (!m_pConnection->HasHttpClient())
         return AFW_E_NOT_OPEN;
     if (ppDownloader == nullptr)
         return E_POINTER;
-    auto* pDownloader = new FileDownloader(&m_service);
+    auto* pDownloader = new FileDownloader(m_pConnection);
     return pDownloader->NonDelegatingQueryInterface(IID_IFileDownloader, reinterpret_cast<void**>(ppDownloader));
 }
 
 HRESULT FileTransfers::CreateFileUploader(IFileUploader** ppUploader)
 {
-    if (!m_connection.HasHttpClient())
+    if (!m_pConnection->HasHttpClient())
         return AFW_E_NOT_OPEN;
     if (ppUploader == nullptr)
         return E_POINTER;
-    auto* pUploader = new FileUploader(&m_service);
+    auto* pUploader = new FileUploader(m_pConnection);
     return pUploader->NonDelegatingQueryInterface(IID_IFileUploader, reinterpret_cast<void**>(ppUploader));
 }
 

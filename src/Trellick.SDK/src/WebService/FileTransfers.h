@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "WebService/ServiceConnection.h"
 #include "Trellick/SDK/IWebService.h"
 
 namespace Trellick::SDK {
-
-class WebService;
 
 // File transfers: the factories of the transfer objects and the two blocking
 // operations that run one transfer each.
@@ -13,7 +13,7 @@ class WebService;
 class FileTransfers
 {
 public:
-    FileTransfers(WebService& service, ServiceConnection& connection) : m_service(service), m_connection(connection) {}
+    explicit FileTransfers(std::shared_ptr<ServiceConnection> pConnection) : m_pConnection(std::move(pConnection)) {}
 
     HRESULT CreateFileDownloader(IFileDownloader** ppDownloader);
     HRESULT CreateFileUploader(IFileUploader** ppUploader);
@@ -22,9 +22,8 @@ public:
     HRESULT UploadFile(const char* localPath, appfw::IErrorInfo** ppError);
 
 private:
-    // The transfer objects keep the web service they were made by.
-    WebService& m_service;
-    ServiceConnection& m_connection;
+    // Shared with each transfer object, which may outlive the web service.
+    const std::shared_ptr<ServiceConnection> m_pConnection;
 };
 
 } // namespace Trellick::SDK

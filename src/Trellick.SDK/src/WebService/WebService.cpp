@@ -58,11 +58,6 @@ HRESULT WebService::CreateHttpRequest(appfw::net::HttpRequestType type, const ch
     return m_connection.CreateHttpRequest(type, path, absoluteUrl, ppRequest);
 }
 
-HRESULT WebService::GetHttpClient(appfw::net::IHttpClient** ppClient)
-{
-    return m_connection.GetHttpClient(ppClient);
-}
-
 ComPtr<appfw::net::IHttpRequest> WebService::NewRequest(appfw::net::HttpRequestType type, const char* path)
 {
     return m_connection.NewRequest(type, path);

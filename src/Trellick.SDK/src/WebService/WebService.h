@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "WebService/DeviceOperations.h"
@@ -106,19 +107,20 @@ public:
     // IRequestCanceller
     HRESULT CancelRequests() override;
 
-    // The connection's, for the transfer objects that make their requests on
-    // the web service's client (see ServiceConnection).
+    // The connection's request making, settings in force and the version the
+    // service reported, read through the web service (see ServiceConnection).
     HRESULT CreateHttpRequest(appfw::net::HttpRequestType type, const char* path, bool absoluteUrl,
                               appfw::net::IHttpRequest** ppRequest);
-    HRESULT GetHttpClient(appfw::net::IHttpClient** ppClient);
     ComPtr<appfw::net::IHttpRequest> NewRequest(appfw::net::HttpRequestType type, const char* path);
     NetworkSettings GetNetworkSettings() const;
     std::string GetServiceVersion() const;
 
 private:
-    // Declared first: the collaborators below work through it.
-    ServiceConnection m_connection;
-    FileTransfers m_transfers{*this, m_connection};
+    // Declared first: the collaborators below work through it. Shared: the
+    // transfer objects keep it as long as they live, which may be longer.
+    const std::shared_ptr<ServiceConnection> m_pConnection = std::make_shared<ServiceConnection>();
+    ServiceConnection& m_connection = *m_pConnection;
+    FileTransfers m_transfers{m_pConnection};
     SessionOperations m_session{m_connection};
     UserOperations m_users{m_connection};
     DeviceOperations m_devices{m_connection, m_transfers};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "FileDownloader/AttemptProgressFloor.h"
+#include "FileDownloader/DownloadAnswer.h"
+#include "FileDownloader/ResumeDecision.h"
+#include "appfw/logging/LoggerHelper.h"
+
+namespace Trellick::SDK {
+
+// What the running request of a download asked for, was told and brought:
+// the resume decision, the progress floor, the bytes the attempt delivered
+// and those a suspension set aside. The download thread, the HTTP client's
+// thread and the caller's share it, so each call holds its own lock for its
+// whole step; the lock is never held while the downloader's state is touched.
+class AttemptLedger
+{
+public:
+    // What an ended attempt brought, read and cleared in one step.
+    struct End
+    {
+        long long bytes = 0;      // delivered and set aside: they follow the attempt's start
+        bool suspended = false;   // a suspension set some of them aside
+        ResumeDecision::Attempt attempt;
+        long long knownTotal = -1;
+    };
+
+    AttemptLedger(appfw::logging::LoggerHelper& log, AttemptProgressFloor::Limits floor)
+        : m_resume(log), m_progressFloor(floor)
+    {
+    }
+    AttemptLedger(const AttemptLedger&) = delete;
+    AttemptLedger& operator=(const AttemptLedger&) = delete;
+
+    // ResumeDecision's, each under the lock.
+    void Reset(const std::string& filePath);
+    void SetValidator(const std::string& validator);
+    void BeginDirect(long long rangeStart, bool rangeSent);
+    ResumeDecision::Verdict Judge(int statusCode, const DownloadAnswer& answer, bool queued);
+    void Refuse(const std::string& reason);
+    void ConfirmEnd(long long position);
+    long long KnownTotal() const;
+    // A copy of the running attempt, and the file's size that the answers told.
+    ResumeDecision::Attempt Current(long long* pKnownTotal = nullptr) const;
+
+    // A resumable attempt from rangeStart begins now: nothing counted yet.
+    ResumeDecision::Request Begin(long long rangeStart);
+    void ClearCounts();
+    // Takes size bytes that arrived now and drops from the front of them what
+    // the file holds already; false when they come too slowly: the answer is
+    // then refused as one below the progress floor.
+    bool Take(const char*& bytes, int& size);
+    // False when size more bytes would pass the end of the file: the answer
+    // is then refused, as one whose framing broke.
+    bool Fits(int size);
+    // size bytes were queued; the file's position after them.
+    long long Deliver(int size);
+    // Sets the bytes delivered aside for a suspension and gives their number;
+    // false, with nothing set aside, when the request ends anyway (its last
+    // piece, or any piece of an answer of unknown length).
+    bool SetAside(long long& delivered);
+    End TakeEnd();
+    // The downloader holds the data back: that wait is not the server's.
+    void RestartFloor();
+
+private:
+    mutable std::mutex m_mutex;
+    long long m_deliveredBytes = 0;
+    long long m_carriedBytes = 0;
+    ResumeDecision m_resume;
+    AttemptProgressFloor m_progressFloor;
+};
+
+} // namespace Trellick::SDK
