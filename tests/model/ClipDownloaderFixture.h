@@ -242,6 +242,16 @@ protected:
         InjectWebService(url);
     }
 
+    // The manager on a service of the test's own under the simulator's fault
+    // rule, through a web service shared with the test, which watches it.
+    void UseServiceWithFault(const std::string& rule)
+    {
+        m_faultService.reset(new OwnSimulatedService("", {"--fault", QString::fromStdString(rule)}));
+        ASSERT_FALSE(m_faultService->Url().empty());
+        Configure(m_faultService->Url());
+        ShareWatchedWebService(m_faultService->Url());
+    }
+
     // The Shot, Metadata and Clip rows of a data-set shot as the shot list
     // synchronisation writes them; the Shot row's Id.
     long long RegisterShot(const DataSet& data, int number)
@@ -320,6 +330,8 @@ protected:
     {
         return ReadFile(m_downloadDirectory + "/" + relativePath);
     }
+
+    std::unique_ptr<OwnSimulatedService> m_faultService;
 };
 
 } // namespace ClipDownloaderTesting

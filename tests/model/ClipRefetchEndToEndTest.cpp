@@ -1,13 +1,8 @@
-#include <algorithm>
-#include <chrono>
-
+#include "BadClipCombineFixture.h"
 #include "ClipDownloaderFixture.h"
-#include "EventLines.h"
 #include "Service/Media/ProxyCombineManager.h"
 
 using namespace ClipDownloaderTesting;
-using Trellick::Model::Service::CombineStatus;
-using Trellick::Model::Service::IProxyCombineEventListener;
 using Trellick::Model::Service::ProxyCombineManager;
 
 // A shot downloaded once with a page in place of a clip's video (what an
@@ -15,19 +10,7 @@ using Trellick::Model::Service::ProxyCombineManager;
 // user's next request of the shot downloads the clip again, as served.
 namespace {
 
-class RowEvents : public IProxyCombineEventListener, public EventLines
-{
-public:
-    HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool) override
-    {
-        return Add(std::to_string(shotId) + " " + ToCombineStatusString(status));
-    }
-    HRESULT OnShotCombineStatusError(long long shotId) override { return Add(std::to_string(shotId) + " Error"); }
-    HRESULT OnShotCombineProgressUpdated(long long, float) override { return S_OK; }
-    HRESULT OnShotCombineError(int) override { return S_OK; }
-};
-
-class ClipRefetchEndToEndTest : public ClipDownloaderFixture
+class ClipRefetchEndToEndTest : public BadClipCombineFixture<ClipDownloaderFixture>
 {
 };
 
@@ -67,19 +50,8 @@ TEST_F(ClipRefetchEndToEndTest, ClipTheCombineCannotReadIsDownloadedAgainOnTheNe
     settings.fileNameRule = 1;
     ASSERT_EQ(S_OK, combine->SetCombineSettings(settings));
     ASSERT_EQ(S_OK, combine->SetRepository(m_repository.Get()));
-    RowEvents events;
-    ASSERT_EQ(S_OK, combine->SetCombineEventListener(&events));
-    ASSERT_EQ(S_OK, combine->Start());
-    ASSERT_EQ(S_OK, combine->CombineShot(shotId, false, true));
-    // ffmpeg's runs end by themselves; the limit only ends a combine that hangs.
-    const std::string error = std::to_string(shotId) + " Error";
-    ASSERT_TRUE(::WaitFor(
-        [&] {
-            const auto lines = events.Lines();
-            return std::find(lines.begin(), lines.end(), error) != lines.end();
-        },
-        std::chrono::minutes(5)))
-        << ::testing::PrintToString(events.Lines());
+    ASSERT_NO_FATAL_FAILURE(StartCombine(*combine));
+    ASSERT_TRUE(CombineFails(*combine, shotId));
     combine->Stop(-1);
     ComPtr<IProxyClipData> putBack;
     ASSERT_EQ(S_OK, m_repository->GetClip(spoiled->Id(), &putBack));

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <functional>
 
-#include "EventLines.h"
+#include "BadClipCombineFixture.h"
+#include "ShotClips.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
 
@@ -19,32 +17,9 @@ using namespace Trellick::Model::Service;
 // request of its shot. Good clips stay, whatever made the combine fail.
 namespace {
 
-class ErrorListener : public IProxyCombineEventListener, public EventLines
-{
-public:
-    HRESULT OnShotCombineStatusChanged(long long shotId, CombineStatus status, bool) override
-    {
-        return Add(std::to_string(shotId) + " " + ToCombineStatusString(status));
-    }
-    HRESULT OnShotCombineStatusError(long long shotId) override { return Add(std::to_string(shotId) + " Error"); }
-    HRESULT OnShotCombineProgressUpdated(long long, float) override { return S_OK; }
-    HRESULT OnShotCombineError(int hr) override
-    {
-        char text[32];
-        std::snprintf(text, sizeof(text), "error 0x%08X", static_cast<unsigned>(hr));
-        return Add(text);
-    }
-};
-
-class CombineBadClipTest : public ShotCombinerTestFixture
+class CombineBadClipTest : public BadClipCombineFixture<ShotCombinerTestFixture>
 {
 protected:
-    void SetUp() override
-    {
-        ShotCombinerTestFixture::SetUp();
-        ASSERT_EQ(S_OK, m_manager->SetCombineEventListener(&m_listener));
-    }
-
     // A downloaded shot of two real proxies, each recorded with its size.
     long long DownloadedShot(const std::string& number)
     {
@@ -56,7 +31,7 @@ protected:
         AddClip(shotId, 1, "A", "B", (folder + "/a.MP4").c_str(), SizeOf(folder + "/a.MP4"));
         AddClip(shotId, 2, "B", "", (folder + "/b.MP4").c_str(), SizeOf(folder + "/b.MP4"));
         AddMetadata(shotId, ("Clip" + number).c_str(), "", "");
-        for (const auto& clip : Clips(shotId))
+        for (const auto& clip : ShotClips(m_repository.Get(), shotId))
         {
             clip->SetStatus(ClipStatus::Downloaded);
             clip->SetDownloadSize(clip->ContentSize());
@@ -68,22 +43,6 @@ protected:
         EXPECT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status));
         return shotId;
     }
-
-    std::vector<ComPtr<IProxyClipData>> Clips(long long shotId)
-    {
-        std::vector<ComPtr<IProxyClipData>> clips;
-        ComPtr<IRepositoryDataList> list;
-        EXPECT_EQ(S_OK, m_repository->GetClips(shotId, &list));
-        for (int i = 0; list && i < list->GetCount(); ++i)
-        {
-            ComPtr<IProxyClipData> clip;
-            ComPtr<IRepositoryData>(list->GetAt(i)).As(IID_IProxyClipData, clip);
-            clips.push_back(clip);
-        }
-        return clips;
-    }
-
-    ErrorListener m_listener;
 };
 
 TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
@@ -119,12 +78,12 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
          false, true},
         {"good clips and an ffmpeg that fails", [](QFile& file) { return file.size(); }, true, false},
     };
-    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_NO_FATAL_FAILURE(StartCombine(*m_manager));
     int number = 40;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_listener.Clear();
+        m_combineEvents.Clear();
         m_settings.ffmpegPath = c.fakeFfmpeg ? FakeFfmpeg("echo 'something odd' >&2; exit 1") : "/usr/bin/ffmpeg";
         ApplySettings();
 
@@ -132,27 +91,17 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
         const long long shotId = DownloadedShot(std::to_string(number));
         QFile file(QString::fromStdString(m_settings.downloadDirectory + "/" + folder + "/b.MP4"));
         const long long stated = c.spoil(file);
-        ComPtr<IProxyClipData> bad = Clips(shotId)[1];
+        ComPtr<IProxyClipData> bad = ShotClips(m_repository.Get(), shotId)[1];
         bad->SetContentSize(stated);
         bad->SetDownloadSize(stated);
         ASSERT_EQ(S_OK, m_repository->UpdateClip(bad->Id(), bad, nullptr, 0));
 
-        ASSERT_EQ(S_OK, m_manager->CombineShot(shotId, false, true));
-        // ffmpeg's runs end by themselves; a loaded machine may take long to
-        // run them. The limit only ends a test whose combine hangs.
-        const std::string error = std::to_string(shotId) + " Error";
-        ASSERT_TRUE(::WaitFor(
-            [&] {
-                const auto lines = m_listener.Lines();
-                return std::find(lines.begin(), lines.end(), error) != lines.end();
-            },
-            std::chrono::minutes(5)))
-            << ::testing::PrintToString(m_listener.Lines());
+        ASSERT_TRUE(CombineFails(*m_manager, shotId));
         EXPECT_EQ(ShotStatus::None, Row(shotId)->Status());
-        for (const std::string& line : m_listener.Lines())
+        for (const std::string& line : m_combineEvents.Lines())
             EXPECT_NE(std::to_string(shotId) + " Unknown", line) << "a failure shows as one";
 
-        const auto clips = Clips(shotId);
+        const auto clips = ShotClips(m_repository.Get(), shotId);
         EXPECT_EQ(ClipStatus::Downloaded, clips[0]->Status()) << "a good clip stays";
         EXPECT_TRUE(FilesIn(folder).contains("a.MP4"));
         ComPtr<IProxyShotData> shot;

@@ -23,11 +23,13 @@
 #include "ProxyDatabaseFixture.h"
 #include "Service/Download/ProxyClipDownloader.h"
 #include "Service/Download/ProxyDownloadManager.h"
+#include "ShotClips.h"
 #include "SimulatedService.h"
 #include "TestGate.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
 #include "Trellick/SDK/TrellickSDK.h"
+#include "WatchedHttpClient.h"
 #include "appfw/logging/ISetLogManager.h"
 #include "comptr.h"
 
@@ -357,20 +359,37 @@ protected:
         ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(Settings(url, parallel)));
     }
 
-    // A web service of the test's own, logged in to url.
-    static ComPtr<Trellick::SDK::IWebService> LoggedInWebService(const std::string& url)
+    // A new web service of the test's own, logged in to url through the HTTP client.
+    static void LogIn(const std::string& url, appfw::net::IHttpClient* pClient,
+                      ComPtr<Trellick::SDK::IWebService>& webService)
     {
-        ComPtr<Trellick::SDK::IWebService> webService;
-        EXPECT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
+        webService.Reset();
+        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
                                                    reinterpret_cast<void**>(&webService)));
-        webService->SetHttpClient(CreateRealHttpClient());
+        webService->SetHttpClient(pClient);
         Trellick::SDK::NetworkSettings account;
         account.url = url;
         account.userId = SimulatedService::User();
         account.password = SimulatedService::Password();
-        EXPECT_EQ(S_OK, webService->SetNetworkSettings(account));
-        EXPECT_EQ(S_OK, webService->Login(nullptr));
+        ASSERT_EQ(S_OK, webService->SetNetworkSettings(account));
+        ASSERT_EQ(S_OK, webService->Login(nullptr));
+    }
+
+    // Such a web service on the framework's real HTTP client.
+    static ComPtr<Trellick::SDK::IWebService> LoggedInWebService(const std::string& url)
+    {
+        ComPtr<Trellick::SDK::IWebService> webService;
+        LogIn(url, CreateRealHttpClient(), webService);
         return webService;
+    }
+
+    // The manager on a web service logged in to url that it shares with the
+    // test (m_webService), whose requests the test watches (m_pClient).
+    void ShareWatchedWebService(const std::string& url)
+    {
+        m_pClient = new WatchedHttpClient();
+        ASSERT_NO_FATAL_FAILURE(LogIn(url, m_pClient, m_webService));
+        m_pManager->SetZephrantWebService(m_webService);
     }
 
     // Such a web service handed to the manager, logging where the manager does.
@@ -452,19 +471,7 @@ protected:
         return shot;
     }
 
-    std::vector<ComPtr<IProxyClipData>> Clips(long long shotId)
-    {
-        std::vector<ComPtr<IProxyClipData>> clips;
-        ComPtr<IRepositoryDataList> list;
-        EXPECT_EQ(S_OK, m_repository->GetClips(shotId, &list));
-        for (int i = 0; list && i < list->GetCount(); ++i)
-        {
-            ComPtr<IProxyClipData> clip;
-            ComPtr<IRepositoryData>(list->GetAt(i)).As(IID_IProxyClipData, clip);
-            clips.push_back(clip);
-        }
-        return clips;
-    }
+    std::vector<ComPtr<IProxyClipData>> Clips(long long shotId) { return ShotClips(m_repository.Get(), shotId); }
 
     void SetClip(long long clipId, ClipStatus status, long long downloaded, long long content,
                  const char* assetPath = "")
@@ -494,6 +501,8 @@ protected:
     RecordingDownloadListener m_listener;
     TestableDownloadManager* m_pManager = nullptr;
     ComPtr<IProxyDownloadManager> m_manager;
+    ComPtr<WatchedHttpClient> m_pClient;
+    ComPtr<Trellick::SDK::IWebService> m_webService;
 };
 
 } // namespace DownloadManagerTesting

@@ -7,7 +7,6 @@
 #include "Trellick/SDK/IClipFilesElement.h"
 #include "Trellick/SDK/IClipMetadata.h"
 #include "Trellick/SDK/IDataElementList.h"
-#include "WatchedHttpClient.h"
 
 using namespace ClipDownloaderTesting;
 
@@ -27,26 +26,6 @@ protected:
         m_clip = m_data.Clips(m_number)[0].value("number").toInt();
     }
 
-    // The manager on a service of the test's own with the fault rule.
-    void UseServiceHolding(const std::string& rule)
-    {
-        m_server.reset(new OwnSimulatedService("", {"--fault", QString::fromStdString(rule + "=delay:6000")}));
-        ASSERT_FALSE(m_server->Url().empty());
-        Configure(m_server->Url());
-        m_pClient = new WatchedHttpClient();
-        m_webService.Reset();
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_webService)));
-        m_webService->SetHttpClient(m_pClient);
-        Trellick::SDK::NetworkSettings account;
-        account.url = m_server->Url();
-        account.userId = SimulatedService::User();
-        account.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_webService->SetNetworkSettings(account));
-        ASSERT_EQ(S_OK, m_webService->Login(nullptr));
-        m_pManager->SetZephrantWebService(m_webService);
-    }
-
     // The shot's rows, requested from the running manager.
     void RequestShot()
     {
@@ -57,9 +36,6 @@ protected:
     DataSet m_data{SimulatedService::DataDir()};
     int m_number = 0;
     int m_clip = 0;
-    std::unique_ptr<OwnSimulatedService> m_server;
-    ComPtr<WatchedHttpClient> m_pClient;
-    ComPtr<Trellick::SDK::IWebService> m_webService;
 };
 
 // Each request that the manager makes besides the shot list's pages and the
@@ -101,7 +77,7 @@ TEST_F(DownloadStopTest, AStopEndsTheRequestThatTheServiceHolds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        UseServiceHolding(c.rule);
+        UseServiceWithFault(c.rule + "=delay:6000");
         std::future<HRESULT> other;
         if (c.other)
         {

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "ClipDownloaderFixture.h"
-#include "WatchedHttpClient.h"
 
 using namespace ClipDownloaderTesting;
 
@@ -18,20 +17,7 @@ protected:
     void SetUp() override
     {
         ClipDownloaderFixture::SetUp();
-        m_server.reset(new OwnSimulatedService("", {"--fault", "GET rest/shots/*/atom=delay:600000"}));
-        ASSERT_FALSE(m_server->Url().empty());
-        Configure(m_server->Url());
-        m_pClient = new WatchedHttpClient();
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_webService)));
-        m_webService->SetHttpClient(m_pClient);
-        Trellick::SDK::NetworkSettings account;
-        account.url = m_server->Url();
-        account.userId = SimulatedService::User();
-        account.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_webService->SetNetworkSettings(account));
-        ASSERT_EQ(S_OK, m_webService->Login(nullptr));
-        m_pManager->SetZephrantWebService(m_webService);
+        UseServiceWithFault("GET rest/shots/*/atom=delay:600000");
     }
 
     // A shot whose first clip was being downloaded when the run ended.
@@ -42,10 +28,6 @@ protected:
     }
 
     static std::string ClipList(int number) { return "rest/shots/" + std::to_string(number) + "/atom"; }
-
-    std::unique_ptr<OwnSimulatedService> m_server;
-    ComPtr<WatchedHttpClient> m_pClient;
-    ComPtr<Trellick::SDK::IWebService> m_webService;
 };
 
 // The start returns while the service still holds the resumption's request

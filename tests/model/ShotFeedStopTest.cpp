@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ShotListSyncFixture.h"
-#include "WatchedHttpClient.h"
 
 using namespace DownloadManagerTesting;
 using namespace ShotListSyncTesting;
@@ -29,26 +28,13 @@ protected:
         ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
         UseInstantDownloads();
 
-        m_pClient = new WatchedHttpClient();
-        m_webService.Reset();
-        ASSERT_EQ(S_OK, TrellickSDK_CreateInstance(Trellick::SDK::CLSID_WebService, Trellick::SDK::IID_IWebService,
-                                                   reinterpret_cast<void**>(&m_webService)));
-        m_webService->SetHttpClient(m_pClient);
-        Trellick::SDK::NetworkSettings account;
-        account.url = url;
-        account.userId = SimulatedService::User();
-        account.password = SimulatedService::Password();
-        ASSERT_EQ(S_OK, m_webService->SetNetworkSettings(account));
-        ASSERT_EQ(S_OK, m_webService->Login(nullptr));
-        m_pManager->SetZephrantWebService(m_webService);
+        ShareWatchedWebService(url);
     }
 
     int ShotFeedRequestsBegun() { return m_pClient->Begun("rest/shots/atom"); }
 
     const Trellick::SDK::DateTimeOffset m_from{2024, 3, 1, 0, 0, 0, 540};
     const Trellick::SDK::DateTimeOffset m_to{2024, 3, 8, 0, 0, 0, 540};
-    ComPtr<WatchedHttpClient> m_pClient;
-    ComPtr<Trellick::SDK::IWebService> m_webService;
 };
 
 // Another reader of the web service waits for a page that the service answers

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "Service/Media/ProxyShotTranscode.h"
+#include "ShotClips.h"
 #include "ShotTranscoderFixture.h"
 
 using namespace Trellick::Model::Service;
@@ -27,12 +28,8 @@ TEST_F(TranscodeBadClipTest, UnreadableClipIsFetchedAgain)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(page.c_str());
     file.close();
-    ComPtr<IRepositoryDataList> list;
-    ASSERT_EQ(S_OK, m_repository->GetClips(shotId, &list));
-    for (int i = 0; i < list->GetCount(); ++i)
+    for (const auto& clip : ShotClips(m_repository.Get(), shotId))
     {
-        ComPtr<IProxyClipData> clip;
-        ASSERT_EQ(S_OK, ComPtr<IRepositoryData>(list->GetAt(i)).As(IID_IProxyClipData, clip));
         if (std::string(clip->Name()) == "C51_1")
             clip->SetContentSize(static_cast<long long>(page.size()));
         clip->SetStatus(ClipStatus::Downloaded);
@@ -50,12 +47,8 @@ TEST_F(TranscodeBadClipTest, UnreadableClipIsFetchedAgain)
     task.Stop(-1);
     EXPECT_TRUE(FAILED(task.Result().hr));
 
-    ComPtr<IRepositoryDataList> after;
-    ASSERT_EQ(S_OK, m_repository->GetClips(shotId, &after));
-    for (int i = 0; i < after->GetCount(); ++i)
+    for (const auto& clip : ShotClips(m_repository.Get(), shotId))
     {
-        ComPtr<IProxyClipData> clip;
-        ASSERT_EQ(S_OK, ComPtr<IRepositoryData>(after->GetAt(i)).As(IID_IProxyClipData, clip));
         const bool bad = std::string(clip->Name()) == "C51_1";
         SCOPED_TRACE(clip->Name());
         EXPECT_EQ(bad ? ClipStatus::None : ClipStatus::Downloaded, clip->Status());
