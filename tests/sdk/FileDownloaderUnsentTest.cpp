@@ -15,7 +15,9 @@ namespace {
 
 TEST(SimUnsentDownloadTest, ARequestTheClientHoldsBackIsNoAttemptOfTheFile)
 {
-    const std::string held = SimControl::MediaFile(1);
+    // A media file no other test of the shared service uses (the others
+    // take 0 to 15, 20, 21 and 30 to 32).
+    const std::string held = SimControl::MediaFile(16);
     const std::string heldBytes = SimControl::SourceBytes(held);
     ASSERT_GT(heldBytes.size(), 65536u);
     const std::string page = "ftproot/unsent-test/CLIP.MP4";
