@@ -98,7 +98,7 @@ bool AttemptLedger::Take(const char*& bytes, int& size)
 bool AttemptLedger::Fits(int size)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const long long end = m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes + size;
+    const long long end = Position() + size;
     const long long knownTotal = m_resume.KnownTotal();
     if (knownTotal < 0 || end <= knownTotal)
         return true;
@@ -111,14 +111,14 @@ long long AttemptLedger::Deliver(int size)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_deliveredBytes += size;
-    return m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
+    return Position();
 }
 
 bool AttemptLedger::SetAside(long long& delivered)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const long long knownTotal = m_resume.KnownTotal();
-    if (knownTotal < 0 || m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes >= knownTotal)
+    if (knownTotal < 0 || Position() >= knownTotal)
         return false;
     delivered = m_deliveredBytes;
     m_carriedBytes += m_deliveredBytes;
@@ -137,6 +137,11 @@ AttemptLedger::End AttemptLedger::TakeEnd()
     end.attempt = m_resume.Current();
     end.knownTotal = m_resume.KnownTotal();
     return end;
+}
+
+long long AttemptLedger::Position() const
+{
+    return m_resume.Current().writeStart + m_carriedBytes + m_deliveredBytes;
 }
 
 void AttemptLedger::RestartFloor()

@@ -66,6 +66,9 @@ public:
     void RestartFloor();
 
 private:
+    // With the lock: the file's position after the bytes the attempt brought.
+    long long Position() const;
+
     mutable std::mutex m_mutex;
     long long m_deliveredBytes = 0;
     long long m_carriedBytes = 0;
