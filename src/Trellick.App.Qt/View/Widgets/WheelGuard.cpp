@@ -16,7 +16,10 @@ void WheelGuard::Install()
     pApplication->installEventFilter(new WheelGuard(pApplication));
     // Later controls are guarded as they are polished, before they are first shown.
     for (QWidget* pWidget : QApplication::allWidgets())
-        Guard(*pWidget);
+    {
+        if (IsSetting(*pWidget))
+            Guard(*pWidget);
+    }
 }
 
 bool WheelGuard::IsSetting(const QWidget& widget)
@@ -27,13 +30,11 @@ bool WheelGuard::IsSetting(const QWidget& widget)
             qobject_cast<const QScrollBar*>(&widget) == nullptr);
 }
 
-bool WheelGuard::Guard(QWidget& widget)
+void WheelGuard::Guard(QWidget& widget)
 {
-    const bool setting = IsSetting(widget);
     // The wheel would give a control its focus before any filter sees the event.
-    if (setting && widget.focusPolicy() != Qt::StrongFocus)
+    if (widget.focusPolicy() != Qt::StrongFocus)
         widget.setFocusPolicy(Qt::StrongFocus);
-    return setting;
 }
 
 bool WheelGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
@@ -50,7 +51,8 @@ bool WheelGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
     const QEvent::Type type = pEvent->type();
     if (type != QEvent::Wheel && type != QEvent::Polish)
         return false;
-    if (!Guard(*pWidget) || type == QEvent::Polish || pWidget->hasFocus())
+    Guard(*pWidget);
+    if (type == QEvent::Polish || pWidget->hasFocus())
         return false;
     // Not for this control: an ignored event goes on to its parent.
     pEvent->ignore();

@@ -26,6 +26,6 @@ private:
     explicit WheelGuard(QObject* pParent) : QObject(pParent) {}
     // The widget is such a control.
     static bool IsSetting(const QWidget& widget);
-    // The widget is such a control: it takes focus by click or tab only.
-    static bool Guard(QWidget& widget);
+    // Such a control takes focus by click or tab only.
+    static void Guard(QWidget& widget);
 };
