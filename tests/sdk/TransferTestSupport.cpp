@@ -19,6 +19,19 @@ using appfw::net::IHttpClient;
 using appfw::net::IHttpRequest;
 using appfw::net::IHttpResponse;
 
+namespace {
+
+NetworkSettings Account(const std::string& baseUrl, const std::string& user, const std::string& password)
+{
+    NetworkSettings settings;
+    settings.url = baseUrl;
+    settings.userId = user;
+    settings.password = password;
+    return settings;
+}
+
+} // namespace
+
 namespace TransferTestSupport {
 
 ComPtr<IHttpClient> CreateHttpClient()
@@ -34,11 +47,7 @@ ComPtr<IWebService> CreateWebService(const std::string& baseUrl, const std::stri
     ComPtr<IWebService> pService;
     if (FAILED(TrellickSDK_CreateInstance(CLSID_WebService, IID_IWebService, reinterpret_cast<void**>(&pService))))
         throw std::runtime_error("cannot create the web service");
-    NetworkSettings settings;
-    settings.url = baseUrl;
-    settings.userId = user;
-    settings.password = password;
-    pService->SetNetworkSettings(settings);
+    pService->SetNetworkSettings(Account(baseUrl, user, password));
     pService->SetHttpClient(CreateHttpClient());
     return pService;
 }
@@ -52,11 +61,7 @@ std::shared_ptr<ServiceConnection> CreateConnection(const std::string& baseUrl, 
                                                     const std::string& password)
 {
     auto pConnection = std::make_shared<ServiceConnection>();
-    NetworkSettings settings;
-    settings.url = baseUrl;
-    settings.userId = user;
-    settings.password = password;
-    if (FAILED(pConnection->SetNetworkSettings(settings)))
+    if (FAILED(pConnection->SetNetworkSettings(Account(baseUrl, user, password))))
         throw std::runtime_error("cannot set the connection to " + baseUrl);
     pConnection->SetHttpClient(CreateHttpClient());
     return pConnection;
