@@ -72,8 +72,12 @@ protected:
         }
         else
         {
-            while (!combiner.IsFinished())
+            // Far beyond any case's run, so that a hang fails here with its
+            // shot instead of at the suite's limit.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+            while (!combiner.IsFinished() && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(combiner.IsFinished()) << "the combine of shot " << shotId << " did not end within 3 minutes";
         }
         combiner.Stop(-1); // after a finished run this only joins the thread
         return combiner.result;

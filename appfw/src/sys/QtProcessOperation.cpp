@@ -6,6 +6,14 @@
 
 namespace appfw::sys {
 
+namespace {
+
+// A killed program ends at once unless the system holds it (a hung disk or
+// mount): the caller then goes on instead of waiting with it.
+constexpr int kKilledEndMs = 10000;
+
+} // namespace
+
 QtProcessOperation::QtProcessOperation() : ProcessOperation("QtProcessOperation") {}
 
 HRESULT QtProcessOperation::OnStartProcess(const char* program, const char** arguments, int count)
@@ -28,8 +36,7 @@ HRESULT QtProcessOperation::OnKillProcess()
     if (m_process.state() == QProcess::NotRunning)
         return S_FALSE;
     m_process.kill();
-    m_process.waitForFinished(-1);
-    return S_OK;
+    return m_process.waitForFinished(kKilledEndMs) ? S_OK : AFW_E_TIMEOUT;
 }
 
 HRESULT QtProcessOperation::OnGetProcessID(long long& id)

@@ -20,7 +20,8 @@ struct IProcessOperation : public IUnknown
     // One argument, or none when argument is null.
     virtual HRESULT StartProcess(const char* program, const char* argument) = 0;
     virtual HRESULT StartProcess(const char* program, const char** arguments, int count) = 0;
-    // Kills the running program and waits until it has ended.
+    // Kills the running program and waits until it has ended; AFW_E_TIMEOUT
+    // when the system still holds it after 10 s.
     virtual HRESULT KillProcess() = 0;
     virtual HRESULT GetProcessID(long long* pId) = 0;
     virtual HRESULT GetProcessExitCode(int* pCode) = 0;
