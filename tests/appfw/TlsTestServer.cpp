@@ -91,6 +91,16 @@ TlsTestServer::TlsTestServer()
             port.set_value(m_pListener->serverPort());
         },
         Qt::DirectConnection);
+    // It goes on its own thread as that ends, after the destructor's go: a
+    // deleteLater() or quit() alone hands the order over inside Qt, out of
+    // ThreadSanitizer's sight.
+    QObject::connect(
+        &m_thread, &QThread::finished, m_pListener,
+        [this]() {
+            m_ending.get_future().wait();
+            delete m_pListener;
+        },
+        Qt::DirectConnection);
     m_thread.start();
     m_port = listening.get();
     QObject::disconnect(started);
@@ -100,8 +110,7 @@ TlsTestServer::TlsTestServer()
 
 TlsTestServer::~TlsTestServer()
 {
-    if (m_pListener != nullptr)
-        m_pListener->deleteLater();
+    m_ending.set_value();
     m_thread.quit();
     m_thread.wait();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +38,7 @@ private:
     QSslCertificate m_certificate;
     QThread m_thread;
     Listener* m_pListener = nullptr;
+    std::promise<void> m_ending; // set once the listener is no longer used here
     int m_port = 0;
     std::string m_error;
 };
