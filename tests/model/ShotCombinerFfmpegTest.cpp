@@ -8,6 +8,7 @@
 #include "Service/Media/ProxyShotCombiner.h"
 #include "ShotCombinerTestFixture.h"
 #include "Trellick/Model/ModelResult.h"
+#include "WaitFor.h"
 
 using namespace Trellick::Model::Repository;
 using Trellick::Model::Service::FfmpegRunner;
@@ -74,10 +75,8 @@ protected:
         {
             // Far beyond any case's run, so that a hang fails here with its
             // shot instead of at the suite's limit.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-            while (!combiner.IsFinished() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_TRUE(combiner.IsFinished()) << "the combine of shot " << shotId << " did not end within 3 minutes";
+            EXPECT_TRUE(WaitFor([&] { return combiner.IsFinished(); }, std::chrono::minutes(3)))
+                << "the combine of shot " << shotId << " did not end within 3 minutes";
         }
         combiner.Stop(-1); // after a finished run this only joins the thread
         return combiner.result;
