@@ -7,7 +7,8 @@ start DIR [data set options] [run options]
     (--shots, --clips-per-shot, --seconds, --seed, --size, --video-kbps,
     --max-variants) go to make-dataset, everything else to run.
 stop DIR
-    Ends the server started by start (only that process), waits for it.
+    Ends the server started by start (only that process), waits for it and
+    says whether it was running; fails when it had ended before.
 """
 
 import json
@@ -25,6 +26,7 @@ DATASET_OPTIONS = ("--shots", "--clips-per-shot", "--seconds", "--seed", "--size
 FIXTURE_DATASET = ["--shots", "24", "--clips-per-shot", "2", "--seconds", "2"]
 START_TIMEOUT = 30.0
 STOP_TIMEOUT = 10.0
+LOG_LINES = 20
 
 
 def _split_options(options):
@@ -90,20 +92,53 @@ def _alive(pid):
         return False
 
 
-def stop(folder):
+def log_tail(folder, lines=LOG_LINES):
+    """The last lines of the server's log, or a word that there are none."""
+    text = (_read(folder, "server.log") or "").strip("\n")
+    if not text:
+        return "(the server's log %s is empty)" % os.path.join(folder, "server.log")
+    return "\n".join(text.split("\n")[-lines:])
+
+
+def end_server(folder):
+    """Ends the server recorded in folder. Answers (pid, how it was found):
+    (None, None) when none is recorded, else "running" (ended now, by SIGTERM
+    or, when that did not end it in time, SIGKILL: "killed") or "gone"."""
     text = _read(folder, "pid")
     if not text:
-        return 0
+        return None, None
     pid = int(text)
+    found = "gone"
     if _alive(pid) and _is_our_server(pid):
+        found = "running"
         os.kill(pid, signal.SIGTERM)
         deadline = time.monotonic() + STOP_TIMEOUT
         while _alive(pid) and time.monotonic() < deadline:
             time.sleep(0.05)
         if _alive(pid):
             os.kill(pid, signal.SIGKILL)
+            found = "killed"
     os.unlink(os.path.join(folder, "pid"))
-    return 0
+    return pid, found
+
+
+def stop(folder):
+    """fixture stop: says whether it found the server alive. A server that
+    ended before its stop fails the stop, with the end of its log."""
+    pid, found = end_server(folder)
+    if pid is None:
+        print("fixture: no server recorded in %s" % folder)
+        return 0
+    if found == "running":
+        print("fixture: the server (pid %d) was running; stopped it" % pid)
+        return 0
+    if found == "killed":
+        print("fixture: the server (pid %d) was running but did not end within %g s of SIGTERM; killed it"
+              % (pid, STOP_TIMEOUT))
+        return 0
+    sys.stderr.write("fixture: the server (pid %d) was not running: it ended before this stop. "
+                     "The last lines of its log:\n%s\n" % (pid, log_tail(folder)))
+    return 1
 
 
 def write_info(folder, url, pid, user, password, data, journal):
@@ -122,7 +157,7 @@ def write_info(folder, url, pid, user, password, data, journal):
 def start(folder, options):
     folder = os.path.abspath(folder)
     os.makedirs(folder, exist_ok=True)
-    stop(folder)
+    end_server(folder)  # one left by an interrupted run
     dataset_args, run_args = _split_options(options)
     data = os.path.join(folder, "dataset")
     ensure_dataset(data, dataset_args or FIXTURE_DATASET)

@@ -3,7 +3,6 @@
 import argparse
 import ipaddress
 import os
-import signal
 import socket
 import sys
 import threading
@@ -14,6 +13,7 @@ from .faults import FaultSet, FaultError
 from .feeds import Urls
 from .handler import Handler
 from .journal import Journal
+from .lifelog import LifeLog
 from .store import Store, StoreError, DEFAULT_PAGE_SIZE
 
 DEFAULT_USER = "demo"
@@ -101,6 +101,11 @@ def parse_args(argv):
 
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
+    log = LifeLog()
+    log.catch_errors()
+    # A signal that comes before the server loop runs ends it as soon as it runs.
+    stopping = threading.Event()
+    log.watch_signals(stopping.set)
     host = _loopback(args.bind)
     try:
         store = Store(args.data, args.page_size)
@@ -123,14 +128,20 @@ def main(argv=None):
     base = "http://%s:%d%s" % (shown, port, prefix)
     app.urls = Urls(base, args.files_base)
 
-    def stop(signum, frame):
-        threading.Thread(target=server.shutdown, daemon=True).start()
+    def stop():
+        stopping.wait()
+        server.shutdown()
 
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGINT, stop)
+    threading.Thread(target=stop, name="stop", daemon=True).start()
     print("listening on %s" % base, flush=True)
+    log.write("listening on %s" % base)
+    status = 1
     try:
         server.serve_forever(poll_interval=0.2)
+        status = 0
+    except BaseException:
+        log.error("the server loop failed", *sys.exc_info())
     finally:
         server.server_close()
-    return 0
+        log.ended(status)
+    return status
