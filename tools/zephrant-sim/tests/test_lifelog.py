@@ -3,12 +3,17 @@ error with its trace, or the normal end."""
 
 import faulthandler
 import os
+import resource
+import select
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
+import urllib.request
 
 from tests import support
 from zsim.lifelog import LifeLog
@@ -40,6 +45,47 @@ class SignalEndTest(unittest.TestCase):
         server.stop()
         self.assertEqual(status, 0, log)
         self.assertRegex(log, r"ending on SIGTERM \(15\) from pid %d \((already ended|.*)\)" % sender.pid)
+
+
+class AcceptFailureTest(unittest.TestCase):
+    def test_a_server_out_of_file_descriptors_logs_the_failed_accepts_and_answers_again_after(self):
+        data = support.dataset("--shots", "2", "--seconds", "0.5")
+
+        def few_files():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (32, 32))
+
+        process = subprocess.Popen([sys.executable, support.RUN, "--data", data, "--port", "0"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                   preexec_fn=few_files)
+        log = b""
+        try:
+            url = process.stdout.readline().decode().strip()[len("listening on "):]
+            host, port = url[len("http://"):].rstrip("/").split(":")
+            # Each accepted connection holds one of the server's 32 files.
+            held = [socket.create_connection((host, int(port)), timeout=10) for _ in range(40)]
+            deadline = time.monotonic() + 120
+            while b"cannot accept" not in log and process.poll() is None and time.monotonic() < deadline:
+                if select.select([process.stderr], [], [], 1)[0]:
+                    log += os.read(process.stderr.fileno(), 65536)
+            for connection in held:
+                connection.close()
+            answered = None
+            for _ in range(100):
+                try:
+                    with urllib.request.urlopen(url + "_admin/state", timeout=10) as r:
+                        answered = r.status
+                    break
+                except OSError:
+                    time.sleep(0.1)
+            self.assertEqual(answered, 200)
+        finally:
+            process.terminate()
+            process.wait(30)
+            log = (log + process.stderr.read()).decode("utf-8")
+            process.stdout.close()
+            process.stderr.close()
+        self.assertIn("(open files limit 32)", log)
+        self.assertRegex(log, r"cannot accept a connection \(\d+ failures so far\): \[Errno 24\] Too many open files")
 
 
 class ErrorLogTest(unittest.TestCase):

@@ -3,9 +3,11 @@
 import argparse
 import ipaddress
 import os
+import resource
 import socket
 import sys
 import threading
+import time
 from http.server import ThreadingHTTPServer
 
 from .auth import BasicAuth
@@ -54,11 +56,37 @@ class Server(ThreadingHTTPServer):
     daemon_threads = True
     request_queue_size = 256
     allow_reuse_address = True
+    # A failed accept (no file descriptor left, say) is retried after this
+    # pause instead of at once, and logged at most once per this many seconds.
+    ACCEPT_RETRY = 0.05
+    ACCEPT_LOG_EVERY = 5.0
 
-    def __init__(self, address, family, app):
+    def __init__(self, address, family, app, log):
         self.address_family = family
         self.app = app
+        self.log = log
+        self._accept_failures = 0
+        self._accept_logged = None
         super().__init__(address, Handler)
+
+    def get_request(self):
+        # The standard server drops a failed accept without a word and tries
+        # again at once: a server out of file descriptors spun, answered
+        # nothing and logged nothing.
+        try:
+            return super().get_request()
+        except OSError as exc:
+            self._accept_failures += 1
+            now = time.monotonic()
+            if self._accept_logged is None or now - self._accept_logged >= self.ACCEPT_LOG_EVERY:
+                self._accept_logged = now
+                self.log.write("cannot accept a connection (%d failures so far): %s"
+                               % (self._accept_failures, exc))
+            time.sleep(self.ACCEPT_RETRY)
+            raise
+
+    def handle_error(self, request, client_address):
+        self.log.error("error while serving %s" % (client_address,), *sys.exc_info())
 
 
 def _prefix(text):
@@ -76,6 +104,19 @@ def _loopback(host):
     if not address.is_loopback:
         raise SystemExit("zephrant-sim: refusing to bind %s: loopback addresses only" % host)
     return host
+
+
+def _raise_open_files_limit():
+    """Every connection holds a file descriptor: the soft limit (often 1024)
+    goes up to the hard one. Answers the limit in force."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft != hard:
+        try:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+            soft = hard
+        except (ValueError, OSError):
+            pass
+    return soft
 
 
 def parse_args(argv):
@@ -121,8 +162,9 @@ def main(argv=None):
     upload_dir = os.path.abspath(args.upload_dir or os.path.join(args.data, "upload"))
     app = App(store, BasicAuth(args.user, args.password), Journal(args.journal), faults,
               prefix, upload_dir, args.verbose)
+    open_files = _raise_open_files_limit()
     family = socket.AF_INET6 if ":" in host else socket.AF_INET
-    server = Server((host, args.port), family, app)
+    server = Server((host, args.port), family, app, log)
     port = server.server_address[1]
     shown = "[%s]" % host if ":" in host else host
     base = "http://%s:%d%s" % (shown, port, prefix)
@@ -134,7 +176,7 @@ def main(argv=None):
 
     threading.Thread(target=stop, name="stop", daemon=True).start()
     print("listening on %s" % base, flush=True)
-    log.write("listening on %s" % base)
+    log.write("listening on %s (open files limit %d)" % (base, open_files))
     status = 1
     try:
         server.serve_forever(poll_interval=0.2)
