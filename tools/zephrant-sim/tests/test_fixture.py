@@ -78,16 +78,20 @@ class FixtureTest(unittest.TestCase):
         self.assertEqual(stopped.returncode, 1)
         self.assertIn(b"the server (pid %d) was not running: it ended before this stop" % pid, stopped.stderr)
         self.assertIn(b"listening on " + read(folder, "url").encode(), stopped.stderr)
+        self.assertIn(b"watcher: the server (pid %d) was killed by SIGKILL (9)" % pid, stopped.stderr)
         self.assertFalse(os.path.exists(os.path.join(folder, "pid")))
 
     def test_the_servers_log_says_who_stopped_it(self):
         folder = support.scratch("fixture")
         self.assertEqual(fixture("start", folder, "--shots", "2", "--seconds", "0.5").returncode, 0)
+        pid = read(folder, "pid")
         stopper = subprocess.Popen([sys.executable, support.FIXTURE, "stop", folder], stdout=subprocess.PIPE)
         stopper.communicate(timeout=120)
         self.assertEqual(stopper.returncode, 0)
-        self.assertRegex(read(folder, "server.log"), r"ending on SIGTERM \(15\) from pid %d \(\S*python\S* \S*fixture "
+        log = read(folder, "server.log")
+        self.assertRegex(log, r"ending on SIGTERM \(15\) from pid %d \(\S*python\S* \S*fixture "
                          r"stop " % stopper.pid)
+        self.assertIn("watcher: the server (pid %s) exited with status 0" % pid, log)
 
 
 if __name__ == "__main__":
