@@ -93,6 +93,17 @@ class FixtureTest(unittest.TestCase):
                          r"stop " % stopper.pid)
         self.assertIn("watcher: the server (pid %s) exited with status 0" % pid, log)
 
+    def test_a_server_that_does_not_start_fails_the_start_with_its_log_and_leaves_nothing_to_stop(self):
+        folder = support.scratch("fixture")
+        started = fixture("start", folder, "--shots", "2", "--seconds", "0.5", "--fault", "x=explode")
+        self.assertNotEqual(started.returncode, 0)
+        self.assertIn(b"unknown fault action", started.stderr)
+        self.assertIn(b"watcher: the server (pid ", started.stderr)
+        self.assertIn(b") exited with status 1", started.stderr)
+        stopped = fixture("stop", folder)
+        self.assertEqual(stopped.returncode, 0, stopped.stderr)
+        self.assertIn(b"no server recorded", stopped.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()

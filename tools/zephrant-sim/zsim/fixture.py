@@ -200,6 +200,9 @@ def start(folder, options):
         if watcher.poll() is not None or time.monotonic() > deadline:
             if watcher.poll() is None:
                 os.killpg(watcher.pid, signal.SIGKILL)  # its session: the watcher and the server
+            for name in ("pid", "watcher"):  # nothing left for the stop to find
+                if os.path.exists(os.path.join(folder, name)):
+                    os.unlink(os.path.join(folder, name))
             log = _read(folder, "server.log") or ""
             raise SystemExit("fixture: the server did not start:\n%s" % log)
         time.sleep(0.05)
