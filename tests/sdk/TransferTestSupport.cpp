@@ -88,7 +88,10 @@ std::string SimControl::Send(const char* method, const std::string& path, const 
         pRequest->SetContent(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
     ComPtr<IHttpResponse> pResponse;
     if (FAILED(m_pClient->SendRequest(pRequest, &pResponse, 0)))
+    {
+        SimulatedService::ThrowIfGone();
         throw std::runtime_error("the simulated service's admin request failed: " + path);
+    }
     int status = 0;
     pResponse->GetStatusCode(&status);
     if (pStatus != nullptr)

@@ -7,7 +7,11 @@ start DIR [data set options] [run options]
     (--shots, --clips-per-shot, --seconds, --seed, --size, --video-kbps,
     --max-variants) go to make-dataset, everything else to run.
 stop DIR
-    Ends the server started by start (only that process), waits for it.
+    Ends the server started by start (only that process), waits for it and
+    says whether it was running; fails when it had ended before.
+watch DIR -- COMMAND
+    What start runs the server under: the server's parent, which logs how it
+    ended.
 """
 
 import json
@@ -17,14 +21,20 @@ import subprocess
 import sys
 import time
 
+from .lifelog import ENDING_SIGNALS, LifeLog
+
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RUN = os.path.join(HERE, "run")
+FIXTURE = os.path.join(HERE, "fixture")
 MAKE_DATASET = os.path.join(HERE, "make-dataset")
 DATASET_OPTIONS = ("--shots", "--clips-per-shot", "--seconds", "--seed", "--size",
                    "--video-kbps", "--max-variants")
 FIXTURE_DATASET = ["--shots", "24", "--clips-per-shot", "2", "--seconds", "2"]
-START_TIMEOUT = 30.0
+# Long enough for a loaded machine to start Python and load the data set; it
+# only ends a server that hangs.
+START_TIMEOUT = 120.0
 STOP_TIMEOUT = 10.0
+LOG_LINES = 20
 
 
 def _split_options(options):
@@ -68,6 +78,7 @@ def ensure_dataset(data, dataset_args):
 
 
 def _is_our_server(pid):
+    """pid runs zephrant-sim/run: the server, or its watcher (which names it)."""
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
             args = f.read().split(b"\0")
@@ -90,20 +101,67 @@ def _alive(pid):
         return False
 
 
-def stop(folder):
+def log_tail(folder, lines=LOG_LINES):
+    """The last lines of the server's log, or a word that there are none."""
+    text = (_read(folder, "server.log") or "").strip("\n")
+    if not text:
+        return "(the server's log %s is empty)" % os.path.join(folder, "server.log")
+    return "\n".join(text.split("\n")[-lines:])
+
+
+def end_server(folder):
+    """Ends the server recorded in folder. Answers (pid, how it was found):
+    (None, None) when none is recorded, else "running" (ended now, by SIGTERM
+    or, when that did not end it in time, SIGKILL: "killed") or "gone"."""
     text = _read(folder, "pid")
     if not text:
-        return 0
+        return None, None
     pid = int(text)
+    found = "gone"
     if _alive(pid) and _is_our_server(pid):
+        found = "running"
         os.kill(pid, signal.SIGTERM)
         deadline = time.monotonic() + STOP_TIMEOUT
         while _alive(pid) and time.monotonic() < deadline:
             time.sleep(0.05)
         if _alive(pid):
             os.kill(pid, signal.SIGKILL)
+            found = "killed"
+    _await_watcher(folder)
     os.unlink(os.path.join(folder, "pid"))
-    return 0
+    return pid, found
+
+
+def _await_watcher(folder):
+    """The watcher ends once it has logged the server's end: waiting for it
+    leaves the log whole and no process behind."""
+    text = _read(folder, "watcher")
+    if not text:
+        return
+    pid = int(text)
+    deadline = time.monotonic() + STOP_TIMEOUT
+    while _alive(pid) and _is_our_server(pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    os.unlink(os.path.join(folder, "watcher"))
+
+
+def stop(folder):
+    """fixture stop: says whether it found the server alive. A server that
+    ended before its stop fails the stop, with the end of its log."""
+    pid, found = end_server(folder)
+    if pid is None:
+        print("fixture: no server recorded in %s" % folder)
+        return 0
+    if found == "running":
+        print("fixture: the server (pid %d) was running; stopped it" % pid)
+        return 0
+    if found == "killed":
+        print("fixture: the server (pid %d) was running but did not end within %g s of SIGTERM; killed it"
+              % (pid, STOP_TIMEOUT))
+        return 0
+    sys.stderr.write("fixture: the server (pid %d) was not running: it ended before this stop. "
+                     "The last lines of its log:\n%s\n" % (pid, log_tail(folder)))
+    return 1
 
 
 def write_info(folder, url, pid, user, password, data, journal):
@@ -122,31 +180,55 @@ def write_info(folder, url, pid, user, password, data, journal):
 def start(folder, options):
     folder = os.path.abspath(folder)
     os.makedirs(folder, exist_ok=True)
-    stop(folder)
+    end_server(folder)  # one left by an interrupted run
     dataset_args, run_args = _split_options(options)
     data = os.path.join(folder, "dataset")
     ensure_dataset(data, dataset_args or FIXTURE_DATASET)
     journal = os.path.join(folder, "journal.jsonl")
     user, password = _credentials(run_args)
     out_path = os.path.join(folder, "server.out")
+    command = [sys.executable, RUN, "--data", data, "--port", "0", "--journal", journal] + run_args
     with open(out_path, "w") as out, open(os.path.join(folder, "server.log"), "w") as err:
-        process = subprocess.Popen(
-            [sys.executable, RUN, "--data", data, "--port", "0", "--journal", journal] + run_args,
-            stdin=subprocess.DEVNULL, stdout=out, stderr=err, start_new_session=True)
+        watcher = subprocess.Popen([sys.executable, FIXTURE, "watch", folder, "--"] + command,
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err, start_new_session=True)
     deadline = time.monotonic() + START_TIMEOUT
     while True:
         line = (_read(folder, "server.out") or "").split("\n")[0]
-        if line.startswith("listening on "):
+        pid = _read(folder, "pid")
+        if line.startswith("listening on ") and pid:
             break
-        if process.poll() is not None or time.monotonic() > deadline:
-            if process.poll() is None:
-                process.kill()
+        if watcher.poll() is not None or time.monotonic() > deadline:
+            if watcher.poll() is None:
+                os.killpg(watcher.pid, signal.SIGKILL)  # its session: the watcher and the server
+            for name in ("pid", "watcher"):  # nothing left for the stop to find
+                if os.path.exists(os.path.join(folder, name)):
+                    os.unlink(os.path.join(folder, name))
             log = _read(folder, "server.log") or ""
             raise SystemExit("fixture: the server did not start:\n%s" % log)
         time.sleep(0.05)
     url = line[len("listening on "):]
-    write_info(folder, url, process.pid, user, password, data, journal)
+    write_info(folder, url, int(pid), user, password, data, journal)
     print(url)
+    return 0
+
+
+def watch(folder, command):
+    """fixture watch DIR -- COMMAND: runs the server as a child, records its
+    pid in DIR/pid and, when it ends, writes to its log how: the one end the
+    server cannot tell itself is SIGKILL (the kernel's out-of-memory killer,
+    or anyone's kill -9). The ending signals stay blocked here, as the server
+    blocks them anyway (it inherits the mask): they end the server, not its
+    watcher."""
+    signal.pthread_sigmask(signal.SIG_BLOCK, ENDING_SIGNALS)
+    _write(folder, "watcher", str(os.getpid()))
+    server = subprocess.Popen(command, stdin=subprocess.DEVNULL)
+    _write(folder, "pid", str(server.pid))
+    status = server.wait()
+    if status < 0:
+        how = "was killed by %s (%d)" % (signal.Signals(-status).name, -status)
+    else:
+        how = "exited with status %d" % status
+    LifeLog().write("watcher: the server (pid %d) %s" % (server.pid, how))
     return 0
 
 
@@ -162,6 +244,8 @@ def _credentials(run_args):
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
+    if argv[:1] == ["watch"] and len(argv) > 3 and argv[2] == "--":
+        return watch(argv[1], argv[3:])
     if len(argv) < 2 or argv[0] not in ("start", "stop"):
         sys.stderr.write("usage: fixture start DIR [options] | fixture stop DIR\n")
         return 2

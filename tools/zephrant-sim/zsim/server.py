@@ -3,10 +3,11 @@
 import argparse
 import ipaddress
 import os
-import signal
+import resource
 import socket
 import sys
 import threading
+import time
 from http.server import ThreadingHTTPServer
 
 from .auth import BasicAuth
@@ -14,6 +15,7 @@ from .faults import FaultSet, FaultError
 from .feeds import Urls
 from .handler import Handler
 from .journal import Journal
+from .lifelog import LifeLog
 from .store import Store, StoreError, DEFAULT_PAGE_SIZE
 
 DEFAULT_USER = "demo"
@@ -54,11 +56,37 @@ class Server(ThreadingHTTPServer):
     daemon_threads = True
     request_queue_size = 256
     allow_reuse_address = True
+    # A failed accept (no file descriptor left, say) is retried after this
+    # pause instead of at once, and logged at most once per this many seconds.
+    ACCEPT_RETRY = 0.05
+    ACCEPT_LOG_EVERY = 5.0
 
-    def __init__(self, address, family, app):
+    def __init__(self, address, family, app, log):
         self.address_family = family
         self.app = app
+        self.log = log
+        self._accept_failures = 0
+        self._accept_logged = None
         super().__init__(address, Handler)
+
+    def get_request(self):
+        # The standard server drops a failed accept without a word and tries
+        # again at once: a server out of file descriptors spun, answered
+        # nothing and logged nothing.
+        try:
+            return super().get_request()
+        except OSError as exc:
+            self._accept_failures += 1
+            now = time.monotonic()
+            if self._accept_logged is None or now - self._accept_logged >= self.ACCEPT_LOG_EVERY:
+                self._accept_logged = now
+                self.log.write("cannot accept a connection (%d failures so far): %s"
+                               % (self._accept_failures, exc))
+            time.sleep(self.ACCEPT_RETRY)
+            raise
+
+    def handle_error(self, request, client_address):
+        self.log.error("error while serving %s" % (client_address,), *sys.exc_info())
 
 
 def _prefix(text):
@@ -76,6 +104,19 @@ def _loopback(host):
     if not address.is_loopback:
         raise SystemExit("zephrant-sim: refusing to bind %s: loopback addresses only" % host)
     return host
+
+
+def _raise_open_files_limit():
+    """Every connection holds a file descriptor: the soft limit (often 1024)
+    goes up to the hard one. Answers the limit in force."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft != hard:
+        try:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+            soft = hard
+        except (ValueError, OSError):
+            pass
+    return soft
 
 
 def parse_args(argv):
@@ -101,6 +142,11 @@ def parse_args(argv):
 
 def main(argv=None):
     args = parse_args(sys.argv[1:] if argv is None else argv)
+    log = LifeLog()
+    log.catch_errors()
+    # A signal that comes before the server loop runs ends it as soon as it runs.
+    stopping = threading.Event()
+    log.watch_signals(stopping.set)
     host = _loopback(args.bind)
     try:
         store = Store(args.data, args.page_size)
@@ -116,21 +162,28 @@ def main(argv=None):
     upload_dir = os.path.abspath(args.upload_dir or os.path.join(args.data, "upload"))
     app = App(store, BasicAuth(args.user, args.password), Journal(args.journal), faults,
               prefix, upload_dir, args.verbose)
+    open_files = _raise_open_files_limit()
     family = socket.AF_INET6 if ":" in host else socket.AF_INET
-    server = Server((host, args.port), family, app)
+    server = Server((host, args.port), family, app, log)
     port = server.server_address[1]
     shown = "[%s]" % host if ":" in host else host
     base = "http://%s:%d%s" % (shown, port, prefix)
     app.urls = Urls(base, args.files_base)
 
-    def stop(signum, frame):
-        threading.Thread(target=server.shutdown, daemon=True).start()
+    def stop():
+        stopping.wait()
+        server.shutdown()
 
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGINT, stop)
+    threading.Thread(target=stop, name="stop", daemon=True).start()
     print("listening on %s" % base, flush=True)
+    log.write("listening on %s (open files limit %d)" % (base, open_files))
+    status = 1
     try:
         server.serve_forever(poll_interval=0.2)
+        status = 0
+    except BaseException:
+        log.error("the server loop failed", *sys.exc_info())
     finally:
         server.server_close()
-    return 0
+        log.ended(status)
+    return status
