@@ -78,4 +78,23 @@ TEST(ClipRetryPausesTest, AFailureThatGotAMebibyteFurtherDoesNotLengthenThePause
     }
 }
 
+// A clip put back after a failed combine waits the first pause doubled with
+// each put-back in a row before it, an hour at most.
+TEST(ClipRetryPausesTest, PutBackPauseDoublesWithEachPutBackInARow)
+{
+    const struct
+    {
+        int inARow;
+        milliseconds pause;
+    } cases[] = {{1, kFirst}, {2, 2 * kFirst}, {3, 4 * kFirst}, {7, std::chrono::hours(1)}};
+    for (const auto& c : cases)
+    {
+        ClipRetryPauses pauses;
+        pauses.PutBack(1, 10, kStart, kFirst, c.inARow);
+        EXPECT_EQ(kStart + c.pause, pauses.DueAt(1)) << c.inARow << " in a row";
+        pauses.ClearShot(1);
+        EXPECT_EQ(ClipRetryPauses::Clock::time_point(), pauses.DueAt(1)) << "a new request of the shot ends it";
+    }
+}
+
 } // namespace
