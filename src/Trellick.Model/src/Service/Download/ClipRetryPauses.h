@@ -21,8 +21,10 @@ class ClipRetryPauses
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kLongest{std::chrono::hours(1)};
-    // As much as a file transfer must get further to go on retrying in place.
-    static constexpr long long kFurtherBytes = 1024 * 1024;
+    // More than a transfer that made no progress can bring: it gives up after
+    // five attempts in a row, and an attempt that brings less than 16 KiB in
+    // its window of time has made none.
+    static constexpr long long kFurtherBytes = 5 * 16 * 1024;
 
     // Records a failure of the clip at now, with reached bytes of its file on
     // disk; first is the pause after a first failure.
