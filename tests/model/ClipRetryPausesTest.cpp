@@ -48,8 +48,10 @@ TEST(ClipRetryPausesTest, SuccessAndNewRequestClear)
     EXPECT_EQ(kStart + kFirst, pauses.DueAt(2));
 }
 
-// A failure that brought the clip's file at least 1 MiB further than the one
-// before keeps the pause as it was; any other doubles it.
+// A failure that brought the clip's file further than five attempts without
+// progress can (five times 16 KiB: 80 KiB) keeps the pause as it was; any
+// other doubles it. A link that cuts every answer at 200 KiB brings five
+// times that per transfer, and keeps the pause.
 struct FurtherCase
 {
     const char* name;
@@ -57,15 +59,18 @@ struct FurtherCase
     std::vector<milliseconds> pauses;     // the pause after each
 };
 
-TEST(ClipRetryPausesTest, AFailureThatGotAMebibyteFurtherDoesNotLengthenThePause)
+TEST(ClipRetryPausesTest, AFailureThatGotFurtherThanNoProgressCanDoesNotLengthenThePause)
 {
-    constexpr long long kMiB = ClipRetryPauses::kFurtherBytes;
+    constexpr long long kFloor = 5 * 16 * 1024;
+    constexpr long long kCutLink = 5 * 200 * 1024;
     const FurtherCase cases[] = {
-        {"each a mebibyte further", {0, kMiB, 2 * kMiB, 3 * kMiB}, {kFirst, kFirst, kFirst, kFirst}},
-        {"each a byte short of it", {0, kMiB - 1, 2 * kMiB - 2}, {kFirst, 2 * kFirst, 4 * kFirst}},
-        {"counted from the failure before", {0, kMiB / 2, kMiB * 3 / 2, kMiB * 8 / 5},
+        {"each 80 KiB further", {0, kFloor, 2 * kFloor, 3 * kFloor}, {kFirst, kFirst, kFirst, kFirst}},
+        {"each a byte short of it", {0, kFloor - 1, 2 * kFloor - 2}, {kFirst, 2 * kFirst, 4 * kFirst}},
+        {"counted from the failure before", {0, kFloor / 2, kFloor * 3 / 2, kFloor * 8 / 5},
          {kFirst, 2 * kFirst, 2 * kFirst, 4 * kFirst}},
-        {"a file begun again", {5 * kMiB, 0, kMiB}, {kFirst, 2 * kFirst, 2 * kFirst}},
+        {"a file begun again", {5 * kFloor, 0, kFloor}, {kFirst, 2 * kFirst, 2 * kFirst}},
+        {"a link that cuts every answer at 200 KiB", {kCutLink, 2 * kCutLink, 3 * kCutLink, 4 * kCutLink},
+         {kFirst, kFirst, kFirst, kFirst}},
     };
     for (const FurtherCase& c : cases)
     {
@@ -75,6 +80,25 @@ TEST(ClipRetryPausesTest, AFailureThatGotAMebibyteFurtherDoesNotLengthenThePause
             pauses.Failed(1, 10, kStart, kFirst, c.reached[i]);
             EXPECT_EQ(kStart + c.pauses[i], pauses.DueAt(1)) << c.name << ", failure " << i + 1;
         }
+    }
+}
+
+// A clip put back after a failed combine waits the first pause doubled with
+// each put-back in a row before it, an hour at most.
+TEST(ClipRetryPausesTest, PutBackPauseDoublesWithEachPutBackInARow)
+{
+    const struct
+    {
+        int inARow;
+        milliseconds pause;
+    } cases[] = {{1, kFirst}, {2, 2 * kFirst}, {3, 4 * kFirst}, {7, std::chrono::hours(1)}};
+    for (const auto& c : cases)
+    {
+        ClipRetryPauses pauses;
+        pauses.PutBack(1, 10, kStart, kFirst, c.inARow);
+        EXPECT_EQ(kStart + c.pause, pauses.DueAt(1)) << c.inARow << " in a row";
+        pauses.ClearShot(1);
+        EXPECT_EQ(ClipRetryPauses::Clock::time_point(), pauses.DueAt(1)) << "a new request of the shot ends it";
     }
 }
 

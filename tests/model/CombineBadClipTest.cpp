@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "BadClipCombineFixture.h"
@@ -52,7 +53,7 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
         const char* name;
         // Makes clip b's file bad; returns the size its row then states.
         std::function<long long(QFile&)> spoil;
-        bool fakeFfmpeg;   // an ffmpeg that only prints a line no one knows
+        bool fakeFfmpeg;   // an ffmpeg that fails on every input
         bool putBack;      // clip b is to be fetched again
     } cases[] = {
         {"sign-in page recorded as the clip",
@@ -77,6 +78,8 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
          },
          false, true},
         {"good clips and an ffmpeg that fails", [](QFile& file) { return file.size(); }, true, false},
+        {"good clips and an ffmpeg that calls every input unreadable", [](QFile& file) { return file.size(); },
+         true, false},
     };
     ASSERT_NO_FATAL_FAILURE(StartCombine(*m_manager));
     int number = 40;
@@ -84,7 +87,11 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
     {
         SCOPED_TRACE(c.name);
         m_combineEvents.Clear();
-        m_settings.ffmpegPath = c.fakeFfmpeg ? FakeFfmpeg("echo 'something odd' >&2; exit 1") : "/usr/bin/ffmpeg";
+        const std::string says = std::string(c.name).find("unreadable") != std::string::npos
+                                     ? "Invalid data found when processing input"
+                                     : "something odd";
+        m_settings.ffmpegPath = c.fakeFfmpeg ? FakeFfmpeg(("echo '" + says + "' >&2; exit 1").c_str())
+                                             : "/usr/bin/ffmpeg";
         ApplySettings();
 
         const std::string folder = "shot" + std::to_string(++number);
@@ -120,7 +127,47 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
             EXPECT_EQ(stated, clips[1]->DownloadSize());
             EXPECT_TRUE(FilesIn(folder).contains("b.MP4"));
             EXPECT_EQ(ShotStatus::Downloaded, shot->Status());
+            const auto lines = m_combineEvents.Lines();
+            EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                          return line.rfind("error ", 0) == 0;
+                      })) << "the combine's error, once";
         }
+    }
+}
+
+// The same clip, put back after each of three failed combines in a row: its
+// shot is held after the third, as a suspended shot is, until a new request.
+TEST_F(CombineBadClipTest, ShotIsHeldAfterThreePutBacksInARow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCombine(*m_manager));
+    const long long shotId = DownloadedShot("60");
+    const std::string path = m_settings.downloadDirectory + "/shot60/b.MP4";
+    const QByteArray page = "<html><body><form>Sign in to continue</form></body></html>\n";
+    for (int round = 1; round <= 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        // The clip comes back as the page again and the shot is downloaded.
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(page);
+        file.close();
+        ComPtr<IProxyClipData> bad = ShotClips(m_repository.Get(), shotId)[1];
+        bad->SetStatus(ClipStatus::Downloaded);
+        bad->SetContentSize(page.size());
+        bad->SetDownloadSize(page.size());
+        ASSERT_EQ(S_OK, m_repository->UpdateClip(bad->Id(), bad, nullptr, 0));
+        ComPtr<IProxyShotData> shot;
+        ASSERT_EQ(S_OK, m_repository->GetShot(shotId, &shot));
+        shot->SetStatus(ShotStatus::Downloaded);
+        ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::Status));
+        shot.Reset();
+        m_combineEvents.Clear();
+
+        ASSERT_TRUE(CombineFails(*m_manager, shotId));
+        EXPECT_EQ(ClipStatus::None, ShotClips(m_repository.Get(), shotId)[1]->Status()) << "put back";
+        ASSERT_EQ(S_OK, m_repository->GetShot(shotId, &shot));
+        EXPECT_EQ(round == 3, shot->SuspendFlag());
+        EXPECT_EQ(ShotStatus::None, shot->Status());
     }
 }
 

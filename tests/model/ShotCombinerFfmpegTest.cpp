@@ -108,9 +108,9 @@ TEST_F(ShotCombinerFfmpegTest, RealFfmpegFailuresGiveTheirCodes)
     truncated.close();
     const long long cutShot = ShotOfTwo("1", cut, second);
     const ProxyShotCombiner::CombineResult cutResult = RunTask(cutShot);
-    // ffmpeg complains about the stream ("partial file") in words of none of
-    // the known errors.
-    EXPECT_EQ(MODEL_E_FFMPEG_UNEXPECTED, cutResult.hr) << std::hex << cutResult.hr;
+    // Its bytes show it cut (its boxes run past its end): the join does not
+    // run, as for a clip that cannot be opened.
+    EXPECT_EQ(MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, cutResult.hr) << std::hex << cutResult.hr;
     EXPECT_EQ("", cutResult.fileName) << "the row's stored name";
     EXPECT_TRUE(LeftNothing(cutShot));
 

@@ -252,6 +252,14 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(r.status, 416)
         self.assertEqual(r.header("Content-Range"), "bytes */%d" % len(self.bytes))
 
+    def test_cut_serves_the_first_bytes_under_a_length_that_says_so(self):
+        self.fault("GET ftproot/*.MP4=cut:1000")
+        r = self.server.get(PROXY)
+        self.assertEqual((r.status, r.body, r.header("Content-Length")), (200, self.bytes[:1000], "1000"))
+        r = self.server.get(PROXY, headers={"Range": "bytes=900-"})
+        self.assertEqual((r.status, r.body), (206, self.bytes[900:1000]))
+        self.assertEqual(r.header("Content-Range"), "bytes 900-999/1000")
+
     def test_changed_serves_another_version_of_the_same_size(self):
         before = self.server.get(PROXY)
         self.fault("GET ftproot/*.MP4=changed")

@@ -24,6 +24,9 @@ Actions:
   page:TYPE[:T]  answer 200 with the body T (empty without it) typed TYPE, in
                  place of whatever the path holds (a sign-in portal's page)
   norange        ignore Range and answer 200 with the whole file
+  cut:K          serve a file as if it held only its first K bytes, with a
+                 length (and ranges) that say so: a damaged upload, true
+                 to its own size
   changed        serve a file as a changed version of the same size (every
                  byte inverted, an ETag and Last-Modified of its own), so
                  that an If-Range naming the version served before fails
@@ -70,8 +73,8 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1), "page": (1, 2)})
-_ARITY.update({"moved": (1, 1), "drip": (2, 2)})
-_NUMERIC = {"drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
+_ARITY.update({"moved": (1, 1), "drip": (2, 2), "cut": (1, 1)})
+_NUMERIC = {"cut": (0,), "drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
 

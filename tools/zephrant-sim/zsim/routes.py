@@ -247,6 +247,8 @@ def serve_file(req):
         data = None
     ctype = _content_type(req.rel)
     action = req.fault.action if req.fault else None
+    if action == "cut":
+        size = min(size, req.fault.number(0))
     headers = [("Accept-Ranges", "bytes")]
     etag = modified = None
     if path is not None:

@@ -18,6 +18,8 @@
 #include "Service/Download/ForcedRequests.h"
 #include "Service/Download/ShotCompletion.h"
 #include "Service/Download/ShotProgress.h"
+#include "Service/Media/ClipPutBacks.h"
+#include "Trellick/Model/Repository/IProxyClipData.h"
 #include "appfw/logging/LoggerHelper.h"
 
 namespace Trellick::Model::Service {
@@ -35,7 +37,8 @@ public:
 
     ClipDispatch(const ProxyDownloadSettings& settings, const ProxyRepositoryHolder& repository,
                  DownloadQueues& queues, DownloadEvents& events, DownloadRun& run, ShotCompletion& completion,
-                 ForcedRequests& forcedRequests, ClipRetryPauses& clipRetries, appfw::logging::LoggerHelper& log);
+                 ForcedRequests& forcedRequests, ClipRetryPauses& clipRetries, ClipPutBacks& putBacks,
+                 appfw::logging::LoggerHelper& log);
 
     // One run: the pool of the downloaders given, cycles until the stop, the
     // clips still downloading told to stop (so that they end side by side),
@@ -70,6 +73,9 @@ private:
     // Asks for the shot's clips that are not on disk again once the failed
     // clip's pause is over.
     void RetryLater(long long shotId, long long clipId);
+    // Clips of the shot that a failed combine put back wait their pause
+    // before they are fetched: true when one does, and the shot waits too.
+    bool WaitAfterPutBack(long long shotId, const std::vector<ComPtr<Repository::IProxyClipData>>& rows);
     // The shot's completion; the shot's progress ends when it is complete.
     HRESULT CompleteShot(long long shotId, const std::string& uploadDate, bool resume);
 
@@ -82,6 +88,8 @@ private:
     ForcedRequests& m_forcedRequests;
     // Failed clips wait here before their shot is asked for again.
     ClipRetryPauses& m_clipRetries;
+    // Clips put back after failed combines, shared with the media services.
+    ClipPutBacks& m_putBacks;
     appfw::logging::LoggerHelper& m_log;
 
     ClipDownloaderPool m_pool;

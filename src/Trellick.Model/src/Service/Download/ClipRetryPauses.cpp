@@ -18,6 +18,20 @@ void ClipRetryPauses::Failed(long long shotId, long long clipId, Clock::time_poi
     pause.due = now + pause.length;
 }
 
+void ClipRetryPauses::PutBack(long long shotId, long long clipId, Clock::time_point now,
+                              std::chrono::milliseconds first, int inARow)
+{
+    std::chrono::milliseconds length = std::min(first, kLongest);
+    for (int i = 1; i < inARow && length < kLongest; ++i)
+        length = std::min(length * 2, kLongest);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Pause& pause = m_pauses[clipId];
+    pause.shotId = shotId;
+    pause.length = length;
+    pause.reached = 0;
+    pause.due = now + length;
+}
+
 void ClipRetryPauses::Succeeded(long long clipId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

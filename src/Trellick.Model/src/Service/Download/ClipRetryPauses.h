@@ -7,26 +7,33 @@
 namespace Trellick::Model::Service {
 
 // The pause before a clip that failed on its own (its transfer gave up, its
-// document did not read) is tried again: the check interval after the first
-// failure, doubled with each failure in a row that did not bring the clip's
-// file kFurtherBytes further than the failure before (one that did keeps the
-// pause as it was), an hour at most. It bounds how often a clip that keeps
-// failing is transferred, while a file that gets a long way each time over a
-// link that keeps cutting it is not left waiting longer and longer. A success
-// of the clip or a new request of its shot clears it. Thread-safe: the service
-// thread records results, a request clears on the caller's thread.
+// document did not read, its file was put back after a failed combine) is
+// tried again: the check interval after the first failure, doubled with each
+// failure in a row that did not bring the clip's file kFurtherBytes further
+// than the failure before (one that did keeps the pause as it was), an hour
+// at most. It bounds how often a clip that keeps failing is transferred,
+// while a file that gets a long way each time over a link that keeps cutting
+// it is not left waiting longer and longer. A success of the clip or a new
+// request of its shot clears it. Thread-safe: the service thread records
+// results, a request clears on the caller's thread.
 class ClipRetryPauses
 {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kLongest{std::chrono::hours(1)};
-    // As much as a file transfer must get further to go on retrying in place.
-    static constexpr long long kFurtherBytes = 1024 * 1024;
+    // More than a transfer that made no progress can bring: it gives up after
+    // five attempts in a row, and an attempt that brings less than 16 KiB in
+    // its window of time has made none.
+    static constexpr long long kFurtherBytes = 5 * 16 * 1024;
 
     // Records a failure of the clip at now, with reached bytes of its file on
     // disk; first is the pause after a first failure.
     void Failed(long long shotId, long long clipId, Clock::time_point now, std::chrono::milliseconds first,
                 long long reached);
+    // Records that the clip was put back for the inARow-th time in a row: it
+    // waits first doubled inARow - 1 times, an hour at most, from now.
+    void PutBack(long long shotId, long long clipId, Clock::time_point now, std::chrono::milliseconds first,
+                 int inARow);
     void Succeeded(long long clipId);
     // Ends the pauses of the shot's clips; true when one was waiting.
     bool ClearShot(long long shotId);

@@ -143,8 +143,10 @@ private:
                             m_forcedRequests, m_retryPauses, m_shotRowsMutex, m_log};
     ShotListSync m_sync{m_settings, m_repository, m_webService, m_queues, m_events, *this, m_requests, m_log};
     ShotCompletion m_completion{m_settings, m_repository, m_webService, m_events, *this, m_shotRowsMutex, m_log};
-    ClipDispatch m_dispatch{m_settings,    m_repository,     m_queues,       m_events, *this,
-                            m_completion, m_forcedRequests, m_retryPauses, m_log};
+    ClipDispatch m_dispatch{m_settings,       m_repository,  m_queues,
+                            m_events,         *this,         m_completion,
+                            m_forcedRequests, m_retryPauses, ClipPutBacks::Shared(),
+                            m_log};
 };
 
 } // namespace Trellick::Model::Service

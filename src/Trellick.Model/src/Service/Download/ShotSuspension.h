@@ -5,9 +5,9 @@
 namespace Trellick::Model::Service {
 
 // A shot that cannot be downloaded whole (a clip the service no longer has,
-// one that could not be registered) is suspended, as the user suspends one:
-// it is neither completed nor combined, and the other shots go on. A new
-// request of the shot lifts it.
+// one that could not be registered, one that came back damaged three times in
+// a row) is suspended, as the user suspends one: it is neither completed nor
+// combined, and the other shots go on. A new request of the shot lifts it.
 class ShotSuspension
 {
 public:

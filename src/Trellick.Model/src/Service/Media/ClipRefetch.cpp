@@ -1,37 +1,22 @@
 #include "Service/Media/ClipRefetch.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 #include "Path.h"
-#include "Service/Media/FfmpegRunner.h"
+#include "Service/Download/ShotSuspension.h"
+#include "Service/Media/ClipBytes.h"
 #include "Service/Util/ClipRows.h"
-#include "Trellick/Model/ModelResult.h"
 #include "comptr.h"
 
 namespace Trellick::Model::Service {
 
 using namespace Trellick::Model::Repository;
 
-namespace {
-
-// What ffmpeg prints of a file that is no readable media: a page or an empty
-// body in place of the video, a body cut short. Any other line (a broken
-// ffmpeg, a full disk) says nothing of the file.
-constexpr const char* kUnreadableTexts[] = {
-    "moov atom not found",
-    "Invalid data found",
-    "partial file",
-    "error reading header",
-};
-
-} // namespace
-
-ClipRefetch::ClipRefetch(const std::string& ffmpegPath, const std::string& downloadDirectory,
-                         IProxyRepository* pRepository, std::function<bool()> isStopRequested,
-                         appfw::logging::LoggerHelper& log)
-    : m_ffmpegPath(ffmpegPath), m_downloadDirectory(downloadDirectory), m_pRepository(pRepository),
+ClipRefetch::ClipRefetch(const std::string& downloadDirectory, IProxyRepository* pRepository, ClipPutBacks& putBacks,
+                         std::function<bool()> isStopRequested, appfw::logging::LoggerHelper& log)
+    : m_downloadDirectory(downloadDirectory), m_pRepository(pRepository), m_putBacks(putBacks),
       m_isStopRequested(std::move(isStopRequested)), m_log(log)
 {
 }
@@ -40,6 +25,7 @@ int ClipRefetch::Run(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
     const long long shotId = pRow->ShotID();
     int count = 0;
+    int mostInARow = 0;
     for (int i = 0; pClips != nullptr && i < pClips->GetCount(); ++i)
     {
         if (m_isStopRequested && m_isStopRequested())
@@ -50,43 +36,27 @@ int ClipRefetch::Run(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
         const std::string path = util::Path::combine(m_downloadDirectory, pClip->AssetPath());
         if (!util::Path::isInside(m_downloadDirectory, path))
             continue;
-        const QFileInfo file(QString::fromStdString(path));
-        const long long size = file.exists() ? file.size() : -1;
-        const bool stated = pClip->ContentSize() > 0;
-        if (size < 0 || (stated && size != pClip->ContentSize()) || IsUnreadable(path, shotId))
-        {
-            PutBack(pClip, path, shotId);
-            ++count;
-        }
+        const ClipBytes::Verdict verdict = ClipBytes::Judge(path, pClip->ContentSize());
+        if (verdict == ClipBytes::Verdict::Whole)
+            continue;
+        PutBack(pClip, path, shotId, ClipBytes::Describe(verdict));
+        mostInARow = std::max(mostInARow, m_putBacks.PutBack(shotId, pClip->Id()));
+        ++count;
     }
-    if (count > 0)
-        ReopenShot(shotId);
+    if (count == 0)
+        return 0;
+    // Held before it is reopened: a reopened shot that is not held is asked
+    // for again by the automatic download.
+    if (mostInARow >= ClipPutBacks::kHoldAfter)
+        Hold(shotId, mostInARow);
+    ReopenShot(shotId);
     return count;
 }
 
-bool ClipRefetch::IsUnreadable(const std::string& path, long long shotId)
-{
-    // Read through to the end without writing anything: a body cut short
-    // shows only where its data ends.
-    const std::vector<std::string> arguments = {"-nostdin", "-v", "error", "-i", "file:" + path,
-                                                "-map", "0", "-c", "copy", "-f", "null", "-"};
-    const auto judge = [](const std::string& line) {
-        for (const char* text : kUnreadableTexts)
-        {
-            if (line.find(text) != std::string::npos)
-                return MODEL_E_FFMPEG_INVALID_DATA;
-        }
-        return S_OK;
-    };
-    const FfmpegRunner::Outcome outcome =
-        FfmpegRunner::RunJudged(m_ffmpegPath, arguments, judge, m_isStopRequested, shotId, m_log);
-    return outcome.judged && outcome.hr == MODEL_E_FFMPEG_INVALID_DATA;
-}
-
-void ClipRefetch::PutBack(IProxyClipData* pClip, const std::string& path, long long shotId)
+void ClipRefetch::PutBack(IProxyClipData* pClip, const std::string& path, long long shotId, const char* reason)
 {
     LOG_WARN(m_log, "Clip file is not the service's; it is fetched again. : ShotID=%lld, ClipID=%lld, Path=%s, "
-             "ContentSize=%lld", shotId, pClip->Id(), path.c_str(), pClip->ContentSize());
+             "ContentSize=%lld, Reason=%s", shotId, pClip->Id(), path.c_str(), pClip->ContentSize(), reason);
     if (QFile::exists(QString::fromStdString(path)) && !QFile::remove(QString::fromStdString(path)))
         LOG_WARN(m_log, "Failed to remove clip file. : ShotID=%lld, Path=%s", shotId, path.c_str());
     pClip->SetStatus(ClipStatus::None);
@@ -98,6 +68,15 @@ void ClipRefetch::PutBack(IProxyClipData* pClip, const std::string& path, long l
     if (FAILED(hr))
         LOG_ERROR(m_log, "Failed to update clip.(0x%08X) : ShotID=%lld, ClipID=%lld", static_cast<unsigned>(hr),
                   shotId, pClip->Id());
+}
+
+void ClipRefetch::Hold(long long shotId, int inARow)
+{
+    LOG_WARN(m_log, "Shot is held: a clip of it was not whole %d times in a row as the service sent it. A new "
+             "request of the shot downloads it again. : ShotID=%lld", inARow, shotId);
+    ShotSuspension::Suspend(m_pRepository, shotId);
+    // The user's request starts the count over, and fetches at once.
+    m_putBacks.ClearShot(shotId);
 }
 
 void ClipRefetch::ReopenShot(long long shotId)

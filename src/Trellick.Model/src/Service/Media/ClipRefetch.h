@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "Service/Media/ClipPutBacks.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
@@ -11,31 +12,31 @@
 
 namespace Trellick::Model::Service {
 
-// After a combine or a transcode of a shot failed: the clips whose files
-// cannot be what the service sent (not of the size it stated, or unreadable
-// as media when ffmpeg reads each alone) are put back to be fetched. Their
-// files go, their rows count nothing downloaded, and their shot is no longer
-// downloaded, so that the next request of the shot downloads them again.
-// A clip that ffmpeg reads is kept whatever the failure was.
+// After a combine or a transcode of a shot failed: the clips whose own bytes
+// show that they are not what the service sent (see ClipBytes) are put back
+// to be fetched. Their files go, their rows count nothing downloaded, and
+// their shot is no longer downloaded, so that the next request of the shot
+// downloads them again once their pause is over (see ClipPutBacks). A clip
+// whose bytes pass is kept whatever the failure was, also when ffmpeg called
+// it unreadable. A shot whose clip was put back kHoldAfter times in a row is
+// held (suspended) with the reason logged, until the user asks for it.
 class ClipRefetch
 {
 public:
-    ClipRefetch(const std::string& ffmpegPath, const std::string& downloadDirectory,
-                Repository::IProxyRepository* pRepository, std::function<bool()> isStopRequested,
-                appfw::logging::LoggerHelper& log);
+    ClipRefetch(const std::string& downloadDirectory, Repository::IProxyRepository* pRepository,
+                ClipPutBacks& putBacks, std::function<bool()> isStopRequested, appfw::logging::LoggerHelper& log);
 
     // The number of clips of the shot put back.
     int Run(Repository::IProxyDownloadShotData* pRow, Repository::IRepositoryDataList* pClips);
 
 private:
-    // Whether ffmpeg, reading the file alone, says that it is no readable media.
-    bool IsUnreadable(const std::string& path, long long shotId);
-    void PutBack(Repository::IProxyClipData* pClip, const std::string& path, long long shotId);
+    void PutBack(Repository::IProxyClipData* pClip, const std::string& path, long long shotId, const char* reason);
+    void Hold(long long shotId, int inARow);
     void ReopenShot(long long shotId);
 
-    std::string m_ffmpegPath;
     std::string m_downloadDirectory;
     Repository::IProxyRepository* m_pRepository;
+    ClipPutBacks& m_putBacks;
     std::function<bool()> m_isStopRequested;
     appfw::logging::LoggerHelper& m_log;
 };

@@ -57,16 +57,6 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
                           const std::function<bool()>& isStopRequested, long long shotId,
                           appfw::logging::LoggerHelper& log)
 {
-    const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
-    return RunJudged(program, arguments, judge, isStopRequested, shotId, log).hr;
-}
-
-FfmpegRunner::Outcome FfmpegRunner::RunJudged(const std::string& program, const std::vector<std::string>& arguments,
-                                              const std::function<HRESULT(const std::string&)>& judgeLine,
-                                              const std::function<bool()>& isStopRequested, long long shotId,
-                                              appfw::logging::LoggerHelper& log)
-{
-    Outcome outcome;
     std::shared_ptr<appfw::io::IFileOperation> pFile;
     std::shared_ptr<appfw::sys::IProcessOperation> pProcess;
     try
@@ -79,15 +69,13 @@ FfmpegRunner::Outcome FfmpegRunner::RunJudged(const std::string& program, const 
     {
         LOG_ERROR(log, "[0x%08X] Failed to create ffmpeg process.(%s) : ShotID=%lld", static_cast<unsigned>(E_FAIL),
                   e.what(), shotId);
-        outcome.hr = E_FAIL;
-        return outcome;
+        return E_FAIL;
     }
 
     if (pFile->IsExistFile(program.c_str()) != S_OK)
     {
         LOG_ERROR(log, "Not found ffmpeg. : ShotID=%lld, Path=%s", shotId, program.c_str());
-        outcome.hr = MODEL_E_NOT_FOUND;
-        return outcome;
+        return MODEL_E_NOT_FOUND;
     }
 
     // Run the very file that was found, never a namesake from the search path.
@@ -103,10 +91,10 @@ FfmpegRunner::Outcome FfmpegRunner::RunJudged(const std::string& program, const 
             hr = E_FAIL;
         LOG_ERROR(log, "Failed to start ffmpeg.(0x%08X) : ShotID=%lld, Program=%s, Arguments=%s",
                   static_cast<unsigned>(hr), shotId, program.c_str(), JoinArguments(arguments).c_str());
-        outcome.hr = hr;
-        return outcome;
+        return hr;
     }
-    return Watch(*pProcess, judgeLine, isStopRequested, shotId, log);
+    const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
+    return Watch(*pProcess, judge, isStopRequested, shotId, log).hr;
 }
 
 HRESULT FfmpegRunner::ChargeToFolder(HRESULT hr, const std::string& root, const std::string& folder, long long shotId,

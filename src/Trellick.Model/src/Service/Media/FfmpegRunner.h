@@ -34,13 +34,6 @@ public:
                        const std::function<bool()>& isStopRequested, long long shotId,
                        appfw::logging::LoggerHelper& log);
 
-    // Run with the lines judged by judgeLine (see Watch): its outcome, or
-    // that of a program missing or not started, as Run gives it.
-    static Outcome RunJudged(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::function<HRESULT(const std::string&)>& judgeLine,
-                             const std::function<bool()>& isStopRequested, long long shotId,
-                             appfw::logging::LoggerHelper& log);
-
     // A failed run (hr negative) whose output folder (below root) takes no
     // files failed because of the folder, whatever ffmpeg printed (a read-only
     // drive prints "Read-only file system", which is no known text): the

@@ -4,6 +4,7 @@
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Media/ClipPutBacks.h"
 #include "Service/Media/JobQueue.h"
 #include "Service/Media/ShotCombineRequest.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -45,6 +46,8 @@ public:
     // For the workers: a copy of the settings, and the repository (set only while stopped).
     ProxyCombineSettings GetCombineSettings();
     Trellick::Model::Repository::IProxyRepository* GetRepository() const { return m_repository.Get(); }
+    // The clips put back after failed combines, shared with the download service.
+    ClipPutBacks& PutBacks() const { return m_putBacks; }
 
 protected:
     void OnSetLogManager(appfw::logging::ILogManager* pManager) override;
@@ -79,6 +82,7 @@ private:
     ProxyCombineSettings m_settings;
     IProxyCombineEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
+    ClipPutBacks& m_putBacks = ClipPutBacks::Shared();
     JobQueue<ShotCombineRequest, ProxyShotCombiner> m_jobs;
     // Shots whose combine the end of the program interrupted, queued again
     // at start; the listener hears of them once the service runs.

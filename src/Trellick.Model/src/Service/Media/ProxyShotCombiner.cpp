@@ -116,6 +116,8 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
         LOG_WARN(m_log, "Clip combine canceled. : Shot=(%lld, %s)", id, number);
         return S_FALSE;
     }
+    // The shot's clips were good: a later put-back of one starts a new count.
+    m_manager.PutBacks().ClearShot(id);
     LOG_INFO(m_log, "Clip combine completed. : Shot=(%lld, %s)", id, number);
     return S_OK;
 }
@@ -123,7 +125,7 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
 void ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
     const ProxyCombineSettings settings = m_manager.GetCombineSettings();
-    ClipRefetch refetch(settings.ffmpegPath, settings.downloadDirectory, m_manager.GetRepository(),
+    ClipRefetch refetch(settings.downloadDirectory, m_manager.GetRepository(), m_manager.PutBacks(),
                         [this] { return IsStopRequested(); }, m_log);
     const int count = refetch.Run(pRow, pClips);
     if (count > 0)

@@ -159,7 +159,7 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
         m_result.fileName = row->FileName();
         // The clips whose files are not the service's are fetched again.
         const ProxyTranscodeSettings settings = m_manager.CopySettings();
-        ClipRefetch(settings.ffmpegPath, settings.downloadDirectory, pRepository, [this] { return IsStopRequested(); },
+        ClipRefetch(settings.downloadDirectory, pRepository, m_manager.PutBacks(), [this] { return IsStopRequested(); },
                     m_log)
             .Run(row.Get(), clips.Get());
         return hr;
@@ -169,6 +169,8 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
         LOG_WARN(m_log, "Clip transcode canceled. : Shot=(%lld, %s)", shotId, number);
         return S_FALSE;
     }
+    if (hr == S_OK)
+        m_manager.PutBacks().ClearShot(shotId);
     LOG_INFO(m_log, "Clip transcode completed. : Shot=(%lld, %s)", shotId, number);
     return hr;
 }

@@ -8,6 +8,7 @@
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
+#include "Service/Media/ClipPutBacks.h"
 #include "Service/Base/RequestQueue.h"
 #include "Service/Media/JobQueue.h"
 #include "Service/Media/ShotTranscodeRequest.h"
@@ -52,6 +53,8 @@ public:
     // and the repository (set only while stopped).
     ProxyTranscodeSettings CopySettings();
     Trellick::Model::Repository::IProxyRepository* Repository() const { return m_repository.Get(); }
+    // The clips put back after failed transcodes, shared with the download service.
+    ClipPutBacks& PutBacks() const { return m_putBacks; }
 
     // The transcode file list with transType's entry (the name ending in its
     // extension) removed (remove) or replaced by fileName at the end.
@@ -124,6 +127,7 @@ private:
     ProxyTranscodeSettings m_settings;
     IProxyTranscodeEventListener* m_pListener = nullptr;
     ProxyRepositoryHolder m_repository;
+    ClipPutBacks& m_putBacks = ClipPutBacks::Shared();
     JobQueue<ShotTranscodeRequest, ProxyShotTranscode> m_jobs; // its queue wakes the service thread
     RequestQueue<ShotTranscodeRequest> m_waitingQueue;
     // The service's own folder in the work directory, as of the last start.

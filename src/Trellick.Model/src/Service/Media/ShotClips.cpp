@@ -1,10 +1,9 @@
 #include "Service/Media/ShotClips.h"
 
-#include <QFileInfo>
-
 #include "ModelUtil.h"
 #include "Path.h"
 #include "Service/Download/ClipChain.h"
+#include "Service/Media/ClipBytes.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"
@@ -37,18 +36,18 @@ HRESULT ShotClips::CheckWhole(const std::string& downloadDirectory, IProxyDownlo
         ComPtr<IProxyClipData> pClip;
         if (IRepositoryData* pData = pClips->GetAt(i))
             ComPtr<IRepositoryData>(pData).As(IID_IProxyClipData, pClip);
-        if (!pClip || pClip->ContentSize() <= 0)
+        if (!pClip)
             continue;
-        // A path outside the download tree is the join's to refuse.
+        // A path outside the download tree is the join's to refuse, before
+        // anything is judged.
         const std::string path = util::Path::combine(downloadDirectory, pClip->AssetPath());
         if (!util::Path::isInside(downloadDirectory, path))
+            return S_OK;
+        const ClipBytes::Verdict verdict = ClipBytes::Judge(path, pClip->ContentSize());
+        if (verdict == ClipBytes::Verdict::Whole)
             continue;
-        const QFileInfo file(QString::fromStdString(path));
-        const long long size = file.exists() ? file.size() : -1;
-        if (size == pClip->ContentSize())
-            continue;
-        LOG_ERROR(log, "Clip file is not whole. : ShotID=%lld, Path=%s, Size=%lld, ContentSize=%lld", pRow->ShotID(),
-                  path.c_str(), size, pClip->ContentSize());
+        LOG_ERROR(log, "Clip file is not whole. : ShotID=%lld, Path=%s, ContentSize=%lld, Reason=%s", pRow->ShotID(),
+                  path.c_str(), pClip->ContentSize(), ClipBytes::Describe(verdict));
         return MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN;
     }
     return S_OK;

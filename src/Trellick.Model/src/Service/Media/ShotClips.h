@@ -20,9 +20,9 @@ public:
     static HRESULT Sort(Repository::IProxyDownloadShotData* pRow, Repository::IRepositoryDataList* pClips,
                         appfw::logging::LoggerHelper& log);
     // MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN, as for a missing clip, when a clip's
-    // file in the download directory is not of the size the service stated
-    // for it (recorded by its transfer): ffmpeg joins some clips cut short
-    // without a word. A clip whose size was never stated is not judged.
+    // file in the download directory is not whole by its own bytes (see
+    // ClipBytes): ffmpeg joins some clips cut short without a word, and the
+    // clips the failure puts back are judged by the same check.
     static HRESULT CheckWhole(const std::string& downloadDirectory, Repository::IProxyDownloadShotData* pRow,
                               Repository::IRepositoryDataList* pClips, appfw::logging::LoggerHelper& log);
 
