@@ -21,6 +21,8 @@ Actions:
   drop           close the connection without any answer
   head:N         the answer's head carries N more lines (X-Flood-0: v, ...)
   status:S[:T]   answer status S with an empty body, or with the text T
+  refuse         answer 401 with the account's challenge, as to credentials
+                 that no longer hold
   page:TYPE[:T]  answer 200 with the body T (empty without it) typed TYPE, in
                  place of whatever the path holds (a sign-in portal's page)
   norange        ignore Range and answer 200 with the whole file
@@ -70,7 +72,7 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1), "page": (1, 2)})
-_ARITY.update({"moved": (1, 1), "drip": (2, 2)})
+_ARITY.update({"moved": (1, 1), "drip": (2, 2), "refuse": (0, 0)})
 _NUMERIC = {"drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
