@@ -89,12 +89,15 @@ HRESULT GatedHttpClient::AbortRequest(unsigned long long requestId)
 HRESULT GatedHttpClient::Download(IHttpRequest* pRequest, IHttpDownloadEventListener* pListener,
                                   IHttpResponse** ppResponse, int timeout)
 {
-    ComPtr<IHttpDownloadControl> pControl;
-    if (pListener != nullptr)
-        pListener->QueryInterface(IID_IHttpDownloadControl, reinterpret_cast<void**>(&pControl));
+    // Borrowed: the caller keeps the listener alive through the call, and its
+    // last reference must not go on the caller's transfer thread.
+    IHttpDownloadControl* pControl = nullptr;
+    if (pListener != nullptr &&
+        SUCCEEDED(pListener->QueryInterface(IID_IHttpDownloadControl, reinterpret_cast<void**>(&pControl))))
+        pControl->Release();
     std::function<bool()> stopped;
-    if (pControl)
-        stopped = [&pControl] { return pControl->IsStopRequested() == S_OK; };
+    if (pControl != nullptr)
+        stopped = [pControl] { return pControl->IsStopRequested() == S_OK; };
     return Through(pRequest, {[&] { return m_pClient->Download(pRequest, pListener, ppResponse, timeout); },
                               nullptr, stopped});
 }
