@@ -70,9 +70,10 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
           "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2), "head": (1, 1)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
+_ARITY.update({"refuse": (0, 0)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1), "page": (1, 2)})
-_ARITY.update({"moved": (1, 1), "drip": (2, 2), "refuse": (0, 0)})
+_ARITY.update({"moved": (1, 1), "drip": (2, 2)})
 _NUMERIC = {"drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
