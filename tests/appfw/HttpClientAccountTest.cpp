@@ -131,8 +131,9 @@ TEST_F(HttpClientTest, BasicChallengeIsAnsweredOnlyForTheServiceOrigin)
         {"service origin, wrong password", m_server.Origin(), "wrong", m_server.Url("/secret"),
          AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
         {"another origin", m_server.Origin(), "s3cret", other.Url("/secret"), AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+        // Its 401 is no refusal of the account, which was never offered there.
         {"redirected to another origin", m_server.Origin(), "s3cret", m_server.Url("/away"),
-         AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
+         AFW_NETWORK_E_CONTENT_ACCESS_DENIED},
         {"no service URL", "", "s3cret", m_server.Url("/secret"), AFW_NETWORK_E_AUTHENTICATION_REQUIRED},
         {"other scheme", "https://127.0.0.1:" + std::to_string(m_server.Port()), "s3cret", m_server.Url("/secret"),
          AFW_NETWORK_E_AUTHENTICATION_REQUIRED},

@@ -83,4 +83,40 @@ TEST_F(AccountRefusedMidRunTest, RefusedAccountIsToldOnceAndOfferedAgainOnlyAtTh
     EXPECT_EQ(std::vector<int>{refused}, m_listener.Errors());
 }
 
+// A service that refuses one request now and then (its session store
+// restarting, a proxy that drops the header once) has not refused the
+// account: whichever of the service's requests it refuses once, the account
+// is asked again at once and taken, nothing is told and the shot completes.
+TEST_F(AccountRefusedMidRunTest, ARefusalThatDoesNotHoldStopsNothing)
+{
+    const int number = m_data.PublishedTwoClipShot();
+    ASSERT_NE(0, number);
+    const int clipNumber = m_data.Clips(number)[0].value("number").toInt();
+    const struct
+    {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"shot feed", "rest/shots/atom"},
+        {"clip list", "rest/shots/" + std::to_string(number) + "/atom"},
+        {"clip file list", "rest/clips/" + std::to_string(clipNumber) + "/atom"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + c.path + "=refuse@1")});
+        ASSERT_FALSE(server.Url().empty());
+        UseService(server.Url());
+        m_listener.Clear();
+        ASSERT_EQ(S_OK, m_manager->Start());
+        ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+        EXPECT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+        EXPECT_FALSE(server.Requests(c.path).empty());
+        const QByteArray journal = server.Admin(HttpRequestType::GET, "journal");
+        EXPECT_TRUE(journal.contains("refuse@1")) << "the refusal was not sent";
+        EXPECT_EQ(std::vector<int>{}, m_listener.Errors());
+        ASSERT_EQ(S_OK, m_manager->Stop(-1));
+    }
+}
+
 } // namespace

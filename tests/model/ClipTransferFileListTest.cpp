@@ -72,7 +72,18 @@ TEST_F(ClipTransferTest, FileListWithAnAddressOtherThanHttpIsRefusedWhole)
         SCOPED_TRACE(c.name);
         m_server->Admin(HttpRequestType::DELETE, "faults");
         AddFault("GET " + feedPath + "=status:200:" + c.feed);
-        const size_t feedRequests = m_server->Requests(feedPath).size();
+        // The list's requests that the service answered, its refusals by the rule included.
+        const auto asked = [&] {
+            size_t count = 0;
+            for (const QByteArray& line : m_server->Admin(HttpRequestType::GET, "journal").split('\n'))
+            {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                count += entry.value("path").toString().toStdString() == feedPath &&
+                         (entry.value("status").toInt() != 401 || entry.value("fault").isString());
+            }
+            return count;
+        };
+        const size_t feedRequests = asked();
 
         EXPECT_EQ(MODEL_E_NOT_FOUND, Run(clipId));
         EXPECT_EQ(feedRequests + 1, m_server->Requests(feedPath).size());
@@ -90,7 +101,10 @@ TEST_F(ClipTransferTest, FileListWithAnAddressOtherThanHttpIsRefusedWhole)
 // a clip that it no longer has (404, 410) is its shot's outcome (the shot is
 // suspended and the log names the clip); any other status (503 for ever) is
 // the clip's own failure, which frees its slot and waits its pause. Neither
-// is a failure of the network, which would stop every download.
+// is a failure of the network, which would stop every download. A refusal of
+// the account that holds when asked again at once ends the run at its first
+// try with the refusal (the downloads stop on it): a second try would offer
+// the refused password again.
 TEST_F(ClipTransferTest, FileListThatKeepsFailingEndsTheClipsRunAfterThreeTries)
 {
     QJsonObject source;
@@ -102,38 +116,53 @@ TEST_F(ClipTransferTest, FileListThatKeepsFailingEndsTheClipsRunAfterThreeTries)
         const char* status;
         HRESULT result;
         bool suspended;
-        const char* logLine;
+        const char* logLine; // null: none names the clip
+        size_t requests;
     } cases[] = {
-        {"404", MODEL_E_NOT_FOUND, true, "Clip is no longer on Zephrant server; its shot is suspended."},
-        {"410", MODEL_E_NOT_FOUND, true, "Clip is no longer on Zephrant server; its shot is suspended."},
-        {"503", E_FAIL, false, "Clip files cannot be read; the clip is tried again later."},
-        {"500", E_FAIL, false, "Clip files cannot be read; the clip is tried again later."},
+        {"status:404", MODEL_E_NOT_FOUND, true, "Clip is no longer on Zephrant server; its shot is suspended.", 3},
+        {"status:410", MODEL_E_NOT_FOUND, true, "Clip is no longer on Zephrant server; its shot is suspended.", 3},
+        {"status:503", E_FAIL, false, "Clip files cannot be read; the clip is tried again later.", 3},
+        {"status:500", E_FAIL, false, "Clip files cannot be read; the clip is tried again later.", 3},
+        // Last: the account stays refused for a while. The try and the trial.
+        {"refuse", appfw::net::AFW_NETWORK_E_AUTHENTICATION_REQUIRED, false, nullptr, 2},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.status);
         m_server->Admin(HttpRequestType::DELETE, "faults");
-        AddFault("GET " + feedPath + "=status:" + c.status);
+        AddFault("GET " + feedPath + "=" + c.status);
         SetClip(clipId, ClipStatus::None, 0, 0);
         auto shot = Shot(m_shotId);
         shot->SetSuspendFlag(false);
         ASSERT_EQ(S_OK, m_repository->UpdateShot(m_shotId, shot, nullptr, 0));
-        const size_t feedRequests = m_server->Requests(feedPath).size();
+        // The list's requests that the service answered, its refusals by the rule included.
+        const auto asked = [&] {
+            size_t count = 0;
+            for (const QByteArray& line : m_server->Admin(HttpRequestType::GET, "journal").split('\n'))
+            {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                count += entry.value("path").toString().toStdString() == feedPath &&
+                         (entry.value("status").toInt() != 401 || entry.value("fault").isString());
+            }
+            return count;
+        };
+        const size_t feedRequests = asked();
         // The lines that tell the outcome and name the clip.
         const std::string clip = "Clip=" + std::to_string(clipId) + "(" + std::to_string(clipNumber) + ")";
         const auto told = [&] {
             int count = 0;
             for (const auto& line : m_pLog->Lines())
-                count += line.message.find(c.logLine) != std::string::npos && line.message.find(clip) != std::string::npos;
+                count += c.logLine != nullptr && line.message.find(c.logLine) != std::string::npos &&
+                         line.message.find(clip) != std::string::npos;
             return count;
         };
         const int toldBefore = told();
 
         EXPECT_EQ(c.result, RunWithin(clipId, kFewAttempts));
-        EXPECT_EQ(feedRequests + 3, m_server->Requests(feedPath).size());
+        EXPECT_EQ(feedRequests + c.requests, asked());
         EXPECT_EQ(c.suspended, Shot(m_shotId)->SuspendFlag());
         EXPECT_EQ(ClipStatus::None, Clips(m_shotId)[0]->Status());
-        EXPECT_EQ(toldBefore + 1, told());
+        EXPECT_EQ(toldBefore + (c.logLine != nullptr ? 1 : 0), told());
     }
 }
 

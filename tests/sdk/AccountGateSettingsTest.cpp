@@ -9,6 +9,7 @@
 #include "RealHttpClient.h"
 #include "SimulatedService.h"
 #include "WebService/AccountGate.h"
+#include "WebService/GatedHttpClient.h"
 #include "appfw/Unknown.h"
 #include "appfw/logging/LoggerHelper.h"
 #include "appfw/net/IHttpClient.h"
@@ -114,16 +115,18 @@ TEST(AccountGateSettingsTest, ARefusalOfTheOldAccountAfterNewSettingsLeavesTheNe
     const std::string shots = server.Url() + "rest/shots/atom";
     ComPtr<HeldAnswerClient> pClient(new HeldAnswerClient);
     appfw::logging::LoggerHelper log;
-    ComPtr<Trellick::SDK::AccountGate> pGate(new Trellick::SDK::AccountGate(pClient, log));
+    ComPtr<Trellick::SDK::GatedHttpClient> pGate(new Trellick::SDK::GatedHttpClient(pClient, log));
     SetAccount(pClient, server.Url(), "not-the-password");
-    pGate->SetServiceUrl(server.Url());
+    pGate->SetGate(Trellick::SDK::AccountGate::For(server.Url(), SimulatedService::User(), "not-the-password"));
 
     auto late = std::async(std::launch::async, [&] { return Get(pGate, shots); });
     ASSERT_TRUE(pClient->WaitForHeldAnswer());
     SetAccount(pClient, server.Url(), SimulatedService::Password());
-    pGate->SetServiceUrl(server.Url());
+    pGate->SetGate(
+        Trellick::SDK::AccountGate::For(server.Url(), SimulatedService::User(), SimulatedService::Password()));
     pClient->LetAnswersThrough();
-    EXPECT_EQ(AFW_NETWORK_E_AUTHENTICATION_REQUIRED, late.get());
+    // Its trial goes at once, under the account of that moment.
+    EXPECT_EQ(S_OK, late.get());
 
     EXPECT_EQ(S_OK, Get(pGate, shots));
 }

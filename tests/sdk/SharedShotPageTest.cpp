@@ -148,13 +148,15 @@ TEST_F(SharedShotPageTest, AReaderJoinsOnlyAFetchUnderItsOwnAccount)
     ASSERT_EQ(S_OK, m_pService->SetNetworkSettings(Account("not-the-password")));
     const Read other = ReadList();
     const Read firstRead = first.get();
-    const int begunByTwoReaders = Begun();
+    const int sentForTwoReaders = m_pClient->HandedOver("rest/shots/atom");
     const Read alone = ReadList();
 
     EXPECT_TRUE(FAILED(other.first)) << std::hex << other.first;
     EXPECT_TRUE(other.second.empty());
     EXPECT_EQ(alone.first, other.first);
-    EXPECT_EQ(2, begunByTwoReaders);
+    // The first reader's request, the other's own and, its 401 asked again
+    // at once, the trial of the new account.
+    EXPECT_EQ(3, sentForTwoReaders);
     EXPECT_EQ(S_OK, firstRead.first);
     EXPECT_FALSE(firstRead.second.empty());
 }

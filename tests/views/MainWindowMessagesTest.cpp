@@ -25,6 +25,7 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
     } cases[] = {
         {0xA0050003, "The download was paused due to a network error.\nPlease check your network or network settings.",
          "Error", QMessageBox::Critical, false},
+        {0xA0050016, "Failed to login.\nCheck the URL, user ID and password.", "Error", QMessageBox::Critical, false},
         {0xA0040001, "The download was paused due to a database error.", "Error", QMessageBox::Critical, false},
         {0xA101010A, "Destination folder not found.\nPlease check your application settings.", "Error",
          QMessageBox::Critical, false},

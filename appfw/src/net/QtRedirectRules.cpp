@@ -134,7 +134,13 @@ HRESULT QtRedirectRules::OutcomeOf(QNetworkReply* pReply, const QtNetworkRequest
         return AFW_NETWORK_E_REQUEST_TIMEOUT;
     if (data.bodyCut)
         return AFW_NETWORK_E_REMOTE_HOST_CLOSED;
-    return FAILED(data.refusedRedirect) ? data.refusedRedirect : QtNetworkUtil::ConvertToHResult(pReply->error());
+    if (FAILED(data.refusedRedirect))
+        return data.refusedRedirect;
+    // A challenge after the request left its origin was never offered the
+    // account: it refuses the content, not the account.
+    if (data.leftOrigin && pReply->error() == QNetworkReply::AuthenticationRequiredError)
+        return AFW_NETWORK_E_CONTENT_ACCESS_DENIED;
+    return QtNetworkUtil::ConvertToHResult(pReply->error());
 }
 
 } // namespace appfw::net

@@ -56,6 +56,13 @@ void MainWindow::SetPopupMessage(HRESULT hr)
         ShowBlockingMessage(ViewUtil::UntrustedCertificateText(ServiceUrl()), CommonText("Error"),
                             QMessageBox::Critical);
     }
+    else if (hr == appfw::net::AFW_NETWORK_E_AUTHENTICATION_REQUIRED)
+    {
+        // The service refused the account (a refusal that held when asked
+        // again): the user's account is at fault, not the network.
+        ShowBlockingMessage(QCoreApplication::translate("NetworkSettingPanel", "LoginErrorMsg"), CommonText("Error"),
+                            QMessageBox::Critical);
+    }
     else if (code >> 16 == kNetworkFacility)
     {
         ShowBlockingMessage(tr("TrellickNetworkErrorMsg"), CommonText("Error"), QMessageBox::Critical);

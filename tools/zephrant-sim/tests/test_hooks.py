@@ -190,6 +190,13 @@ class FaultTest(unittest.TestCase):
         self.assertEqual((r.status, r.reason, r.body), (302, "Found", b""))
         self.assertEqual(r.header("Location"), "http://127.0.0.1:9/nowhere/x.MP4?a=1")
 
+    def test_refuse_challenges_credentials_that_hold(self):
+        self.fault("rest/services=refuse@1")
+        r = self.server.get("rest/services")
+        self.assertEqual(r.status, 401)
+        self.assertTrue(r.header("WWW-Authenticate").startswith("Basic realm="))
+        self.assertEqual(self.server.get("rest/services").status, 200)
+
     def test_drip_and_moved_need_their_arguments(self):
         for bad in ("x=drip:5", "x=drip:5:soon", "x=moved", "x=moved:"):
             with self.subTest(bad):

@@ -21,6 +21,8 @@ Actions:
   drop           close the connection without any answer
   head:N         the answer's head carries N more lines (X-Flood-0: v, ...)
   status:S[:T]   answer status S with an empty body, or with the text T
+  refuse         answer 401 with the account's challenge, as to credentials
+                 that no longer hold
   page:TYPE[:T]  answer 200 with the body T (empty without it) typed TYPE, in
                  place of whatever the path holds (a sign-in portal's page)
   norange        ignore Range and answer 200 with the whole file
@@ -71,6 +73,7 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
           "status": (1, 2), "norange": (0, 0), "changed": (0, 0), "416": (0, 0), "garbage": (0, 0),
           "redirect": (0, 0), "fail": (1, 2), "head": (1, 1)}
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
+_ARITY.update({"refuse": (0, 0)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1), "page": (1, 2)})
 _ARITY.update({"moved": (1, 1), "drip": (2, 2), "cut": (1, 1)})

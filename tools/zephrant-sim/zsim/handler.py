@@ -132,6 +132,8 @@ class Handler(BaseHTTPRequestHandler):
             return reply.empty(416, headers=[("Content-Range", "bytes */%d" % size)])
         elif action == "garbage":
             return reply.Reply(200, GARBAGE, "application/xml; charset=utf-8")
+        elif action == "refuse":
+            return reply.empty(401, headers=[("WWW-Authenticate", app.auth.challenge)])
         elif action == "redirect":
             return reply.empty(302)
         elif action == "moved":

@@ -1,15 +1,22 @@
 #include "WebService/AccountGate.h"
 
+#include <map>
+
 #include <QUrl>
 
-#include "appfw/net/HttpRequestHelper.h"
 #include "appfw/net/NetworkErrors.h"
 
 namespace Trellick::SDK {
 
-using namespace appfw::net;
+using appfw::net::AFW_NETWORK_E_AUTHENTICATION_REQUIRED;
 
 namespace {
+
+// A request goes once, again as the trial, and once more after another's
+// trial lifted the gate: no more.
+constexpr int kSendsAtMost = 3;
+// How often a request that waits for a trial asks its caller's stop.
+constexpr std::chrono::milliseconds kStopPoll{20};
 
 // As the HTTP client offers the account: same scheme, host and port.
 bool IsSameOrigin(const std::string& serviceUrl, const std::string& requestUrl)
@@ -25,141 +32,160 @@ bool IsSameOrigin(const std::string& serviceUrl, const std::string& requestUrl)
 
 } // namespace
 
-AccountGate::AccountGate(IHttpClient* pClient, appfw::logging::LoggerHelper& log)
-    : Unknown("AccountGate", nullptr), m_pClient(pClient), m_log(log)
+std::shared_ptr<AccountGate> AccountGate::For(const std::string& serviceUrl, const std::string& userId,
+                                              const std::string& password)
 {
-    if (m_pClient)
-        m_pClient->QueryInterface(IID_IHttpStoppableClient, reinterpret_cast<void**>(&m_pStoppable));
+    static std::mutex registryMutex;
+    static std::map<std::string, std::weak_ptr<AccountGate>> gates;
+    // Keyed by a digest: the registry keeps no password.
+    const std::string key = serviceUrl + '\n' + userId + '\n' +
+                            std::to_string(std::hash<std::string>()(userId + '\n' + password));
+    std::lock_guard<std::mutex> lock(registryMutex);
+    for (auto it = gates.begin(); it != gates.end();)
+        it = it->second.expired() ? gates.erase(it) : std::next(it);
+    std::shared_ptr<AccountGate> pGate = gates[key].lock();
+    if (!pGate)
+    {
+        pGate = std::make_shared<AccountGate>(serviceUrl);
+        gates[key] = pGate;
+    }
+    return pGate;
 }
 
-HRESULT AccountGate::NonDelegatingQueryInterface(const GUID& iid, void** ppOut)
-{
-    if (iid == IID_IHttpClient)
-        return GetInterface(static_cast<IHttpClient*>(this), ppOut);
-    if (iid == IID_IHttpStoppableClient && m_pStoppable)
-        return GetInterface(static_cast<IHttpStoppableClient*>(this), ppOut);
-    return Unknown::NonDelegatingQueryInterface(iid, ppOut);
-}
+AccountGate::AccountGate(std::string serviceUrl) : m_serviceUrl(std::move(serviceUrl)) {}
 
-void AccountGate::SetServiceUrl(const std::string& url)
+AccountGate::Pass AccountGate::Admit(const std::string& url, const Send& request)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_serviceUrl = url;
-    m_refused = false;
-    m_trialUnderWay = false;
-    ++m_settingsEpoch;
-}
-
-AccountGate::Pass AccountGate::Admit(IHttpRequest* pRequest, unsigned& epoch)
-{
-    const std::string url = HttpRequestHelper::GetURL(pRequest);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    epoch = m_settingsEpoch;
     if (!IsSameOrigin(m_serviceUrl, url))
         return Pass::Elsewhere;
-    if (!m_refused)
-        return Pass::Free;
-    if (m_trialUnderWay || std::chrono::steady_clock::now() - m_refusedAt <= RefusalPause)
-        return Pass::Refused;
-    m_trialUnderWay = true;
-    return Pass::Trial;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;)
+    {
+        switch (m_standing)
+        {
+        case Standing::Free:
+            return Pass::Free;
+        case Standing::Doubted:
+            m_standing = Standing::Trying;
+            m_trialAfterRefusal = false;
+            return Pass::Trial;
+        case Standing::Refused:
+            if (std::chrono::steady_clock::now() - m_refusedAt <= RefusalPause)
+                return Pass::Refused;
+            m_standing = Standing::Trying;
+            m_trialAfterRefusal = true;
+            return Pass::Trial;
+        case Standing::Trying:
+            // No request offers the account while the trial does; the wait
+            // ends with the trial's answer, within the trial's own limit.
+            if (!request.stopped)
+            {
+                m_trialEnded.wait(lock);
+                break;
+            }
+            if (m_trialEnded.wait_for(lock, kStopPoll, [this] { return m_standing != Standing::Trying; }))
+                break;
+            // The caller's stop is asked without the gate's lock.
+            lock.unlock();
+            const bool stopped = request.stopped();
+            lock.lock();
+            if (stopped)
+                return Pass::Stopped;
+            break;
+        }
+    }
 }
 
-void AccountGate::Note(Pass pass, unsigned epoch, HRESULT hr)
+AccountGate::Next AccountGate::Note(Pass pass, HRESULT hr, bool canResend, appfw::logging::LoggerHelper& log)
 {
-    enum class Change { None, Refused, Taken } change = Change::None;
+    enum class Told { Nothing, Doubt, Refusal, TakenAtOnce, TakenAgain } told = Told::Nothing;
+    Next next = Next::Done;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        // An answer to a request sent under settings since replaced tells
-        // nothing of the account now set (a refusal of the old password
-        // that comes after the new one was applied among others).
-        if (epoch != m_settingsEpoch)
-            return;
-        if (pass == Pass::Trial)
-            m_trialUnderWay = false;
-        if (hr == AFW_NETWORK_E_AUTHENTICATION_REQUIRED)
+        if (hr == AFW_NETWORK_E_AUTHENTICATION_REQUIRED && pass == Pass::Free)
         {
-            // Requests sent before the first refusal come back refused too:
-            // the pause runs from the first, or from the trial.
-            if (!m_refused || pass == Pass::Trial)
+            if (m_standing == Standing::Free)
             {
-                change = m_refused ? Change::None : Change::Refused;
-                m_refused = true;
-                m_refusedAt = std::chrono::steady_clock::now();
+                // A first 401 is a doubt, not a verdict: the account is asked again at once.
+                told = Told::Doubt;
+                m_standing = canResend ? Standing::Trying : Standing::Doubted;
+                m_trialAfterRefusal = false;
+                next = canResend ? Next::Retry : Next::Done;
+            }
+            else if (m_standing != Standing::Refused && canResend)
+            {
+                // Sent before another request's 401: it goes by that trial's answer.
+                next = Next::Admit;
             }
         }
-        else if (pass == Pass::Trial && m_refused && hr != S_FALSE && hr != AFW_NETWORK_E_REQUESTS_PENDING)
+        else if (pass == Pass::Trial)
         {
-            // A trial that was stopped, or not sent for other requests under
-            // way, tells nothing; any other end does.
-            m_refused = false;
-            change = Change::Taken;
+            if (hr == AFW_NETWORK_E_AUTHENTICATION_REQUIRED)
+            {
+                told = m_trialAfterRefusal ? Told::Nothing : Told::Refusal;
+                m_standing = Standing::Refused;
+                m_refusedAt = std::chrono::steady_clock::now();
+            }
+            else if (hr == S_FALSE || hr == appfw::net::AFW_NETWORK_E_REQUESTS_PENDING)
+            {
+                // A trial that was stopped, or not sent for other requests
+                // under way, tells nothing: the next request is the trial.
+                if (m_trialAfterRefusal)
+                    m_standing = Standing::Refused;
+                else
+                    m_standing = Standing::Doubted;
+            }
+            else
+            {
+                told = m_trialAfterRefusal ? Told::TakenAgain : Told::TakenAtOnce;
+                m_standing = Standing::Free;
+            }
+            m_trialEnded.notify_all();
         }
     }
     // Logged without the lock: a log sink may wait for the window.
-    if (change == Change::Refused)
-        LOG_WARN(m_log, "Zephrant server refused the account: its requests fail unsent until new settings come or "
-                        "it is offered again after %lld seconds.",
+    switch (told)
+    {
+    case Told::Doubt:
+        LOG_INFO(log, "Zephrant server refused a request of the account: the account is offered once more at once.");
+        break;
+    case Told::Refusal:
+        LOG_WARN(log,
+                 "Zephrant server refused the account: its requests fail unsent until new settings come or it is "
+                 "offered again after %lld seconds.",
                  static_cast<long long>(RefusalPause.count()));
-    else if (change == Change::Taken)
-        LOG_INFO(m_log, "Zephrant server takes the account again.");
+        break;
+    case Told::TakenAtOnce:
+        LOG_INFO(log, "Zephrant server takes the account: its refusal did not hold.");
+        break;
+    case Told::TakenAgain:
+        LOG_INFO(log, "Zephrant server takes the account again.");
+        break;
+    case Told::Nothing:
+        break;
+    }
+    return next;
 }
 
-template <class SendCall>
-HRESULT AccountGate::Through(IHttpRequest* pRequest, const SendCall& send)
+HRESULT AccountGate::Through(const std::string& url, const Send& request, appfw::logging::LoggerHelper& log)
 {
-    if (pRequest == nullptr)
-        return send();
-    unsigned epoch = 0;
-    const Pass pass = Admit(pRequest, epoch);
-    if (pass == Pass::Refused)
-        return AFW_NETWORK_E_AUTHENTICATION_REQUIRED;
-    const HRESULT hr = send();
-    if (pass != Pass::Elsewhere)
-        Note(pass, epoch, hr);
-    return hr;
-}
-
-HRESULT AccountGate::CreateRequest(HttpRequestType type, IHttpRequest** ppRequest)
-{
-    return m_pClient->CreateRequest(type, ppRequest);
-}
-
-HRESULT AccountGate::SendRequest(IHttpRequest* pRequest, IHttpResponse** ppResponse, int timeout)
-{
-    return Through(pRequest, [&] { return m_pClient->SendRequest(pRequest, ppResponse, timeout); });
-}
-
-HRESULT AccountGate::SendRequest(IHttpRequest* pRequest, IHttpResponse** ppResponse, int timeout,
-                                 IHttpStopControl* pStop)
-{
-    return Through(pRequest, [&] { return m_pStoppable->SendRequest(pRequest, ppResponse, timeout, pStop); });
-}
-
-HRESULT AccountGate::AbortRequest(unsigned long long requestId)
-{
-    return m_pClient->AbortRequest(requestId);
-}
-
-HRESULT AccountGate::Download(IHttpRequest* pRequest, IHttpDownloadEventListener* pListener,
-                              IHttpResponse** ppResponse, int timeout)
-{
-    return Through(pRequest, [&] { return m_pClient->Download(pRequest, pListener, ppResponse, timeout); });
-}
-
-HRESULT AccountGate::Upload(IHttpRequest* pRequest, IHttpUploadEventListener* pListener, IHttpResponse** ppResponse)
-{
-    return Through(pRequest, [&] { return m_pClient->Upload(pRequest, pListener, ppResponse); });
-}
-
-HRESULT AccountGate::GetCredential(INetworkCredential** ppCredential)
-{
-    return m_pClient->GetCredential(ppCredential);
-}
-
-HRESULT AccountGate::GetProxySettings(INetworkProxySettings** ppSettings)
-{
-    return m_pClient->GetProxySettings(ppSettings);
+    Pass pass = Admit(url, request);
+    for (int sends = 1;; ++sends)
+    {
+        if (pass == Pass::Refused)
+            return AFW_NETWORK_E_AUTHENTICATION_REQUIRED;
+        if (pass == Pass::Stopped)
+            return S_FALSE;
+        const HRESULT hr = request.send();
+        if (pass == Pass::Elsewhere)
+            return hr;
+        const bool canResend = request.forget != nullptr && sends < kSendsAtMost;
+        const Next next = Note(pass, hr, canResend, log);
+        if (next == Next::Done)
+            return hr;
+        request.forget();
+        pass = next == Next::Retry ? Pass::Trial : Admit(url, request);
+    }
 }
 
 } // namespace Trellick::SDK

@@ -1,80 +1,91 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
-#include "appfw/Unknown.h"
+#include "appfw/ComTypes.h"
 #include "appfw/logging/LoggerHelper.h"
-#include "appfw/net/IHttpClient.h"
-#include "appfw/net/IHttpStoppableClient.h"
-#include "comptr.h"
 
 namespace Trellick::SDK {
 
-// The HTTP client as the web service's operations and transfer objects use it.
-// Once the service refuses the account (401 to a request of its own origin,
-// the only one the account is offered to), a service that locks accounts
-// after failed logins must not be asked again at the pace of the downloads:
-// every request to the service then fails at once with the refusal, nothing
-// sent, until new settings come or, as a failed login is tried again, more
-// than RefusalPause has passed; then one request goes, and its answer ends
-// the refusal or starts the pause again. Requests to other hosts pass.
-class AccountGate : public Unknown, public appfw::net::IHttpClient, public appfw::net::IHttpStoppableClient
+// The account's standing with the service, one per account (service URL,
+// user and password) in the program: every web service set to the account
+// goes through the same gate. A service that answers 401 now and then (its
+// session store restarting, a proxy that drops the header once) has not
+// refused the account; one that locks accounts after failed logins must not
+// be offered a refused password at the pace of the downloads. So the first
+// 401 to a request of the service's own origin (judged by the host that
+// answered: a 401 after a redirect to another host is no answer of the
+// service's, the account was not offered there) starts a trial at once: one
+// request offers the account again while the others wait. A trial answered
+// otherwise lifts the gate; a trial refused is the refusal: from then on every
+// request to the service fails at once with the refusal, nothing sent, until,
+// as a failed login is tried again, more than RefusalPause has passed; then
+// one request is the trial again. Requests to other hosts pass.
+class AccountGate
 {
 public:
     static constexpr std::chrono::seconds RefusalPause{5};
 
-    // pClient: the client that sends (a reference is kept); log: the web service's.
-    AccountGate(appfw::net::IHttpClient* pClient, appfw::logging::LoggerHelper& log);
+    // How a request to the service is sent: again once refused, when it can be.
+    struct Send
+    {
+        std::function<HRESULT()> send;
+        // Forgets the answer of a send before it is sent again; null when the
+        // request cannot be sent again (a download or upload under way at its
+        // listener): its 401 then makes the gate's next request the trial.
+        std::function<void()> forget;
+        // The caller's stop, asked while the request waits for a trial; may be null.
+        std::function<bool()> stopped;
+    };
 
-    DECLARE_IUNKNOWN
+    // The gate of the account, made on first use and shared while any user keeps it.
+    static std::shared_ptr<AccountGate> For(const std::string& serviceUrl, const std::string& userId,
+                                            const std::string& password);
 
-    HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
+    explicit AccountGate(std::string serviceUrl);
+    AccountGate(const AccountGate&) = delete;
+    AccountGate& operator=(const AccountGate&) = delete;
 
-    // New settings: their service's origin from now on, and no refusal.
-    void SetServiceUrl(const std::string& url);
-
-    // IHttpClient
-    HRESULT CreateRequest(appfw::net::HttpRequestType type, appfw::net::IHttpRequest** ppRequest) override;
-    HRESULT SendRequest(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpResponse** ppResponse,
-                        int timeout) override;
-    HRESULT AbortRequest(unsigned long long requestId) override;
-    HRESULT Download(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpDownloadEventListener* pListener,
-                     appfw::net::IHttpResponse** ppResponse, int timeout) override;
-    HRESULT Upload(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpUploadEventListener* pListener,
-                   appfw::net::IHttpResponse** ppResponse) override;
-    HRESULT GetCredential(appfw::net::INetworkCredential** ppCredential) override;
-    HRESULT GetProxySettings(appfw::net::INetworkProxySettings** ppSettings) override;
-
-    // IHttpStoppableClient (offered only when the client that sends offers it)
-    HRESULT SendRequest(appfw::net::IHttpRequest* pRequest, appfw::net::IHttpResponse** ppResponse, int timeout,
-                        appfw::net::IHttpStopControl* pStop) override;
+    // Sends a request to url through the gate; log receives the account's changes.
+    HRESULT Through(const std::string& url, const Send& request, appfw::logging::LoggerHelper& log);
 
 private:
+    enum class Standing
+    {
+        Free,     // requests go
+        Doubted,  // a 401 came to a request that cannot be sent again: the next one is the trial
+        Trying,   // the trial is under way: the others wait for its answer
+        Refused,  // the trial was refused: requests fail at once within the pause
+    };
     enum class Pass
     {
         Elsewhere, // not to the service: no account offered
-        Free,      // the account not refused
-        Trial,     // the one request after the pause
-        Refused,   // fails at once
+        Free,
+        Trial,
+        Refused,
+        Stopped,   // the caller stopped while it waited for a trial
+    };
+    enum class Next
+    {
+        Done,   // the answer is the caller's
+        Retry,  // sent again at once as the trial
+        Admit,  // admitted again once the trial under way has ended
     };
 
-    // epoch: the settings the request goes under.
-    Pass Admit(appfw::net::IHttpRequest* pRequest, unsigned& epoch);
-    void Note(Pass pass, unsigned epoch, HRESULT hr);
-    template <class SendCall>
-    HRESULT Through(appfw::net::IHttpRequest* pRequest, const SendCall& send);
+    Pass Admit(const std::string& url, const Send& request);
+    Next Note(Pass pass, HRESULT hr, bool canResend, appfw::logging::LoggerHelper& log);
 
-    ComPtr<appfw::net::IHttpClient> m_pClient;
-    ComPtr<appfw::net::IHttpStoppableClient> m_pStoppable;
-    appfw::logging::LoggerHelper& m_log;
+    const std::string m_serviceUrl;
     std::mutex m_mutex;
-    std::string m_serviceUrl;
-    bool m_refused = false;
-    bool m_trialUnderWay = false;
-    // Counts the settings given: answers are judged under those they were sent with.
-    unsigned m_settingsEpoch = 0;
+    std::condition_variable m_trialEnded;
+    Standing m_standing = Standing::Free;
+    // Whether the trial under way follows a refusal (a pause), not a first 401.
+    bool m_trialAfterRefusal = false;
     std::chrono::steady_clock::time_point m_refusedAt;
 };
 

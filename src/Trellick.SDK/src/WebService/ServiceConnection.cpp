@@ -53,7 +53,7 @@ void ServiceConnection::SetHttpClient(appfw::net::IHttpClient* pClient)
     if (m_pHttpClient != nullptr)
         m_pHttpClient->Release();
     m_pHttpClient = pClient;
-    m_pGate = pClient != nullptr ? new AccountGate(pClient, m_log) : nullptr;
+    m_pGated = pClient != nullptr ? new GatedHttpClient(pClient, m_log) : nullptr;
     if (m_pHttpClient != nullptr)
     {
         std::lock_guard<std::mutex> lock(m_settingsMutex);
@@ -101,15 +101,15 @@ HRESULT ServiceConnection::GetHttpClient(appfw::net::IHttpClient** ppClient)
 {
     if (ppClient == nullptr)
         return E_POINTER;
-    if (!m_pGate)
+    if (!m_pGated)
         return AFW_E_NOT_OPEN;
-    m_pGate->AddRef();
-    *ppClient = m_pGate.Get();
+    m_pGated->AddRef();
+    *ppClient = m_pGated.Get();
     return S_OK;
 }
 
-// The caller holds the settings mutex. Settings given anew, changed or not,
-// let the account be offered again at once: the user gave them.
+// The caller holds the settings mutex. Another account has a gate of its
+// own: its requests are not held for a refusal of the old one.
 void ServiceConnection::PushSettings(appfw::net::IHttpClient* pClient) const
 {
     // The account is offered only to the service's own origin.
@@ -131,10 +131,11 @@ void ServiceConnection::PushSettings(appfw::net::IHttpClient* pClient) const
         pProxy->SetUserID(m_networkSettings.proxyUserId.c_str());
         pProxy->SetPassword(m_networkSettings.proxyPassword.c_str());
     }
-    // Once the client sends under them: answers to requests sent before are
-    // not taken as the new account's.
-    if (m_pGate)
-        m_pGate->SetServiceUrl(m_networkSettings.url);
+    // Once the client sends under them: answers to requests sent before go
+    // to the gate they were sent through, not to the new account's.
+    if (m_pGated)
+        m_pGated->SetGate(
+            AccountGate::For(m_networkSettings.url, m_networkSettings.userId, m_networkSettings.password));
 }
 
 void ServiceConnection::WarnOnPlainTextUrl(const std::string& url)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Trellick/SDK/NetworkSettings.h"
-#include "WebService/AccountGate.h"
+#include "WebService/GatedHttpClient.h"
 #include "WebService/RequestStop.h"
 #include "appfw/logging/ILogManager.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -19,7 +19,8 @@ namespace Trellick::SDK {
 // What every operation of the web service works through: its HTTP client,
 // the account and network settings, the version the service reported, the
 // cancels of the requests under way and the web service's log. Its requests
-// go through an AccountGate, which new settings open. Several
+// go through the gate of the account set (AccountGate), shared by every web
+// service of the program set to that account. Several
 // threads share one web service, so the settings and the version are read and
 // written under the connection's own lock.
 class ServiceConnection
@@ -67,7 +68,7 @@ private:
     void WarnOnPlainTextUrl(const std::string& url);
 
     appfw::net::IHttpClient* m_pHttpClient = nullptr;
-    ComPtr<AccountGate> m_pGate;
+    ComPtr<GatedHttpClient> m_pGated;
     mutable std::mutex m_settingsMutex;
     NetworkSettings m_networkSettings;
     std::string m_serviceVersion;

@@ -30,8 +30,9 @@ namespace Trellick::Model::Service {
 // The requests for the clip's file list and the traffic report go through the
 // manager's web service; the file transfers go through a web service of the
 // task's own, whose HTTP client is used by this task alone, so that any number
-// of parallel downloads never wait behind the connection limit of one client.
-// The task's stop ends them all at once.
+// of parallel downloads never wait behind the connection limit of one client;
+// the account's gate (a refusal, its trial and pause) is the program's, shared
+// by every web service set to the account. The task's stop ends them all at once.
 class ProxyClipDownloader : public AsyncTaskBase, private ClipTask
 {
 public:

@@ -16,8 +16,9 @@ class ServiceOutage
 public:
     static bool Is(HRESULT hr);
     // Any failure of the framework's network layer: as a clip's result (only
-    // its file list's outage gives one) it stops the downloads, and the
-    // window is told of it once a run.
+    // its file list's outage, or the account's refusal that held when asked
+    // again, gives one) it stops the downloads, and the window is told of it
+    // once a run.
     static bool IsNetworkFailure(HRESULT hr);
 };
 
