@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from trellick_e2e.mainwindow import MainWindow  # noqa: E402
 from trellick_e2e.program import (SHOT_COMBINED, Program, Service, check_database,  # noqa: E402,F401
-                                  check_downloads, digest, make_dataset, wait_until)
+                                  check_downloads, digest, end_started, make_dataset, wait_until)
 from trellick_e2e.demo import all_combined, dataset_dates, published_shots  # noqa: E402,F401
 from trellick_e2e.xwindow import Display  # noqa: E402
 
@@ -49,12 +49,17 @@ class Session:
         if kind is not None:
             self.failed = True
             traceback.print_exception(kind, value, tb)
-        if self.program and self.program.running():
-            self.program.kill()
+        # Every program the test started ends here, before its display.
+        left = end_started()
+        for name in left:
+            print("ended a program left running: %s" % name)
         if self.service:
             self.service.stop()
         if self.display:
             self.display.stop()
+        if left and kind is None:
+            self.failed = True
+            print("FAILED: the test left %d program process(es) running" % len(left))
         if self.failed:
             print("kept for inspection: %s" % self.root)
             log = self.program.log_text() if self.program else ""
@@ -62,6 +67,8 @@ class Session:
             print("\n".join(log.splitlines()[-60:]))
         elif not self.keep:
             shutil.rmtree(self.root, ignore_errors=True)
+        if left and kind is None:
+            raise RuntimeError("programs left running: %s" % "; ".join(left))
         return False
 
     def window(self):
