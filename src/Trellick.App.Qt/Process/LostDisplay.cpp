@@ -1,5 +1,6 @@
 #include "Process/LostDisplay.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QThread>
 #include <cstdio>
@@ -57,8 +58,12 @@ void LostDisplay::OnMessage(QtMsgType type, const QMessageLogContext& context, c
     // The plugin's warning comes from the window's thread, right before its
     // exit. The server closes its clients one after the other: when the
     // warning speaks of the connection, ours is given a moment to see it too.
-    LostDisplay* pThis = s_pInstance;
-    if (pThis == nullptr || type != QtWarningMsg || QThread::currentThread() != QCoreApplication::instance()->thread())
+    // The instance is made and let go on that thread too: read there only.
+    const QCoreApplication* pApplication = QCoreApplication::instance();
+    if (type != QtWarningMsg || pApplication == nullptr || QThread::currentThread() != pApplication->thread())
+        return;
+    LostDisplay* const pThis = s_pInstance;
+    if (pThis == nullptr)
         return;
     const bool aboutConnection = message.contains(QLatin1String("X11 connection"));
     if (!IsLost(pThis->m_pConnection, aboutConnection ? kCloseLookMs : 0))
