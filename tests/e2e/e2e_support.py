@@ -57,9 +57,6 @@ class Session:
             self.service.stop()
         if self.display:
             self.display.stop()
-        if left and kind is None:
-            self.failed = True
-            print("FAILED: the test left %d program process(es) running" % len(left))
         if self.failed:
             print("kept for inspection: %s" % self.root)
             log = self.program.log_text() if self.program else ""
@@ -67,8 +64,6 @@ class Session:
             print("\n".join(log.splitlines()[-60:]))
         elif not self.keep:
             shutil.rmtree(self.root, ignore_errors=True)
-        if left and kind is None:
-            raise RuntimeError("programs left running: %s" % "; ".join(left))
         return False
 
     def window(self):

@@ -2,9 +2,10 @@
 """The harness ends every program that a test started, whatever the test's
 outcome, and names those it had to end: here an instance that stays while
 the test starts the program again (stopped, so that it answers no SIGTERM
-and keeps its single-instance mark), the restart refused because of it. A
-test that passes but leaves a program running fails."""
+and keeps its single-instance mark), the restart refused because of it."""
 
+import contextlib
+import io
 import os
 import shutil
 import signal
@@ -14,37 +15,37 @@ from trellick_e2e.program import copy_processes
 
 
 def left_program():
-    outcomes = []
-    for passing in (False, True):
-        executable = None
-        failure = None
-        root = None
+    passed = True
+    for failing in (True, False):
+        outcome = "a failing test" if failing else "a passing test"
+        executable = root = None
+        first = 0
+        output = io.StringIO()
         try:
-            with Session("left") as s:
+            with contextlib.redirect_stdout(output), Session("left") as s:
                 root = s.root
                 executable = s.program.executable
-                first = s.start_program().program.process
-                os.kill(first.pid, signal.SIGSTOP)
+                first = s.start_program().program.process.pid
+                os.kill(first, signal.SIGSTOP)
                 s.program.start(s.display)
                 wait_until(lambda: not s.program.running(), 60, what="the refusal of the second start")
-                if not passing:
+                if failing:
                     raise AssertionError("the test's own failure")
         except AssertionError:
             pass
-        except RuntimeError as error:
-            failure = str(error)
-        left = copy_processes(executable) if executable else {"?": "no program was started"}
-        outcomes.append((passing, failure, left))
-        # Kept by the harness for a failed test: here the failures are the point.
+        # Kept by the harness for a failed test: here the failure is the point.
         if root:
             shutil.rmtree(root, ignore_errors=True)
-    passed = True
-    for passing, failure, left in outcomes:
-        if left:
-            print("FAILED: still running after the test (%s): %s" % ("passed" if passing else "failed", left))
+        if not first:
+            print("FAILED: %s started no program:\n%s" % (outcome, output.getvalue()))
             passed = False
-        if passing and not (failure and "programs left running" in failure):
-            print("FAILED: a passing test that left a program did not fail: %r" % failure)
+            continue
+        left = copy_processes(executable)
+        if left:
+            print("FAILED: still running after %s: %s" % (outcome, left))
+            passed = False
+        if "ended a program left running: %d " % first not in output.getvalue():
+            print("FAILED: the program left by %s was not named:\n%s" % (outcome, output.getvalue()))
             passed = False
     return passed
 

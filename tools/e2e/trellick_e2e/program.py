@@ -132,21 +132,24 @@ def copy_processes(executable):
 
 
 def end_started(limit=10):
-    """Ends every started program still running (the process the harness
-    started, and any process running its copy, which a kill of the first
-    may leave) with SIGKILL, waits for them up to limit seconds each, and
-    names those it had to end."""
-    ended = []
+    """Ends every started program still running (the processes the harness
+    started, and any process running one of their copies, which a kill of
+    the first may leave) with SIGKILL, waits for them up to limit seconds,
+    and names those it had to end."""
+    ended = {}
     for process, executable in STARTED:
         if process.poll() is None:
-            ended.append("%d (the started process) %s" % (process.pid, executable))
+            ended[process.pid] = "%d (started by the test) %s" % (process.pid, executable)
             process.kill()
+    for process, _ in STARTED:
+        if process.pid in ended:
             try:
                 process.wait(limit)
             except subprocess.TimeoutExpired:
                 pass
+    for executable in sorted({executable for _, executable in STARTED}):
         for pid, name in copy_processes(executable).items():
-            ended.append(name)
+            ended.setdefault(pid, name)
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
@@ -154,9 +157,9 @@ def end_started(limit=10):
         try:
             wait_until(lambda: not copy_processes(executable), limit, what="the ended copies of %s" % executable)
         except TimeoutError as error:
-            ended.append("still there: %s" % error)
+            ended[0] = "still there: %s" % error
     del STARTED[:]
-    return ended
+    return list(ended.values())
 
 
 class Program:
