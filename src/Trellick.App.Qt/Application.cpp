@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "ApplicationViewContext.h"
@@ -282,13 +283,21 @@ int Application::RunStarted()
     // A quit asked for during start-up ends the run as the event loop would.
     const int result = QuitSignalHandler::IsQuitRequested() ? 0 : exec();
 
+    // The window has gone and nothing changes the configuration any more: it
+    // is saved on a thread of its own while the services stop, so that a slow
+    // disk holds neither the window's thread nor their stop.
+    std::function<void()> save;
     if (result == 0)
     {
-        hr = SaveConfigurationFile(userFile.c_str(), pConfiguration.get(), error);
-        if (FAILED(hr))
-            LOG_WARN(m_logger, "Failed to save configuration.(0x%08X, %s)", static_cast<unsigned>(hr), error.c_str());
+        save = [this, &userFile, &pConfiguration]() {
+            std::string saveError;
+            const HRESULT saved = SaveConfigurationFile(userFile.c_str(), pConfiguration.get(), saveError);
+            if (FAILED(saved))
+                LOG_WARN(m_logger, "Failed to save configuration.(0x%08X, %s)", static_cast<unsigned>(saved),
+                         saveError.c_str());
+        };
     }
-    ClosingWait::Run([&pController](int budgetMs) { return pController->Stop(budgetMs); });
+    ClosingWait::Run([&pController](int budgetMs) { return pController->Stop(budgetMs); }, save);
     Config::Target = nullptr;
     return result;
 }

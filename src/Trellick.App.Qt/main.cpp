@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Process/HighDpiScaling.h"
 #include "Process/LeftWorkers.h"
+#include "Process/LostDisplay.h"
 #include "Process/MemoryAllocator.h"
 #include "Process/QuitSignalHandler.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     try
     {
         Application application(argc, argv);
+        const LostDisplay lostDisplay(application.m_logger);
         StartBearerManagement();
         QuitSignalHandler quitSignals;
         return application.Run();

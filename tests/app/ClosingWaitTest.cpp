@@ -48,4 +48,34 @@ TEST(ClosingWaitTest, TheStoppingServicesCallsRunAsTheyComeNotOnePerLook)
     EXPECT_LT(looks, kCalls / 2);
 }
 
+// The configuration's save at the close runs beside the services' stop, on a
+// thread of its own: a slow disk holds not the window's thread, whose calls
+// keep running meanwhile, and the wait ends only once the save is done, even
+// when the services stopped at once.
+TEST(ClosingWaitTest, TheSaveRunsBesideTheStopOffTheWindowsThread)
+{
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    QTimer target;
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::thread::id saveThread;
+    bool calledBack = false;
+    bool saved = false;
+    int stops = 0;
+    ClosingWait::Run(
+        [&](int) {
+            ++stops;
+            return true;
+        },
+        [&] {
+            saveThread = std::this_thread::get_id();
+            calledBack = GuiThreadCall::Run(target, "stop");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            saved = true;
+        });
+    EXPECT_TRUE(saved);
+    EXPECT_NE(saveThread, windowThread);
+    EXPECT_TRUE(calledBack) << "the window's thread ran its events while the save ran";
+    EXPECT_EQ(stops, 1) << "a stop that answered true is not asked again";
+}
+
 } // namespace

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from trellick_e2e.mainwindow import MainWindow  # noqa: E402
 from trellick_e2e.program import (SHOT_COMBINED, Program, Service, check_database,  # noqa: E402,F401
-                                  check_downloads, digest, make_dataset, wait_until)
+                                  check_downloads, digest, end_started, make_dataset, wait_until)
 from trellick_e2e.demo import all_combined, dataset_dates, published_shots  # noqa: E402,F401
 from trellick_e2e.xwindow import Display  # noqa: E402
 
@@ -49,8 +49,10 @@ class Session:
         if kind is not None:
             self.failed = True
             traceback.print_exception(kind, value, tb)
-        if self.program and self.program.running():
-            self.program.kill()
+        # Every program the test started ends here, before its display.
+        left = end_started()
+        for name in left:
+            print("ended a program left running: %s" % name)
         if self.service:
             self.service.stop()
         if self.display:

@@ -1,7 +1,11 @@
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "Trellick/Model/ModelResult.h"
+#include "View/Dialogs/MessageBoxRunner.h"
 #include "appfw/net/NetworkErrors.h"
 
 namespace {
@@ -180,6 +184,74 @@ TEST_F(MainWindowTest, StorageMessagesCanBeSilencedEachOnItsOwn)
     Window().SetPopupMessage(MODEL_E_STORAGE_LESS);
     ASSERT_EQ(m_boxes.m_boxes.size(), 4u);
     EXPECT_TRUE(m_boxes.m_boxes[3].text.contains("Conversion"));
+}
+
+// Five boxes at once, the folder's among them (a start refused for its
+// folder): each box stands on its own, and its OK, clicked through the window
+// system as a user clicks it, closes it whatever the order.
+TEST_F(MainWindowTest, EveryBoxClosesByItsOwnOkInAnyOrder)
+{
+    m_configuration.Override("Local.Download.DirectoryPath", "string", "/media/Proxy Clips");
+    const char* const folderText = "Please check the existence of the destination folder and access rights.";
+    const std::vector<QString> texts = {
+        "The download was paused due to insufficient space on the save destination drive.",
+        "There is a problem with the output destination.\nDownload Folder : /media/Proxy Clips",
+        "The Combine was failed due to insufficient space on the save destination drive.",
+        "The download was paused due to a network error.\nPlease check your network or network settings.",
+        folderText,
+    };
+    // The boxes are shown as the program shows them.
+    MessageBoxRunner::SetRunner(nullptr);
+    const auto findBox = [](const QString& text) -> QMessageBox* {
+        for (QMessageBox* pBox : OpenBoxes())
+        {
+            if (pBox->text() == text)
+                return pBox;
+        }
+        return nullptr;
+    };
+    for (const bool lastFirst : {false, true})
+    {
+        Window().SetPopupMessage(MODEL_E_STORAGE_LESS);
+        Window().SetPopupMessage(MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE);
+        Window().SetPopupMessage(MODEL_E_STORAGE_LESS_COMBINE);
+        Window().SetPopupMessage(static_cast<HRESULT>(0xA0050003));
+        Controller().m_startResult = MODEL_E_INVALID_DIRECTORY;
+        Window().onDownloadStartButtonActivated();
+
+        // Queued after the start's step: runs once the folder's box is up,
+        // also from inside a box that holds the thread until it is answered.
+        std::vector<QString> left;
+        bool clicked = false;
+        QTimer::singleShot(0, &Window(), [&]() {
+            std::vector<QString> order = texts;
+            if (lastFirst)
+                std::reverse(order.begin(), order.end());
+            for (const QString& text : order)
+            {
+                QMessageBox* pBox = findBox(text);
+                if (pBox == nullptr)
+                {
+                    left.push_back("not shown: " + text);
+                    continue;
+                }
+                QAbstractButton* pOk = pBox->button(QMessageBox::Ok);
+                QTest::mouseClick(pBox->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  pOk->mapTo(pBox, pOk->rect().center()));
+                QCoreApplication::processEvents();
+            }
+            for (QMessageBox* pBox : OpenBoxes())
+            {
+                left.push_back(pBox->text());
+                pBox->done(QMessageBox::Ok);
+            }
+            clicked = true;
+        });
+        ASSERT_TRUE(ProcessEventsUntil([&clicked]() { return clicked; }));
+        EXPECT_TRUE(left.empty()) << (lastFirst ? "last to first: " : "first to last: ")
+                                  << left.size() << " left, first: " << (left.empty() ? "" : left[0].toStdString());
+        EXPECT_TRUE(ProcessEventsUntil([]() { return OpenBoxes().empty(); }));
+    }
 }
 
 } // namespace

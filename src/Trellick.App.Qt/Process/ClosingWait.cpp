@@ -3,9 +3,22 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
+#include <future>
 
-int ClosingWait::Run(const std::function<bool(int budgetMs)>& stop, int lookMs)
+int ClosingWait::Run(const std::function<bool(int budgetMs)>& stop, const std::function<void()>& alongside,
+                     int lookMs)
 {
+    std::future<void> besides;
+    if (alongside)
+        besides = std::async(std::launch::async, alongside);
+    // The stop is not asked again once it has answered true.
+    bool stopped = false;
+    const auto ended = [&] {
+        if (!stopped)
+            stopped = stop(0);
+        return stopped && (!besides.valid() || besides.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    };
     // The timer only wakes the wait for events; a view update wakes it too
     // and runs at once. A quit asked for meanwhile (a second SIGTERM) ends
     // no event loop here.
@@ -19,8 +32,12 @@ int ClosingWait::Run(const std::function<bool(int budgetMs)>& stop, int lookMs)
         {
             due = false;
             ++looks;
-            if (stop(0))
+            if (ended())
+            {
+                if (besides.valid())
+                    besides.get();
                 return looks;
+            }
         }
         // Calls queued before the wait began are delivered by a look that
         // does not wait (an event loop may count them as already seen), through

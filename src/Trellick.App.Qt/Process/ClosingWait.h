@@ -11,6 +11,9 @@ class ClosingWait
 public:
     // Calls stop (the controller's stop, given its budget in milliseconds)
     // with no budget at once and then every lookMs until it answers true,
-    // running the thread's events meanwhile; the number of looks.
-    static int Run(const std::function<bool(int budgetMs)>& stop, int lookMs = 100);
+    // running the thread's events meanwhile; the number of looks. alongside
+    // (the configuration's save: a slow disk holds it) runs meanwhile on a
+    // thread of its own, and the wait ends once it has returned too.
+    static int Run(const std::function<bool(int budgetMs)>& stop, const std::function<void()>& alongside = {},
+                   int lookMs = 100);
 };

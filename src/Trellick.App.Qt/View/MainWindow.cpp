@@ -361,8 +361,10 @@ void MainWindow::RunStartStep()
     const HRESULT hr = pController->StartDownloadManager();
     if (!FAILED(hr))
         return;
+    // Left standing like the services' messages: it holds neither the window
+    // nor the OK of the boxes already up.
     if (const char* key = GetStartFailureKey(hr))
-        ViewUtil::ShowMessageBox(this, tr(key), CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical);
+        OpenPopup(tr(key), CommonText("Error"), QMessageBox::Critical);
     QMetaObject::invokeMethod(this, "UpdateDownloadButtonState", Qt::QueuedConnection);
 }
 
@@ -402,8 +404,7 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     Trellick::IAppController* pController = ViewContext::GetAppController();
     if (pController != nullptr && pController->IsDownloadRunning())
     {
-        ViewUtil::ShowMessageBox(this, tr("DownloadRunningCloseErrorMsg"), CommonText("Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
+        OpenPopup(tr("DownloadRunningCloseErrorMsg"), CommonText("Error"), QMessageBox::Critical);
         pEvent->ignore();
         return;
     }

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <QtMath>
 
@@ -69,6 +71,59 @@ TEST(MessageBoxScreenshotTest, FourBoxesAtOnceCanAllBeAnswered)
                                       .arg(qFloor(pScreen->geometry().height() * scale))
                                       .arg(qRound(pScreen->logicalDotsPerInchY() * scale))));
     EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
+    for (QMessageBox* pBox : OpenBoxes())
+        pBox->close();
+}
+
+// The five boxes of a download folder gone wrong on the smallest screen, the
+// folder's own (a start refused for it) among them: all on the screen and
+// readable, and each one's OK, clicked through the X server, closes it, last
+// to first. The screen's image is kept.
+TEST(MessageBoxScreenshotTest, FiveBoxesWithTheFoldersOwnEachCloseByTheirOk)
+{
+    ScreenshotInput input;
+    ASSERT_TRUE(input.Load());
+    const ProgramFont font;
+    TestConfiguration configuration;
+    configuration.Override("Local.Download.DirectoryPath", "string",
+                           (input.dataSet + "/footage/crew-one-camera-a-day-two").toStdString());
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&window]() { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+
+    for (HRESULT hr : {MODEL_E_STORAGE_LESS, MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE, MODEL_E_STORAGE_LESS_COMBINE,
+                       static_cast<HRESULT>(0xA0050003)})
+        viewController.SetPopupMessage(hr);
+    context.m_controller.m_startResult = MODEL_E_INVALID_DIRECTORY;
+    window.onDownloadStartButtonActivated();
+    ASSERT_TRUE(ProcessEventsUntil([]() {
+        const std::vector<QMessageBox*> boxes = OpenBoxes();
+        return boxes.size() == 5 && std::all_of(boxes.begin(), boxes.end(), [](QMessageBox* pBox) {
+                   return pBox->windowHandle() != nullptr && pBox->windowHandle()->isExposed();
+               });
+    }));
+    QCoreApplication::processEvents();
+
+    QScreen* pScreen = window.screen();
+    const QImage image = pScreen->grabWindow(0).toImage();
+    const qreal scale = pScreen->devicePixelRatio();
+    ASSERT_TRUE(input.Save(image, QString("five-boxes-xcb-%1x%2-%3dpi.png")
+                                      .arg(qFloor(pScreen->geometry().width() * scale))
+                                      .arg(qFloor(pScreen->geometry().height() * scale))
+                                      .arg(qRound(pScreen->logicalDotsPerInchY() * scale))));
+    EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    std::vector<QMessageBox*> boxes = OpenBoxes();
+    std::reverse(boxes.begin(), boxes.end());
+    for (QMessageBox* pBox : boxes)
+    {
+        QAbstractButton* pOk = pBox->button(QMessageBox::Ok);
+        QTest::mouseClick(pBox->windowHandle(), Qt::LeftButton, Qt::NoModifier, pOk->mapTo(pBox, pOk->rect().center()));
+    }
+    EXPECT_TRUE(ProcessEventsUntil([]() { return OpenBoxes().empty(); }));
     for (QMessageBox* pBox : OpenBoxes())
         pBox->close();
 }

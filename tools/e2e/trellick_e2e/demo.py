@@ -13,8 +13,8 @@ import sys
 import time
 
 from .mainwindow import MainWindow
-from .program import (SHOT_COMBINED, Program, Service, check_database, check_downloads, make_dataset,
-                      wait_until)
+from .program import (SHOT_COMBINED, Program, Service, check_database, check_downloads, end_started,
+                      make_dataset, wait_until)
 from .xwindow import Display
 
 
@@ -102,8 +102,8 @@ def main(argv=None):
             return run_shown(program)
         return run_driven(program, service, os.path.join(work, "screenshots"), args.timeout)
     finally:
-        if program.running():
-            program.kill()
+        for name in end_started():
+            print("ended a program left running: %s" % name)
         service.stop()
 
 

@@ -104,6 +104,64 @@ class Service:
             return json.load(f)
 
 
+# Every program process that the harness started, with the copy it ran:
+# end_started() ends those left, whatever the test's outcome.
+STARTED = []
+
+
+def copy_processes(executable):
+    """{pid: "pid (state) command"} of the processes that run the executable
+    (also once it was deleted), forked copies between fork and exec among
+    them, zombies left out."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            target = os.readlink("/proc/%s/exe" % entry)
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        if target.endswith(" (deleted)"):
+            target = target[:-len(" (deleted)")]
+        state = stat.rsplit(")", 1)[1].split()[0]
+        if target == executable and state not in "ZX":
+            found[int(entry)] = "%s (%s) %s" % (entry, state, executable)
+    return found
+
+
+def end_started(limit=10):
+    """Ends every started program still running (the processes the harness
+    started, and any process running one of their copies, which a kill of
+    the first may leave) with SIGKILL, waits for them up to limit seconds,
+    and names those it had to end."""
+    ended = {}
+    for process, executable in STARTED:
+        if process.poll() is None:
+            ended[process.pid] = "%d (started by the test) %s" % (process.pid, executable)
+            process.kill()
+    for process, _ in STARTED:
+        if process.pid in ended:
+            try:
+                process.wait(limit)
+            except subprocess.TimeoutExpired:
+                pass
+    for executable in sorted({executable for _, executable in STARTED}):
+        for pid, name in copy_processes(executable).items():
+            ended.setdefault(pid, name)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        try:
+            wait_until(lambda: not copy_processes(executable), limit, what="the ended copies of %s" % executable)
+        except TimeoutError as error:
+            ended[0] = "still there: %s" % error
+    del STARTED[:]
+    return list(ended.values())
+
+
 class Program:
     """A copy of the built program in ROOT/program: that directory is
     writable, so it is also the program's data directory."""
@@ -124,6 +182,10 @@ class Program:
             target = os.path.join(self.directory, name)
             if not os.path.exists(target):
                 shutil.copy2(os.path.join(os.path.dirname(exe), name), target)
+
+    @property
+    def executable(self):
+        return os.path.join(self.directory, "trellick-lite")
 
     @property
     def default_file(self):
@@ -186,8 +248,9 @@ class Program:
         environment = self.environment(display)
         environment.update(extra_env or {})
         self.stderr = open(os.path.join(self.root, "program.stderr"), "ab")
-        self.process = subprocess.Popen([os.path.join(self.directory, "trellick-lite")], cwd=self.root,
+        self.process = subprocess.Popen([self.executable], cwd=self.root,
                                         env=environment, stdout=self.stderr, stderr=self.stderr)
+        STARTED.append((self.process, self.executable))
         self.peak_kib = 0
         self._watch = threading.Thread(target=self._watch_memory, args=(self.process,), daemon=True)
         self._watch.start()
@@ -213,8 +276,20 @@ class Program:
         return code
 
     def kill(self, sig=signal.SIGKILL):
+        """Sends the signal to the started process and waits for its end. A
+        SIGKILL must end every process of the copy: one that goes on (a fork
+        that kept the program's single-instance mark) would refuse the next
+        start, and is named."""
         self.process.send_signal(sig)
-        return self.wait()
+        code = self.wait()
+        if sig == signal.SIGKILL:
+            try:
+                wait_until(lambda: not copy_processes(self.executable), 10,
+                           what="the end of every process of the killed copy")
+            except TimeoutError:
+                raise RuntimeError("killed, but still running: %s" %
+                                   ", ".join(copy_processes(self.executable).values()))
+        return code
 
     def running(self):
         return self.process is not None and self.process.poll() is None
