@@ -24,6 +24,8 @@ Actions:
   page:TYPE[:T]  answer 200 with the body T (empty without it) typed TYPE, in
                  place of whatever the path holds (a sign-in portal's page)
   norange        ignore Range and answer 200 with the whole file
+  typed:TYPE     answer as usual (ranges, ETag and all) with the Content-Type
+                 TYPE: a web server without a type table sends text/plain
   changed        serve a file as a changed version of the same size (every
                  byte inverted, an ETag and Last-Modified of its own), so
                  that an If-Range naming the version served before fails
@@ -70,7 +72,7 @@ _ARITY = {"delay": (1, 1), "stall": (2, 2), "close": (1, 1), "chunked": (1, 1), 
 _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": (1, 1)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1), "page": (1, 2)})
-_ARITY.update({"moved": (1, 1), "drip": (2, 2)})
+_ARITY.update({"moved": (1, 1), "drip": (2, 2), "typed": (1, 1)})
 _NUMERIC = {"drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
@@ -135,9 +137,9 @@ def parse_rule(text, rule_id=0):
             raise FaultError("%s needs a whole number as argument %d: %r" % (action, index + 1, text))
     if action == "status" and not 100 <= int(args[0]) <= 599:
         raise FaultError("status needs a code from 100 to 599: %r" % text)
-    if action == "page" and not re.fullmatch(r"[!#$%&'*+.^_`|~0-9A-Za-z-]+/[!#$%&'*+.^_`|~0-9A-Za-z-]+"
+    if action in ("page", "typed") and not re.fullmatch(r"[!#$%&'*+.^_`|~0-9A-Za-z-]+/[!#$%&'*+.^_`|~0-9A-Za-z-]+"
                                              r"( *;[ -~]*)?", args[0]):
-        raise FaultError("page needs a media type: %r" % text)
+        raise FaultError("%s needs a media type: %r" % (action, text))
     if action == "total" and not re.fullmatch(r"-?[0-9]{1,30}", args[0]):
         raise FaultError("total needs a whole number: %r" % text)
     if action in ("longtitle", "nest", "pi") and not args[0]:
@@ -215,7 +217,11 @@ def alias(rule, rel):
 
 
 def rewrite(rule, answer):
-    """The answer as a hostile-feed rule changes it (others leave it as it is)."""
+    """The answer as a hostile-feed or a typed rule changes it (others leave it as it is)."""
+    if rule is not None and answer is not None and rule.action == "typed":
+        answer.headers = [(name, value) for name, value in answer.headers if name.lower() != "content-type"]
+        answer.headers.insert(0, ("Content-Type", rule.args[0]))
+        return answer
     if rule is None or answer is None or answer.file is not None or answer.status != 200:
         return answer
     body = answer.body
