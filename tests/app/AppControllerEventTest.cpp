@@ -4,6 +4,9 @@
 #include <iterator>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include "ControllerFixture.h"
 
 namespace {
@@ -274,6 +277,43 @@ TEST_F(AppControllerEventTest, ProgressErrorsNewShotsAndThumbnailsReachTheViews)
                                         "published 1502 true", "refresh true", "thumbnail 1503 /thumbs/a.jpg"}));
     EXPECT_EQ(m_view.DrivePathCalls(), drivePaths + 1);
     EXPECT_EQ(m_view.DrivePath(), m_app.DownloadDirectoryPath);
+}
+
+// Why a shot's clips do not come is shown on its row in words, and stays
+// until the shot gets further: its progress grows, a clip completes, or the
+// shot is downloaded. A code that names no reason shows nothing.
+TEST_F(AppControllerEventTest, AShotsReasonIsShownInWordsUntilTheShotGetsFurther)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(":/Resource/String/translation_en.qm"));
+    QCoreApplication::installTranslator(&translator);
+    ASSERT_EQ(Controller().SetAppSettings(m_app), S_OK);
+    const std::string page = "The server sends a web page in place of the video";
+    const auto at = [](int downloaded, float part) {
+        Trellick::Model::Service::ProxyDownloadProgress progress;
+        progress.clipCount = 2;
+        progress.downloadedClipCount = downloaded;
+        progress.progress = part;
+        return progress;
+    };
+    const int reason = static_cast<int>(MODEL_E_PAGE_IN_PLACE_OF_VIDEO);
+    Download().OnShotDownloadProgressUpdated(5, 1501, at(0, 0.0f));
+    Download().OnShotDownloadReason(5, 1501, reason);
+    Download().OnShotDownloadReason(5, 1501, static_cast<int>(E_FAIL));
+    Download().OnShotDownloadProgressUpdated(5, 1501, at(0, 0.0f));
+    Download().OnShotDownloadProgressUpdated(5, 1501, at(0, 0.25f));   // the clip gets further
+    Download().OnShotDownloadReason(5, 1501, reason);
+    Download().OnShotDownloadProgressUpdated(5, 1501, at(1, 0.25f));   // a clip completes
+    Download().OnShotDownloadReason(6, 1502, reason);
+    Download().OnShotDownloadStatusChanged(6, 1502, DownloadStatus::Downloaded, true);
+    QCoreApplication::removeTranslator(&translator);
+
+    std::vector<std::string> reasons;
+    for (const std::string& event : m_view.Events())
+        if (event.rfind("reason ", 0) == 0)
+            reasons.push_back(event);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"reason 1501 " + page, "reason 1501 ", "reason 1501 " + page,
+                                                 "reason 1501 ", "reason 1502 " + page, "reason 1502 "}));
 }
 
 // While a service thread waits inside a view update for the GUI thread, the

@@ -96,6 +96,10 @@ public:
         Record("progress " + std::to_string(shotNumber) + " " + std::to_string(totalClips) + " " +
                std::to_string(downloadedClips) + " " + std::to_string(speed) + " " + std::to_string(remainTime));
     }
+    void SetShotDownloadReason(int shotNumber, std::string text) override
+    {
+        Record("reason " + std::to_string(shotNumber) + " " + text);
+    }
     void UpdateShotMetadata(int, const Trellick::ShotMetadata&) override {}
     void UpdateShotMetadata(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info) override
     {

@@ -7,13 +7,15 @@ using appfw::net::HttpRequestType;
 // proxy) answers a clip's video with 200 and a page of its own, or with an
 // empty body: that is never recorded as the clip. The transfer fails, the
 // clip waits its pause, and once the service is reached again the user's
-// request of the shot brings the served file.
+// request of the shot brings the served file. A page or text is told on the
+// shot's row as the reason its clip does not come.
 namespace {
 
 struct PageAnswer
 {
     const char* name;
     std::string fault;   // the action on the first clip's video
+    bool told;           // the shot's row is told why
 };
 
 void PrintTo(const PageAnswer& answer, std::ostream* out)
@@ -59,6 +61,16 @@ TEST_P(ClipPageAnswerTest, IsNotRecordedAsTheClipAndTheRepairedServiceBringsTheF
     const std::string local = m_downloadDirectory + "/original/CONTENTS/PROXY/" + clipName + ".MP4";
     EXPECT_EQ("", ReadFile(local)) << "nothing of the answer in the file";
     EXPECT_NE(ShotStatus::Downloaded, ShotByNumber(number)->Status());
+    EXPECT_FALSE(FileExists(local)) << "no file for answers refused before their first byte";
+    if (GetParam().told)
+    {
+        ASSERT_TRUE(WaitFor([&] { return !m_listener.ReasonsOf(number).empty(); }, std::chrono::seconds(30)));
+        EXPECT_EQ(MODEL_E_PAGE_IN_PLACE_OF_VIDEO, m_listener.ReasonsOf(number).front());
+    }
+    else
+    {
+        EXPECT_TRUE(m_listener.ReasonsOf(number).empty());
+    }
 
     // The service is reached again; the user asks for the shot (S_FALSE
     // while the clip is being asked for again after its pause).
@@ -74,9 +86,33 @@ TEST_P(ClipPageAnswerTest, IsNotRecordedAsTheClipAndTheRepairedServiceBringsTheF
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClipPageAnswerTest,
-    ::testing::Values(PageAnswer{"SignInPage", "page:text/html:<html><body>Please sign in</body></html>"},
-                      PageAnswer{"FilterText", "status:200:Blocked by the web filter."},
-                      PageAnswer{"EmptyBody", "status:200"}),
+    ::testing::Values(PageAnswer{"SignInPage", "page:text/html:<html><body>Please sign in</body></html>", true},
+                      PageAnswer{"FilterText", "status:200:Blocked by the web filter.", true},
+                      PageAnswer{"EmptyBody", "status:200", false}),
     [](const ::testing::TestParamInfo<PageAnswer>& info) { return info.param.name; });
+
+// A web server without a type table sends the video itself as text: it is
+// the clip, recorded at its first request.
+TEST_F(ClipDownloaderFixture, AVideoTypedAsTextIsRecordedAtItsFirstRequest)
+{
+    const DataSet data(SimulatedService::DataDir());
+    const int number = data.PublishedTwoClipShot();
+    ASSERT_NE(0, number);
+    const QJsonObject source = data.Clips(number)[0];
+    const std::string video =
+        source.value("files").toObject().value("PROXY").toObject().value("path").toString().toStdString();
+    OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + video + "=typed:text/plain")});
+    ASSERT_FALSE(server.Url().empty());
+    Configure(server.Url());
+    ASSERT_EQ(S_OK, m_manager->Start());
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(number, true, true));
+    ASSERT_TRUE(m_listener.WaitForStatus(number, DownloadStatus::Downloaded));
+
+    const std::string local = m_downloadDirectory + "/original/CONTENTS/PROXY/" +
+                              source.value("name").toString().toStdString() + ".MP4";
+    EXPECT_EQ(Sha256(data.Served(source, "PROXY")), Sha256(ReadFile(local)));
+    EXPECT_EQ(1u, server.Requests(video).size());
+    EXPECT_TRUE(m_listener.ReasonsOf(number).empty());
+}
 
 } // namespace

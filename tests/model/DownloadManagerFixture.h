@@ -73,6 +73,10 @@ public:
     {
         Record([&] { m_errors.push_back(hr); });
     }
+    void OnShotDownloadReason(long long, int shotNumber, int reason) override
+    {
+        Record([&] { m_reasons.push_back({shotNumber, reason}); });
+    }
 
     // Runs inside every status event, on the thread that raised it.
     void SetStatusHook(std::function<void(const StatusEvent&)> hook) { m_onStatus = std::move(hook); }
@@ -102,12 +106,23 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_errors;
     }
+    // The reasons told for shotNumber's row, in order.
+    std::vector<int> ReasonsOf(int shotNumber)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<int> found;
+        for (const auto& told : m_reasons)
+            if (told.first == shotNumber)
+                found.push_back(told.second);
+        return found;
+    }
     void Clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_statuses.clear();
         m_progress.clear();
         m_errors.clear();
+        m_reasons.clear();
     }
 
     // Waits until the shot has had the status; false after a generous deadline.
@@ -148,6 +163,7 @@ private:
     std::vector<StatusEvent> m_statuses;
     std::vector<ProgressEvent> m_progress;
     std::vector<int> m_errors;
+    std::vector<std::pair<int, int>> m_reasons;   // shot number, reason
 };
 
 class ScriptedClipDownloader;

@@ -237,4 +237,63 @@ TEST(ResumeDecisionTest, DirectRangeTakesOnlyThePartItAskedFor)
     }
 }
 
+// A type that says page only makes the head wait: the body's first bytes
+// decide whether it is a page, refused, or the file, judged as any answer.
+TEST(ResumeDecisionTest, AHeadTypedAsAPageWaitsForTheFirstBytesOfItsBody)
+{
+    const std::string binary("\0\0\0\x20" "ftypmp42", 12);
+    const std::string page = "The server sent a page, not the file : Content-Type=text/plain, Content-Length=";
+    const auto typed = [](Head head, const char* type) {
+        head.push_back({"Content-Type", type});
+        return head;
+    };
+    const struct
+    {
+        const char* name;
+        long long rangeStart;
+        int status;
+        Head head;
+        bool waits;
+        std::string body;      // the first bytes of the body, when it waits
+        std::string refusal;   // the start of the expected refusal; empty: taken
+        long long writeStart;
+    } cases[] = {
+        {"a file typed as text", 0, 200, typed(Whole(300000, kV1), "text/plain"), true, binary, "", 0},
+        {"a part typed as a page", 150000, 206, typed(Part(150000, 299999, 300000, kV1), "text/html"), true,
+         std::string(12, '\x01'), "", 150000},
+        {"a notice typed as text", 0, 200, typed(Whole(28, ""), "text/plain"), true,
+         "Access denied by the filter.", page + "28", 0},
+        {"an empty body typed as text", 0, 200, typed(Whole(0, ""), "text/plain"), true, "", page + "0", 0},
+        {"a part of another size typed as text", 150000, 206, typed(Part(100000, 299999, 300000, kV1), "text/plain"),
+         true, binary, "The answer does not fit the request", 150000},
+        {"an encoded body typed as text", 0, 200, typed({{"Content-Encoding", "gzip"}}, "text/plain"), false, "",
+         "The server sent an encoded body", 0},
+        {"an error page", 150000, 404, typed({}, "text/html"), false, "", "", 150000},
+        {"a file typed as video", 0, 200, typed(Whole(300000, kV1), "video/mp4"), false, "", "", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        appfw::logging::LoggerHelper log;
+        ResumeDecision decision(log);
+        decision.Reset("clip.MP4");
+        decision.SetValidator(kV1);
+        decision.Begin(c.rangeStart);
+        ResumeDecision::Verdict verdict = decision.Judge(c.status, Read(c.head), true);
+        EXPECT_EQ(verdict.waitForBody, c.waits);
+        EXPECT_EQ(decision.AwaitsBody(), c.waits);
+        if (c.waits)
+        {
+            EXPECT_FALSE(verdict.take);
+            EXPECT_TRUE(verdict.refusal.empty());
+            verdict = decision.JudgeBody(c.body);
+            EXPECT_FALSE(decision.AwaitsBody());
+        }
+        EXPECT_EQ(verdict.refusal.substr(0, c.refusal.size()), c.refusal) << verdict.refusal;
+        EXPECT_EQ(verdict.refusal.empty(), c.refusal.empty()) << verdict.refusal;
+        EXPECT_EQ(verdict.take, c.refusal.empty() && c.status != 404);
+        EXPECT_EQ(decision.Current().writeStart, c.writeStart);
+    }
+}
+
 } // namespace

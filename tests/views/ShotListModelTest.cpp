@@ -42,11 +42,19 @@ struct DownloadCase
     const char* remaining;
 };
 
-// The live download cells: shown only while downloading with a known progress.
+// The live download cells: shown only while downloading with a known
+// progress. Why nothing comes stands in place of the progress figures.
 TEST(ShotListModelTest, DownloadCellTexts)
 {
     ShotInfo downloaded = Downloading(0.5f, 3, 6, 1048576, 60);
     downloaded.Status = ShotStatus::Downloaded;
+    const std::string page = "The server sends a web page in place of the video";
+    ShotInfo refused = Downloading(0.0f, 0, 2, 0, -1);
+    refused.DownloadReason = page;
+    ShotInfo requested = refused;
+    requested.Status = ShotStatus::Requested;
+    ShotInfo done = downloaded;
+    done.DownloadReason = page;
     const DownloadCase cases[] = {
         {"unknown progress", Downloading(-1.0f, 0, 6, 1048576, 60), "", "", ""},
         {"not a number", Downloading(std::numeric_limits<float>::quiet_NaN(), 0, 6, 1048576, 60), "", "", ""},
@@ -56,6 +64,9 @@ TEST(ShotListModelTest, DownloadCellTexts)
         {"one and a half", Downloading(1.0f, 1, 1, 1572864, 59), "1/1 : 100.00%", "1.5 Mbps", "00:00:59"},
         {"hours capped", Downloading(0.1f, 0, 2, 0, 400000), "0/2 : 10.00%", "0.0 Mbps", "99:06:40"},
         {"downloaded", downloaded, "", "", ""},
+        {"refused, downloading", refused, page.c_str(), "0.0 Mbps", "--:--:--"},
+        {"refused, waiting", requested, page.c_str(), "", ""},
+        {"downloaded after all", done, "", "", ""},
     };
     ShotListModel model;
     for (const DownloadCase& c : cases)

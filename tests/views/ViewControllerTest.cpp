@@ -180,6 +180,15 @@ void CheckEveryOperation(ViewControllerTest& test, bool fromWorker)
              return shot.TotalClips == 4 && shot.DownloadedClips == 2 && shot.Progress == 0.5f &&
                     shot.DownloadSpeed == 123456 && shot.RemainingTime == 42;
          }},
+        {"SetShotDownloadReason", nullptr,
+         [](ViewController& v) { v.SetShotDownloadReason(kShotNumber, "The server sends a web page"); },
+         [](ViewControllerTest& t) {
+             // Read whole: the column is as wide as the words.
+             const QTableView* pTable = t.In<QTableView>(t.Status(), "tblShot");
+             return t.StatusShot().DownloadReason == "The server sends a web page" &&
+                    pTable->columnWidth(ShotListModel::Progress) >=
+                        pTable->fontMetrics().horizontalAdvance("The server sends a web page");
+         }},
         {"UpdateShotMetadata(all)", nullptr,
          [](ViewController& v) {
              Trellick::ShotMetadata metadata;

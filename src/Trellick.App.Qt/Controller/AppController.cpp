@@ -44,6 +44,7 @@ AppController::AppController(IViewController* pViewController)
       m_shotList(m_pWebService, m_pFileOperation, m_pThumbnailDownloadManager, pViewController, m_assembly, m_logger),
       m_metadata(m_pWebService, m_pRepository, pViewController, m_networkSettings, m_logger),
       m_statusReset(m_pWebService, m_pRepository, pViewController, m_networkSettings, m_statusResetGate, m_logger),
+      m_downloadReasons(pViewController),
       m_loop(m_appSettings, m_networkSettings, m_downloadState, pViewController, m_login, m_downloadServices,
              m_networkServices, m_shotList, m_statusReset, m_downloadedList, m_fileCheck, m_logger)
 {

@@ -18,6 +18,7 @@
 #include "Controller/Services/ServiceSettings.h"
 #include "Controller/Services/WebServiceLogin.h"
 #include "Controller/ShotList/ServiceShotList.h"
+#include "Controller/ShotList/ShotDownloadReasons.h"
 #include "Controller/ShotList/ShotStatusReset.h"
 #include "appfw/logging/ICallbackLogSink.h"
 #include "appfw/logging/ILogManager.h"
@@ -100,6 +101,7 @@ public:
     void OnShotDownloadProgressUpdated(long long shotId, int shotNumber,
                                        const Trellick::Model::Service::ProxyDownloadProgress& progress) override;
     void OnDownloadError(int hr) override;
+    void OnShotDownloadReason(long long shotId, int shotNumber, int reason) override;
     HRESULT OnShotCombineStatusChanged(long long shotId, Trellick::Model::Service::CombineStatus status,
                                        bool skipAutoTranscode) override;
     HRESULT OnShotCombineStatusError(long long shotId) override;
@@ -144,6 +146,7 @@ private:
     Trellick::ServiceShotList m_shotList;
     Trellick::ShotMetadataEditor m_metadata;
     Trellick::ShotStatusReset m_statusReset;
+    Trellick::ShotDownloadReasons m_downloadReasons;
     // Last: its thread ends before any part it uses goes.
     Trellick::ControlLoop m_loop;
 };

@@ -84,6 +84,7 @@ void AppController::OnShotDownloadStatusChanged(long long shotId, int shotNumber
     ShowDownloadStatus(m_statusResetGate, m_pViewController, shotNumber, FromDownloadStatus(status));
     if (status != Service::DownloadStatus::Downloaded)
         return;
+    m_downloadReasons.Clear(shotNumber);
 
     ComPtr<IProxyDownloadShotData> pRow;
     if (m_pRepository->GetDownloadShot(shotId, &pRow) == S_OK && pRow)
@@ -109,11 +110,17 @@ void AppController::OnShotDownloadProgressUpdated(long long, int shotNumber,
                                                        progress.progress, static_cast<int>(progress.bytesPerSecond),
                                                        progress.remainSeconds);
     m_pViewController->SetDriveStoragePath(m_appSettings.Get().DownloadDirectoryPath);
+    m_downloadReasons.Progress(shotNumber, progress.downloadedClipCount, progress.progress);
 }
 
 void AppController::OnDownloadError(int hr)
 {
     m_pViewController->SetPopupMessage(hr);
+}
+
+void AppController::OnShotDownloadReason(long long, int shotNumber, int reason)
+{
+    m_downloadReasons.Raise(shotNumber, reason);
 }
 
 HRESULT AppController::OnShotCombineStatusChanged(long long shotId, Service::CombineStatus status,

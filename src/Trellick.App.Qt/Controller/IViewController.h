@@ -38,6 +38,9 @@ public:
     // progress 0.0 to 1.0, speed in bytes per second, remainTime in seconds.
     virtual void SetShotDownloadProgress(int shotNumber, int totalClips, int downloadedClips, float progress,
                                          int speed, int remainTime) = 0;
+    // Why the shot's clips do not come, in words, shown in place of its
+    // progress figures; empty: the figures again.
+    virtual void SetShotDownloadReason(int shotNumber, std::string text) = 0;
     virtual void UpdateShotMetadata(int shotNumber, const ShotMetadata& metadata) = 0;
     virtual void UpdateShotMetadata(int shotNumber, const ShotMetadataUpdateInfo& info) = 0;
     virtual void UpdateShotThumbnail(int shotNumber, const char* path) = 0;

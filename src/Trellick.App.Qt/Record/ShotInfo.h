@@ -25,6 +25,7 @@ struct ShotInfo
     float Progress = 0.0f;              // 0.0 to 1.0; -1.0: not known yet
     int32_t DownloadSpeed = 0;          // bytes per second
     int32_t RemainingTime = 0;          // seconds
+    std::string DownloadReason;         // why its clips do not come, in words; empty: none
     std::string GlobalClipID;
     std::string CombinedFilePath;       // empty when there is none
     std::string ThumbnailPath;          // set only when the file exists

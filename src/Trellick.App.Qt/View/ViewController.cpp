@@ -233,6 +233,15 @@ void ViewController::SetShotDownloadProgress(int shotNumber, int totalClips, int
         Arg("float", progress), Arg("int", speed), Arg("int", remainTime));
 }
 
+void ViewController::SetShotDownloadReason(int shotNumber, std::string text)
+{
+    if (m_pMainWindow == nullptr)
+        return;
+    Deliver(FindPanel<StatusMonitorPanel>(PanelType::StatusMonitor),
+            [shotNumber, &text](StatusMonitorPanel& panel) { panel.SetShotDownloadReason(shotNumber, text); },
+            "SetShotDownloadReason", Arg("int", shotNumber), Arg("const std::string", text));
+}
+
 void ViewController::UpdateShotMetadata(int shotNumber, const Trellick::ShotMetadata& metadata)
 {
     if (m_pMainWindow == nullptr)

@@ -39,6 +39,7 @@ public:
     void SetShotPublished(int shotNumber, bool published) override;
     void SetShotDownloadProgress(int shotNumber, int totalClips, int downloadedClips, float progress, int speed,
                                  int remainTime) override;
+    void SetShotDownloadReason(int shotNumber, std::string text) override;
     void UpdateShotMetadata(int shotNumber, const Trellick::ShotMetadata& metadata) override;
     void UpdateShotMetadata(int shotNumber, const Trellick::ShotMetadataUpdateInfo& info) override;
     void UpdateShotThumbnail(int shotNumber, const char* path) override;

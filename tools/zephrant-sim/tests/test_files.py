@@ -81,6 +81,17 @@ class FileTest(unittest.TestCase):
                 self.assertEqual(r.body, self.bytes[100:] if status == 206 else self.bytes)
                 self.assertEqual(r.header("ETag"), etag)
 
+    def test_typed_rule_changes_only_the_type(self):
+        self.server.admin("POST", "faults", {"rule": "GET %s=typed:text/plain" % PROXY})
+        try:
+            for headers, status, body in (({}, 200, self.bytes), ({"Range": "bytes=100-"}, 206, self.bytes[100:])):
+                with self.subTest(headers):
+                    r = self.server.get(PROXY, headers=headers)
+                    self.assertEqual((r.status, r.header("Content-Type")), (status, "text/plain"))
+                    self.assertEqual(r.body, body)
+        finally:
+            self.server.admin("DELETE", "faults")
+
     def test_clip_document_is_served_as_written_and_ranges_apply(self):
         rel = "ftproot/1002/A002C002/A002C002.XML"
         with open(os.path.join(self.data, rel), "rb") as f:

@@ -29,6 +29,8 @@ Actions:
   cut:K          serve a file as if it held only its first K bytes, with a
                  length (and ranges) that say so: a damaged upload, true
                  to its own size
+  typed:TYPE     answer as usual (ranges, ETag and all) with the Content-Type
+                 TYPE: a web server without a type table sends text/plain
   changed        serve a file as a changed version of the same size (every
                  byte inverted, an ETag and Last-Modified of its own), so
                  that an If-Range naming the version served before fails
@@ -76,7 +78,7 @@ _ARITY.update({"total": (1, 1), "nextloop": (0, 0), "retitle": (2, 2), "alias": 
 _ARITY.update({"refuse": (0, 0)})
 _ARITY.update({"entries": (1, 1), "scheme": (1, 1), "longtitle": (2, 2), "nest": (2, 2), "pi": (1, 1)})
 _ARITY.update({"longid": (1, 1), "page": (1, 2)})
-_ARITY.update({"moved": (1, 1), "drip": (2, 2), "cut": (1, 1)})
+_ARITY.update({"moved": (1, 1), "drip": (2, 2), "cut": (1, 1), "typed": (1, 1)})
 _NUMERIC = {"cut": (0,), "drip": (0, 1), "delay": (0,), "stall": (0, 1), "close": (0,), "chunked": (0,), "badchunk": (0,), "status": (0,),
             "fail": (0, 1), "entries": (0,), "longtitle": (1,), "nest": (1,), "longid": (0,), "head": (0,)}
 
@@ -141,9 +143,9 @@ def parse_rule(text, rule_id=0):
             raise FaultError("%s needs a whole number as argument %d: %r" % (action, index + 1, text))
     if action == "status" and not 100 <= int(args[0]) <= 599:
         raise FaultError("status needs a code from 100 to 599: %r" % text)
-    if action == "page" and not re.fullmatch(r"[!#$%&'*+.^_`|~0-9A-Za-z-]+/[!#$%&'*+.^_`|~0-9A-Za-z-]+"
+    if action in ("page", "typed") and not re.fullmatch(r"[!#$%&'*+.^_`|~0-9A-Za-z-]+/[!#$%&'*+.^_`|~0-9A-Za-z-]+"
                                              r"( *;[ -~]*)?", args[0]):
-        raise FaultError("page needs a media type: %r" % text)
+        raise FaultError("%s needs a media type: %r" % (action, text))
     if action == "total" and not re.fullmatch(r"-?[0-9]{1,30}", args[0]):
         raise FaultError("total needs a whole number: %r" % text)
     if action in ("longtitle", "nest", "pi") and not args[0]:
@@ -221,7 +223,11 @@ def alias(rule, rel):
 
 
 def rewrite(rule, answer):
-    """The answer as a hostile-feed rule changes it (others leave it as it is)."""
+    """The answer as a hostile-feed or a typed rule changes it (others leave it as it is)."""
+    if rule is not None and answer is not None and rule.action == "typed":
+        answer.headers = [(name, value) for name, value in answer.headers if name.lower() != "content-type"]
+        answer.headers.insert(0, ("Content-Type", rule.args[0]))
+        return answer
     if rule is None or answer is None or answer.file is not None or answer.status != 200:
         return answer
     body = answer.body

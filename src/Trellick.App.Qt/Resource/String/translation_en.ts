@@ -211,6 +211,10 @@ Regulation size:</translation>
 <context>
     <name>StatusMonitorPanel</name>
     <message>
+        <source>ShotDownloadReason.PageInPlaceOfVideo</source>
+        <translation>The server sends a web page in place of the video</translation>
+    </message>
+    <message>
         <source>ShotListColumn.Status</source>
         <translation>Status</translation>
     </message>

@@ -131,6 +131,9 @@ QPixmap ShotListModel::GetPublishIcon(bool published) const
 
 QString ShotListModel::GetDownloadProgressString(const Trellick::ShotInfo& shot)
 {
+    // Why nothing comes says more than a bare 0 %.
+    if (!shot.DownloadReason.empty() && shot.Status != Trellick::ShotStatus::Downloaded)
+        return QString::fromStdString(shot.DownloadReason);
     if (!IsDownloadShown(shot))
         return QString();
     return QString::asprintf("%d/%d : %.2f%%", shot.DownloadedClips, shot.TotalClips,

@@ -308,6 +308,17 @@ bool StatusMonitorPanel::SetShotDownloadProgress(int shotNum, int totalClips, in
     });
 }
 
+void StatusMonitorPanel::SetShotDownloadReason(int shotNum, std::string text)
+{
+    ChangeShot(shotNum, ShotListModel::Progress, ShotListModel::Progress,
+               [&text](ShotInfo& shot) { return Assign(shot.DownloadReason, text); });
+    // The reason is read whole: its column widens to it, and never narrows.
+    constexpr int kCellMargin = 16;
+    const int wanted = ui.tblShot->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + kCellMargin;
+    if (wanted > ui.tblShot->columnWidth(ShotListModel::Progress))
+        ui.tblShot->setColumnWidth(ShotListModel::Progress, wanted);
+}
+
 void StatusMonitorPanel::UpdateShotMetadata(int shotNum, const ShotMetadata& metadata)
 {
     ChangeShot(shotNum, ShotListModel::CreateDate, ShotListModel::Memo, [&metadata](ShotInfo& shot) {

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void SetShotPublished(int shotNum, bool isPublished);
     Q_INVOKABLE bool SetShotDownloadProgress(int shotNum, int totalClips, int downloadedClips, float progress,
                                              int speed, int remainTime);
+    // Why the shot's clips do not come, in place of its progress figures; empty: none.
+    Q_INVOKABLE void SetShotDownloadReason(int shotNum, std::string text);
     Q_INVOKABLE void UpdateShotMetadata(int shotNum, const ShotMetadata& metadata);
     Q_INVOKABLE void UpdateShotMetadata(int shotNum, const ShotMetadataUpdateInfo& updateInfo);
     Q_INVOKABLE void UpdateShotThumbnail(int shotNum, const char* pFileName);

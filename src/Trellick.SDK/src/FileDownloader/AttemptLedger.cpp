@@ -13,6 +13,7 @@ void AttemptLedger::Reset(const std::string& filePath)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_resume.Reset(filePath);
+    m_sniff.Clear();
 }
 
 void AttemptLedger::SetValidator(const std::string& validator)
@@ -25,12 +26,33 @@ void AttemptLedger::BeginDirect(long long rangeStart, bool rangeSent)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_resume.BeginDirect(rangeStart, rangeSent);
+    m_sniff.Clear();
 }
 
 ResumeDecision::Verdict AttemptLedger::Judge(int statusCode, const DownloadAnswer& answer, bool queued)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_resume.Judge(statusCode, answer, queued);
+}
+
+bool AttemptLedger::AwaitsBody() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_resume.AwaitsBody();
+}
+
+AttemptLedger::Sniffed AttemptLedger::Sniff(const char* bytes, int size, bool ended)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Sniffed sniffed;
+    if (!m_resume.AwaitsBody())
+        return sniffed;
+    if (!m_sniff.Add(bytes, static_cast<size_t>(std::max(size, 0))) && !ended)
+        return sniffed;
+    sniffed.decided = true;
+    sniffed.held = m_sniff.Take();
+    sniffed.verdict = m_resume.JudgeBody(sniffed.held);
+    return sniffed;
 }
 
 void AttemptLedger::Refuse(const std::string& reason)
@@ -63,6 +85,7 @@ ResumeDecision::Request AttemptLedger::Begin(long long rangeStart)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const ResumeDecision::Request request = m_resume.Begin(rangeStart);
+    m_sniff.Clear();
     m_progressFloor.Restart(Clock::now());
     m_deliveredBytes = 0;
     m_carriedBytes = 0;
@@ -79,20 +102,41 @@ void AttemptLedger::ClearCounts()
 bool AttemptLedger::Take(const char*& bytes, int& size)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_progressFloor.Take(std::max(size, 0), Clock::now()))
-    {
-        const AttemptProgressFloor::Limits& limits = m_progressFloor.GetLimits();
-        m_resume.Refuse(AppFrameworkException::FormatMessage("The answer brings less than %lld bytes in %lld ms",
-                                                             limits.bytes,
-                                                             static_cast<long long>(limits.window.count())));
+    if (!PaceLocked(size))
         return false;
-    }
+    SkipLocked(bytes, size);
+    return true;
+}
+
+bool AttemptLedger::Pace(int size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return PaceLocked(size);
+}
+
+void AttemptLedger::Skip(const char*& bytes, int& size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SkipLocked(bytes, size);
+}
+
+bool AttemptLedger::PaceLocked(int size)
+{
+    if (m_progressFloor.Take(std::max(size, 0), Clock::now()))
+        return true;
+    const AttemptProgressFloor::Limits& limits = m_progressFloor.GetLimits();
+    m_resume.Refuse(AppFrameworkException::FormatMessage("The answer brings less than %lld bytes in %lld ms",
+                                                         limits.bytes, static_cast<long long>(limits.window.count())));
+    return false;
+}
+
+void AttemptLedger::SkipLocked(const char*& bytes, int& size)
+{
     ResumeDecision::Attempt& attempt = m_resume.Current();
     const long long skipped = std::min<long long>(attempt.skip, std::max(size, 0));
     attempt.skip -= skipped;
     bytes += skipped;
     size -= static_cast<int>(skipped);
-    return true;
 }
 
 bool AttemptLedger::Fits(int size)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FileDownloader/AttemptProgressFloor.h"
+#include "FileDownloader/BodySniff.h"
 #include "FileDownloader/DownloadAnswer.h"
 #include "FileDownloader/ResumeDecision.h"
 #include "appfw/logging/LoggerHelper.h"
@@ -27,6 +28,14 @@ public:
         long long knownTotal = -1;
     };
 
+    // What the first bytes of a body whose head waits for them decided.
+    struct Sniffed
+    {
+        bool decided = false;
+        ResumeDecision::Verdict verdict;
+        std::string held;   // the body so far: its first bytes, once decided
+    };
+
     AttemptLedger(appfw::logging::LoggerHelper& log, AttemptProgressFloor::Limits floor)
         : m_resume(log), m_progressFloor(floor)
     {
@@ -42,6 +51,10 @@ public:
     void Refuse(const std::string& reason);
     void ConfirmEnd(long long position);
     long long KnownTotal() const;
+    bool AwaitsBody() const;
+    // size more bytes of the body whose head waits, or (ended) its end: the
+    // verdict once they are enough to tell a page from a file.
+    Sniffed Sniff(const char* bytes, int size, bool ended);
     // A copy of the running attempt, and the file's size that the answers told.
     ResumeDecision::Attempt Current(long long* pKnownTotal = nullptr) const;
 
@@ -52,6 +65,10 @@ public:
     // the file holds already; false when they come too slowly: the answer is
     // then refused as one below the progress floor.
     bool Take(const char*& bytes, int& size);
+    // Take's measure alone, for bytes held back before they are taken.
+    bool Pace(int size);
+    // Take's drop alone, for held bytes taken.
+    void Skip(const char*& bytes, int& size);
     // False when size more bytes would pass the end of the file: the answer
     // is then refused, as one whose framing broke.
     bool Fits(int size);
@@ -68,12 +85,15 @@ public:
 private:
     // With the lock: the file's position after the bytes the attempt brought.
     long long Position() const;
+    bool PaceLocked(int size);
+    void SkipLocked(const char*& bytes, int& size);
 
     mutable std::mutex m_mutex;
     long long m_deliveredBytes = 0;
     long long m_carriedBytes = 0;
     ResumeDecision m_resume;
     AttemptProgressFloor m_progressFloor;
+    BodySniff m_sniff;
 };
 
 } // namespace Trellick::SDK

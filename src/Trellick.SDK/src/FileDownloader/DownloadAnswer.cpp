@@ -135,7 +135,7 @@ bool DownloadAnswer::IsUnencoded() const
     return encoding.empty() || ::strcasecmp(encoding.c_str(), "identity") == 0;
 }
 
-bool DownloadAnswer::IsPage() const
+bool DownloadAnswer::IsTypedAsPage() const
 {
     // The media type is what comes before its parameters, in any case.
     const std::string type = Trimmed(contentType.substr(0, contentType.find(';')).c_str());

@@ -31,10 +31,11 @@ struct DownloadAnswer
     static DownloadAnswer Read(const appfw::net::HttpHeader* pHeaders, int count);
     // Whether the body is sent as the file holds it (no or the identity encoding).
     bool IsUnencoded() const;
-    // Whether the body is typed as a page of text (HTML, XHTML or plain text):
-    // what a sign-in portal, a web filter or a proxy sends in place of a file.
-    // The service serves its files as media, images, binary data or XML.
-    bool IsPage() const;
+    // Whether the body is typed as a page of text (HTML, XHTML or plain text),
+    // as what a sign-in portal, a web filter or a proxy sends in place of a
+    // file is. Only a hint: a web server without a type table types every
+    // file so, and only the body shows which it is.
+    bool IsTypedAsPage() const;
     // What names the answer's version of the file in an If-Range header: its
     // strong ETag; without any ETag its Last-Modified date when that is a
     // strong validator (the answer's Date is at least a minute later, so the

@@ -107,6 +107,19 @@ private:
     // memory threshold clears; false when its last data arrives anyway.
     bool SuspendRequest(unsigned long long requestId);
     void PublishKnownTotal();
+    // What follows a verdict on an answer: its refusal, or the file opened
+    // for its body, cut back or marked as the verdict says.
+    HRESULT ApplyVerdict(const ResumeDecision::Verdict& verdict);
+    // The bytes held for a sniff, once it decided, go to the file as the
+    // body's first unless refused.
+    HRESULT TakeSniffed(const AttemptLedger::Sniffed& sniffed, unsigned long long requestId);
+    // A held body that ended before it had enough bytes for the sniff is judged whole.
+    HRESULT JudgeShortBody();
+    // Queues size bytes of the body that go to the file.
+    HRESULT Queue(const char* bytes, int size, unsigned long long requestId);
+    // Opens the file for the first body that goes to it; false, with the
+    // download failed, when it cannot be.
+    bool OpenFile();
     // A URL that DownloadUrl refuses: status 7 with the reason as error text.
     HRESULT RefuseUrl(const char* url, const char* source);
     void WriteFileThread(std::string filePath);

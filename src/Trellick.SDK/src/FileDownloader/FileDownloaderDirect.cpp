@@ -186,8 +186,10 @@ HRESULT FileDownloader::RunDirectRequest(const DownloadJob& job)
     m_state.MarkRequestStart();
     ComPtr<IHttpClient> pClient = GetHttpClient();
     ComPtr<IHttpResponse> pResponse;
-    const HRESULT hr = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
-                                         &pResponse, kDirectTimeoutMs);
+    HRESULT hr = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
+                                   &pResponse, kDirectTimeoutMs);
+    if (hr == S_OK)
+        hr = JudgeShortBody();
     if (m_queue.IsStopped())
         throw NetworkException(AppFrameworkException::FormatMessage("Failed to write file : FileName=%s",
                                                                      job.filePath.c_str()),

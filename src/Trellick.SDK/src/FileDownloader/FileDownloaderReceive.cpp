@@ -38,15 +38,48 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
 {
     if (m_state.IsStopRequested())
         return S_FALSE;
+    const char* bytes = static_cast<const char*>(data);
+    if (m_ledger.AwaitsBody())
+    {
+        // Held until they tell a page from a file; the floor counts them as they come.
+        if (!m_ledger.Pace(size))
+            return E_FAIL;
+        const AttemptLedger::Sniffed sniffed = m_ledger.Sniff(bytes, size, false);
+        return sniffed.decided ? TakeSniffed(sniffed, requestId) : S_OK;
+    }
     if (m_pFile.load() == nullptr)
         return E_UNEXPECTED;
     if (!m_queuedMode)
         return WriteDirect(data, size);
 
     // The part of a whole-file answer that the file holds already is dropped.
-    const char* bytes = static_cast<const char*>(data);
     if (!m_ledger.Take(bytes, size))
         return E_FAIL;
+    return Queue(bytes, size, requestId);
+}
+
+HRESULT FileDownloader::JudgeShortBody()
+{
+    if (!m_ledger.AwaitsBody())
+        return S_OK;
+    return TakeSniffed(m_ledger.Sniff(nullptr, 0, true), 0);
+}
+
+HRESULT FileDownloader::TakeSniffed(const AttemptLedger::Sniffed& sniffed, unsigned long long requestId)
+{
+    const HRESULT applied = ApplyVerdict(sniffed.verdict);
+    if (applied != S_OK || !sniffed.verdict.take)
+        return applied;
+    const char* bytes = sniffed.held.data();
+    int size = static_cast<int>(sniffed.held.size());
+    if (!m_queuedMode)
+        return WriteDirect(bytes, size);
+    m_ledger.Skip(bytes, size);
+    return Queue(bytes, size, requestId);
+}
+
+HRESULT FileDownloader::Queue(const char* bytes, int size, unsigned long long requestId)
+{
     if (size <= 0)
         return S_OK;
     // Bytes beyond the end of the file show a body whose framing broke:
@@ -90,6 +123,9 @@ bool FileDownloader::SuspendRequest(unsigned long long requestId)
 
 HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
 {
+    // A body held back for its first bytes is not the file's yet.
+    if (m_ledger.AwaitsBody())
+        return m_state.IsStopRequested() ? S_FALSE : S_OK;
     long long knownTotal = -1;
     const ResumeDecision::Attempt attempt = m_ledger.Current(&knownTotal);
     const bool queued = m_queuedMode;
@@ -99,7 +135,8 @@ HRESULT FileDownloader::OnUpdateProgress(long long received, long long total)
     return m_state.RecordReceived(queued ? attempt.bodyStart : 0, received, total, queued ? knownTotal : -1, !queued);
 }
 
-// The head of each answer is judged before any of its body reaches the file.
+// The head of each answer is judged before any of its body reaches the file,
+// together with the body's first bytes when its type says page.
 HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count)
 {
     ResumeDecision::Verdict verdict;
@@ -114,7 +151,14 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
     {
         verdict = m_ledger.Judge(statusCode, DownloadAnswer::Read(pHeaders, count), m_queuedMode);
     }
+    return verdict.waitForBody ? S_OK : ApplyVerdict(verdict);
+}
+
+HRESULT FileDownloader::ApplyVerdict(const ResumeDecision::Verdict& verdict)
+{
     if (!verdict.refusal.empty())
+        return E_FAIL;
+    if (verdict.take && !OpenFile())
         return E_FAIL;
     if (verdict.restart)
     {
@@ -125,6 +169,29 @@ HRESULT FileDownloader::OnResponseStarted(int statusCode, const appfw::net::Http
         m_queue.PushMark(verdict.truncateTo, verdict.validator);
     PublishKnownTotal();
     return S_OK;
+}
+
+// The resumable download's file is created, or emptied, only for a body that
+// goes to it: an answer refused before its first byte leaves the path as it
+// was. A one-request download opens its file before it asks (and removes it
+// when it fails).
+bool FileDownloader::OpenFile()
+{
+    if (m_pFile.load() != nullptr)
+        return true;
+    FILE* pFile = std::fopen(m_filePath.c_str(), "wb");
+    if (pFile == nullptr)
+    {
+        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to open file : FileName=%s", m_filePath.c_str());
+        m_queue.Stop();
+        m_state.Fail(AFW_E_FILE_ACCESS,
+                     AppFrameworkException::FormatMessage("Failed to open file : FileName=%s", m_filePath.c_str()));
+        return false;
+    }
+    // The writer counts a byte as written once the system has it (see RunAttempts).
+    std::setvbuf(pFile, nullptr, _IONBF, 0);
+    m_pFile = pFile;
+    return true;
 }
 
 // The file's size as the answer's head gives it. Qt reports progress at most

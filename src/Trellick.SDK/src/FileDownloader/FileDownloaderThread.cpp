@@ -94,20 +94,25 @@ void FileDownloader::DownloadThread(DownloadJob job)
 HRESULT FileDownloader::RunAttempts(const DownloadJob& job)
 {
     const long long resumePos = m_state.ResumePosition();
-    FILE* pFile = std::fopen(job.filePath.c_str(), resumePos > 0 ? "ab" : "wb");
-    if (pFile == nullptr)
+    // A file started from its first byte is made by the first answer whose
+    // body goes to it (OpenFile).
+    if (resumePos > 0)
     {
-        FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to open file.");
-        throw NetworkException(AppFrameworkException::FormatMessage("Failed to open file : FileName=%s",
-                                                                     job.filePath.c_str()),
-                               AFW_E_FILE_ACCESS);
+        FILE* pFile = std::fopen(job.filePath.c_str(), "ab");
+        if (pFile == nullptr)
+        {
+            FILEDOWNLOADER_LOG_ERROR(m_log, "Failed to open file.");
+            throw NetworkException(AppFrameworkException::FormatMessage("Failed to open file : FileName=%s",
+                                                                         job.filePath.c_str()),
+                                   AFW_E_FILE_ACCESS);
+        }
+        // The writer counts a byte as written once the system has it: no bytes
+        // wait in a buffer of the stream, where a full disk or the end of the
+        // process would lose them after they were counted (and recorded for a
+        // resume). The pieces it writes are large enough not to need one.
+        std::setvbuf(pFile, nullptr, _IONBF, 0);
+        m_pFile = pFile;
     }
-    // The writer counts a byte as written once the system has it: no bytes
-    // wait in a buffer of the stream, where a full disk or the end of the
-    // process would lose them after they were counted (and recorded for a
-    // resume). The pieces it writes are large enough not to need one.
-    std::setvbuf(pFile, nullptr, _IONBF, 0);
-    m_pFile = pFile;
 
     int attemptTimeout = job.timeoutMs;
     HRESULT lastResult = S_OK;
@@ -267,6 +272,8 @@ HRESULT FileDownloader::RunAttempt(const DownloadJob& job, int timeoutMs, long l
     HRESULT result = pClient->Download(pRequest, static_cast<appfw::net::IHttpDownloadEventListener*>(this),
                                        &pResponse, timeoutMs);
     m_pAttemptClient = nullptr;
+    if (result == S_OK)
+        result = JudgeShortBody();
 
     const ResumeDecision::Attempt current = m_ledger.Current();
     const std::string& refusal = current.refusal;

@@ -1,5 +1,6 @@
 #include "FileDownloader/ResumeDecision.h"
 
+#include "FileDownloader/BodySniff.h"
 #include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
 
@@ -17,6 +18,7 @@ void ResumeDecision::Reset(const std::string& filePath)
     m_rangeUsable = true;
     m_partStale = false;
     m_confirmAt = -1;
+    m_awaited.reset();
 }
 
 void ResumeDecision::SetValidator(const std::string& validator)
@@ -39,6 +41,7 @@ ResumeDecision::Request ResumeDecision::Begin(long long rangeStart)
     const bool sendRange = (confirming && m_rangeUsable) ||
                            (!confirming && rangeStart > 0 && m_rangeUsable && !m_partStale && !m_validator.empty());
     m_attempt = Attempt();
+    m_awaited.reset();
     m_attempt.rangeStart = rangeStart;
     m_attempt.rangeSent = sendRange;
     m_attempt.ifRangeSent = sendRange && !m_validator.empty();
@@ -62,11 +65,45 @@ void ResumeDecision::ConfirmEnd(long long position)
 void ResumeDecision::BeginDirect(long long rangeStart, bool rangeSent)
 {
     m_attempt = Attempt();
+    m_awaited.reset();
     m_attempt.rangeSent = rangeSent;
     m_attempt.rangeStart = rangeSent ? rangeStart : -1;
 }
 
+// A type that says page is a hint, not a verdict: the body's first bytes
+// decide, and until they have, the head waits with nothing decided.
 ResumeDecision::Verdict ResumeDecision::Judge(int statusCode, const DownloadAnswer& answer, bool queued)
+{
+    if (statusCode >= 200 && statusCode <= 299 && answer.IsUnencoded() && answer.IsTypedAsPage())
+    {
+        m_awaited = Awaited{statusCode, answer, queued};
+        Verdict verdict;
+        verdict.waitForBody = true;
+        return verdict;
+    }
+    return Decide(statusCode, answer, queued);
+}
+
+ResumeDecision::Verdict ResumeDecision::JudgeBody(const std::string& firstBytes)
+{
+    if (!m_awaited)
+        return Verdict();
+    const Awaited awaited = std::move(*m_awaited);
+    m_awaited.reset();
+    // A sign-in or error page answered with 200 in place of the file.
+    if (BodySniff::ReadsAsPage(firstBytes))
+        return Refused(PageRefusal(awaited.answer));
+    return Decide(awaited.statusCode, awaited.answer, awaited.queued);
+}
+
+ResumeDecision::Verdict ResumeDecision::Decide(int statusCode, const DownloadAnswer& answer, bool queued)
+{
+    Verdict verdict = JudgeHead(statusCode, answer, queued);
+    verdict.take = statusCode >= 200 && statusCode <= 299 && verdict.refusal.empty();
+    return verdict;
+}
+
+ResumeDecision::Verdict ResumeDecision::JudgeHead(int statusCode, const DownloadAnswer& answer, bool queued)
 {
     if (m_attempt.confirming)
         return JudgeEnd(statusCode, answer);
@@ -113,13 +150,15 @@ std::string ResumeDecision::Unfit(const DownloadAnswer& answer)
 {
     if (!answer.IsUnencoded())
         return "The server sent an encoded body : Content-Encoding=" + answer.encoding;
-    // A sign-in or error page answered with 200 in place of the file. The
-    // type is named as sent, within a bound: the server chose its length.
-    if (answer.IsPage())
-        return AppFrameworkException::FormatMessage("The server sent a page, not the file : Content-Type=%s, "
-                                                    "Content-Length=%lld",
-                                                    answer.contentType.substr(0, 64).c_str(), answer.length);
     return std::string();
+}
+
+// The type is named as sent, within a bound: the server chose its length.
+std::string ResumeDecision::PageRefusal(const DownloadAnswer& answer)
+{
+    return AppFrameworkException::FormatMessage("The server sent a page, not the file : Content-Type=%s, "
+                                                "Content-Length=%lld",
+                                                answer.contentType.substr(0, 64).c_str(), answer.length);
 }
 
 // The answer to a request for the bytes after an unconfirmed end.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "FileDownloader/DownloadAnswer.h"
@@ -15,7 +16,8 @@ namespace Trellick::SDK {
 // answer's Content-Length, a Content-Range total, or a 416 naming the end of a
 // body that had none (the bytes after it are asked for). A server that can
 // state none (it serves no ranges) ends the download failed. A body that
-// cannot be the file (encoded, or typed as a page) is refused.
+// cannot be the file is refused: an encoded one by its head, one typed as a
+// page once its first bytes read as a page (until they have, the head waits).
 //
 // Not thread-safe: the downloader keeps it under a lock of its own.
 class ResumeDecision
@@ -53,6 +55,8 @@ public:
         bool mark = false;          // before the body, the file is cut back to
         long long truncateTo = -1;  // truncateTo bytes (-1: not cut) and its bytes
         std::string validator;      // are named by validator from then on
+        bool take = false;          // the body goes to the file
+        bool waitForBody = false;   // the body's first bytes decide (JudgeBody)
     };
 
     // Logs through log.
@@ -78,6 +82,11 @@ public:
     // Judges the head of the running request's answer; queued is the resumable
     // download. Answers other than 2xx carry no data for the file.
     Verdict Judge(int statusCode, const DownloadAnswer& answer, bool queued);
+    // Whether the head judged last waits for the first bytes of its body.
+    bool AwaitsBody() const { return m_awaited.has_value(); }
+    // Judges the head that waits, by firstBytes of its body (all of it when
+    // shorter than what tells a page from a file).
+    Verdict JudgeBody(const std::string& firstBytes);
     // Refuses the running request's answer for reason (none of its body from
     // now on reaches the file).
     void Refuse(const std::string& reason);
@@ -88,6 +97,16 @@ public:
     long long KnownTotal() const { return m_knownTotal; }
 
 private:
+    // A head whose body decides.
+    struct Awaited
+    {
+        int statusCode = 0;
+        DownloadAnswer answer;
+        bool queued = false;
+    };
+
+    Verdict Decide(int statusCode, const DownloadAnswer& answer, bool queued);
+    Verdict JudgeHead(int statusCode, const DownloadAnswer& answer, bool queued);
     Verdict JudgeEnd(int statusCode, const DownloadAnswer& answer);
     Verdict JudgePart(const DownloadAnswer& answer);
     Verdict JudgeDirectPart(const DownloadAnswer& answer);
@@ -97,8 +116,10 @@ private:
     Verdict Refused(const std::string& reason);
     Verdict Unknowable(const std::string& reason);
     static std::string Misfit(long long rangeStart, const DownloadAnswer& answer);
-    // Why the body of a 2xx answer cannot be the file's bytes; empty when it can.
+    // Why the body of a 2xx answer cannot be the file's bytes, by its head;
+    // empty when it can.
     static std::string Unfit(const DownloadAnswer& answer);
+    static std::string PageRefusal(const DownloadAnswer& answer);
 
     appfw::logging::LoggerHelper& m_log;
     std::string m_filePath;
@@ -113,6 +134,7 @@ private:
     bool m_partStale = false;
     // Where an answer ended that no answer has confirmed as the file's end; -1 none.
     long long m_confirmAt = -1;
+    std::optional<Awaited> m_awaited;
 };
 
 } // namespace Trellick::SDK

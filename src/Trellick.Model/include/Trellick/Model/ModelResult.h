@@ -46,3 +46,6 @@ constexpr HRESULT MODEL_E_FFMPEG_IMPOSSIBLE_TO_OPEN = MAKE_MODEL_E_HRESULT(0x011
 constexpr HRESULT MODEL_E_FFMPEG_PERMISSION_DENIED = MAKE_MODEL_E_HRESULT(0x0112);
 // ffmpeg failed in any other way.
 constexpr HRESULT MODEL_E_FFMPEG_UNEXPECTED = MAKE_MODEL_E_HRESULT(0x0113);
+// The service's address answers a web page or text where a clip's video
+// belongs (a sign-in portal, a web filter, a proxy's notice).
+constexpr HRESULT MODEL_E_PAGE_IN_PLACE_OF_VIDEO = MAKE_MODEL_E_HRESULT(0x0120);

@@ -334,6 +334,7 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
         m_events.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
     else
         RetryLater(shotId, clipId);
+    m_events.NotifyClipFailure(shotId, state.shotNumber, result);
 }
 
 void ClipDispatch::CountClipDone(long long shotId, long long clipId)

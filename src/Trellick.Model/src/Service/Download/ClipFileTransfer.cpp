@@ -33,6 +33,8 @@ namespace {
 constexpr int kPollMs = 200;
 constexpr auto kMemoryProbePeriod = std::chrono::milliseconds(200);
 constexpr int kDownloadTimeoutMs = 10000;
+// How the file downloader names an answer whose body is a page, not the file.
+constexpr const char* kPageRefusal = "The server sent a page, not the file";
 
 // Whether an error text names code in the form "[0x%08X]" that the error
 // objects of the system carry their code in (hex digits in either case).
@@ -248,8 +250,13 @@ ClipFileTransfer::TransferOutcome ClipFileTransfer::TransferFile(IProxyClipData*
         outcome.endedShort = finished && progress.writtenBytes < progress.totalBytes;
         const bool emptyVideo = complete && file.IsVideo() && progress.totalBytes == 0;
         if (emptyVideo)
+        {
             LOG_WARN(m_log, "The server sent an empty body for the video : Content-Length=0, FileName=%s, URL=%s",
                      file.filePath.c_str(), file.url.c_str());
+            // No empty file stands where the clip goes: it holds nothing to keep.
+            if (ClipFile::SizeOnDisk(file.filePath) == 0)
+                std::remove(file.filePath.c_str());
+        }
         hr = emptyVideo ? E_FAIL : complete ? S_OK : S_FALSE;
     }
     outcome.result = hr;
@@ -332,6 +339,10 @@ HRESULT ClipFileTransfer::FailedTransferResult(Trellick::SDK::IFileDownloader* p
     }
     if (ExtractNetworkHResult(text) == E_FAIL && text.find("0xA0050005") != std::string::npos)
         return MODEL_E_NO_SAVE_DIRECTORY;
+    // The transfer gave up on answers that were a page or text where the
+    // video belongs: a cause the user reads on the shot's row.
+    if (text.find(kPageRefusal) != std::string::npos)
+        return MODEL_E_PAGE_IN_PLACE_OF_VIDEO;
     // Every other end is this clip's failure, whatever its code and its
     // host: a file that is not there, a redirect loop, answers that do not
     // hold, a server that does not answer or drips. The service's own absence

@@ -36,8 +36,9 @@ public:
 
     // S_OK when the whole file (its full path) is written, S_FALSE when the
     // transfer ended short; a failure of the download folder or the disk as
-    // such, else the clip's own failure (never a code of the network: a
-    // file's failure is never the service's).
+    // such, else the clip's own failure (MODEL_E_PAGE_IN_PLACE_OF_VIDEO for
+    // answers that were pages; never a code of the network: a file's failure
+    // is never the service's).
     HRESULT Download(Trellick::Model::Repository::IProxyClipData* pClip, const ClipFile& file);
 
     // The network code 0xA0050001..0xA0050023 that an error text names, else E_FAIL.

@@ -44,6 +44,21 @@ void DownloadEvents::NotifyDownloadProgress(long long shotId, int shotNumber, co
               progress.bytesPerSecond, progress.remainSeconds);
 }
 
+bool DownloadEvents::IsShotReason(HRESULT result)
+{
+    return result == MODEL_E_PAGE_IN_PLACE_OF_VIDEO;
+}
+
+void DownloadEvents::NotifyClipFailure(long long shotId, int shotNumber, HRESULT result)
+{
+    if (!IsShotReason(result))
+        return;
+    LOG_WARN(m_log, "Shot download fails for a reason the user sees.(0x%08X) : ShotNumber=%d",
+             static_cast<unsigned>(result), shotNumber);
+    if (m_pListener != nullptr)
+        m_pListener->OnShotDownloadReason(shotId, shotNumber, result);
+}
+
 void DownloadEvents::NotifyDownloadError(HRESULT hr)
 {
     if (hr == MODEL_E_STORAGE_LESS)

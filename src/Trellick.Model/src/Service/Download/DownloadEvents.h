@@ -29,6 +29,11 @@ public:
     // window shows one box for it and stops the downloads; the failures of
     // the network that follow, of the feeds or of the files, are only logged.
     void NotifyDownloadError(HRESULT hr);
+    // A clip of the shot failed with result: a result that names a cause the
+    // user can read (IsShotReason) goes to the shot's row; the others are
+    // the clip's own, and it waits its pause without a word.
+    void NotifyClipFailure(long long shotId, int shotNumber, HRESULT result);
+    static bool IsShotReason(HRESULT result);
 
     static const char* ToDownloadStatusString(DownloadStatus status);
 

@@ -19,6 +19,10 @@ public:
                                                const ProxyDownloadProgress& progress) = 0;
     // A clip download failed in a way the user must see; hr is a model or framework code.
     virtual void OnDownloadError(int hr) = 0;
+    // The shot's clips fail for reason, a model code that names a cause the
+    // user reads on the shot's row (MODEL_E_PAGE_IN_PLACE_OF_VIDEO), until
+    // the shot gets further. A listener that shows no rows ignores it.
+    virtual void OnShotDownloadReason(long long shotId, int shotNumber, int reason) {}
 };
 
 } // namespace Trellick::Model::Service
