@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "BadClipCombineFixture.h"
@@ -168,6 +169,21 @@ TEST_F(CombineBadClipTest, ShotIsHeldAfterThreePutBacksInARow)
         ASSERT_EQ(S_OK, m_repository->GetShot(shotId, &shot));
         EXPECT_EQ(round == 3, shot->SuspendFlag());
         EXPECT_EQ(ShotStatus::None, shot->Status());
+        // The combine's error follows its status: the box of the third says the shot is held.
+        char held[32];
+        std::snprintf(held, sizeof(held), "error 0x%08X", static_cast<unsigned>(MODEL_E_SHOT_HELD_NOT_WHOLE));
+        std::string told;
+        ASSERT_TRUE(::WaitFor(
+            [&] {
+                for (const std::string& line : m_combineEvents.Lines())
+                {
+                    if (line.rfind("error ", 0) == 0)
+                        told = line;
+                }
+                return !told.empty();
+            },
+            std::chrono::seconds(30)));
+        EXPECT_EQ(round == 3, told == held) << told;
     }
 }
 

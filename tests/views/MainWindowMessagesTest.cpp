@@ -48,6 +48,10 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
         {0xA1010111, "Original file does not exist or cannot be opened.", "Error", QMessageBox::Critical, false},
         {0xA1010112, "No permission for file.", "Error", QMessageBox::Critical, false},
         {0xA1010113, "An unexpected error has occurred.", "Error", QMessageBox::Critical, false},
+        {0xA1010121,
+         "A clip of the shot was not whole as the service sent it, three times in a row. The shot is held: request it "
+         "again to download it.",
+         "Error", QMessageBox::Critical, false},
         {0xA1010003,
          "Download cannot start.\nAllocate free space of the specified size or more in the physical memory.\n"
          "Regulation size:1024 MB",

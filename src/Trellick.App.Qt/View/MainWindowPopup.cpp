@@ -92,6 +92,10 @@ void MainWindow::SetPopupMessage(HRESULT hr)
     {
         ShowStorageMessage(m_isStorageLessCombineSuppressed, tr("TrellickStorageLessCombineErrorMsg"));
     }
+    else if (hr == MODEL_E_SHOT_HELD_NOT_WHOLE)
+    {
+        OpenPopup(tr("TrellickShotHeldNotWholeErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+    }
     else if (code >= ffmpegFirst && code <= static_cast<uint32_t>(MODEL_E_FFMPEG_UNEXPECTED))
     {
         QString text = tr(kFfmpegKeys[code - ffmpegFirst]);

@@ -178,6 +178,10 @@ Please check your application settings.</translation>
         <translation>The Combine was failed due to insufficient space on the save destination drive.</translation>
     </message>
     <message>
+        <source>TrellickShotHeldNotWholeErrorMsg</source>
+        <translation>A clip of the shot was not whole as the service sent it, three times in a row. The shot is held: request it again to download it.</translation>
+    </message>
+    <message>
         <source>TrellickFFmpegInvalidDataErrorMsg</source>
         <translation>The original file is broken.</translation>
     </message>

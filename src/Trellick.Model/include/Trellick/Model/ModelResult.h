@@ -49,3 +49,6 @@ constexpr HRESULT MODEL_E_FFMPEG_UNEXPECTED = MAKE_MODEL_E_HRESULT(0x0113);
 // The service's address answers a web page or text where a clip's video
 // belongs (a sign-in portal, a web filter, a proxy's notice).
 constexpr HRESULT MODEL_E_PAGE_IN_PLACE_OF_VIDEO = MAKE_MODEL_E_HRESULT(0x0120);
+// A clip of the shot was not whole as the service sent it, several times in a
+// row: the shot is held until the user requests it again.
+constexpr HRESULT MODEL_E_SHOT_HELD_NOT_WHOLE = MAKE_MODEL_E_HRESULT(0x0121);

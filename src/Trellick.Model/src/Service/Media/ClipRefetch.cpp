@@ -24,6 +24,7 @@ ClipRefetch::ClipRefetch(const std::string& downloadDirectory, IProxyRepository*
 int ClipRefetch::Run(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
     const long long shotId = pRow->ShotID();
+    m_heldShot = false;
     int count = 0;
     int mostInARow = 0;
     for (int i = 0; pClips != nullptr && i < pClips->GetCount(); ++i)
@@ -47,7 +48,8 @@ int ClipRefetch::Run(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
         return 0;
     // Held before it is reopened: a reopened shot that is not held is asked
     // for again by the automatic download.
-    if (mostInARow >= ClipPutBacks::kHoldAfter)
+    m_heldShot = mostInARow >= ClipPutBacks::kHoldAfter;
+    if (m_heldShot)
         Hold(shotId, mostInARow);
     ReopenShot(shotId);
     return count;

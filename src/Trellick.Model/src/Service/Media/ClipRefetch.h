@@ -28,6 +28,8 @@ public:
 
     // The number of clips of the shot put back.
     int Run(Repository::IProxyDownloadShotData* pRow, Repository::IRepositoryDataList* pClips);
+    // Whether the last Run held the shot: a clip of it was put back too often in a row.
+    bool HeldShot() const { return m_heldShot; }
 
 private:
     void PutBack(Repository::IProxyClipData* pClip, const std::string& path, long long shotId, const char* reason);
@@ -39,6 +41,7 @@ private:
     ClipPutBacks& m_putBacks;
     std::function<bool()> m_isStopRequested;
     appfw::logging::LoggerHelper& m_log;
+    bool m_heldShot = false;
 };
 
 } // namespace Trellick::Model::Service

@@ -108,8 +108,8 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
     }
     if (FAILED(hr))
     {
-        FetchBadClipsAgain(pRow, pClips);
-        return hr;
+        // A held shot's box says that it is held, not only what failed.
+        return FetchBadClipsAgain(pRow, pClips) ? MODEL_E_SHOT_HELD_NOT_WHOLE : hr;
     }
     if (hr == S_FALSE)
     {
@@ -122,7 +122,7 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
     return S_OK;
 }
 
-void ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
+bool ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
     const ProxyCombineSettings settings = m_manager.GetCombineSettings();
     ClipRefetch refetch(settings.downloadDirectory, m_manager.GetRepository(), m_manager.PutBacks(),
@@ -131,6 +131,7 @@ void ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IReposi
     if (count > 0)
         LOG_WARN(m_log, "Clips are fetched again on the next request of the shot. : ShotID=%lld, Clips=%d",
                  pRow->ShotID(), count);
+    return refetch.HeldShot();
 }
 
 HRESULT ProxyShotCombiner::SortClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)

@@ -52,8 +52,8 @@ protected:
 
 private:
     // After a failed combine: the clips whose files are not the service's
-    // are put back to be fetched (see ClipRefetch).
-    void FetchBadClipsAgain(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+    // are put back to be fetched (see ClipRefetch); true when that held the shot.
+    bool FetchBadClipsAgain(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
                             Trellick::Model::Repository::IRepositoryDataList* pClips);
 
     ProxyCombineManager& m_manager;

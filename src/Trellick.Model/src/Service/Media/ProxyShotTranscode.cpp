@@ -159,10 +159,11 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
         m_result.fileName = row->FileName();
         // The clips whose files are not the service's are fetched again.
         const ProxyTranscodeSettings settings = m_manager.CopySettings();
-        ClipRefetch(settings.downloadDirectory, pRepository, m_manager.PutBacks(), [this] { return IsStopRequested(); },
-                    m_log)
-            .Run(row.Get(), clips.Get());
-        return hr;
+        ClipRefetch refetch(settings.downloadDirectory, pRepository, m_manager.PutBacks(),
+                            [this] { return IsStopRequested(); }, m_log);
+        refetch.Run(row.Get(), clips.Get());
+        // A held shot's box says that it is held, not only what failed.
+        return refetch.HeldShot() ? MODEL_E_SHOT_HELD_NOT_WHOLE : hr;
     }
     if (hr == S_FALSE)
     {
