@@ -261,7 +261,13 @@ class Refusal(unittest.TestCase):
             "internal:QObject::*", "internal:QObject::setProperty*", "internal:QObject::deleteLater*",
             "internal:QObjectPrivate::*", "internal:QObjectPrivate::setParent_helper*",
             "internal:QObject*::*Connection*", "internal:QMetaType::create*",
-            "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
+            # More than one place: a function's name with ? or [...], a name
+            # whose wildcard could stand for a library's place
+            # (libQt5Core.so.5+0x2b3d16), which is named whole.
+            "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?", "internal:l*", "internal:lib*",
+            "internal:libQt5Core.so.5?0x*", "internal:libQt5Core.so.5*", "internal:*+0x2b3d16",
+            "internal:libQt5Core.so.5+0x2b3d1[0-9]", "internal:tzset_internal?", "internal:tzset_*",
+            "internal:QWaitCondition::wait[A-Z]*",
             # Names of the project's threads: literal, through a member, cut to
             # 15 characters with "Proxy" left out or with its number kept, and
             # Qt's names for those that the project leaves unnamed.
@@ -279,7 +285,8 @@ class Refusal(unittest.TestCase):
         lines = ["code:libQt5Core.so*", "code:libglib-2.0.so*", "atomic-inline:/usr/include/x86_64-linux-gnu/qt5/*",
                  "internal:QWaitCondition::*", "internal:QThreadPoolPrivate::*", "internal:QMetaMethod::invoke*",
                  "internal:QObjectPrivate::*Connection*", "internal:QObjectPrivate::addConnection*",
-                 "internal:libQt5Core.so.5+0x2b3d16", "qt-thread:QNetworkAccessM*", "qt-thread:Qt bearer threa*",
+                 "internal:libQt5Core.so.5+0x2b3d16", "internal:libglib-2.0.so.0+0xa3ae6", "internal:tzset_internal",
+                 "internal:QCoreApplication::postEvent*", "qt-thread:QNetworkAccessM*", "qt-thread:Qt bearer threa*",
                  "qt-thread:QDBusConnection"]
         for line in lines:
             with self.subTest(line):
