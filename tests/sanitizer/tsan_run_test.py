@@ -350,14 +350,18 @@ class Ending(unittest.TestCase):
     """tsan-run over a command that writes TSan's log as a TSan program would."""
 
     def run_command(self, reports, status, options=""):
+        # TSan takes the last value of an option that TSAN_OPTIONS sets twice;
+        # with reports, a program that ends well ends with exitcode's.
         script = (
             "import os, re, sys\n"
-            "path = re.search(r'log_path=([^:]+)', os.environ['TSAN_OPTIONS']).group(1)\n"
+            "options = os.environ['TSAN_OPTIONS']\n"
+            "path = re.findall(r'log_path=([^:]+)', options)[-1]\n"
+            "exitcode = int((re.findall(r'exitcode=(\\d+)', options) or ['66'])[-1])\n"
             f"reports = {reports!r}\n"
             "if reports:\n"
             "    line = '=' * 18 + '\\n'\n"
-            "    open(path + '.%d' % os.getpid(), 'w').write(''.join(line + r + line for r in reports))\n"
-            f"sys.exit({status})\n")
+            "    open(path + '.%d' % os.getpid(), 'a').write(''.join(line + r + line for r in reports))\n"
+            f"sys.exit({status} or (exitcode if reports else 0))\n")
         with tempfile.TemporaryFile("w+") as errors, tempfile.TemporaryDirectory() as build:
             program = fake_build(build, MODULES)
             saved = os.dup(2)
@@ -402,7 +406,8 @@ class Ending(unittest.TestCase):
                 self.assertIn("which the runner does not take", str(code))
         # The options the runner sets itself (those of a runner around it, as
         # a probe's test has) are replaced by its own: the race still counts.
-        for options in ("io_sync=0", "exitcode=0:log_path=/dev/null", "history_size=0"):
+        for options in ("io_sync=0", "log_path=/dev/null", "exitcode=5", "exitcode=0:log_path=/dev/null",
+                        "history_size=0"):
             with self.subTest(options):
                 code, errors = self.run_command([projects], 0, options)
                 self.assertEqual(66, code)
