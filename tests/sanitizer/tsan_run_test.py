@@ -221,6 +221,43 @@ class LeftOut(unittest.TestCase):
         ]
         self.check(cases)
 
+    def test_an_internal_line_forgives_nothing_in_the_projects_memory(self):
+        """A line that names a function of Qt's wrongly (qstrncpy copies into
+        whatever memory its caller gives it) forgives a race only in memory
+        that is not the project's."""
+        path = list_with("internal:qstrncpy*")
+        try:
+            rules = tsan_run.Rules(path, PROJECT)
+        finally:
+            os.unlink(path)
+        projects = {"T1": THE_PROJECT_STARTS_A_THREAD, "T2": THE_PROJECT_STARTS_A_THREAD}
+        qts = {"T1": "QNetworkAccessM"}
+        cases = [
+            ("a block that Qt allocated", report(QSTRNCPY_WRITE, QSTRNCPY_READ, starts=projects), True),
+            ("a global of Qt's", report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=QT_GLOBAL, starts=projects), True),
+            ("the stack of a thread that Qt started for itself",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=THREAD_STACK, names=qts), True),
+            ("a block that the project allocated",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=THE_PROJECT_ALLOCATES, starts=projects), False),
+            ("a value that the project made through Qt",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT, starts=projects),
+             False),
+            ("a value made inside Qt at the entry of a thread of the project's",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=PROBE_MADE, allocated_by="thread T1", starts=projects),
+             False),
+            ("the same on a thread that Qt started for itself",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=PROBE_MADE, allocated_by="thread T1", names=qts), True),
+            ("a global of the project's", report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=PROBE_GLOBAL, starts=projects),
+             False),
+            ("the main thread's stack", report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=MAIN_STACK, starts=projects),
+             False),
+            ("the stack of a thread of the project's",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=THREAD_STACK, starts=projects), False),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(expected, tsan_run.left_out(text, rules))
+
     def test_other_reports_are_kept(self):
         self.assertFalse(tsan_run.left_out(report(QT_FREE, QT_ALLOCATION, kind="thread leak"), self.rules))
 
@@ -266,7 +303,7 @@ class Refusal(unittest.TestCase):
             # (libQt5Core.so.5+0x2b3d16), which is named whole.
             "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?", "internal:l*", "internal:lib*",
             "internal:libQt5Core.so.5?0x*", "internal:libQt5Core.so.5*", "internal:*+0x2b3d16",
-            "internal:libQt5Core.so.5+0x2b3d1[0-9]", "internal:tzset_internal?", "internal:tzset_*",
+            "internal:libQt5Core.so.5+0x2b3d1[0-9]", "internal:tzset_internal?", "internal:libc*",
             "internal:QWaitCondition::wait[A-Z]*",
             # Names of the project's threads: literal, through a member, cut to
             # 15 characters with "Proxy" left out or with its number kept, and
@@ -286,8 +323,8 @@ class Refusal(unittest.TestCase):
                  "internal:QWaitCondition::*", "internal:QThreadPoolPrivate::*", "internal:QMetaMethod::invoke*",
                  "internal:QObjectPrivate::*Connection*", "internal:QObjectPrivate::addConnection*",
                  "internal:libQt5Core.so.5+0x2b3d16", "internal:libglib-2.0.so.0+0xa3ae6", "internal:tzset_internal",
-                 "internal:QCoreApplication::postEvent*", "qt-thread:QNetworkAccessM*", "qt-thread:Qt bearer threa*",
-                 "qt-thread:QDBusConnection"]
+                 "internal:QCoreApplication::postEvent*", "internal:qstrncpy*", "qt-thread:QNetworkAccessM*",
+                 "qt-thread:Qt bearer threa*", "qt-thread:QDBusConnection"]
         for line in lines:
             with self.subTest(line):
                 self.assertFalse(self.refused(line))
