@@ -48,6 +48,17 @@ void ExpectReported(const RaceCase& race, const char* warning, const QString& li
     EXPECT_NE(std::string::npos, run.output.find(race.qtFunction)) << context;
 }
 
+// A copy of the test runs' list in dir with one more line.
+QString WidenedList(const QTemporaryDir& dir, const char* line)
+{
+    QFile list(TSAN_SUPPRESSIONS_PATH);
+    QFile widened(dir.filePath("widened.txt"));
+    if (!list.open(QIODevice::ReadOnly) || !widened.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    widened.write(list.readAll() + "\n" + line + "\n");
+    return widened.fileName();
+}
+
 } // namespace
 
 // Each side calls Qt at its thread's entry, in a value that its thread made
@@ -97,19 +108,31 @@ TEST(ProjectRaceTest, EachPartOfTheRuleKeepsARaceAlone)
 TEST(ProjectRaceTest, AnInternalLineForgivesNoRaceInTheProjectsMemory)
 {
     QTemporaryDir dir;
-    QFile list(TSAN_SUPPRESSIONS_PATH);
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    QFile widened(dir.filePath("widened.txt"));
-    ASSERT_TRUE(widened.open(QIODevice::WriteOnly));
-    widened.write(list.readAll() + "\ninternal:qstrncpy*\n");
-    widened.close();
+    const QString widened = WidenedList(dir, "internal:qstrncpy*");
+    ASSERT_FALSE(widened.isEmpty());
     const RaceCase cases[] = {
         {"a block that the probe allocated", "cstring-block", "std-threads", "entry", "entry", "entry", "qstrncpy("},
         {"a global of the probe's", "cstring-global", "std-threads", "entry", "entry", "entry", "qstrncpy("},
         {"the main thread's stack", "cstring-stack", "std-threads", "entry", "entry", "entry", "qstrncpy("},
     };
     for (const RaceCase& race : cases)
-        ExpectReported(race, "WARNING: ThreadSanitizer: data race", widened.fileName());
+        ExpectReported(race, "WARNING: ThreadSanitizer: data race", widened);
+}
+
+// A line that could stand for more than one place of Qt's, which TSan names
+// when it cannot name the function, is refused rather than read.
+TEST(ProjectRaceTest, ALineThatCouldStandForMorePlacesIsRefused)
+{
+    for (const char* line : {"internal:l*", "internal:libQt5Core.so.5?0x*", "internal:libQt5Core.so.5+0x2b3d1[0-9]"})
+    {
+        QTemporaryDir dir;
+        const QString widened = WidenedList(dir, line);
+        ASSERT_FALSE(widened.isEmpty());
+        const ProbeRun run = RunProbe({line, "cstring-block", "std-threads", "entry", "entry", "entry", "qstrncpy("},
+                                      widened);
+        EXPECT_EQ(1, run.exitCode) << line << "\n" << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("names more than one place")) << line << "\n" << run.output;
+    }
 }
 
 // The environment's TSAN_OPTIONS may not send the reports elsewhere or change
