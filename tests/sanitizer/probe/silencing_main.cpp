@@ -4,7 +4,8 @@
 // find it, and it alone.
 #include <sanitizer/common_interface_defs.h>
 
-extern "C" const char* __tsan_default_options();
+// Seen by TSan's library only when the program exports it.
+extern "C" [[gnu::visibility("default")]] const char* __tsan_default_options();
 
 extern "C" const char* __tsan_default_options()
 {
