@@ -340,3 +340,18 @@ PROBE_GLOBAL = "  Location is global 'raceText' of size 64 at 0x5581e2a4c0e0 (ra
 QT_GLOBAL = "  Location is global '<null>' at 0x7f3a5e4d1a40 (libQt5Core.so.5+0x4d1a40)"
 MAIN_STACK = "  Location is stack of main thread."
 THREAD_STACK = "  Location is stack of thread T1."
+# The same queue's room grown by a post that a function of the project's made
+# (a destructor that posts to its worker's thread), against its move on the
+# receiving thread, a thread of the project's that runs Qt's event loop.
+QUEUE_MOVED_UP_ON_A_WORKER = """\
+  Write of size 8 at 0x7b2000000798 by thread T15:
+    #0 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:810 (libtsan.so.2+0x5dc76)
+    #1 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:808 (libtsan.so.2+0x5dc76)
+    #2 <null> <null> (libQt5Core.so.5+0x2b3d16)
+    #3 operator() ../appfw/src/net/QtHttpWorker.cpp:27 (libstratum-qt.so+0x74411)
+"""
+QUEUE_GROWN_BY_THE_PROJECT = """\
+    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
+    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
+    #2 appfw::net::QtHttpClient::~QtHttpClient() ../appfw/src/net/QtHttpClient.cpp:70 (libstratum-qt.so+0x6af42)
+"""
