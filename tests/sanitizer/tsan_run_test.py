@@ -258,10 +258,11 @@ class LeftOut(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(expected, tsan_run.left_out(text, rules))
 
-    def test_a_threads_queue_of_posted_events_is_handed_over_only_against_its_growth(self):
-        """A posted-queue line forgives a race of Qt's work on the queue with
-        the growth of its room by a post, whoever's code posted; with nothing
-        else."""
+    def test_a_table_of_qts_is_handed_over_only_against_its_growth(self):
+        """A qt-table line forgives a race of Qt's work on its table (a
+        thread's queue of posted events, the registry of types) with the
+        growth of its room by a call into Qt, whoever's code called; with
+        nothing else."""
         grown = "  Previous write of size 8 at 0x7b2000000798 by main thread:\n" + QUEUE_GROWN_BY_THE_PROJECT
         copied_in = THE_PROJECT_ALLOCATES_THROUGH_QT.replace("QArrayData::allocate(unsigned long, unsigned long, "
                                                             "unsigned long, QFlags<QArrayData::AllocationOption>)",
@@ -269,8 +270,11 @@ class LeftOut(unittest.TestCase):
         worker = {"T15": THE_PROJECT_STARTS_A_THREAD}
         cases = [
             ("grown by a post that the project's code made",
-             report(QUEUE_MOVED_UP_ON_A_WORKER, grown, allocation=QUEUE_GROWN_BY_THE_PROJECT, allocated_by="main thread",
-                    starts=worker), True),
+             report(QUEUE_MOVED_UP_ON_A_WORKER, grown, allocation=QUEUE_GROWN_BY_THE_PROJECT,
+                    allocated_by="main thread", starts=worker), True),
+            ("the registry of types, grown by a registration that the project's code called",
+             report(QUEUE_MOVED_UP_ON_A_WORKER.replace("0x2b3d16", "0x2c261d"), grown,
+                    allocation=QUEUE_GROWN_BY_THE_PROJECT, allocated_by="main thread", starts=worker), True),
             ("grown at the entry of a thread of the project's",
              report(QUEUE_MOVED_UP, EVENT_POSTED, allocation=EVENT_POSTED.split("\n", 1)[1], allocated_by="thread T1",
                     starts={"T1": STD_THREAD_IN_MAIN}), True),
@@ -329,7 +333,7 @@ class Refusal(unittest.TestCase):
             "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?", "internal:l*", "internal:lib*",
             "internal:libQt5Core.so.5?0x*", "internal:libQt5Core.so.5*", "internal:*+0x2b3d16",
             "internal:libQt5Core.so.5+0x2b3d1[0-9]", "internal:tzset_internal?", "internal:libc*",
-            "internal:QWaitCondition::wait[A-Z]*", "posted-queue:l*", "posted-queue:QString::*",
+            "internal:QWaitCondition::wait[A-Z]*", "qt-table:l*", "qt-table:QString::*",
             # Names of the project's threads: literal, through a member, cut to
             # 15 characters with "Proxy" left out or with its number kept, and
             # Qt's names for those that the project leaves unnamed.
@@ -349,7 +353,7 @@ class Refusal(unittest.TestCase):
                  "internal:QObjectPrivate::*Connection*", "internal:QObjectPrivate::addConnection*",
                  "internal:libQt5Core.so.5+0x2b3d16", "internal:libglib-2.0.so.0+0xa3ae6", "internal:tzset_internal",
                  "internal:QCoreApplication::postEvent*", "internal:qstrncpy*", "qt-thread:QNetworkAccessM*",
-                 "qt-thread:Qt bearer threa*", "qt-thread:QDBusConnection", "posted-queue:libQt5Core.so.5+0x2b3d16"]
+                 "qt-thread:Qt bearer threa*", "qt-thread:QDBusConnection", "qt-table:libQt5Core.so.5+0x2b3d16"]
         for line in lines:
             with self.subTest(line):
                 self.assertFalse(self.refused(line))
