@@ -221,6 +221,72 @@ class LeftOut(unittest.TestCase):
         ]
         self.check(cases)
 
+    def test_an_internal_line_forgives_nothing_in_the_projects_memory(self):
+        """A line that names a function of Qt's wrongly (qstrncpy copies into
+        whatever memory its caller gives it) forgives a race only in memory
+        that is not the project's."""
+        path = list_with("internal:qstrncpy*")
+        try:
+            rules = tsan_run.Rules(path, PROJECT)
+        finally:
+            os.unlink(path)
+        projects = {"T1": THE_PROJECT_STARTS_A_THREAD, "T2": THE_PROJECT_STARTS_A_THREAD}
+        qts = {"T1": "QNetworkAccessM"}
+        cases = [
+            ("a block that Qt allocated", report(QSTRNCPY_WRITE, QSTRNCPY_READ, starts=projects), True),
+            ("a global of Qt's", report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=QT_GLOBAL, starts=projects), True),
+            ("the stack of a thread that Qt started for itself",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=THREAD_STACK, names=qts), True),
+            ("a block that the project allocated",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=THE_PROJECT_ALLOCATES, starts=projects), False),
+            ("a value that the project made through Qt",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=THE_PROJECT_ALLOCATES_THROUGH_QT, starts=projects),
+             False),
+            ("a value made inside Qt at the entry of a thread of the project's",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=PROBE_MADE, allocated_by="thread T1", starts=projects),
+             False),
+            ("the same on a thread that Qt started for itself",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, allocation=PROBE_MADE, allocated_by="thread T1", names=qts), True),
+            ("a global of the project's", report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=PROBE_GLOBAL, starts=projects),
+             False),
+            ("the main thread's stack", report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=MAIN_STACK, starts=projects),
+             False),
+            ("the stack of a thread of the project's",
+             report(QSTRNCPY_WRITE, QSTRNCPY_READ, location=THREAD_STACK, starts=projects), False),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(expected, tsan_run.left_out(text, rules))
+
+    def test_a_table_of_qts_is_handed_over_only_against_its_growth(self):
+        """A qt-table line forgives a race of Qt's work on its table (a
+        thread's queue of posted events, the registry of types) with the
+        growth of its room by a call into Qt, whoever's code called; with
+        nothing else."""
+        grown = "  Previous write of size 8 at 0x7b2000000798 by main thread:\n" + QUEUE_GROWN_BY_THE_PROJECT
+        copied_in = THE_PROJECT_ALLOCATES_THROUGH_QT.replace("QArrayData::allocate(unsigned long, unsigned long, "
+                                                            "unsigned long, QFlags<QArrayData::AllocationOption>)",
+                                                            "QString::append(QString const&)")
+        worker = {"T15": THE_PROJECT_STARTS_A_THREAD}
+        cases = [
+            ("grown by a post that the project's code made",
+             report(QUEUE_MOVED_UP_ON_A_WORKER, grown, allocation=QUEUE_GROWN_BY_THE_PROJECT,
+                    allocated_by="main thread", starts=worker), True),
+            ("the registry of types, grown by a registration that the project's code called",
+             report(QUEUE_MOVED_UP_ON_A_WORKER.replace("0x2b3d16", "0x2c261d"), grown,
+                    allocation=QUEUE_GROWN_BY_THE_PROJECT, allocated_by="main thread", starts=worker), True),
+            ("grown at the entry of a thread of the project's",
+             report(QUEUE_MOVED_UP, EVENT_POSTED, allocation=EVENT_POSTED.split("\n", 1)[1], allocated_by="thread T1",
+                    starts={"T1": STD_THREAD_IN_MAIN}), True),
+            ("a block that the project's code allocated, written after its making",
+             report(QUEUE_MOVED_UP_ON_A_WORKER, "  Previous write of size 8 at 0x7b2000000798 by main thread:\n"
+                    + copied_in, allocation=QUEUE_GROWN_BY_THE_PROJECT, allocated_by="main thread", starts=worker),
+             False),
+            ("the making of another block", report(QUEUE_MOVED_UP_ON_A_WORKER, grown, allocation=THE_PROJECT_ALLOCATES,
+                                                   allocated_by="main thread", starts=worker), False),
+        ]
+        self.check(cases)
+
     def test_other_reports_are_kept(self):
         self.assertFalse(tsan_run.left_out(report(QT_FREE, QT_ALLOCATION, kind="thread leak"), self.rules))
 
@@ -261,7 +327,13 @@ class Refusal(unittest.TestCase):
             "internal:QObject::*", "internal:QObject::setProperty*", "internal:QObject::deleteLater*",
             "internal:QObjectPrivate::*", "internal:QObjectPrivate::setParent_helper*",
             "internal:QObject*::*Connection*", "internal:QMetaType::create*",
-            "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?",
+            # More than one place: a function's name with ? or [...], a name
+            # whose wildcard could stand for a library's place
+            # (libQt5Core.so.5+0x2b3d16), which is named whole.
+            "internal:libQt5Core.so.5+0x2b*", "internal:libQt5Core.so.5+0x2b3d1?", "internal:l*", "internal:lib*",
+            "internal:libQt5Core.so.5?0x*", "internal:libQt5Core.so.5*", "internal:*+0x2b3d16",
+            "internal:libQt5Core.so.5+0x2b3d1[0-9]", "internal:tzset_internal?", "internal:libc*",
+            "internal:QWaitCondition::wait[A-Z]*", "qt-table:l*", "qt-table:QString::*",
             # Names of the project's threads: literal, through a member, cut to
             # 15 characters with "Proxy" left out or with its number kept, and
             # Qt's names for those that the project leaves unnamed.
@@ -279,8 +351,9 @@ class Refusal(unittest.TestCase):
         lines = ["code:libQt5Core.so*", "code:libglib-2.0.so*", "atomic-inline:/usr/include/x86_64-linux-gnu/qt5/*",
                  "internal:QWaitCondition::*", "internal:QThreadPoolPrivate::*", "internal:QMetaMethod::invoke*",
                  "internal:QObjectPrivate::*Connection*", "internal:QObjectPrivate::addConnection*",
-                 "internal:libQt5Core.so.5+0x2b3d16", "qt-thread:QNetworkAccessM*", "qt-thread:Qt bearer threa*",
-                 "qt-thread:QDBusConnection"]
+                 "internal:libQt5Core.so.5+0x2b3d16", "internal:libglib-2.0.so.0+0xa3ae6", "internal:tzset_internal",
+                 "internal:QCoreApplication::postEvent*", "internal:qstrncpy*", "qt-thread:QNetworkAccessM*",
+                 "qt-thread:Qt bearer threa*", "qt-thread:QDBusConnection", "qt-table:libQt5Core.so.5+0x2b3d16"]
         for line in lines:
             with self.subTest(line):
                 self.assertFalse(self.refused(line))
@@ -343,14 +416,18 @@ class Ending(unittest.TestCase):
     """tsan-run over a command that writes TSan's log as a TSan program would."""
 
     def run_command(self, reports, status, options=""):
+        # TSan takes the last value of an option that TSAN_OPTIONS sets twice;
+        # with reports, a program that ends well ends with exitcode's.
         script = (
             "import os, re, sys\n"
-            "path = re.search(r'log_path=([^:]+)', os.environ['TSAN_OPTIONS']).group(1)\n"
+            "options = os.environ['TSAN_OPTIONS']\n"
+            "path = re.findall(r'log_path=([^:]+)', options)[-1]\n"
+            "exitcode = int((re.findall(r'exitcode=(\\d+)', options) or ['66'])[-1])\n"
             f"reports = {reports!r}\n"
             "if reports:\n"
             "    line = '=' * 18 + '\\n'\n"
-            "    open(path + '.%d' % os.getpid(), 'w').write(''.join(line + r + line for r in reports))\n"
-            f"sys.exit({status})\n")
+            "    open(path + '.%d' % os.getpid(), 'a').write(''.join(line + r + line for r in reports))\n"
+            f"sys.exit({status} or (exitcode if reports else 0))\n")
         with tempfile.TemporaryFile("w+") as errors, tempfile.TemporaryDirectory() as build:
             program = fake_build(build, MODULES)
             saved = os.dup(2)
@@ -395,7 +472,8 @@ class Ending(unittest.TestCase):
                 self.assertIn("which the runner does not take", str(code))
         # The options the runner sets itself (those of a runner around it, as
         # a probe's test has) are replaced by its own: the race still counts.
-        for options in ("io_sync=0", "exitcode=0:log_path=/dev/null", "history_size=0"):
+        for options in ("io_sync=0", "log_path=/dev/null", "exitcode=5", "exitcode=0:log_path=/dev/null",
+                        "history_size=0"):
             with self.subTest(options):
                 code, errors = self.run_command([projects], 0, options)
                 self.assertEqual(66, code)

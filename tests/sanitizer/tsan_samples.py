@@ -289,9 +289,12 @@ PROBE_POOL_THREAD_EXPIRES = """\
 """
 
 
-def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None, names=None):
-    """A report of TSan's on two accesses; each thread that they name started
-    by Qt for itself unless starts names its start, and named as names says."""
+def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None, names=None, location=None,
+           allocated_by="thread T4"):
+    """A report of TSan's on two accesses, in a block that allocated_by
+    allocated (or at the location given, a line of TSan's); each thread that
+    they name started by Qt for itself unless starts names its start, and
+    named as names says."""
     starts = dict(starts or {})
     names = names or {}
     for access in (first, second):
@@ -300,8 +303,12 @@ def report(first, second, kind="data race", allocation=QT_ALLOCATES, starts=None
     threads = "".join(f"  Thread {thread}{' ' + repr(names[thread]) if thread in names else ''} (tid=3{index}, "
                       f"running) created by main thread at:\n{stack}\n"
                       for index, (thread, stack) in enumerate(sorted(starts.items())))
-    location = (f"  Location is heap block of size 51 at 0x7b0c0001c470 allocated by thread T4:\n{allocation}\n"
-                if allocation else "")
+    if location:
+        location += "\n\n"
+    elif allocation:
+        location = f"  Location is heap block of size 51 at 0x7b0c0001c470 allocated by {allocated_by}:\n{allocation}\n"
+    else:
+        location = ""
     return (f"WARNING: ThreadSanitizer: {kind} (pid=2902)\n{first}\n{second}\n{location}{threads}"
             "SUMMARY: ThreadSanitizer: data race (/lib/x86_64-linux-gnu/libQt5Network.so.5+0x616ba)\n")
 
@@ -314,3 +321,37 @@ def under(access, *frames):
 
 def on_main_thread(access):
     return re.sub(r"by thread T\d+", "by main thread", access, count=1)
+
+
+# Two threads copy a C string into and out of the same memory with Qt's
+# qstrncpy, which calls the C library's strncpy.
+QSTRNCPY_WRITE = """\
+  Write of size 64 at 0x7b4400000040 by thread T1:
+    #0 strncpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:461 (libtsan.so.2+0x6a1c4)
+    #1 qstrncpy(char*, char const*, unsigned int) <null> (libQt5Core.so.5+0xf4e21)
+"""
+QSTRNCPY_READ = """\
+  Previous read of size 6 at 0x7b4400000040 by thread T2:
+    #0 strncpy ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:461 (libtsan.so.2+0x6a1c4)
+    #1 qstrncpy(char*, char const*, unsigned int) <null> (libQt5Core.so.5+0xf4e21)
+"""
+# Where the memory lies, as TSan says it.
+PROBE_GLOBAL = "  Location is global 'raceText' of size 64 at 0x5581e2a4c0e0 (race-probe+0x1c0e0)"
+QT_GLOBAL = "  Location is global '<null>' at 0x7f3a5e4d1a40 (libQt5Core.so.5+0x4d1a40)"
+MAIN_STACK = "  Location is stack of main thread."
+THREAD_STACK = "  Location is stack of thread T1."
+# The same queue's room grown by a post that a function of the project's made
+# (a destructor that posts to its worker's thread), against its move on the
+# receiving thread, a thread of the project's that runs Qt's event loop.
+QUEUE_MOVED_UP_ON_A_WORKER = """\
+  Write of size 8 at 0x7b2000000798 by thread T15:
+    #0 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:810 (libtsan.so.2+0x5dc76)
+    #1 memmove ../../../../src/libsanitizer/sanitizer_common/sanitizer_common_interceptors.inc:808 (libtsan.so.2+0x5dc76)
+    #2 <null> <null> (libQt5Core.so.5+0x2b3d16)
+    #3 operator() ../appfw/src/net/QtHttpWorker.cpp:27 (libstratum-qt.so+0x74411)
+"""
+QUEUE_GROWN_BY_THE_PROJECT = """\
+    #0 malloc ../../../../src/libsanitizer/tsan/tsan_interceptors_posix.cpp:647 (libtsan.so.2+0x3ebb8)
+    #1 QArrayData::allocate(unsigned long, unsigned long, unsigned long, QFlags<QArrayData::AllocationOption>) <null> (libQt5Core.so.5+0xd6ed1)
+    #2 appfw::net::QtHttpClient::~QtHttpClient() ../appfw/src/net/QtHttpClient.cpp:70 (libstratum-qt.so+0x6af42)
+"""

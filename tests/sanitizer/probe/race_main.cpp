@@ -7,6 +7,10 @@
 //   qbytearray         the same with a QByteArray
 //   hashed-qvariant    the same with a QString in a QVariant in a QHash
 //   qobject-property   one thread sets a QObject's property, the other reads it
+//   cstring-block      one thread copies C strings into a char array with
+//                      qstrncpy, the other copies it out: in the value
+//   cstring-global     the same in a global of the program's
+//   cstring-stack      the same on the main thread's stack
 // THREADS, those that run the writer and the reader:
 //   std-threads        two std::threads
 //   main               a std::thread, and the main thread
@@ -29,14 +33,18 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "BlockRoom.h"
 #include "BodyRunnable.h"
 #include "BodyThread.h"
 #include "ByteArrayRace.h"
 #include "ByteArrayWorker.h"
+#include "CStringRace.h"
+#include "GlobalRoom.h"
 #include "HashedVariantRace.h"
 #include "PropertyRace.h"
 #include "RaceReader.h"
 #include "RaceWriter.h"
+#include "StackRoom.h"
 #include "StringRace.h"
 
 namespace {
@@ -144,6 +152,12 @@ bool Race(const char* value, const char* threads, RaceWay writerWay, RaceWay rea
         return RaceOn<HashedVariantRace>(threads, writerWay, readerWay, madeByCall);
     if (std::strcmp(value, "qobject-property") == 0)
         return RaceOn<PropertyRace>(threads, writerWay, readerWay, madeByCall);
+    if (std::strcmp(value, "cstring-block") == 0)
+        return RaceOn<CStringRace<BlockRoom>>(threads, writerWay, readerWay, madeByCall);
+    if (std::strcmp(value, "cstring-global") == 0)
+        return RaceOn<CStringRace<GlobalRoom>>(threads, writerWay, readerWay, madeByCall);
+    if (std::strcmp(value, "cstring-stack") == 0)
+        return RaceOn<CStringRace<StackRoom>>(threads, writerWay, readerWay, madeByCall);
     return false;
 }
 
@@ -153,13 +167,16 @@ int main(int argc, char** argv)
 {
     // Qt delivers events (RaceWay::Deep) only under an application object.
     QCoreApplication application(argc, argv);
+    char stackRoomText[StackRoom::kSize] = {};
+    g_pStackRoomText = stackRoomText;
     RaceWay writerWay = RaceWay::Entry;
     RaceWay readerWay = RaceWay::Entry;
     const bool parsed = argc == 6 && ParseWay(argv[3], writerWay) && ParseWay(argv[4], readerWay) &&
                         (std::strcmp(argv[5], "entry") == 0 || std::strcmp(argv[5], "call") == 0);
     if (!parsed || !Race(argv[1], argv[2], writerWay, readerWay, std::strcmp(argv[5], "call") == 0))
     {
-        std::fprintf(stderr, "usage: race-probe qstring|qbytearray|hashed-qvariant|qobject-property "
+        std::fprintf(stderr, "usage: race-probe qstring|qbytearray|hashed-qvariant|qobject-property|cstring-block|"
+                             "cstring-global|cstring-stack "
                              "std-threads|main|qthreads|thread-pool|qtconcurrent|worker-slots "
                              "entry|call|deep entry|call|deep entry|call\n");
         return 2;
