@@ -18,6 +18,18 @@ struct PageAnswer
     bool told;           // the shot's row is told why
 };
 
+// A published two-clip shot's number, its first clip and that clip's video
+// on the service; false when the data set has no such shot.
+bool FirstClipVideo(const DataSet& data, int& number, QJsonObject& source, std::string& video)
+{
+    number = data.PublishedTwoClipShot();
+    if (number == 0)
+        return false;
+    source = data.Clips(number)[0];
+    video = source.value("files").toObject().value("PROXY").toObject().value("path").toString().toStdString();
+    return true;
+}
+
 void PrintTo(const PageAnswer& answer, std::ostream* out)
 {
     *out << answer.name;
@@ -30,11 +42,10 @@ class ClipPageAnswerTest : public ClipDownloaderFixture, public ::testing::WithP
 TEST_P(ClipPageAnswerTest, IsNotRecordedAsTheClipAndTheRepairedServiceBringsTheFile)
 {
     const DataSet data(SimulatedService::DataDir());
-    const int number = data.PublishedTwoClipShot();
-    ASSERT_NE(0, number);
-    const QJsonObject source = data.Clips(number)[0];
-    const std::string video =
-        source.value("files").toObject().value("PROXY").toObject().value("path").toString().toStdString();
+    int number = 0;
+    QJsonObject source;
+    std::string video;
+    ASSERT_TRUE(FirstClipVideo(data, number, source, video));
     OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + video + "=" + GetParam().fault)});
     ASSERT_FALSE(server.Url().empty());
     Configure(server.Url());
@@ -96,11 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClipDownloaderFixture, AVideoTypedAsTextIsRecordedAtItsFirstRequest)
 {
     const DataSet data(SimulatedService::DataDir());
-    const int number = data.PublishedTwoClipShot();
-    ASSERT_NE(0, number);
-    const QJsonObject source = data.Clips(number)[0];
-    const std::string video =
-        source.value("files").toObject().value("PROXY").toObject().value("path").toString().toStdString();
+    int number = 0;
+    QJsonObject source;
+    std::string video;
+    ASSERT_TRUE(FirstClipVideo(data, number, source, video));
     OwnSimulatedService server("", {"--fault", QString::fromStdString("GET " + video + "=typed:text/plain")});
     ASSERT_FALSE(server.Url().empty());
     Configure(server.Url());

@@ -7,6 +7,20 @@ using namespace ClipDownloaderTesting;
 
 namespace {
 
+// The path's requests that the service answered, its refusals by a fault rule
+// included.
+size_t AnsweredRequests(OwnSimulatedService& server, const std::string& path)
+{
+    size_t count = 0;
+    for (const QByteArray& line : server.Admin(HttpRequestType::GET, "journal").split('\n'))
+    {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        count += entry.value("path").toString().toStdString() == path &&
+                 (entry.value("status").toInt() != 401 || entry.value("fault").isString());
+    }
+    return count;
+}
+
 TEST_F(ClipTransferTest, FileListsTheClipCannotBeStoredFromFailAndTheClipIsRetried)
 {
     QJsonObject source;
@@ -72,18 +86,7 @@ TEST_F(ClipTransferTest, FileListWithAnAddressOtherThanHttpIsRefusedWhole)
         SCOPED_TRACE(c.name);
         m_server->Admin(HttpRequestType::DELETE, "faults");
         AddFault("GET " + feedPath + "=status:200:" + c.feed);
-        // The list's requests that the service answered, its refusals by the rule included.
-        const auto asked = [&] {
-            size_t count = 0;
-            for (const QByteArray& line : m_server->Admin(HttpRequestType::GET, "journal").split('\n'))
-            {
-                const QJsonObject entry = QJsonDocument::fromJson(line).object();
-                count += entry.value("path").toString().toStdString() == feedPath &&
-                         (entry.value("status").toInt() != 401 || entry.value("fault").isString());
-            }
-            return count;
-        };
-        const size_t feedRequests = asked();
+        const size_t feedRequests = AnsweredRequests(*m_server, feedPath);
 
         EXPECT_EQ(MODEL_E_NOT_FOUND, Run(clipId));
         EXPECT_EQ(feedRequests + 1, m_server->Requests(feedPath).size());
@@ -135,17 +138,7 @@ TEST_F(ClipTransferTest, FileListThatKeepsFailingEndsTheClipsRunAfterThreeTries)
         auto shot = Shot(m_shotId);
         shot->SetSuspendFlag(false);
         ASSERT_EQ(S_OK, m_repository->UpdateShot(m_shotId, shot, nullptr, 0));
-        // The list's requests that the service answered, its refusals by the rule included.
-        const auto asked = [&] {
-            size_t count = 0;
-            for (const QByteArray& line : m_server->Admin(HttpRequestType::GET, "journal").split('\n'))
-            {
-                const QJsonObject entry = QJsonDocument::fromJson(line).object();
-                count += entry.value("path").toString().toStdString() == feedPath &&
-                         (entry.value("status").toInt() != 401 || entry.value("fault").isString());
-            }
-            return count;
-        };
+        const auto asked = [&] { return AnsweredRequests(*m_server, feedPath); };
         const size_t feedRequests = asked();
         // The lines that tell the outcome and name the clip.
         const std::string clip = "Clip=" + std::to_string(clipId) + "(" + std::to_string(clipNumber) + ")";

@@ -33,6 +33,27 @@ std::vector<QMessageBox*> OpenBoxes()
     return boxes;
 }
 
+// Whether count boxes are open, each shown on the screen.
+bool BoxesExposed(size_t count)
+{
+    const std::vector<QMessageBox*> boxes = OpenBoxes();
+    return boxes.size() == count && std::all_of(boxes.begin(), boxes.end(), [](QMessageBox* pBox) {
+               return pBox->windowHandle() != nullptr && pBox->windowHandle()->isExposed();
+           });
+}
+
+// Keeps the screen's image, named after what it shows and the screen's size and resolution.
+bool SaveScreen(ScreenshotInput& input, QScreen* pScreen, const char* name)
+{
+    const QImage image = pScreen->grabWindow(0).toImage();
+    const qreal scale = pScreen->devicePixelRatio();
+    return input.Save(image, QString("%1-xcb-%2x%3-%4dpi.png")
+                                 .arg(QString::fromLatin1(name))
+                                 .arg(qFloor(pScreen->geometry().width() * scale))
+                                 .arg(qFloor(pScreen->geometry().height() * scale))
+                                 .arg(qRound(pScreen->logicalDotsPerInchY() * scale)));
+}
+
 // The messages of a download folder that went read-only while the downloads,
 // a combine and a transcode ran, left standing on the desktop's screen over
 // the main window: every box can be read to its buttons and answered. The
@@ -55,21 +76,9 @@ TEST(MessageBoxScreenshotTest, FourBoxesAtOnceCanAllBeAnswered)
     for (HRESULT hr : {static_cast<HRESULT>(0xA0050003), MODEL_E_STORAGE_LESS_COMBINE,
                        MODEL_E_FFMPEG_DEVICE_NOT_CONFIGURE, MODEL_E_OUT_OF_MEMORY})
         viewController.SetPopupMessage(hr);
-    ASSERT_TRUE(ProcessEventsUntil([]() {
-        const std::vector<QMessageBox*> boxes = OpenBoxes();
-        return boxes.size() == 4 && std::all_of(boxes.begin(), boxes.end(), [](QMessageBox* pBox) {
-                   return pBox->windowHandle() != nullptr && pBox->windowHandle()->isExposed();
-               });
-    }));
+    ASSERT_TRUE(ProcessEventsUntil([]() { return BoxesExposed(4); }));
     QCoreApplication::processEvents();
-
-    QScreen* pScreen = window.screen();
-    const QImage image = pScreen->grabWindow(0).toImage();
-    const qreal scale = pScreen->devicePixelRatio();
-    ASSERT_TRUE(input.Save(image, QString("message-boxes-xcb-%1x%2-%3dpi.png")
-                                      .arg(qFloor(pScreen->geometry().width() * scale))
-                                      .arg(qFloor(pScreen->geometry().height() * scale))
-                                      .arg(qRound(pScreen->logicalDotsPerInchY() * scale))));
+    ASSERT_TRUE(SaveScreen(input, window.screen(), "message-boxes"));
     EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
     for (QMessageBox* pBox : OpenBoxes())
         pBox->close();
@@ -98,21 +107,9 @@ TEST(MessageBoxScreenshotTest, FiveBoxesWithTheFoldersOwnEachCloseByTheirOk)
         viewController.SetPopupMessage(hr);
     context.m_controller.m_startResult = MODEL_E_INVALID_DIRECTORY;
     window.onDownloadStartButtonActivated();
-    ASSERT_TRUE(ProcessEventsUntil([]() {
-        const std::vector<QMessageBox*> boxes = OpenBoxes();
-        return boxes.size() == 5 && std::all_of(boxes.begin(), boxes.end(), [](QMessageBox* pBox) {
-                   return pBox->windowHandle() != nullptr && pBox->windowHandle()->isExposed();
-               });
-    }));
+    ASSERT_TRUE(ProcessEventsUntil([]() { return BoxesExposed(5); }));
     QCoreApplication::processEvents();
-
-    QScreen* pScreen = window.screen();
-    const QImage image = pScreen->grabWindow(0).toImage();
-    const qreal scale = pScreen->devicePixelRatio();
-    ASSERT_TRUE(input.Save(image, QString("five-boxes-xcb-%1x%2-%3dpi.png")
-                                      .arg(qFloor(pScreen->geometry().width() * scale))
-                                      .arg(qFloor(pScreen->geometry().height() * scale))
-                                      .arg(qRound(pScreen->logicalDotsPerInchY() * scale))));
+    ASSERT_TRUE(SaveScreen(input, window.screen(), "five-boxes"));
     EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
