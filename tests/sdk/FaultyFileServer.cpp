@@ -66,6 +66,12 @@ void FaultyFileServer::SetDate(const std::string& date)
     m_pState->date = date;
 }
 
+void FaultyFileServer::SetType(const std::string& type)
+{
+    std::lock_guard<std::mutex> lock(m_pState->mutex);
+    m_pState->type = type;
+}
+
 std::vector<std::string> FaultyFileServer::AnsweredRanges() const
 {
     std::lock_guard<std::mutex> lock(m_pState->mutex);
@@ -86,6 +92,7 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
     std::string current;
     std::string validator;
     std::string date;
+    std::string type;
     bool rangeHolds = true;
     {
         // Qt sends a request again by itself, at once, when the connection
@@ -109,6 +116,7 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
         current = version == 0 ? body : laterBodies[version - 1];
         validator = version < validators.size() ? validators[version] : std::string();
         date = this->date;
+        type = this->type;
         rangeHolds = !honoursIfRange || !request.HasHeader("If-Range") || request.Header("If-Range") == validator;
     }
     const FileAnswer answer = number < answers.size() ? answers[number] : FileAnswer();
@@ -187,6 +195,8 @@ void FaultyFileServer::State::Serve(const HttpTestRequest& request, HttpTestConn
         headers += validatorHeader + ": " + validator + "\r\n";
     if (!date.empty())
         headers += "Date: " + date + "\r\n";
+    if (!type.empty())
+        headers += "Content-Type: " + type + "\r\n";
     const bool chunked = answer.kind == FileAnswer::ChunkedGarbage || answer.kind == FileAnswer::ChunkedOverflow ||
                          answer.kind == FileAnswer::ChunkedWithLength || answer.kind == FileAnswer::ChunkedEnd ||
                          answer.kind == FileAnswer::ChunkedWhole;

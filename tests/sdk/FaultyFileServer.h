@@ -56,6 +56,8 @@ public:
 
     // Every answer carries this Date header from now on (none when empty).
     void SetDate(const std::string& date);
+    // Every answer carries this Content-Type from now on (none when empty).
+    void SetType(const std::string& type);
 
     // Body bytes sent over all requests.
     long long SentBytes() const { return m_pState->sent; }
@@ -76,6 +78,7 @@ private:
         std::vector<std::string> validators;
         bool honoursIfRange = true;
         std::string date;     // with mutex
+        std::string type;     // with mutex
         size_t version = 0;   // with mutex
         std::vector<FileAnswer> answers;
         size_t piece;

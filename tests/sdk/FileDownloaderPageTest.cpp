@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
+#include <memory>
+#include <thread>
 #include <vector>
 
-#include "FileDownloader/BodySniff.h"
+#include "FaultyFileServer.h"
+#include "FaultyServerTest.h"
 #include "FileDownloader/DownloadAnswer.h"
+#include "MediaVariants.h"
 #include "SimulatedService.h"
 #include "Trellick/SDK/IFileDownloadValidator.h"
 #include "TransferTestSupport.h"
@@ -20,37 +26,6 @@ namespace {
 
 // Media files of the simulated service's data set used by this file.
 constexpr size_t kTypedAsText = 36;   // one per case
-
-TEST(BodySniffTest, ABodyReadsAsAPageOnlyWhenItsFirstBytesAreText)
-{
-    const std::string tsPacket = "\x47" + std::string(187, 'G');
-    const struct
-    {
-        const char* name;
-        std::string body;
-        bool page;
-    } cases[] = {
-        {"empty", "", true},
-        {"sign-in page", "<html><body><form>Sign in</form></body></html>", true},
-        {"plain notice", "Access denied by the filter.\r\n", true},
-        {"text in UTF-8", "Zugriff verweigert \xE2\x80\x93 bitte anmelden.\n", true},
-        {"text that starts like a transport stream", "Gateway Timeout", true},
-        {"MP4", std::string("\0\0\0\x20" "ftypmp42", 12), false},
-        {"QuickTime", "    moov" + std::string(100, 'a'), false},
-        {"MXF", "\x06\x0E\x2B\x34\x02\x05\x01\x01", false},
-        {"transport stream", tsPacket + tsPacket, false},
-        {"NUL byte", std::string("plain\0text", 10), false},
-        {"control byte", "text\x01with a control byte", false},
-        // Only the first bytes are read: a file that holds text later on stays a file.
-        {"binary head, text after", std::string("\x01") + std::string(2000, 'a'), false},
-        {"text head, binary past the sniff", std::string(BodySniff::kBytes, 'a') + std::string(1, '\0'), true},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(BodySniff::ReadsAsPage(c.body), c.page);
-    }
-}
 
 TEST(DownloadAnswerTest, TypedAsAPageIsTextHtmlOrXhtmlWhateverItsCaseAndParameters)
 {
@@ -202,6 +177,122 @@ TEST(SimPageDownloadTest, AVideoTypedAsTextIsTakenByItsBytes)
         EXPECT_EQ(sim.Journal(path).size(), 1u) << "taken at the first request";
         EXPECT_EQ(S_OK, downloaders[i]->StopDownload());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Pages in every encoding they come in are refused whatever text type they
+// carry, and the containers that players read are taken byte for byte under
+// the same types, all judged by their first bytes.
+TEST_F(FaultyServerTest, ATextTypedAnswerIsRefusedOnlyWhenItReadsAsAPage)
+{
+    const auto& containers = MediaVariants::Containers();
+    ASSERT_FALSE(containers.empty()) << "ffmpeg made no files";
+    struct Case
+    {
+        MediaVariants::Input input;
+        bool page;
+        std::unique_ptr<FaultyFileServer> file;
+        ComPtr<IFileDownloader> downloader;
+    };
+    std::vector<Case> cases;
+    for (const auto& page : MediaVariants::Pages())
+        cases.push_back({page, true, nullptr, nullptr});
+    for (const auto& container : containers)
+        cases.push_back({container, false, nullptr, nullptr});
+    const char* const types[] = {"text/html; charset=utf-8", "text/plain", "application/xhtml+xml"};
+    // All at once: each refused download takes its few attempts, a second apart.
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        Case& c = cases[i];
+        const std::string path = "/typed/" + std::to_string(i) + ".MP4";
+        c.file.reset(new FaultyFileServer(m_server, path, c.input.bytes.toStdString(), {}));
+        c.file->SetType(types[i % std::size(types)]);
+        c.downloader = NewDownloader();
+        ASSERT_EQ(S_OK, c.downloader->StartDownload(path.c_str(), false, m_dir.Path(std::to_string(i)).c_str(), true,
+                                                    0, 10000));
+    }
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.input.name);
+        const std::string local = m_dir.Path(std::to_string(i));
+        if (c.page)
+        {
+            ASSERT_EQ(FileDownloadStatus::Failed, WaitForDownload(c.downloader, std::chrono::seconds(120)));
+            EXPECT_EQ(DownloadErrorText(c.downloader).find("The server sent a page, not the file"), 13u)
+                << DownloadErrorText(c.downloader);
+            EXPECT_FALSE(FileExists(local)) << "no file for answers refused before their first byte";
+        }
+        else
+        {
+            ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(c.downloader, std::chrono::seconds(120)))
+                << DownloadErrorText(c.downloader);
+            EXPECT_TRUE(ReadFile(local) == c.input.bytes.toStdString()) << "the file differs from the served bytes";
+            EXPECT_EQ(1, c.file->RequestCount()) << "taken at the first request";
+        }
+        EXPECT_EQ(S_OK, c.downloader->StopDownload());
+    }
+}
+
+// A video typed as text, whose first bytes are its own (a box head) but whose
+// next few kilobytes are text (a metadata box), is cut inside that text: the
+// part that continues it begins with text and is taken, not refused as a page.
+TEST_F(FaultyServerTest, APartThatContinuesTheFileIsNotJudgedAsAPage)
+{
+    std::string xml = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">";
+    while (xml.size() < 3000)
+        xml += "<rdf:Description about=\"\">recorded on set, take after take</rdf:Description>";
+    const std::string box = std::string("\0\0\0\0uuid", 8) + std::string(16, '\x42') + xml;
+    std::string video = std::string("\0\0\0\x18" "ftypisom\0\0\x02\0isomiso2", 24) + box +
+                        std::string("\0\0\x10\x08" "mdat", 8) + PatternBytes(4096);
+    const uint32_t uuidSize = static_cast<uint32_t>(box.size());
+    for (int i = 0; i < 4; ++i)
+        video[24 + static_cast<size_t>(i)] = static_cast<char>((uuidSize >> (24 - 8 * i)) & 0xFF);
+    FaultyFileServer file(m_server, "/header.MP4", video, {{FileAnswer::Cut, 1500}});
+    file.SetVersions({}, "ETag", {"\"v1\""});
+    file.SetType("text/plain");
+    const std::string local = m_dir.Path("header.MP4");
+    ComPtr<IFileDownloader> pDownloader = NewDownloader();
+    ASSERT_EQ(S_OK, pDownloader->StartDownload("/header.MP4", false, local.c_str(), true, 0, 10000));
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pDownloader)) << DownloadErrorText(pDownloader);
+    EXPECT_TRUE(ReadFile(local) == video) << "the file differs from the served bytes";
+    EXPECT_EQ(file.AnsweredRanges(), (std::vector<std::string>{"-", "bytes=1500-"}));
+    pDownloader->StopDownload();
+}
+
+// The file is made by the first body byte that goes to it: heads with a
+// length and a strong ETag, each followed by silence until the request's
+// limit ends it, leave no file behind a stop. An empty body that completes
+// the file makes it, empty.
+TEST_F(FaultyServerTest, NoFileBeforeTheFirstBodyByte)
+{
+    FaultyFileServer silent(m_server, "/silent.MP4", PatternBytes(200000),
+                            std::vector<FileAnswer>(10, {FileAnswer::Stall, 0}));
+    silent.SetVersions({}, "ETag", {"\"v1\""});
+    FaultyFileServer empty(m_server, "/empty.bin", "", {});
+    const std::string silentPath = m_dir.Path("silent.MP4");
+    const std::string emptyPath = m_dir.Path("empty.bin");
+    ComPtr<IFileDownloader> pSilent = NewDownloader();
+    ComPtr<IFileDownloader> pEmpty = NewDownloader();
+    ASSERT_EQ(S_OK, pSilent->StartDownload("/silent.MP4", false, silentPath.c_str(), true, 0, 1000));
+    ASSERT_EQ(S_OK, pEmpty->StartDownload("/empty.bin", false, emptyPath.c_str(), true, 0, 10000));
+    // A head has been judged once it has published the file's size (Qt hands
+    // it over with the first body bytes, or at the end of the request).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pSilent->GetDownloadProgress().totalBytes != 200000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(200000, pSilent->GetDownloadProgress().totalBytes);
+    EXPECT_EQ(S_OK, pSilent->StopDownload());
+    pSilent.Reset();
+    EXPECT_FALSE(FileExists(silentPath));
+
+    ASSERT_EQ(FileDownloadStatus::Completed, WaitForDownload(pEmpty)) << DownloadErrorText(pEmpty);
+    EXPECT_TRUE(FileExists(emptyPath));
+    EXPECT_EQ("", ReadFile(emptyPath));
+    pEmpty->StopDownload();
 }
 
 } // namespace

@@ -164,8 +164,11 @@ void DownloadFileWriter::FinishFile(const std::string& filePath)
 {
     // Completed means every byte is on disk and the file is closed: a failing
     // flush or close (a full disk) and a file removed meanwhile are failures.
+    // A file of no bytes had no body byte to make it: it is made now.
     FILE* pFile = m_file.exchange(nullptr);
-    bool written = true;
+    if (pFile == nullptr)
+        pFile = std::fopen(filePath.c_str(), "wb");
+    bool written = pFile != nullptr;
     if (pFile != nullptr)
     {
         written = std::fflush(pFile) == 0 && IsFileInPlace(pFile, filePath);

@@ -32,10 +32,10 @@ namespace Trellick::SDK {
 // part of the file is there, with If-Range so that a changed file starts
 // again from 0) until the file is whole, the caller stops, or five attempts
 // in a row got it less than 1 MiB further; an attempt whose answer brings
-// less than the progress floor in its window ends then. Each answer's head is judged by
-// the resume decision before any body is written; the pieces go through the
-// queue to the write-file thread (DownloadFileWriter). StartRangeDownload and
-// StartDownloadByPost send one request written straight to the file.
+// less than the progress floor in its window ends then. Each answer's head
+// is judged by the resume decision before any body is written; the pieces go
+// through the queue to the write-file thread (DownloadFileWriter).
+// StartRangeDownload and StartDownloadByPost write one request straight to the file.
 //
 // Locks: the state's lock and the attempt ledger's; never both at once.
 class FileDownloader : public Unknown,
@@ -53,9 +53,7 @@ public:
                             FileDownloaderMemoryLimit::FreeMemoryProbe probe = nullptr,
                             AttemptProgressFloor::Limits floor = AttemptProgressFloor::kStandard);
     ~FileDownloader() override;
-
     DECLARE_IUNKNOWN
-
     HRESULT NonDelegatingQueryInterface(const GUID& iid, void** ppOut) override;
 
     // IFileDownloader
@@ -78,11 +76,9 @@ public:
     HRESULT SetValidator(const char* validator) override;
     HRESULT GetValidator(char* buffer, int size, int* pLength) override;
 
-    // IHttpDownloadEventListener
+    // IHttpDownloadEventListener and IHttpDownloadControl
     HRESULT OnDataRecieved(const void* data, int size, unsigned long long requestId) override;
     HRESULT OnUpdateProgress(long long received, long long total) override;
-
-    // IHttpDownloadControl
     HRESULT OnResponseStarted(int statusCode, const appfw::net::HttpHeader* pHeaders, int count) override;
     HRESULT IsReadyForData() override;
     HRESULT IsStopRequested() override;
@@ -94,7 +90,6 @@ private:
     ComPtr<appfw::net::IHttpClient> GetHttpClient();
     HRESULT CreateRequest(const DownloadJob& job, appfw::net::HttpRequestType type,
                           ComPtr<appfw::net::IHttpRequest>& pRequest);
-
     // Resumable download (FileDownloaderThread.cpp).
     void DownloadThread(DownloadJob job);
     HRESULT RunAttempts(const DownloadJob& job);
@@ -107,8 +102,8 @@ private:
     // memory threshold clears; false when its last data arrives anyway.
     bool SuspendRequest(unsigned long long requestId);
     void PublishKnownTotal();
-    // What follows a verdict on an answer: its refusal, or the file opened
-    // for its body, cut back or marked as the verdict says.
+    // What follows a verdict on an answer: its refusal, or the file cut back
+    // or marked as the verdict says.
     HRESULT ApplyVerdict(const ResumeDecision::Verdict& verdict);
     // The bytes held for a sniff, once it decided, go to the file as the
     // body's first unless refused.
@@ -117,7 +112,7 @@ private:
     HRESULT JudgeShortBody();
     // Queues size bytes of the body that go to the file.
     HRESULT Queue(const char* bytes, int size, unsigned long long requestId);
-    // Opens the file for the first body that goes to it; false, with the
+    // Opens the file at the first body byte that goes to it; false, with the
     // download failed, when it cannot be.
     bool OpenFile();
     // A URL that DownloadUrl refuses: status 7 with the reason as error text.
@@ -131,16 +126,11 @@ private:
 
     appfw::logging::ILogManager* m_pLogManager = nullptr;
     const std::shared_ptr<ServiceConnection> m_pConnection;
-
     DownloadState m_state;
-
     DownloadThreads m_threads;
-
     std::mutex m_controlMutex;   // serialises the starts and StopDownload
-
     std::string m_filePath;
     std::atomic<FILE*> m_pFile{nullptr};
-
     // Received data on its way to the writer; stopped once the file cannot be written.
     ReceivedDataQueue m_queue;
     // The download thread has set its end state and queues nothing more.

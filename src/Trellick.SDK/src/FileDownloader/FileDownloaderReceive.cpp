@@ -47,10 +47,8 @@ HRESULT FileDownloader::OnDataRecieved(const void* data, int size, unsigned long
         const AttemptLedger::Sniffed sniffed = m_ledger.Sniff(bytes, size, false);
         return sniffed.decided ? TakeSniffed(sniffed, requestId) : S_OK;
     }
-    if (m_pFile.load() == nullptr)
-        return E_UNEXPECTED;
     if (!m_queuedMode)
-        return WriteDirect(data, size);
+        return m_pFile.load() != nullptr ? WriteDirect(data, size) : E_UNEXPECTED;
 
     // The part of a whole-file answer that the file holds already is dropped.
     if (!m_ledger.Take(bytes, size))
@@ -84,7 +82,7 @@ HRESULT FileDownloader::Queue(const char* bytes, int size, unsigned long long re
         return S_OK;
     // Bytes beyond the end of the file show a body whose framing broke:
     // none of them reaches the file, and the answer is refused.
-    if (!m_ledger.Fits(size))
+    if (!m_ledger.Fits(size) || !OpenFile())
         return E_FAIL;
 
     switch (m_queue.Push(bytes, static_cast<size_t>(size)))
@@ -158,8 +156,6 @@ HRESULT FileDownloader::ApplyVerdict(const ResumeDecision::Verdict& verdict)
 {
     if (!verdict.refusal.empty())
         return E_FAIL;
-    if (verdict.take && !OpenFile())
-        return E_FAIL;
     if (verdict.restart)
     {
         FILEDOWNLOADER_LOG_WARN(m_log, "Download from the beginning : FileName=%s", m_filePath.c_str());
@@ -171,10 +167,11 @@ HRESULT FileDownloader::ApplyVerdict(const ResumeDecision::Verdict& verdict)
     return S_OK;
 }
 
-// The resumable download's file is created, or emptied, only for a body that
-// goes to it: an answer refused before its first byte leaves the path as it
-// was. A one-request download opens its file before it asks (and removes it
-// when it fails).
+// The resumable download's file is created, or emptied, by the first body
+// byte that goes to it: an answer refused, or one that brings nothing before
+// the download ends, leaves the path as it was (a file of no bytes is made
+// once the download completes it, see DownloadFileWriter). A one-request
+// download opens its file before it asks (and removes it when it fails).
 bool FileDownloader::OpenFile()
 {
     if (m_pFile.load() != nullptr)

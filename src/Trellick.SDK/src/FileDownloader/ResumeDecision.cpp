@@ -1,8 +1,8 @@
 #include "FileDownloader/ResumeDecision.h"
 
-#include "FileDownloader/BodySniff.h"
 #include "FileDownloader/FileDownloaderLog.h"
 #include "appfw/AppFrameworkException.h"
+#include "util/MediaBytes.h"
 
 namespace Trellick::SDK {
 
@@ -71,10 +71,13 @@ void ResumeDecision::BeginDirect(long long rangeStart, bool rangeSent)
 }
 
 // A type that says page is a hint, not a verdict: the body's first bytes
-// decide, and until they have, the head waits with nothing decided.
+// decide, and until they have, the head waits with nothing decided. Only a
+// body that begins the file is judged so: a part that continues it begins in
+// the middle of the file, where a video may hold text.
 ResumeDecision::Verdict ResumeDecision::Judge(int statusCode, const DownloadAnswer& answer, bool queued)
 {
-    if (statusCode >= 200 && statusCode <= 299 && answer.IsUnencoded() && answer.IsTypedAsPage())
+    const bool continues = statusCode == 206 && answer.hasRange && answer.first > 0;
+    if (statusCode >= 200 && statusCode <= 299 && !continues && answer.IsUnencoded() && answer.IsTypedAsPage())
     {
         m_awaited = Awaited{statusCode, answer, queued};
         Verdict verdict;
@@ -91,7 +94,7 @@ ResumeDecision::Verdict ResumeDecision::JudgeBody(const std::string& firstBytes)
     const Awaited awaited = std::move(*m_awaited);
     m_awaited.reset();
     // A sign-in or error page answered with 200 in place of the file.
-    if (BodySniff::ReadsAsPage(firstBytes))
+    if (util::MediaBytes::ReadsAsPage(firstBytes))
         return Refused(PageRefusal(awaited.answer));
     return Decide(awaited.statusCode, awaited.answer, awaited.queued);
 }

@@ -17,7 +17,8 @@ namespace Trellick::SDK {
 // body that had none (the bytes after it are asked for). A server that can
 // state none (it serves no ranges) ends the download failed. A body that
 // cannot be the file is refused: an encoded one by its head, one typed as a
-// page once its first bytes read as a page (until they have, the head waits).
+// page that begins the file once its first bytes read as a page (until they
+// have, the head waits).
 //
 // Not thread-safe: the downloader keeps it under a lock of its own.
 class ResumeDecision
