@@ -265,7 +265,7 @@ TEST_F(AppControllerEventTest, ProgressErrorsNewShotsAndThumbnailsReachTheViews)
     const int drivePaths = m_view.DrivePathCalls();
     Download().OnShotDownloadProgressUpdated(5, 1501, progress);
     Download().OnDownloadError(static_cast<int>(MODEL_E_STORAGE_LESS));
-    Combine().OnShotCombineError(static_cast<int>(MODEL_E_STORAGE_LESS_COMBINE));
+    Combine().OnShotCombineError(static_cast<int>(MODEL_E_STORAGE_LESS_COMBINE), "");
     Transcode().OnTranscodeError(static_cast<int>(MODEL_E_FFMPEG_UNEXPECTED));
     m_updateMonitor.m_pListener.load()->OnUpdateShot(1502, true);
     m_thumbnailManager.m_pListener.load()->OnThumbnailDownloadCompleted(1503, "/thumbs/a.jpg");

@@ -146,6 +146,10 @@ public:
         ++m_logCalls;
     }
     void SetPopupMessage(int hr) override { Record("popup " + std::to_string(hr)); }
+    void SetToolFailureMessage(int hr, const std::string& toolMessage) override
+    {
+        Record("popup " + std::to_string(hr) + " " + toolMessage);
+    }
 
     // Every view update that the status monitor's reset makes.
     int ResetCalls() const { return m_clearCalls + m_totalCountCalls + m_resetPageCalls; }

@@ -11,13 +11,11 @@ using namespace ClipDownloaderTesting;
 using Trellick::Model::Service::ProxyCombineManager;
 
 // The download service and the combine service side by side on a service of
-// the test's own: a clip is thrown away only for what its own bytes show,
-// a clip put back waits longer after each put-back in a row and its shot is
-// held after three, and an ffmpeg that calls every input unreadable deletes
+// the test's own: a clip is thrown away only for what its own bytes show, a
+// clip put back is asked for again and its shot is held after three
+// put-backs in a row, and an ffmpeg that calls every input unreadable deletes
 // nothing.
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class ClipPutBackEndToEndTest : public BadClipCombineFixture<ClipDownloaderFixture>
 {
@@ -118,10 +116,12 @@ TEST_F(ClipPutBackEndToEndTest, FfmpegThatCallsEveryInputUnreadableDeletesNothin
     const long long shotId = ShotByNumber(m_number)->Id();
 
     ASSERT_TRUE(CombineFails(*m_combine, shotId));
+    // The tool failed on clips that are whole: the box says so, in its words.
     char error[32];
-    std::snprintf(error, sizeof(error), "error 0x%08X", static_cast<unsigned>(MODEL_E_FFMPEG_INVALID_DATA));
+    std::snprintf(error, sizeof(error), "error 0x%08X", static_cast<unsigned>(MODEL_E_FFMPEG_FAILED));
     const auto lines = m_combineEvents.Lines();
-    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string(error))) << "ffmpeg's message, once";
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string(error) + " Invalid data found when processing input"))
+        << "ffmpeg's message, once: " << ::testing::PrintToString(lines);
     for (const auto& clip : Clips(shotId))
     {
         EXPECT_EQ(ClipStatus::Downloaded, clip->Status()) << clip->ClipName();
@@ -133,36 +133,22 @@ TEST_F(ClipPutBackEndToEndTest, FfmpegThatCallsEveryInputUnreadableDeletesNothin
     EXPECT_EQ(1u, server.Requests(m_video).size()) << "each clip fetched once";
 }
 
-// A damaged upload, served cut under a length that says so: put back after
-// each failed combine, asked for again after a pause that doubles, from the
-// check interval (1 s), with each put-back in a row; after the third the
-// shot is held until the user asks for it.
-TEST_F(ClipPutBackEndToEndTest, DamagedUploadWaitsLongerAfterEachPutBackAndIsHeldAfterThree)
+// A damaged upload, served cut under a length that says so: put back when its
+// download ends, asked for again after its pause, and after the third
+// put-back in a row its shot is held, with a box that says the clip came cut
+// short, until the user asks for it.
+TEST_F(ClipPutBackEndToEndTest, DamagedUploadIsPutBackAndHeldAfterThree)
 {
     OwnSimulatedService server("", {"--fault", QString::fromStdString(CutRule(""))});
     ASSERT_NO_FATAL_FAILURE(StartServices(server, "/usr/bin/ffmpeg"));
-    const std::chrono::milliseconds pauses[] = {std::chrono::seconds(0), std::chrono::seconds(1),
-                                                std::chrono::seconds(2)};
-    Clock::time_point putBack;
-    long long shotId = 0;
-    for (int round = 0; round < 3; ++round)
-    {
-        SCOPED_TRACE(round + 1);
-        ASSERT_TRUE(Downloaded(false));
-        if (round > 0)
-        {
-            EXPECT_GE(Clock::now() - putBack, pauses[round]) << "fetched again before its pause was over";
-        }
-        shotId = ShotByNumber(m_number)->Id();
-        m_combineEvents.Clear();
-        ASSERT_TRUE(CombineFails(*m_combine, shotId));
-        putBack = Clock::now();
-        EXPECT_EQ(ClipStatus::None, ClipRow()->Status()) << "put back";
-        EXPECT_FALSE(FileExists(LocalVideo()));
-        ComPtr<IProxyShotData> shot;
-        ASSERT_EQ(S_OK, m_repository->GetShot(shotId, &shot));
-        EXPECT_EQ(round == 2, shot->SuspendFlag()) << "held after the third put-back in a row";
-    }
+    m_listener.Clear();
+    ASSERT_EQ(S_OK, m_manager->DownloadShot(m_number, true, false));
+    ASSERT_TRUE(WaitFor([&] { return !m_listener.Errors().empty(); }, std::chrono::minutes(2)));
+    EXPECT_EQ(std::vector<int>{MODEL_E_SHOT_HELD_CUT_SHORT}, m_listener.Errors());
+    EXPECT_TRUE(ShotByNumber(m_number)->SuspendFlag());
+    EXPECT_NE(ShotStatus::Downloaded, ShotByNumber(m_number)->Status());
+    EXPECT_EQ(ClipStatus::None, ClipRow()->Status());
+    EXPECT_FALSE(FileExists(LocalVideo()));
     EXPECT_EQ(3u, server.Requests(m_video).size());
 
     // The upload is repaired; the user's request lifts the hold.
@@ -180,12 +166,9 @@ TEST_F(ClipPutBackEndToEndTest, ClipCutOnceIsPutBackFetchedAgainAndCombined)
     ASSERT_NO_FATAL_FAILURE(StartServices(server, "/usr/bin/ffmpeg"));
     ASSERT_TRUE(Downloaded(false));
     const long long shotId = ShotByNumber(m_number)->Id();
-    EXPECT_EQ(m_served - 1000, ClipRow()->ContentSize()) << "recorded at the length it was served with";
-    ASSERT_TRUE(CombineFails(*m_combine, shotId));
-    EXPECT_EQ(ClipStatus::None, ClipRow()->Status());
-
-    ASSERT_TRUE(Downloaded(false));
     EXPECT_EQ(m_served, ClipRow()->ContentSize());
+    EXPECT_TRUE(m_listener.Errors().empty());
+    EXPECT_EQ(2u, server.Requests(m_video).size());
     m_combineEvents.Clear();
     ASSERT_EQ(S_OK, m_combine->CombineShot(shotId, false, true));
     const std::string combined = std::to_string(shotId) + " Combined";
@@ -193,7 +176,6 @@ TEST_F(ClipPutBackEndToEndTest, ClipCutOnceIsPutBackFetchedAgainAndCombined)
         const auto lines = m_combineEvents.Lines();
         return std::find(lines.begin(), lines.end(), combined) != lines.end();
     }, std::chrono::minutes(5))) << ::testing::PrintToString(m_combineEvents.Lines());
-    EXPECT_EQ(2u, server.Requests(m_video).size());
 }
 
 } // namespace

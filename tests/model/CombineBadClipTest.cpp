@@ -132,6 +132,11 @@ TEST_F(CombineBadClipTest, BadClipIsFetchedAgainAndTheRowShowsTheFailure)
             EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
                           return line.rfind("error ", 0) == 0;
                       })) << "the combine's error, once";
+            // Every clip is whole: the box says that the tool failed, in its words.
+            char error[32];
+            std::snprintf(error, sizeof(error), "error 0x%08X", static_cast<unsigned>(MODEL_E_FFMPEG_FAILED));
+            EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string(error) + " " + says))
+                << ::testing::PrintToString(lines);
         }
     }
 }
@@ -169,9 +174,10 @@ TEST_F(CombineBadClipTest, ShotIsHeldAfterThreePutBacksInARow)
         ASSERT_EQ(S_OK, m_repository->GetShot(shotId, &shot));
         EXPECT_EQ(round == 3, shot->SuspendFlag());
         EXPECT_EQ(ShotStatus::None, shot->Status());
-        // The combine's error follows its status: the box of the third says the shot is held.
+        // The combine's error follows its status: the box of the third says
+        // the shot is held, for a web page in place of the video.
         char held[32];
-        std::snprintf(held, sizeof(held), "error 0x%08X", static_cast<unsigned>(MODEL_E_SHOT_HELD_NOT_WHOLE));
+        std::snprintf(held, sizeof(held), "error 0x%08X", static_cast<unsigned>(MODEL_E_SHOT_HELD_PAGE));
         std::string told;
         ASSERT_TRUE(::WaitFor(
             [&] {

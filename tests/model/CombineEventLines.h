@@ -19,10 +19,12 @@ public:
     }
     HRESULT OnShotCombineStatusError(long long shotId) override { return Add(std::to_string(shotId) + " Error"); }
     HRESULT OnShotCombineProgressUpdated(long long, float) override { return S_OK; }
-    HRESULT OnShotCombineError(int hr) override
+    // "error 0x…", and ffmpeg's own words after a blank when it has any.
+    HRESULT OnShotCombineError(int hr, const char* toolMessage) override
     {
         char text[32];
         std::snprintf(text, sizeof(text), "error 0x%08X", static_cast<unsigned>(hr));
-        return Add(text);
+        const std::string words = toolMessage != nullptr ? toolMessage : "";
+        return Add(words.empty() ? std::string(text) : std::string(text) + " " + words);
     }
 };

@@ -145,6 +145,71 @@ TEST_F(DownloadDispatchTest, AClipThatKeepsFailingWaitsLongerEachTime)
     EXPECT_TRUE(WaitFor([&] { return runCount() >= 4; }));
 }
 
+// A clip whose bytes showed, when its download ended, that they are not the
+// service's file is put back: it waits the check interval, then twice that,
+// and the third put-back in a row holds its shot with a box that names what
+// the bytes showed. The hold starts the count over: put back once more after
+// the user's request, the clip waits one interval again and nothing is held.
+// The pauses are read as the due times recorded between the test's clock
+// readings around each result, in the rule's own numbers.
+TEST_F(DownloadDispatchTest, AClipPutBackWaitsLongerEachTimeAndItsHoldStartsTheCountOver)
+{
+    using Clock = ClipRetryPauses::Clock;
+    using Verdict = Trellick::Model::Service::ClipBytes::Verdict;
+    constexpr auto kInterval = std::chrono::seconds(20);
+    ProxyDownloadSettings settings = Settings(m_url, 1);
+    settings.updateIntervalSec = static_cast<int>(kInterval.count());
+    ASSERT_EQ(S_OK, m_manager->SetDownloadSettings(settings));
+    Trellick::Model::Service::ClipPutBacks::Shared().Clear();
+    const int number = 90170;
+    const long long shotId = AddShotRow(number, 1);
+    const long long clipId = Clips(shotId)[0]->Id();
+    const struct
+    {
+        Verdict verdict;
+        int intervals;   // the pause, in check intervals; 0: the shot is held
+        HRESULT box;
+    } rounds[] = {
+        {Verdict::Page, 1, S_OK},
+        {Verdict::CutShort, 2, S_OK},
+        {Verdict::NotVideo, 0, MODEL_E_SHOT_HELD_NOT_VIDEO},
+        {Verdict::Page, 1, S_OK},
+    };
+    int round = 0;
+    for (const auto& r : rounds)
+    {
+        SCOPED_TRACE(++round);
+        const auto downloader = m_pManager->MakeClipDownloader<ScriptedClipDownloader>(
+            "ProxyClipDownloader(1)", [&](ScriptedClipDownloader& d) {
+                d.Identify();
+                d.Showed(r.verdict);
+                return MODEL_E_CLIP_NOT_WHOLE;
+            });
+        downloader->SetRequest(clipId, "", true);
+        ASSERT_EQ(S_OK, downloader->Start());
+        ASSERT_TRUE(WaitFor([&] { return downloader->IsFinished(); }));
+        m_listener.Clear();
+        const Clock::time_point before = Clock::now();
+        m_pManager->HandleClipResult(*downloader, {shotId, clipId, true}, false);
+        const Clock::time_point after = Clock::now();
+        EXPECT_EQ(r.intervals == 0, Shot(shotId)->SuspendFlag());
+        EXPECT_EQ(r.box == S_OK ? std::vector<int>{} : std::vector<int>{r.box}, m_listener.Errors());
+        EXPECT_EQ(r.verdict == Verdict::Page ? std::vector<int>{MODEL_E_PAGE_IN_PLACE_OF_VIDEO} : std::vector<int>{},
+                  m_listener.ReasonsOf(number));
+        if (r.intervals == 0)
+        {
+            // The user's request lifts the hold.
+            auto shot = Shot(shotId);
+            shot->SetSuspendFlag(false);
+            ASSERT_EQ(S_OK, m_repository->UpdateShot(shotId, shot, ProxyShotDataProperty::SuspendFlag));
+            continue;
+        }
+        const Clock::time_point due = m_pManager->RetryPauses().DueAt(shotId);
+        EXPECT_GE(due, before + r.intervals * kInterval);
+        EXPECT_LE(due, after + r.intervals * kInterval);
+    }
+}
+
 // A new request of a shot whose clip waits out its pause after failing ends
 // the pause and tries the clip at once, whatever kind the request is: the
 // user's request of the shot still downloading, a forced one, or one after a

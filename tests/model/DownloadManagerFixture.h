@@ -214,6 +214,8 @@ public:
         Report(done);
     }
     void Report(const DownloadProgress& progress) { SetDownloadProgress(progress); }
+    // Ends as a run whose video's bytes showed verdict when its download ended.
+    void Showed(Trellick::Model::Service::ClipBytes::Verdict verdict) { SetVideoVerdict(verdict); }
     bool StopRequested() const { return IsStopRequested(); }
 
 protected:

@@ -112,7 +112,7 @@ public:
     }
     HRESULT OnShotCombineStatusError(long long shotId) override { return Add("combine error " + std::to_string(shotId)); }
     HRESULT OnShotCombineProgressUpdated(long long, float) override { return S_OK; }
-    HRESULT OnShotCombineError(int hr) override { return Add("combine failed " + std::to_string(hr)); }
+    HRESULT OnShotCombineError(int hr, const char*) override { return Add("combine failed " + std::to_string(hr)); }
     void OnTranscodeStateChanged(long long shotId, TranscodeStatus status) override
     {
         Add("transcode " + std::to_string(shotId) + " " + std::to_string(static_cast<int>(status)));

@@ -33,7 +33,7 @@ public:
     }
     HRESULT OnShotCombineStatusError(long long shotId) override { return Add(std::to_string(shotId) + " Error"); }
     HRESULT OnShotCombineProgressUpdated(long long, float) override { return Add("progress"); }
-    HRESULT OnShotCombineError(int hr) override
+    HRESULT OnShotCombineError(int hr, const char*) override
     {
         char text[32];
         std::snprintf(text, sizeof(text), "error 0x%08X", static_cast<unsigned>(hr));

@@ -52,6 +52,17 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
          "A clip of the shot was not whole as the service sent it, three times in a row. The shot is held: request it "
          "again to download it.",
          "Error", QMessageBox::Critical, false},
+        {0xA1010122,
+         "The service sent a web page in place of the video of a clip of the shot, three times in a row. The shot is "
+         "held: request it again to download it.",
+         "Error", QMessageBox::Critical, false},
+        {0xA1010123,
+         "A clip of the shot came cut short, three times in a row. The shot is held: request it again to download it.",
+         "Error", QMessageBox::Critical, false},
+        {0xA1010124,
+         "A clip of the shot came as bytes that are no video, three times in a row. The shot is held: request it again "
+         "to download it.",
+         "Error", QMessageBox::Critical, false},
         {0xA1010003,
          "Download cannot start.\nAllocate free space of the specified size or more in the physical memory.\n"
          "Regulation size:1024 MB",
@@ -87,6 +98,18 @@ TEST_F(MainWindowTest, ErrorCodesShowTheirMessages)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(Controller().m_stopCalls, 0);
+}
+
+// ffmpeg that fails on clips that are whole is told as the tool's failure, in its own words.
+TEST_F(MainWindowTest, AToolFailureShowsTheToolsOwnWords)
+{
+    m_boxes.m_boxes.clear();
+    Window().SetPopupMessage(static_cast<HRESULT>(0xA1010126), "[concat @ 0x1] A001.MP4: Invalid data found");
+    ASSERT_EQ(m_boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.m_boxes[0].text,
+              "ffmpeg failed; the clips are whole as the service sent them. ffmpeg says:\n"
+              "[concat @ 0x1] A001.MP4: Invalid data found");
+    EXPECT_EQ(m_boxes.m_boxes[0].icon, QMessageBox::Critical);
 }
 
 // During a download the first blocking error stops it once and silences the

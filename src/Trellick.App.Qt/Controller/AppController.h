@@ -106,7 +106,7 @@ public:
                                        bool skipAutoTranscode) override;
     HRESULT OnShotCombineStatusError(long long shotId) override;
     HRESULT OnShotCombineProgressUpdated(long long shotId, float progress) override;
-    HRESULT OnShotCombineError(int hr) override;
+    HRESULT OnShotCombineError(int hr, const char* toolMessage) override;
     void OnTranscodeStateChanged(long long shotId, Trellick::Model::Repository::TranscodeStatus status) override;
     void OnTranscodeStateError(long long shotId) override;
     void OnTranscodeCompleted(long long shotId, int result) override;

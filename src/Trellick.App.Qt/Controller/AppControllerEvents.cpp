@@ -151,9 +151,12 @@ HRESULT AppController::OnShotCombineProgressUpdated(long long, float)
     return S_OK;
 }
 
-HRESULT AppController::OnShotCombineError(int hr)
+HRESULT AppController::OnShotCombineError(int hr, const char* toolMessage)
 {
-    m_pViewController->SetPopupMessage(hr);
+    if (toolMessage != nullptr && *toolMessage != '\0')
+        m_pViewController->SetToolFailureMessage(hr, toolMessage);
+    else
+        m_pViewController->SetPopupMessage(hr);
     return S_OK;
 }
 

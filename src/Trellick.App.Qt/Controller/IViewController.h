@@ -60,6 +60,8 @@ public:
                         const char* content) = 0;
     // Shows the message that belongs to the code; other codes show nothing.
     virtual void SetPopupMessage(int hr) = 0;
+    // Shows the message of hr, a tool's failure, with the tool's own words.
+    virtual void SetToolFailureMessage(int hr, const std::string& toolMessage) = 0;
     virtual ~IViewController() = default;
 };
 

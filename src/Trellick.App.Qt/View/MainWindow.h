@@ -37,7 +37,8 @@ public:
     Q_INVOKABLE void UpdateDownloadButtonState();
     // Opens the message that belongs to the code and returns without waiting
     // for the user; other codes show nothing.
-    Q_INVOKABLE void SetPopupMessage(HRESULT hr);
+    // toolMessage: a tool's own words, shown in the box of its failure.
+    Q_INVOKABLE void SetPopupMessage(HRESULT hr, const QString& toolMessage = QString());
     // Whether a download-stopping message was shown since the downloads last stopped.
     Q_INVOKABLE bool IsPopUped();
 

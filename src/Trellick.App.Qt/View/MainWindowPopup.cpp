@@ -23,6 +23,26 @@ const char* const kFfmpegKeys[] = {
     "TrellickFFmpegPermissionDeniedErrorMsg",   "TrellickFFmpegUnexpectedErrorMsg",
 };
 
+// The boxes of a held shot, by what its clip's bytes showed.
+const struct
+{
+    HRESULT code;
+    const char* key;
+} kHeldShotKeys[] = {
+    {MODEL_E_SHOT_HELD_NOT_WHOLE, "TrellickShotHeldNotWholeErrorMsg"},
+    {MODEL_E_SHOT_HELD_PAGE, "TrellickShotHeldPageErrorMsg"},
+    {MODEL_E_SHOT_HELD_CUT_SHORT, "TrellickShotHeldCutShortErrorMsg"},
+    {MODEL_E_SHOT_HELD_NOT_VIDEO, "TrellickShotHeldNotVideoErrorMsg"},
+};
+
+const char* HeldShotKey(HRESULT hr)
+{
+    for (const auto& held : kHeldShotKeys)
+        if (held.code == hr)
+            return held.key;
+    return nullptr;
+}
+
 QString CommonText(const char* key)
 {
     return QCoreApplication::translate("Common", key);
@@ -42,7 +62,7 @@ std::string ServiceUrl()
 
 } // namespace
 
-void MainWindow::SetPopupMessage(HRESULT hr)
+void MainWindow::SetPopupMessage(HRESULT hr, const QString& toolMessage)
 {
     // The window has closed: the program is ending and nobody reads a message.
     if (m_isClosed)
@@ -92,9 +112,15 @@ void MainWindow::SetPopupMessage(HRESULT hr)
     {
         ShowStorageMessage(m_isStorageLessCombineSuppressed, tr("TrellickStorageLessCombineErrorMsg"));
     }
-    else if (hr == MODEL_E_SHOT_HELD_NOT_WHOLE)
+    else if (HeldShotKey(hr) != nullptr)
     {
-        OpenPopup(tr("TrellickShotHeldNotWholeErrorMsg"), CommonText("Error"), QMessageBox::Critical);
+        OpenPopup(tr(HeldShotKey(hr)), CommonText("Error"), QMessageBox::Critical);
+    }
+    else if (hr == MODEL_E_FFMPEG_FAILED)
+    {
+        // The clips are whole: ffmpeg's own words say what it could not do.
+        OpenPopup(QString("%1\n%2").arg(tr("TrellickFFmpegFailedErrorMsg"), toolMessage), CommonText("Error"),
+                  QMessageBox::Critical);
     }
     else if (code >= ffmpegFirst && code <= static_cast<uint32_t>(MODEL_E_FFMPEG_UNEXPECTED))
     {

@@ -361,3 +361,13 @@ void ViewController::SetPopupMessage(int hr)
     Deliver(*m_pMainWindow, [code](MainWindow& window) { window.SetPopupMessage(code); }, "SetPopupMessage",
             Arg("HRESULT", code));
 }
+
+void ViewController::SetToolFailureMessage(int hr, const std::string& toolMessage)
+{
+    if (m_pMainWindow == nullptr)
+        return;
+    const HRESULT code = hr;
+    const QString words = QString::fromStdString(toolMessage);
+    Deliver(*m_pMainWindow, [code, &words](MainWindow& window) { window.SetPopupMessage(code, words); },
+            "SetPopupMessage", Arg("HRESULT", code), Arg("QString", words));
+}

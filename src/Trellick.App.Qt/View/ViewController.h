@@ -55,6 +55,7 @@ public:
     void AddLog(appfw::logging::LogLevel level, const appfw::logging::DateTime& time, const char* source,
                 const char* content) override;
     void SetPopupMessage(int hr) override;
+    void SetToolFailureMessage(int hr, const std::string& toolMessage) override;
 
     // The main window; null until Initialize.
     MainWindow* GetMainWindow() const { return m_pMainWindow; }

@@ -182,6 +182,22 @@ Please check your application settings.</translation>
         <translation>A clip of the shot was not whole as the service sent it, three times in a row. The shot is held: request it again to download it.</translation>
     </message>
     <message>
+        <source>TrellickShotHeldPageErrorMsg</source>
+        <translation>The service sent a web page in place of the video of a clip of the shot, three times in a row. The shot is held: request it again to download it.</translation>
+    </message>
+    <message>
+        <source>TrellickShotHeldCutShortErrorMsg</source>
+        <translation>A clip of the shot came cut short, three times in a row. The shot is held: request it again to download it.</translation>
+    </message>
+    <message>
+        <source>TrellickShotHeldNotVideoErrorMsg</source>
+        <translation>A clip of the shot came as bytes that are no video, three times in a row. The shot is held: request it again to download it.</translation>
+    </message>
+    <message>
+        <source>TrellickFFmpegFailedErrorMsg</source>
+        <translation>ffmpeg failed; the clips are whole as the service sent them. ffmpeg says:</translation>
+    </message>
+    <message>
         <source>TrellickFFmpegInvalidDataErrorMsg</source>
         <translation>The original file is broken.</translation>
     </message>

@@ -49,6 +49,20 @@ constexpr HRESULT MODEL_E_FFMPEG_UNEXPECTED = MAKE_MODEL_E_HRESULT(0x0113);
 // The service's address answers a web page or text where a clip's video
 // belongs (a sign-in portal, a web filter, a proxy's notice).
 constexpr HRESULT MODEL_E_PAGE_IN_PLACE_OF_VIDEO = MAKE_MODEL_E_HRESULT(0x0120);
-// A clip of the shot was not whole as the service sent it, several times in a
-// row: the shot is held until the user requests it again.
+// A clip of the shot was not whole as the service sent it (its file missing,
+// or not of the size its transfer recorded), several times in a row: the shot
+// is held until the user requests it again. The codes after it name what the
+// clip's bytes showed instead.
 constexpr HRESULT MODEL_E_SHOT_HELD_NOT_WHOLE = MAKE_MODEL_E_HRESULT(0x0121);
+// Held: a web page came in place of the clip's video.
+constexpr HRESULT MODEL_E_SHOT_HELD_PAGE = MAKE_MODEL_E_HRESULT(0x0122);
+// Held: the clip came cut short.
+constexpr HRESULT MODEL_E_SHOT_HELD_CUT_SHORT = MAKE_MODEL_E_HRESULT(0x0123);
+// Held: the clip came empty, or as bytes that are no video.
+constexpr HRESULT MODEL_E_SHOT_HELD_NOT_VIDEO = MAKE_MODEL_E_HRESULT(0x0124);
+// A clip's bytes, when its download ended, showed that they are not the
+// service's file: it is put back to be fetched again, its failure alone.
+constexpr HRESULT MODEL_E_CLIP_NOT_WHOLE = MAKE_MODEL_E_HRESULT(0x0125);
+// ffmpeg failed on clips that are whole by their own bytes: its own message
+// tells why (a tool that cannot run, a structure it does not read).
+constexpr HRESULT MODEL_E_FFMPEG_FAILED = MAKE_MODEL_E_HRESULT(0x0126);

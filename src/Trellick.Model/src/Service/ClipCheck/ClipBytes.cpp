@@ -1,59 +1,18 @@
-#include "Service/Media/ClipBytes.h"
+#include "Service/ClipCheck/ClipBytes.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "util/MediaBytes.h"
+
 namespace Trellick::Model::Service {
 
+using util::MediaBytes;
+
 namespace {
-
-// As much of the start as tells a page or text from a video.
-constexpr qint64 kHeadBytes = 64;
-
-bool IsTextByte(unsigned char c)
-{
-    return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n';
-}
-
-// A page or plain text where the video's own signature belongs: a markup
-// start ('<' after blanks or a byte order mark) or nothing but text.
-bool IsText(const QByteArray& head)
-{
-    int start = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (start < head.size() && (head[start] == ' ' || head[start] == '\t' || head[start] == '\r' ||
-                                   head[start] == '\n'))
-        ++start;
-    if (start < head.size() && head[start] == '<')
-        return true;
-    for (const char c : head)
-    {
-        if (!IsTextByte(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
-bool HasMp4Name(const std::string& path)
-{
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    return suffix == "mp4" || suffix == "m4v";
-}
-
-// The types a top-level box of an MP4 or QuickTime file begins with.
-bool IsTopLevelType(const char* type)
-{
-    static const char* const kTypes[] = {"ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"};
-    for (const char* known : kTypes)
-    {
-        if (std::memcmp(type, known, 4) == 0)
-            return true;
-    }
-    return false;
-}
 
 unsigned long long ReadBigEndian(const char* bytes, int count)
 {
@@ -63,26 +22,36 @@ unsigned long long ReadBigEndian(const char* bytes, int count)
     return value;
 }
 
-// Walks the top-level boxes: false when one runs past the end of the file.
-// A box size that no box can have ends the walk: the bytes do not say more.
-bool BoxesEndWithin(QFile& file, long long size)
+// The boxes whose loss a player does not get over: the movie's description,
+// a fragment's, and the media data.
+bool CarriesMedia(const char* type)
+{
+    return std::memcmp(type, "moov", 4) == 0 || std::memcmp(type, "moof", 4) == 0 ||
+           std::memcmp(type, "mdat", 4) == 0;
+}
+
+// Walks the top-level boxes: false when one that carries media runs past the
+// end of the file. Bytes that are not a box of a known type (a line end, some
+// zeros after the last box) end the walk as a tail; so does a box of another
+// type that runs past the end, and a size that no box can have.
+bool MediaEndsWithin(QFile& file, long long size)
 {
     long long offset = 0;
-    while (offset < size)
+    while (size - offset >= 8)
     {
-        if (size - offset < 8 || !file.seek(offset))
-            return false;
         std::array<char, 16> header{};
+        if (!file.seek(offset))
+            return true;
         const qint64 read = file.read(header.data(), size - offset >= 16 ? 16 : 8);
-        if (read < 8)
-            return false;
+        if (read < 8 || !MediaBytes::IsTopLevelBox(header.data() + 4))
+            return true;
         unsigned long long boxSize = ReadBigEndian(header.data(), 4);
         if (boxSize == 0)
             return true; // the box runs to the end of the file
         if (boxSize == 1)
         {
             if (read < 16)
-                return false;
+                return !CarriesMedia(header.data() + 4);
             boxSize = ReadBigEndian(header.data() + 8, 8);
             if (boxSize < 16)
                 return true;
@@ -92,7 +61,7 @@ bool BoxesEndWithin(QFile& file, long long size)
             return true;
         }
         if (boxSize > static_cast<unsigned long long>(size - offset))
-            return false;
+            return !CarriesMedia(header.data() + 4);
         offset += static_cast<long long>(boxSize);
     }
     return true;
@@ -115,21 +84,26 @@ ClipBytes::Verdict ClipBytes::Judge(const std::string& path, long long statedSiz
     if (statedSize > 0 && size != statedSize)
         return Verdict::WrongSize;
     if (size == 0)
-        return Verdict::NotVideo;
+        return Verdict::Empty;
     // A file that cannot be read now is not judged by what it may hold.
     if (!file.open(QIODevice::ReadOnly))
         return Verdict::Whole;
-    const QByteArray head = file.read(kHeadBytes);
+    const QByteArray head = file.read(static_cast<qint64>(MediaBytes::kHeadBytes));
     if (head.isEmpty())
         return Verdict::Whole;
-    if (IsText(head))
-        return Verdict::NotVideo;
-    const bool boxed = head.size() >= 8 && IsTopLevelType(head.constData() + 4);
-    if (!boxed)
-        return HasMp4Name(path) ? Verdict::NotVideo : Verdict::Whole;
-    if (HasMp4Name(path) && std::memcmp(head.constData() + 4, "ftyp", 4) != 0)
-        return Verdict::NotVideo;
-    return BoxesEndWithin(file, size) ? Verdict::Whole : Verdict::CutShort;
+    switch (MediaBytes::Read(head.constData(), static_cast<size_t>(head.size())))
+    {
+    case MediaBytes::Kind::Page:
+        return Verdict::Page;
+    case MediaBytes::Kind::Mp4:
+        return MediaEndsWithin(file, size) ? Verdict::Whole : Verdict::CutShort;
+    case MediaBytes::Kind::Mxf:
+    case MediaBytes::Kind::MpegTs:
+        return Verdict::Whole;
+    case MediaBytes::Kind::Other:
+        break;
+    }
+    return MediaBytes::Named(path) == MediaBytes::Kind::Other ? Verdict::Whole : Verdict::NotVideo;
 }
 
 const char* ClipBytes::Describe(Verdict verdict)
@@ -141,11 +115,15 @@ const char* ClipBytes::Describe(Verdict verdict)
     case Verdict::Missing:
         return "missing";
     case Verdict::WrongSize:
-        return "not of the size stated for it";
+        return "not of the size its transfer recorded";
+    case Verdict::Empty:
+        return "empty";
+    case Verdict::Page:
+        return "a web page in place of the video";
     case Verdict::NotVideo:
-        return "no video (empty, a page or text)";
+        return "no video (its bytes show no structure of its container)";
     case Verdict::CutShort:
-        return "cut short (a box runs past its end)";
+        return "cut short (a box of its media runs past its end)";
     }
     return "unknown";
 }

@@ -1,11 +1,10 @@
-#include "Service/Download/ClipChain.h"
+#include "Service/ClipCheck/ClipChain.h"
 
 #include <strings.h>
 
 #include <optional>
 #include <vector>
 
-#include "Service/Download/FeedElements.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "comptr.h"
 
@@ -75,12 +74,6 @@ std::optional<std::string> ClipChain::Missing(const std::string& top, IRepositor
     std::vector<Link> pool = Links(pClips);
     std::vector<Link> placed;
     return Follow(top, pool, placed);
-}
-
-std::string ClipChain::Shown(const std::string& lack)
-{
-    return lack.empty() ? std::string("TopGlobalClipID=(none)")
-                        : "MissingGlobalClipID=" + FeedElements::ShownId(lack.c_str());
 }
 
 } // namespace Trellick::Model::Service

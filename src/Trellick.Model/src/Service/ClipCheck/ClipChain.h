@@ -23,9 +23,6 @@ public:
 
     // What the chain from top lacks, as Order answers it; pClips is left as it is.
     static std::optional<std::string> Missing(const std::string& top, Repository::IRepositoryDataList* pClips);
-
-    // What a chain lacks as a log line names it.
-    static std::string Shown(const std::string& lack);
 };
 
 } // namespace Trellick::Model::Service

@@ -1,4 +1,4 @@
-#include "Service/Media/ClipPutBacks.h"
+#include "Service/ClipCheck/ClipPutBacks.h"
 
 namespace Trellick::Model::Service {
 
@@ -6,6 +6,14 @@ ClipPutBacks& ClipPutBacks::Shared()
 {
     static ClipPutBacks shared;
     return shared;
+}
+
+int ClipPutBacks::Count(long long shotId, long long clipId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Entry& entry = m_entries[clipId];
+    entry.shotId = shotId;
+    return ++entry.inARow;
 }
 
 int ClipPutBacks::PutBack(long long shotId, long long clipId)

@@ -1,12 +1,11 @@
-#include "Service/Media/ClipRefetch.h"
+#include "Service/ClipCheck/ClipRefetch.h"
 
 #include <QFile>
-#include <algorithm>
 #include <utility>
 
 #include "Path.h"
-#include "Service/Download/ShotSuspension.h"
-#include "Service/Media/ClipBytes.h"
+#include "Service/ClipCheck/ClipBytes.h"
+#include "Service/ClipCheck/ClipHold.h"
 #include "Service/Util/ClipRows.h"
 #include "comptr.h"
 
@@ -24,9 +23,10 @@ ClipRefetch::ClipRefetch(const std::string& downloadDirectory, IProxyRepository*
 int ClipRefetch::Run(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
 {
     const long long shotId = pRow->ShotID();
-    m_heldShot = false;
+    m_heldCode = S_OK;
     int count = 0;
     int mostInARow = 0;
+    ClipBytes::Verdict held = ClipBytes::Verdict::Whole;
     for (int i = 0; pClips != nullptr && i < pClips->GetCount(); ++i)
     {
         if (m_isStopRequested && m_isStopRequested())
@@ -41,16 +41,20 @@ int ClipRefetch::Run(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
         if (verdict == ClipBytes::Verdict::Whole)
             continue;
         PutBack(pClip, path, shotId, ClipBytes::Describe(verdict));
-        mostInARow = std::max(mostInARow, m_putBacks.PutBack(shotId, pClip->Id()));
+        const int inARow = m_putBacks.PutBack(shotId, pClip->Id());
+        if (inARow > mostInARow)
+        {
+            mostInARow = inARow;
+            held = verdict;
+        }
         ++count;
     }
     if (count == 0)
         return 0;
     // Held before it is reopened: a reopened shot that is not held is asked
     // for again by the automatic download.
-    m_heldShot = mostInARow >= ClipPutBacks::kHoldAfter;
-    if (m_heldShot)
-        Hold(shotId, mostInARow);
+    if (ClipHold::IsDue(mostInARow))
+        m_heldCode = ClipHold::Hold(m_pRepository, m_putBacks, shotId, held, mostInARow, m_log);
     ReopenShot(shotId);
     return count;
 }
@@ -70,15 +74,6 @@ void ClipRefetch::PutBack(IProxyClipData* pClip, const std::string& path, long l
     if (FAILED(hr))
         LOG_ERROR(m_log, "Failed to update clip.(0x%08X) : ShotID=%lld, ClipID=%lld", static_cast<unsigned>(hr),
                   shotId, pClip->Id());
-}
-
-void ClipRefetch::Hold(long long shotId, int inARow)
-{
-    LOG_WARN(m_log, "Shot is held: a clip of it was not whole %d times in a row as the service sent it. A new "
-             "request of the shot downloads it again. : ShotID=%lld", inARow, shotId);
-    ShotSuspension::Suspend(m_pRepository, shotId);
-    // The user's request starts the count over, and fetches at once.
-    m_putBacks.ClearShot(shotId);
 }
 
 void ClipRefetch::ReopenShot(long long shotId)

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "Service/Media/ClipPutBacks.h"
+#include "Service/ClipCheck/ClipPutBacks.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyDownloadShotData.h"
 #include "Trellick/Model/Repository/IProxyRepository.h"
@@ -12,14 +12,14 @@
 
 namespace Trellick::Model::Service {
 
-// After a combine or a transcode of a shot failed: the clips whose own bytes
-// show that they are not what the service sent (see ClipBytes) are put back
-// to be fetched. Their files go, their rows count nothing downloaded, and
-// their shot is no longer downloaded, so that the next request of the shot
-// downloads them again once their pause is over (see ClipPutBacks). A clip
-// whose bytes pass is kept whatever the failure was, also when ffmpeg called
-// it unreadable. A shot whose clip was put back kHoldAfter times in a row is
-// held (suspended) with the reason logged, until the user asks for it.
+// After a combine or a transcode of a shot failed: the clips recorded
+// downloaded whose own bytes show that they are not what the service sent
+// (see ClipBytes) are put back to be fetched. Their files go, their rows
+// count nothing downloaded, and their shot is no longer downloaded, so that
+// the next request of the shot downloads them again once their pause is over
+// (see ClipPutBacks). A clip whose bytes pass is kept whatever the failure
+// was, also when ffmpeg called it unreadable. A shot whose clip was put back
+// kHoldAfter times in a row is held (see ClipHold).
 class ClipRefetch
 {
 public:
@@ -28,12 +28,12 @@ public:
 
     // The number of clips of the shot put back.
     int Run(Repository::IProxyDownloadShotData* pRow, Repository::IRepositoryDataList* pClips);
-    // Whether the last Run held the shot: a clip of it was put back too often in a row.
-    bool HeldShot() const { return m_heldShot; }
+    // The code of the box of the shot that the last Run held (a clip of it
+    // was put back too often in a row); S_OK when it held none.
+    HRESULT HeldCode() const { return m_heldCode; }
 
 private:
     void PutBack(Repository::IProxyClipData* pClip, const std::string& path, long long shotId, const char* reason);
-    void Hold(long long shotId, int inARow);
     void ReopenShot(long long shotId);
 
     std::string m_downloadDirectory;
@@ -41,7 +41,7 @@ private:
     ClipPutBacks& m_putBacks;
     std::function<bool()> m_isStopRequested;
     appfw::logging::LoggerHelper& m_log;
-    bool m_heldShot = false;
+    HRESULT m_heldCode = S_OK;
 };
 
 } // namespace Trellick::Model::Service

@@ -1,4 +1,4 @@
-#include "Service/Download/ShotSuspension.h"
+#include "Service/ClipCheck/ShotSuspension.h"
 
 #include "comptr.h"
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Service/ClipCheck/ClipHold.h"
 #include "Service/Download/ServiceOutage.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
@@ -326,6 +327,11 @@ void ClipDispatch::HandleClipResult(ProxyClipDownloader& downloader, const ClipD
     }
     if (!FAILED(result) || atStop)
         return;
+    if (result == MODEL_E_CLIP_NOT_WHOLE)
+    {
+        PutBack(shotId, clipId, state);
+        return;
+    }
     // A clip that the service no longer has suspended its shot: the row says
     // so, and the other shots go on. No error event: nothing of the network,
     // the database or the folder failed.
@@ -362,6 +368,29 @@ void ClipDispatch::RetryLater(long long shotId, long long clipId)
     ComPtr<IProxyClipData> clip;
     const long long reached = m_repository.Get()->GetClip(clipId, &clip) == S_OK && clip ? clip->DownloadSize() : 0;
     m_clipRetries.Failed(shotId, clipId, std::chrono::steady_clock::now(), interval, reached);
+    const ShotDownloadRequest retry{shotId, true, false, 0};
+    m_queues.waitingClips.RemoveRequest(retry);
+    m_queues.waitingClips.AddRequest(retry, false);
+}
+
+void ClipDispatch::PutBack(long long shotId, long long clipId, const ClipDownloadState& state)
+{
+    // A page says so on the shot's row, as a transfer that gave up on pages does.
+    if (state.videoVerdict == ClipBytes::Verdict::Page)
+        m_events.NotifyClipFailure(shotId, state.shotNumber, MODEL_E_PAGE_IN_PLACE_OF_VIDEO);
+    const int inARow = m_putBacks.Count(shotId, clipId);
+    if (ClipHold::IsDue(inARow))
+    {
+        const HRESULT held =
+            ClipHold::Hold(m_repository.Get(), m_putBacks, shotId, state.videoVerdict, inARow, m_log);
+        m_events.NotifyDownloadStatus(shotId, state.shotNumber, DownloadStatus::Canceled, true);
+        m_events.NotifyDownloadError(held);
+        return;
+    }
+    const auto interval = std::chrono::milliseconds(std::max(1, m_settings.updateIntervalSec) * 1000LL);
+    m_clipRetries.PutBack(shotId, clipId, std::chrono::steady_clock::now(), interval, inARow);
+    LOG_INFO(m_log, "Clip put back waits before it is fetched again. : ShotID=%lld, ClipID=%lld, InARow=%d", shotId,
+             clipId, inARow);
     const ShotDownloadRequest retry{shotId, true, false, 0};
     m_queues.waitingClips.RemoveRequest(retry);
     m_queues.waitingClips.AddRequest(retry, false);

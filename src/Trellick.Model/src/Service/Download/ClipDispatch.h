@@ -18,7 +18,7 @@
 #include "Service/Download/ForcedRequests.h"
 #include "Service/Download/ShotCompletion.h"
 #include "Service/Download/ShotProgress.h"
-#include "Service/Media/ClipPutBacks.h"
+#include "Service/ClipCheck/ClipPutBacks.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "appfw/logging/LoggerHelper.h"
 
@@ -73,6 +73,11 @@ private:
     // Asks for the shot's clips that are not on disk again once the failed
     // clip's pause is over.
     void RetryLater(long long shotId, long long clipId);
+    // A clip whose bytes showed, when its download ended, that they are not
+    // the service's file is put back: it waits its pause, longer with each
+    // put-back in a row, and after ClipPutBacks::kHoldAfter its shot is held
+    // with a box that names what the bytes showed.
+    void PutBack(long long shotId, long long clipId, const ClipDownloadState& state);
     // Clips of the shot that a failed combine put back wait their pause
     // before they are fetched: true when one does, and the shot waits too.
     bool WaitAfterPutBack(long long shotId, const std::vector<ComPtr<Repository::IProxyClipData>>& rows);
@@ -88,7 +93,7 @@ private:
     ForcedRequests& m_forcedRequests;
     // Failed clips wait here before their shot is asked for again.
     ClipRetryPauses& m_clipRetries;
-    // Clips put back after failed combines, shared with the media services.
+    // Clips put back, shared with the media services.
     ClipPutBacks& m_putBacks;
     appfw::logging::LoggerHelper& m_log;
 

@@ -8,7 +8,7 @@
 #include "Path.h"
 #include "Service/Download/DownloadRequests.h"
 #include "Service/Download/ServiceOutage.h"
-#include "Service/Download/ShotSuspension.h"
+#include "Service/ClipCheck/ShotSuspension.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IRepositoryDataList.h"

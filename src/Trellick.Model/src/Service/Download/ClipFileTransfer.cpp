@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "Service/Download/ResumeRecord.h"
-#include "Service/Download/ShotSuspension.h"
+#include "Service/ClipCheck/ShotSuspension.h"
 #include "Service/Util/SaveDirectoryCheck.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyShotData.h"

@@ -7,7 +7,7 @@
 namespace Trellick::Model::Service {
 
 // The pause before a clip that failed on its own (its transfer gave up, its
-// document did not read, its file was put back after a failed combine) is
+// document did not read, its file was put back) is
 // tried again: the check interval after the first failure, doubled with each
 // failure in a row that did not bring the clip's file kFurtherBytes further
 // than the failure before (one that did keeps the pause as it was), an hour
@@ -21,10 +21,15 @@ class ClipRetryPauses
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kLongest{std::chrono::hours(1)};
-    // More than a transfer that made no progress can bring: it gives up after
-    // five attempts in a row, and an attempt that brings less than 16 KiB in
-    // its window of time has made none.
-    static constexpr long long kFurtherBytes = 5 * 16 * 1024;
+    // How much further than the failure before a failure must have brought
+    // the file to have got somewhere. A transfer gives up after five attempts
+    // in a row that together brought the file less than 1 MiB further, so one
+    // that gave up may have brought it anything up to that: a link that cuts
+    // every answer some tens of kilobytes or more in keeps a steady pause, and
+    // the file's size bounds how often it fails so; one that brings next to
+    // nothing (a refusal, a missing file, answers cut a few bytes in) waits
+    // longer each time.
+    static constexpr long long kFurtherBytes = 80 * 1024;
 
     // Records a failure of the clip at now, with reached bytes of its file on
     // disk; first is the pause after a first failure.

@@ -50,4 +50,9 @@ std::string FeedElements::ShownId(const char* id)
     return Shown(id, 128);
 }
 
+std::string FeedElements::ShownLack(const std::string& lack)
+{
+    return lack.empty() ? std::string("TopGlobalClipID=(none)") : "MissingGlobalClipID=" + ShownId(lack.c_str());
+}
+
 } // namespace Trellick::Model::Service

@@ -39,6 +39,8 @@ public:
     // An id of the service for a log line, as ShownTitle but with up to 128
     // characters: the service's ids are longer than its titles.
     static std::string ShownId(const char* id);
+    // What a shot's chain of clips lacks (see ClipChain) as a log line names it.
+    static std::string ShownLack(const std::string& lack);
 };
 
 } // namespace Trellick::Model::Service

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 
@@ -135,6 +136,12 @@ void ProxyClipDownloader::SetIdentity(long long shotId, int shotNumber, long lon
     m_state.clipNumber = clipNumber;
 }
 
+void ProxyClipDownloader::SetVideoVerdict(ClipBytes::Verdict verdict)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_state.videoVerdict = verdict;
+}
+
 void ProxyClipDownloader::SetDownloadProgress(const DownloadProgress& progress)
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -160,6 +167,7 @@ Trellick::SDK::IWebService* ProxyClipDownloader::TransferService() const
 HRESULT ProxyClipDownloader::OnStart()
 {
     SetIdentity(-1, -1, -1, -1);
+    SetVideoVerdict(ClipBytes::Verdict::Whole);
     DownloadProgress reset;
     reset.bytesPerSecond = -1;
     reset.remainSeconds = -1;
@@ -251,6 +259,8 @@ HRESULT ProxyClipDownloader::DownloadClip(long long clipId)
     hr = PrepareFiles(pClip, pShot, files);
     if (hr == S_OK)
         hr = DownloadFiles(pClip, pShot, files, shotDescribed);
+    if (hr == S_OK)
+        hr = JudgeVideo(pClip, files);
 
     if (hr == S_OK)
     {
@@ -407,6 +417,28 @@ HRESULT ProxyClipDownloader::DownloadFiles(IProxyClipData* pClip, IProxyShotData
         }
     }
     return S_OK;
+}
+
+HRESULT ProxyClipDownloader::JudgeVideo(IProxyClipData* pClip, const std::vector<DownloadFileInfo>& files)
+{
+    const auto video = std::find_if(files.begin(), files.end(), [](const DownloadFileInfo& f) { return f.IsVideo(); });
+    if (video == files.end())
+        return S_OK;
+    const std::string path = util::Path::combine(m_settings.downloadDirectory, video->filePath);
+    const ClipBytes::Verdict verdict = ClipBytes::Judge(path, pClip->ContentSize());
+    if (verdict == ClipBytes::Verdict::Whole)
+        return S_OK;
+    SetVideoVerdict(verdict);
+    const State state = GetState();
+    LOG_WARN(m_log, "Clip file is not the service's; it is fetched again. : Shot=%lld(%d), Clip=%lld(%d), Path=%s, "
+             "ContentSize=%lld, Reason=%s", state.shotId, state.shotNumber, state.clipId, state.clipNumber,
+             path.c_str(), pClip->ContentSize(), ClipBytes::Describe(verdict));
+    if (std::remove(path.c_str()) != 0 && ClipFile::SizeOnDisk(path) >= 0)
+        LOG_WARN(m_log, "Failed to remove clip file. : Shot=%lld(%d), Path=%s", state.shotId, state.shotNumber,
+                 path.c_str());
+    pClip->SetDownloadSize(0);
+    pClip->SetContentSize(0);
+    return MODEL_E_CLIP_NOT_WHOLE;
 }
 
 void ProxyClipDownloader::CleanUp(HRESULT result, IProxyClipData* pClip, const std::vector<DownloadFileInfo>& files)

@@ -22,7 +22,7 @@ namespace Trellick::Model::Service {
 
 // Worker task of the download manager: downloads every file of one clip per
 // run into the download folder tree, reads the clip's metadata document into
-// the Clip and Shot rows and records the outcome. The run's result
+// the Clip and Shot rows, judges the video by its bytes and records the outcome. The run's result
 // (AsyncTaskBase::GetResult) is S_OK when the clip is complete, S_FALSE when
 // it was canceled, else a failure code. Every run that marked the clip
 // Downloading leaves it Downloaded, or None again so that it is retried.
@@ -79,6 +79,7 @@ protected:
     // Writers of the state that GetState copies; task thread only.
     void SetDownloadProgress(const DownloadProgress& progress) override;
     void SetIdentity(long long shotId, int shotNumber, long long clipId, int clipNumber);
+    void SetVideoVerdict(ClipBytes::Verdict verdict);
 
 private:
     // Run steps; its parts are ClipFileList, ClipFileTransfer and ClipDocument.
@@ -91,6 +92,12 @@ private:
     HRESULT DownloadFiles(Trellick::Model::Repository::IProxyClipData* pClip,
                           Trellick::Model::Repository::IProxyShotData* pShot,
                           const std::vector<DownloadFileInfo>& files, bool& shotDescribed);
+    // The video as it came: a clip whose bytes show that they are not the
+    // service's file (see ClipBytes) is not recorded downloaded. Its file
+    // goes, its row counts nothing, and the run ends with
+    // MODEL_E_CLIP_NOT_WHOLE: the download service puts it back.
+    HRESULT JudgeVideo(Trellick::Model::Repository::IProxyClipData* pClip,
+                       const std::vector<DownloadFileInfo>& files);
     // Clean-up after a failure or cancel: the clip goes back to None, its files
     // other than the video are removed.
     void CleanUp(HRESULT result, Trellick::Model::Repository::IProxyClipData* pClip,

@@ -10,12 +10,12 @@
 
 #include "ModelUtil.h"
 #include "Path.h"
-#include "Service/Download/ClipChain.h"
+#include "Service/ClipCheck/ClipChain.h"
 #include "Service/Download/DownloadRequests.h"
 #include "Service/Download/DownloadedEventNotes.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
-#include "Service/Download/ShotSuspension.h"
+#include "Service/ClipCheck/ShotSuspension.h"
 #include "Service/Util/ClipRows.h"
 #include "ServiceContainer.h"
 #include "Trellick/Model/ModelResult.h"
@@ -221,7 +221,7 @@ HRESULT ShotCompletion::UpdateShotData(long long shotId, std::string uploadDate,
         {
             LOG_ERROR(m_log, "Shot lacks a clip; it is suspended. : Shot=%lld(%d), GlobalShotID=%s, %s", shotId,
                       ProxyDownloadManager::ShotNumberOf(shot), FeedElements::ShownId(shot->GlobalShotID()).c_str(),
-                      ClipChain::Shown(*missing).c_str());
+                      FeedElements::ShownLack(*missing).c_str());
             m_events.NotifyDownloadStatus(shotId, ProxyDownloadManager::ShotNumberOf(shot), DownloadStatus::Canceled,
                                            resume);
         }

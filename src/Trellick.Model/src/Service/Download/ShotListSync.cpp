@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Service/Download/ClipChain.h"
+#include "Service/ClipCheck/ClipChain.h"
 #include "Service/Download/DownloadRequests.h"
 #include "Service/Download/FailureReason.h"
 #include "Service/Download/FeedElements.h"
 #include "Service/Download/ProxyDownloadManager.h"
 #include "Service/Download/ServiceOutage.h"
 #include "Service/Download/ShotEntryVisitor.h"
-#include "Service/Download/ShotSuspension.h"
+#include "Service/ClipCheck/ShotSuspension.h"
 #include "ThreadName.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/RepositoryUtil.h"
@@ -74,7 +74,7 @@ std::string WhatShotLacks(IProxyRepository* pRepository, IProxyShotData* pShot, 
     if (pRepository->GetClips(pShot->Id(), &rows) != S_OK || !rows || rows->GetCount() == 0)
         return std::string();
     const std::optional<std::string> missing = ClipChain::Missing(pShot->GlobalClipID(), rows);
-    return missing ? ClipChain::Shown(*missing) : std::string();
+    return missing ? FeedElements::ShownLack(*missing) : std::string();
 }
 
 } // namespace

@@ -53,10 +53,11 @@ HRESULT FfmpegRunner::GetErrorCode(const std::string& line, HRESULT fullDiskCode
     return S_OK;
 }
 
-HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::string>& arguments, HRESULT fullDiskCode,
-                          const std::function<bool()>& isStopRequested, long long shotId,
-                          appfw::logging::LoggerHelper& log)
+FfmpegRunner::Outcome FfmpegRunner::Run(const std::string& program, const std::vector<std::string>& arguments,
+                                        HRESULT fullDiskCode, const std::function<bool()>& isStopRequested,
+                                        long long shotId, appfw::logging::LoggerHelper& log)
 {
+    Outcome failed;
     std::shared_ptr<appfw::io::IFileOperation> pFile;
     std::shared_ptr<appfw::sys::IProcessOperation> pProcess;
     try
@@ -69,13 +70,15 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
     {
         LOG_ERROR(log, "[0x%08X] Failed to create ffmpeg process.(%s) : ShotID=%lld", static_cast<unsigned>(E_FAIL),
                   e.what(), shotId);
-        return E_FAIL;
+        failed.hr = E_FAIL;
+        return failed;
     }
 
     if (pFile->IsExistFile(program.c_str()) != S_OK)
     {
         LOG_ERROR(log, "Not found ffmpeg. : ShotID=%lld, Path=%s", shotId, program.c_str());
-        return MODEL_E_NOT_FOUND;
+        failed.hr = MODEL_E_NOT_FOUND;
+        return failed;
     }
 
     // Run the very file that was found, never a namesake from the search path.
@@ -91,10 +94,11 @@ HRESULT FfmpegRunner::Run(const std::string& program, const std::vector<std::str
             hr = E_FAIL;
         LOG_ERROR(log, "Failed to start ffmpeg.(0x%08X) : ShotID=%lld, Program=%s, Arguments=%s",
                   static_cast<unsigned>(hr), shotId, program.c_str(), JoinArguments(arguments).c_str());
-        return hr;
+        failed.hr = hr;
+        return failed;
     }
     const auto judge = [fullDiskCode](const std::string& line) { return GetErrorCode(line, fullDiskCode); };
-    return Watch(*pProcess, judge, isStopRequested, shotId, log).hr;
+    return Watch(*pProcess, judge, isStopRequested, shotId, log);
 }
 
 HRESULT FfmpegRunner::ChargeToFolder(HRESULT hr, const std::string& root, const std::string& folder, long long shotId,
@@ -124,6 +128,7 @@ FfmpegRunner::Outcome FfmpegRunner::Watch(appfw::sys::IProcessOperation& process
         for (const std::string& line : lines)
         {
             LOG_ERROR(log, "%s", line.c_str());
+            outcome.message = line;
             const HRESULT code = judgeLine(line);
             if (code != S_OK)
                 return code;
@@ -165,6 +170,7 @@ FfmpegRunner::Outcome FfmpegRunner::Watch(appfw::sys::IProcessOperation& process
         // whatever it left is no result.
         LOG_ERROR(log, "ffmpeg ended with exit code %d. : ShotID=%lld", exitCode, shotId);
         outcome.hr = MODEL_E_FFMPEG_UNEXPECTED;
+        outcome.message = "ffmpeg ended with exit code " + std::to_string(exitCode) + ".";
         return outcome;
     }
     outcome.hr = canceled ? S_FALSE : S_OK;

@@ -20,6 +20,9 @@ public:
     {
         HRESULT hr = S_OK;   // 0 done, 1 canceled, negative failure
         bool judged = false; // hr comes from the lines ffmpeg printed
+        // A failure in ffmpeg's words: the line that named it, else the last
+        // it printed, else its exit code.
+        std::string message;
     };
 
     // The code of the first known ffmpeg error text that line contains
@@ -30,7 +33,7 @@ public:
     // because isStopRequested turned true, else a negative code: MODEL_E_NOT_FOUND
     // without the program, the failure of its start, the code of the first
     // line that names a known error, MODEL_E_FFMPEG_UNEXPECTED otherwise.
-    static HRESULT Run(const std::string& program, const std::vector<std::string>& arguments, HRESULT fullDiskCode,
+    static Outcome Run(const std::string& program, const std::vector<std::string>& arguments, HRESULT fullDiskCode,
                        const std::function<bool()>& isStopRequested, long long shotId,
                        appfw::logging::LoggerHelper& log);
 

@@ -300,7 +300,8 @@ void ProxyCombineManager::CollectResult(ProxyShotCombiner& worker)
     if (FAILED(result.hr))
         LOG_ERROR(m_log, "[0x%08X] Failed to combine. : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
                   result.shotId, result.shotNumber.c_str());
-    const HRESULT finished = FinishShotCombine(result.shotId, result.hr, result.fileName.c_str(), result.manual);
+    const HRESULT finished =
+        FinishShotCombine(result.shotId, result.hr, result.fileName.c_str(), result.manual, result.toolMessage);
     if (FAILED(finished))
         LOG_ERROR(m_log, "[0x%08X] Failed to finish combine. : Shot=%lld(%s)", static_cast<unsigned>(result.hr),
                   result.shotId, result.shotNumber.c_str());
@@ -350,7 +351,8 @@ HRESULT ProxyCombineManager::StartShotCombine(ProxyShotCombiner* pWorker, long l
     return S_OK;
 }
 
-HRESULT ProxyCombineManager::FinishShotCombine(long long shotId, int hr, const char* fileName, bool manual)
+HRESULT ProxyCombineManager::FinishShotCombine(long long shotId, int hr, const char* fileName, bool manual,
+                                               const std::string& toolMessage)
 {
     ComPtr<IProxyDownloadShotData> row;
     HRESULT result = GetDownloadShot(shotId, row);
@@ -384,7 +386,7 @@ HRESULT ProxyCombineManager::FinishShotCombine(long long shotId, int hr, const c
         NotifyCombineStatusError(row->ShotID());
     else
         NotifyCombineStatus(row->ShotID(), CombineStatus::Unknown, manual);
-    NotifyCombineError(row->ShotID(), hr);
+    NotifyCombineError(row->ShotID(), hr, toolMessage);
     return S_OK;
 }
 
@@ -402,10 +404,10 @@ void ProxyCombineManager::NotifyCombineStatusError(long long shotId)
     LOG_INFO(m_log, "Shot combine status updated. : ShotID=%lld, Status=Error", shotId);
 }
 
-void ProxyCombineManager::NotifyCombineError(long long shotId, int hr)
+void ProxyCombineManager::NotifyCombineError(long long shotId, int hr, const std::string& toolMessage)
 {
     if (m_pListener != nullptr)
-        m_pListener->OnShotCombineError(hr);
+        m_pListener->OnShotCombineError(hr, toolMessage.c_str());
     LOG_TRACE(m_log, "Shot combine failed.(0x%08X) : ShotID=%lldd", static_cast<unsigned>(hr), shotId);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
-#include "Service/Media/ClipPutBacks.h"
+#include "Service/ClipCheck/ClipPutBacks.h"
 #include "Service/Media/JobQueue.h"
 #include "Service/Media/ShotCombineRequest.h"
 #include "Trellick/Model/Repository/IRepositorySetter.h"
@@ -64,13 +65,16 @@ private:
     HRESULT AddShotCombineRequest(long long shotId, bool force, bool toFront, bool manual);
     // 0 started, 1 skipped (the shot is suspended), negative failure.
     HRESULT StartShotCombine(ProxyShotCombiner* pWorker, long long shotId, bool manual);
-    HRESULT FinishShotCombine(long long shotId, int hr, const char* fileName, bool manual);
+    // Records the outcome on the shot's row and tells it; toolMessage holds
+    // ffmpeg's own words for MODEL_E_FFMPEG_FAILED.
+    HRESULT FinishShotCombine(long long shotId, int hr, const char* fileName, bool manual,
+                              const std::string& toolMessage);
     // Logs and records the result of a worker that has finished.
     void CollectResult(ProxyShotCombiner& worker);
 
     void NotifyCombineStatus(long long shotId, CombineStatus status, bool manual);
     void NotifyCombineStatusError(long long shotId);
-    void NotifyCombineError(long long shotId, int hr);
+    void NotifyCombineError(long long shotId, int hr, const std::string& toolMessage);
 
     // The DownloadShot row of shotId: S_OK with it, else the logged failure.
     HRESULT GetDownloadShot(long long shotId,

@@ -7,7 +7,7 @@
 
 #include "Path.h"
 #include "Repository/Proxy/ProxyDownloadShotData.h"
-#include "Service/Media/ClipRefetch.h"
+#include "Service/ClipCheck/ClipRefetch.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
@@ -62,6 +62,7 @@ HRESULT ProxyShotCombiner::OnRun()
 
 HRESULT ProxyShotCombiner::CombineShot(long long id)
 {
+    m_toolMessage.clear();
     IProxyRepository* pRepository = m_manager.GetRepository();
     if (pRepository == nullptr)
         return MODEL_E_INVALID_STATE;
@@ -107,10 +108,7 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
         }
     }
     if (FAILED(hr))
-    {
-        // A held shot's box says that it is held, not only what failed.
-        return FetchBadClipsAgain(pRow, pClips) ? MODEL_E_SHOT_HELD_NOT_WHOLE : hr;
-    }
+        return FetchBadClipsAgain(pRow, pClips, hr);
     if (hr == S_FALSE)
     {
         LOG_WARN(m_log, "Clip combine canceled. : Shot=(%lld, %s)", id, number);
@@ -122,7 +120,7 @@ HRESULT ProxyShotCombiner::CombineShot(long long id)
     return S_OK;
 }
 
-bool ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
+HRESULT ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips, HRESULT hr)
 {
     const ProxyCombineSettings settings = m_manager.GetCombineSettings();
     ClipRefetch refetch(settings.downloadDirectory, m_manager.GetRepository(), m_manager.PutBacks(),
@@ -131,7 +129,15 @@ bool ProxyShotCombiner::FetchBadClipsAgain(IProxyDownloadShotData* pRow, IReposi
     if (count > 0)
         LOG_WARN(m_log, "Clips are fetched again on the next request of the shot. : ShotID=%lld, Clips=%d",
                  pRow->ShotID(), count);
-    return refetch.HeldShot();
+    if (refetch.HeldCode() != S_OK)
+        return refetch.HeldCode();
+    // Every clip is as the service sent it: what ffmpeg could not do is its
+    // own failure, not the original file's.
+    const bool toolsWords = hr == MODEL_E_FFMPEG_INVALID_DATA || hr == MODEL_E_FFMPEG_UNEXPECTED;
+    if (count > 0 || !toolsWords || m_toolMessage.empty())
+        return hr;
+    result.toolMessage = m_toolMessage;
+    return MODEL_E_FFMPEG_FAILED;
 }
 
 HRESULT ProxyShotCombiner::SortClips(IProxyDownloadShotData* pRow, IRepositoryDataList* pClips)
@@ -243,9 +249,12 @@ HRESULT ProxyShotCombiner::CombineClips(IProxyDownloadShotData* pRow, IRepositor
             const std::vector<std::string> arguments = {"-y",       "-f",    "concat", "-safe", "0",
                                                         "-i",       listPath, "-loglevel", "error", "-c",
                                                         "copy",     outputPath};
-            hr = FfmpegRunner::Run(settings.ffmpegPath, arguments, MODEL_E_STORAGE_LESS_COMBINE,
-                                   [this] { return IsStopRequested(); }, id, m_log);
-            hr = FfmpegRunner::ChargeToFolder(hr, settings.downloadDirectory, shotFolder, id, m_log);
+            const FfmpegRunner::Outcome run = FfmpegRunner::Run(settings.ffmpegPath, arguments,
+                                                                MODEL_E_STORAGE_LESS_COMBINE,
+                                                                [this] { return IsStopRequested(); }, id, m_log);
+            hr = FfmpegRunner::ChargeToFolder(run.hr, settings.downloadDirectory, shotFolder, id, m_log);
+            if (FAILED(hr) && hr == run.hr)
+                m_toolMessage = run.message;
             if (hr == S_OK || hr == S_FALSE)
                 result.fileName = outputName;
         }

@@ -23,6 +23,7 @@ public:
         std::string shotNumber;
         std::string fileName; // the combined file's name, without directory
         bool manual = false;
+        std::string toolMessage; // ffmpeg's own words, for MODEL_E_FFMPEG_FAILED
     };
 
     ProxyShotCombiner(ProxyCombineManager& manager, const char* name);
@@ -52,11 +53,15 @@ protected:
 
 private:
     // After a failed combine: the clips whose files are not the service's
-    // are put back to be fetched (see ClipRefetch); true when that held the shot.
-    bool FetchBadClipsAgain(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
-                            Trellick::Model::Repository::IRepositoryDataList* pClips);
+    // are put back to be fetched (see ClipRefetch). The failure as the box
+    // tells it: that the shot is held, when that held it; that ffmpeg failed,
+    // in its own words, when every clip is whole; else hr.
+    HRESULT FetchBadClipsAgain(Trellick::Model::Repository::IProxyDownloadShotData* pRow,
+                               Trellick::Model::Repository::IRepositoryDataList* pClips, HRESULT hr);
 
     ProxyCombineManager& m_manager;
+    // The last ffmpeg run's failure in its own words; empty when it did not fail.
+    std::string m_toolMessage;
 };
 
 } // namespace Trellick::Model::Service

@@ -13,7 +13,7 @@
 #include "ServiceContainer.h"
 #include "Service/Util/ClipRows.h"
 #include "Service/Util/Dirve.h"
-#include "Service/Media/ClipRefetch.h"
+#include "Service/ClipCheck/ClipRefetch.h"
 #include "Service/Media/DownloadShotRow.h"
 #include "Service/Media/FfmpegRunner.h"
 #include "Service/Media/OutputJournal.h"
@@ -163,7 +163,7 @@ HRESULT ProxyShotTranscode::TranscodeShot(long long shotId)
                             [this] { return IsStopRequested(); }, m_log);
         refetch.Run(row.Get(), clips.Get());
         // A held shot's box says that it is held, not only what failed.
-        return refetch.HeldShot() ? MODEL_E_SHOT_HELD_NOT_WHOLE : hr;
+        return refetch.HeldCode() != S_OK ? refetch.HeldCode() : hr;
     }
     if (hr == S_FALSE)
     {

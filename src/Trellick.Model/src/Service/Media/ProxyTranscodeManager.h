@@ -8,7 +8,7 @@
 
 #include "Service/Base/NetworkServiceBase.h"
 #include "Service/Base/ProxyRepositoryHolder.h"
-#include "Service/Media/ClipPutBacks.h"
+#include "Service/ClipCheck/ClipPutBacks.h"
 #include "Service/Base/RequestQueue.h"
 #include "Service/Media/JobQueue.h"
 #include "Service/Media/ShotTranscodeRequest.h"

@@ -2,8 +2,8 @@
 
 #include "ModelUtil.h"
 #include "Path.h"
-#include "Service/Download/ClipChain.h"
-#include "Service/Media/ClipBytes.h"
+#include "Service/ClipCheck/ClipChain.h"
+#include "Service/ClipCheck/ClipBytes.h"
 #include "Trellick/Model/ModelResult.h"
 #include "Trellick/Model/Repository/IProxyClipData.h"
 #include "Trellick/Model/Repository/IProxyMetadata.h"

@@ -14,7 +14,9 @@ public:
     // The shot's combine failed.
     virtual HRESULT OnShotCombineStatusError(long long shotId) = 0;
     virtual HRESULT OnShotCombineProgressUpdated(long long shotId, float progress) = 0;
-    virtual HRESULT OnShotCombineError(int hr) = 0;
+    // A failure to tell; toolMessage holds ffmpeg's own words for
+    // MODEL_E_FFMPEG_FAILED, and is empty for any other hr.
+    virtual HRESULT OnShotCombineError(int hr, const char* toolMessage) = 0;
 
 protected:
     ~IProxyCombineEventListener() = default;
