@@ -175,6 +175,7 @@ TEST_F(ClipJudgeEndToEndTest, ContainersThatPlayersReadAreKeptAndCombinedAndPage
         // Recorded by an earlier build that did not judge it: the combine puts it back.
         WriteFile(local, input.bytes.toStdString());
         SetClip(clip->Id(), ClipStatus::Downloaded, input.bytes.size(), input.bytes.size(), clip->AssetPath());
+        m_combineEvents.Clear();
         ASSERT_TRUE(CombineFails(*m_combine, shotId));
         EXPECT_EQ(ClipStatus::None, ClipRow()->Status());
         EXPECT_FALSE(FileExists(local));
