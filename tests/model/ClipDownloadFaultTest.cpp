@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "ClipDownloaderFixture.h"
+#include "MediaVariants.h"
 #include "Trellick/Model/ModelResult.h"
 
 using namespace ClipDownloaderTesting;
@@ -43,11 +44,11 @@ protected:
     std::string ResumeDirectory() const { return m_directory.filePath("resume").toStdString(); }
 
     // The bytes of the changed version that the simulated service's fault
-    // "changed" serves: every byte inverted.
+    // "changed" serves: every byte inverted but the head of the first box.
     static std::string Changed(std::string bytes)
     {
-        for (char& byte : bytes)
-            byte = static_cast<char>(~byte);
+        for (size_t at = 8; at < bytes.size(); ++at)
+            bytes[at] = static_cast<char>(~bytes[at]);
         return bytes;
     }
 
@@ -563,6 +564,10 @@ TEST_F(ChildProcessTest, FullDiskSuspendsTheShotWithoutCorruptingTheFile)
     std::mt19937 random(7);
     for (char& byte : bytes)
         byte = static_cast<char>(random());
+    // Random bytes in an MP4's boxes, as a video: a file-type box, then media to the end.
+    const std::string head = MediaVariants::BoxHead("ftyp", 24).toStdString() + std::string("isom\0\0\2\0isomiso2", 16) +
+                             MediaVariants::BoxHead("mdat", static_cast<quint32>(bytes.size() - 24)).toStdString();
+    bytes.replace(0, head.size(), head);
     WriteFile(big, bytes);
     const DataSet data(copy.path().toStdString());
     OwnSimulatedService server(copy.path().toStdString());

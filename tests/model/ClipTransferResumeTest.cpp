@@ -20,9 +20,10 @@ TEST_F(ClipTransferTest, ResumeAsksFromTheEndOfTheFileOnDiskOfARecordedVersion)
     QJsonObject source;
     const long long clipId = FirstClip(m_data, source);
     const std::string served = m_data.Served(source, "PROXY");
+    // What the fault "changed" serves: every byte inverted but the head of the first box.
     std::string changed = served;
-    for (char& byte : changed)
-        byte = static_cast<char>(~byte);
+    for (size_t at = 8; at < changed.size(); ++at)
+        changed[at] = static_cast<char>(~changed[at]);
     const long long size = static_cast<long long>(served.size());
     ASSERT_GT(size, 5000);
     const std::string video = VideoPath(source);

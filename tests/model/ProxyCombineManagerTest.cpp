@@ -271,9 +271,10 @@ TEST_F(ProxyCombineManagerTest, FailedCombinesAreReportedAndReset)
     m_settings.ffmpegPath = FakeFfmpeg("echo 'something odd'");
     ApplySettings();
     ASSERT_EQ(S_OK, m_manager->CombineShot(odd, false, true));
-    ASSERT_TRUE(WaitForEvent("error 0xA1010113"));
+    // The clips are whole: ffmpeg's own failure.
+    ASSERT_TRUE(WaitForEvent("error 0xA1010126"));
     EXPECT_EQ((std::vector<std::string>{Id(odd) + " Requested manual", Id(odd) + " Combining manual",
-                                        Id(odd) + " Error", "error 0xA1010113"}),
+                                        Id(odd) + " Error", "error 0xA1010126"}),
               m_listener.Lines());
     EXPECT_EQ(ShotStatus::None, Row(odd)->Status());
 }

@@ -139,20 +139,23 @@ TEST_F(ShotCombinerFfmpegTest, RealFfmpegFailuresGiveTheirCodes)
 TEST_F(ShotCombinerFfmpegTest, OutputLinesAndExitDecideTheResult)
 {
     const auto [first, second] = ProxyPair();
+    // The clips are whole: what ffmpeg cannot read or do is its own failure,
+    // told in its own words (the line that names it, else its last, else its exit).
     const struct
     {
         const char* script;
         HRESULT expected;
+        const char* toolMessage;
     } cases[] = {
-        {"echo 'x: Invalid argument'; echo 'No space left on device' >&2", MODEL_E_FFMPEG_INVALID_ARGUMENT},
-        {"echo 'something odd'", MODEL_E_FFMPEG_UNEXPECTED},
+        {"echo 'x: Invalid argument'; echo 'No space left on device' >&2", MODEL_E_FFMPEG_INVALID_ARGUMENT, ""},
+        {"echo 'something odd'", MODEL_E_FFMPEG_FAILED, "something odd"},
         // A line of context some time before the line that names the error.
         {"echo '[mov @ 0x1] moov atom not found' >&2; sleep 1; echo 'a.MP4: Invalid data found' >&2; exit 1",
-         MODEL_E_FFMPEG_INVALID_DATA},
-        {"echo 'odd, still working' >&2; sleep 1; exit 0", MODEL_E_FFMPEG_UNEXPECTED},
-        {"echo 'write: No space left on device' >&2; exec sleep 30", MODEL_E_STORAGE_LESS_COMBINE},
+         MODEL_E_FFMPEG_FAILED, "a.MP4: Invalid data found"},
+        {"echo 'odd, still working' >&2; sleep 1; exit 0", MODEL_E_FFMPEG_FAILED, "odd, still working"},
+        {"echo 'write: No space left on device' >&2; exec sleep 30", MODEL_E_STORAGE_LESS_COMBINE, ""},
         // Silent, but failed: whatever it left is no combined file.
-        {"exit 3", MODEL_E_FFMPEG_UNEXPECTED},
+        {"exit 3", MODEL_E_FFMPEG_FAILED, "ffmpeg ended with exit code 3."},
     };
     int number = 10;
     for (const auto& c : cases)
@@ -160,7 +163,9 @@ TEST_F(ShotCombinerFfmpegTest, OutputLinesAndExitDecideTheResult)
         m_settings.ffmpegPath = FakeFfmpeg(c.script);
         ApplySettings();
         const long long shotId = ShotOfTwo(std::to_string(++number).c_str(), first, second);
-        EXPECT_EQ(c.expected, RunTask(shotId).hr) << c.script;
+        const ProxyShotCombiner::CombineResult result = RunTask(shotId);
+        EXPECT_EQ(c.expected, result.hr) << c.script;
+        EXPECT_EQ(c.toolMessage, result.toolMessage) << c.script;
         EXPECT_TRUE(LeftNothing(shotId)) << c.script;
     }
 

@@ -237,8 +237,10 @@ TEST(ResumeDecisionTest, DirectRangeTakesOnlyThePartItAskedFor)
     }
 }
 
-// A type that says page only makes the head wait: the body's first bytes
-// decide whether it is a page, refused, or the file, judged as any answer.
+// A type that says page only makes the head of a body that begins the file
+// wait: the body's first bytes decide whether it is a page, refused, or the
+// file, judged as any answer. A part that continues the file begins in its
+// middle, where a video may hold text: it is judged by its head alone.
 TEST(ResumeDecisionTest, AHeadTypedAsAPageWaitsForTheFirstBytesOfItsBody)
 {
     const std::string binary("\0\0\0\x20" "ftypmp42", 12);
@@ -259,13 +261,15 @@ TEST(ResumeDecisionTest, AHeadTypedAsAPageWaitsForTheFirstBytesOfItsBody)
         long long writeStart;
     } cases[] = {
         {"a file typed as text", 0, 200, typed(Whole(300000, kV1), "text/plain"), true, binary, "", 0},
-        {"a part typed as a page", 150000, 206, typed(Part(150000, 299999, 300000, kV1), "text/html"), true,
-         std::string(12, '\x01'), "", 150000},
+        {"a part that continues the file, typed as a page", 150000, 206,
+         typed(Part(150000, 299999, 300000, kV1), "text/html"), false, "", "", 150000},
+        {"a part from the first byte typed as a page", 0, 206, typed(Part(0, 299999, 300000, kV1), "text/html"), true,
+         "<html>Sign in</html>", "The server sent a page, not the file", 0},
         {"a notice typed as text", 0, 200, typed(Whole(28, ""), "text/plain"), true,
          "Access denied by the filter.", page + "28", 0},
         {"an empty body typed as text", 0, 200, typed(Whole(0, ""), "text/plain"), true, "", page + "0", 0},
         {"a part of another size typed as text", 150000, 206, typed(Part(100000, 299999, 300000, kV1), "text/plain"),
-         true, binary, "The answer does not fit the request", 150000},
+         false, "", "The answer does not fit the request", 150000},
         {"an encoded body typed as text", 0, 200, typed({{"Content-Encoding", "gzip"}}, "text/plain"), false, "",
          "The server sent an encoded body", 0},
         {"an error page", 150000, 404, typed({}, "text/html"), false, "", "", 150000},

@@ -43,8 +43,7 @@ inline QByteArray BoxAt(const QByteArray& bytes, int offset)
     return bytes.mid(offset, static_cast<int>(qFromBigEndian<quint32>(bytes.constData() + offset)));
 }
 
-// One file made by ffmpeg from a small test picture (0.4 s of 64x48), with
-// arguments (codec, muxer and its flags) before the output.
+// A file made by ffmpeg from 0.4 s of a 64x48 test picture with arguments.
 inline QByteArray Made(const QTemporaryDir& directory, const QString& name, const QStringList& arguments)
 {
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
@@ -117,9 +116,7 @@ inline const std::vector<Input>& Containers()
 
 inline QByteArray Utf16(const QString& text, bool bigEndian, bool mark)
 {
-    QByteArray bytes;
-    if (mark)
-        bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    QByteArray bytes = !mark ? QByteArray() : bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
     for (const QChar c : text)
     {
         const char high = static_cast<char>(c.unicode() >> 8);

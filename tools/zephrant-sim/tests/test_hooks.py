@@ -270,7 +270,7 @@ class FaultTest(unittest.TestCase):
     def test_changed_serves_another_version_of_the_same_size(self):
         before = self.server.get(PROXY)
         self.fault("GET ftproot/*.MP4=changed")
-        inverted = bytes(b ^ 0xFF for b in self.bytes)
+        inverted = self.bytes[:8] + bytes(b ^ 0xFF for b in self.bytes[8:])
         r = self.server.get(PROXY)
         self.assertEqual((r.status, r.body), (200, inverted))
         self.assertNotEqual(r.header("ETag"), before.header("ETag"))

@@ -53,7 +53,14 @@ def if_range_holds(header, etag, modified):
     return etag is not None and header in (etag, modified)
 
 
-def changed_bytes(data):
-    """The bytes of the changed version of a file: each byte inverted, so the
-    file keeps its size and no byte equals the original's."""
-    return bytes(b ^ 0xFF for b in data)
+# The head of a media file's first box, which its changed version keeps: a
+# client that judges a video by its structure still sees one.
+CHANGED_KEPT_HEAD = 8
+
+
+def changed_bytes(data, offset=0):
+    """The bytes from offset of the changed version of a file: each byte
+    inverted but those of the first box's head, so the file keeps its size
+    and its kind, and no other byte equals the original's."""
+    kept = max(0, min(len(data), CHANGED_KEPT_HEAD - offset))
+    return data[:kept] + bytes(b ^ 0xFF for b in data[kept:])

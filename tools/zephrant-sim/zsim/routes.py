@@ -267,7 +267,7 @@ def serve_file(req):
     if action == "changed" and path is not None:
         with open(path, "rb") as f:
             f.seek(first)
-            data = changed_bytes(f.read(count))
+            data = changed_bytes(f.read(count), first)
         return reply.Reply(status, data, ctype, headers)
     if data is not None:
         return reply.Reply(status, data[first:first + count], ctype, headers)
