@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "util/ServiceContainer.h"
@@ -125,6 +127,48 @@ TEST(ServiceContainer, FactoriesMayAskForTheirDependencies)
         return new Dependent{c.GetInstance<Counted>()};
     }, nullptr);
     EXPECT_EQ(container.GetInstance<Dependent>()->m_counted.get(), container.GetInstance<Counted>().get());
+}
+
+struct Held
+{
+};
+
+// A factory that starts a thread and waits for it (an HTTP client's) holds
+// only its own registration: a caller that wants another type gets it while
+// the factory waits. The gate is the test's; the bound only keeps a failing
+// run from hanging.
+TEST(ServiceContainer, AFactoryThatWaitsHoldsNoCallerOfAnotherType)
+{
+    for (const util::LifeTime heldLifeTime : {util::LifeTime::Transient, util::LifeTime::Singleton})
+    {
+        for (const util::LifeTime otherLifeTime : {util::LifeTime::Transient, util::LifeTime::Singleton})
+        {
+            SCOPED_TRACE(testing::Message() << "held " << static_cast<int>(heldLifeTime) << ", other "
+                                            << static_cast<int>(otherLifeTime));
+            int destroyed = 0;
+            std::promise<void> entered;
+            std::promise<void> gate;
+            std::shared_future<void> opened = gate.get_future().share();
+            util::ServiceContainer container;
+            container.RegisterType<Held>(heldLifeTime, [&](util::ServiceContainer&) {
+                entered.set_value();
+                opened.wait();
+                return new Held();
+            }, nullptr);
+            container.RegisterType<Counted>(otherLifeTime, [&](util::ServiceContainer&) {
+                return new Counted(&destroyed);
+            }, Destroy);
+
+            auto held = std::async(std::launch::async, [&] { return container.GetInstance<Held>(); });
+            entered.get_future().wait();
+            auto other = std::async(std::launch::async, [&] { return container.GetInstance<Counted>(); });
+            const bool answered = other.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            gate.set_value();
+            EXPECT_TRUE(answered) << "the other type waited for a factory that was still working";
+            EXPECT_TRUE(other.get());
+            EXPECT_TRUE(held.get());
+        }
+    }
 }
 
 TEST(ServiceContainer, DestructionReleasesCachedInstancesNoCallerHolds)

@@ -36,6 +36,7 @@ public:
         }
         std::function<T*(ServiceContainer&)> m_create;
         std::function<void(T*)> m_destroy;
+        std::mutex m_instanceMutex; // held while the singleton is made
         std::shared_ptr<T> m_instance;
     };
 
@@ -65,8 +66,28 @@ public:
         return true;
     }
 
+    // The container's lock covers the lookup only: a factory may start a
+    // thread and wait for it, and a caller that wants another type (the
+    // window's thread among them) must not wait for that. A singleton is made
+    // once, under a lock of its own registration.
     template <class T>
     std::shared_ptr<T> GetInstance()
+    {
+        RegisterInfoT<T>& info = Find<T>();
+        if (info.m_lifeTime == LifeTime::Transient)
+            return Create(info);
+        std::lock_guard<std::mutex> lock(info.m_instanceMutex);
+        if (!info.m_instance)
+            info.m_instance = Create(info);
+        return info.m_instance;
+    }
+
+private:
+    static constexpr int32_t kTypeRegistration = 1;
+
+    // A registration stays where it is until the container goes.
+    template <class T>
+    RegisterInfoT<T>& Find()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const auto found = m_index.find(std::type_index(typeid(T)));
@@ -76,16 +97,8 @@ public:
         if (pInfo->m_kind != kTypeRegistration ||
             (pInfo->m_lifeTime != LifeTime::Transient && pInfo->m_lifeTime != LifeTime::Singleton))
             throw std::runtime_error("Unexpected error.");
-        auto* pTyped = static_cast<RegisterInfoT<T>*>(pInfo);
-        if (pInfo->m_lifeTime == LifeTime::Transient)
-            return Create(*pTyped);
-        if (!pTyped->m_instance)
-            pTyped->m_instance = Create(*pTyped);
-        return pTyped->m_instance;
+        return *static_cast<RegisterInfoT<T>*>(pInfo);
     }
-
-private:
-    static constexpr int32_t kTypeRegistration = 1;
 
     template <class T>
     std::shared_ptr<T> Create(RegisterInfoT<T>& info)
