@@ -78,6 +78,53 @@ void ViewUtil::OpenMessageBox(QWidget* pParent, const QString& text, const QStri
     MessageBoxRunner::Open(*pBox);
 }
 
+void ViewUtil::OpenNotice(QWidget* pParent, const QString& text, const QString& title, QMessageBox::Icon icon)
+{
+    QWidget* pWindow = pParent != nullptr ? pParent->window() : nullptr;
+    // One box per message: the same cause again while its box stands adds none.
+    if (QMessageBox* pOpen = pWindow != nullptr ? FindOpenMessageBox(*pWindow, text) : nullptr)
+    {
+        pOpen->raise();
+        return;
+    }
+    OpenMessageBox(pWindow, text, title, QMessageBox::Ok, icon, false, nullptr);
+}
+
+QMessageBox* ViewUtil::FindOpenMessageBox(const QWidget& window, const QString& text)
+{
+    for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (pBox->isVisible() && pBox->text() == text)
+            return pBox;
+    }
+    return nullptr;
+}
+
+void ViewUtil::CloseMessageBoxes(QWidget& window)
+{
+    for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (pBox->isVisible())
+            pBox->close();
+    }
+}
+
+void ViewUtil::HandOverMessageBoxes(QWidget& window, QWidget* pTo)
+{
+    QWidget* pTarget = pTo != nullptr ? pTo->window() : nullptr;
+    for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (!pBox->isVisible())
+            continue;
+        // A window given another parent is hidden: it is shown again where it
+        // stood, which also keeps it from being placed anew.
+        const QRect client = pBox->geometry();
+        pBox->setParent(pTarget, pBox->windowFlags());
+        pBox->setGeometry(client);
+        pBox->show();
+    }
+}
+
 void ViewUtil::PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,
                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon)
 {

@@ -64,9 +64,16 @@ MetaDataEditDialog::MetaDataEditDialog(int shotNumber, QWidget* pParent)
     connect(ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     if (!LoadMetadata())
     {
-        ViewUtil::ShowMessageBox(this, tr("Message.MetadataLoadError"), CommonText("Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
         ui.btnOK->setEnabled(false);
+        // Once the dialog is up: the box stands over it, and the dialog's
+        // modality, which holds the window below, does not hold the box.
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                ViewUtil::OpenNotice(this, tr("Message.MetadataLoadError"), CommonText("Error"),
+                                     QMessageBox::Critical);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -259,12 +266,22 @@ bool MetaDataEditDialog::UpdateMetadata()
     return pController != nullptr && pController->UpdateShotMetadata(m_shotNumber, info) == S_OK;
 }
 
+void MetaDataEditDialog::done(int result)
+{
+    // A box left unanswered stays in sight after the dialog, on the window
+    // below, which the dialog's modality no longer holds.
+    ViewUtil::HandOverMessageBoxes(*this, parentWidget());
+    QDialog::done(result);
+}
+
 void MetaDataEditDialog::OnOkClicked()
 {
+    // What an earlier OK reported is answered by this one: neither outlives it.
+    ViewUtil::CloseMessageBoxes(*this);
     QString message;
     if (!Validation(message))
     {
-        ViewUtil::ShowMessageBox(this, message, CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical);
+        ViewUtil::OpenNotice(this, message, CommonText("Error"), QMessageBox::Critical);
         return;
     }
     if (ViewUtil::ShowMessageBox(this, tr("Message.MetadataUpdateConfirm"), CommonText("Confirmation"),
@@ -275,6 +292,5 @@ void MetaDataEditDialog::OnOkClicked()
         accept();
         return;
     }
-    ViewUtil::ShowMessageBox(this, tr("Message.MetadataSaveError"), CommonText("Error"), QMessageBox::Ok,
-                             QMessageBox::Critical);
+    ViewUtil::OpenNotice(this, tr("Message.MetadataSaveError"), CommonText("Error"), QMessageBox::Critical);
 }

@@ -10,12 +10,14 @@
 // values through the controller, checks the input against fixed rules,
 // converts decimal-degree coordinates to the hemisphere form the rules
 // require, asks for confirmation and writes the values through the controller.
+// Its errors are boxes on the dialog that hold nothing; the question is modal.
 class MetaDataEditDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Builds the form and loads the shot's metadata; run it with exec().
+    // Builds the form and loads the shot's metadata; run it with exec(). A
+    // failed load leaves only Cancel, and its box opens once the dialog runs.
     MetaDataEditDialog(int shotNumber, QWidget* pParent);
     ~MetaDataEditDialog() override;
 
@@ -30,6 +32,10 @@ public:
     static void ConvertDegrees(std::string& value, bool latitude);
     // Writes the fields; true only when the write succeeded.
     bool UpdateMetadata();
+
+    // Closes the dialog; the boxes it left standing stand on over the window
+    // below it.
+    void done(int result) override;
 
 private:
     void InitWidgets();
