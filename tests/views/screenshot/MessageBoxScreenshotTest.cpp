@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -17,7 +21,10 @@
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
 #include "Trellick/Model/ModelResult.h"
+#include "View/DownloadedList/DownloadMonitorPanel.h"
 #include "View/MainWindow.h"
+#include "View/Settings/AppSettingPanel.h"
+#include "View/StatusList/StatusMonitorPanel.h"
 #include "View/ViewController.h"
 
 namespace {
@@ -33,25 +40,36 @@ std::vector<QMessageBox*> OpenBoxes()
     return boxes;
 }
 
-// Whether count boxes are open, each shown on the screen.
+// Whether count boxes are open, each shown on the screen and settled.
 bool BoxesExposed(size_t count)
 {
     const std::vector<QMessageBox*> boxes = OpenBoxes();
-    return boxes.size() == count && std::all_of(boxes.begin(), boxes.end(), [](QMessageBox* pBox) {
-               return pBox->windowHandle() != nullptr && pBox->windowHandle()->isExposed();
-           });
+    return BoxLayout::Settled(boxes) && boxes.size() == count;
 }
 
-// Keeps the screen's image, named after what it shows and the screen's size and resolution.
+// Keeps the screen's image, named after what it shows, the window manager
+// and the screen's size and resolution.
 bool SaveScreen(ScreenshotInput& input, QScreen* pScreen, const char* name)
 {
     const QImage image = pScreen->grabWindow(0).toImage();
     const qreal scale = pScreen->devicePixelRatio();
-    return input.Save(image, QString("%1-xcb-%2x%3-%4dpi.png")
-                                 .arg(QString::fromLatin1(name))
+    return input.Save(image, QString("%1-%2-%3x%4-%5dpi.png")
+                                 .arg(QString::fromLatin1(name),
+                                      BoxLayout::Framed() ? qEnvironmentVariable("VIEWS_WINDOW_MANAGER") : "xcb")
                                  .arg(qFloor(pScreen->geometry().width() * scale))
                                  .arg(qFloor(pScreen->geometry().height() * scale))
                                  .arg(qRound(pScreen->logicalDotsPerInchY() * scale)));
+}
+
+// Clicks the lower part of the box's OK through the X server, where a
+// title bar laid over it would take the click.
+void ClickOkThroughTheServer(const QMessageBox& box)
+{
+    const QAbstractButton* pOk = box.button(QMessageBox::Ok);
+    const QPoint point = pOk->mapToGlobal(QPoint(pOk->width() / 2, pOk->height() * 3 / 4));
+    const qreal scale = box.devicePixelRatioF();
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(qRound(point.x() * scale)),
+                                  QString::number(qRound(point.y() * scale)), "click", "1"});
 }
 
 // The messages of a download folder that went read-only while the downloads,
@@ -121,6 +139,79 @@ TEST(MessageBoxScreenshotTest, FiveBoxesWithTheFoldersOwnEachCloseByTheirOk)
         QTest::mouseClick(pBox->windowHandle(), Qt::LeftButton, Qt::NoModifier, pOk->mapTo(pBox, pOk->rect().center()));
     }
     EXPECT_TRUE(ProcessEventsUntil([]() { return OpenBoxes().empty(); }));
+    for (QMessageBox* pBox : OpenBoxes())
+        pBox->close();
+}
+
+// The boxes that only inform, of the panels and of the window, opened at
+// once and then one more after the others stood, on a desktop's screen: each
+// lies within the screen, none lies over another's OK, title bar and borders
+// counted, and each one's OK, clicked through the X server in the order they
+// came, closes it. The screen's image is kept at each stage.
+TEST(MessageBoxScreenshotTest, PanelBoxesStandApartByTheirFrames)
+{
+    ScreenshotInput input;
+    ASSERT_TRUE(input.Load());
+    const ProgramFont font;
+    TestConfiguration configuration;
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&window]() {
+        return window.windowHandle() && window.windowHandle()->isExposed() &&
+               (!BoxLayout::Framed() || window.frameGeometry() != window.geometry());
+    }));
+
+    auto* pDownloaded = window.findChild<DownloadMonitorPanel*>();
+    auto* pStatus = window.findChild<StatusMonitorPanel*>();
+    auto* pSettings = window.findChild<AppSettingPanel*>();
+    ASSERT_TRUE(pDownloaded != nullptr && pStatus != nullptr && pSettings != nullptr);
+    // In the order they come.
+    const QString texts[] = {
+        "The download was paused due to a network error.\nPlease check your network or network settings.",
+        "It cannot be deleted because the download is in progress.\nPlease stop the download and try again.",
+        "The start date is set later than the end date.",
+        "Cannot be set because the download is in progress.\nPlease stop the download and then set it again.",
+    };
+    context.m_controller.m_isDownloadRunning = true;
+    viewController.SetPopupMessage(static_cast<HRESULT>(0xA0050003));
+    window.SelectPanel(PanelType::DownloadedList);
+    pDownloaded->findChild<QPushButton*>("btDelete")->click();
+    window.SelectPanel(PanelType::StatusMonitor);
+    pStatus->findChild<QCheckBox*>("chkFrom")->setChecked(true);
+    pStatus->findChild<QCheckBox*>("chkTo")->setChecked(true);
+    pStatus->findChild<QDateEdit*>("calFrom")->setDate(QDate(2024, 2, 2));
+    pStatus->findChild<QDateEdit*>("calTo")->setDate(QDate(2024, 2, 1));
+    pStatus->findChild<QPushButton*>("btUpdate")->click();
+    ASSERT_TRUE(ProcessEventsUntil([]() { return BoxesExposed(3); }));
+    ASSERT_TRUE(SaveScreen(input, window.screen(), "panel-boxes-three"));
+    EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    window.SelectPanel(PanelType::ApplicationSetting);
+    pSettings->findChild<QPushButton*>("applyButton")->click();
+    context.m_controller.m_isDownloadRunning = false;
+    ASSERT_TRUE(ProcessEventsUntil([]() { return BoxesExposed(4); }));
+    ASSERT_TRUE(SaveScreen(input, window.screen(), "panel-boxes-four"));
+    EXPECT_TRUE(BoxLayout::Answerable(OpenBoxes()));
+
+    // Oldest first: a later box's title bar over an earlier box's OK would take its click.
+    for (const QString& text : texts)
+    {
+        const std::vector<QMessageBox*> open = OpenBoxes();
+        const auto found =
+            std::find_if(open.begin(), open.end(), [&text](QMessageBox* pBox) { return pBox->text() == text; });
+        ASSERT_NE(found, open.end()) << "not standing: " << text.toStdString();
+        ClickOkThroughTheServer(**found);
+        EXPECT_TRUE(ProcessEventsUntil(
+            [&text]() {
+                const std::vector<QMessageBox*> left = OpenBoxes();
+                return std::none_of(left.begin(), left.end(), [&text](QMessageBox* p) { return p->text() == text; });
+            },
+            10000))
+            << "its OK did not close \"" << text.toStdString() << "\"";
+    }
     for (QMessageBox* pBox : OpenBoxes())
         pBox->close();
 }

@@ -9,10 +9,11 @@
 #include <QMessageBox>
 #include <QRect>
 #include <QScreen>
+#include <QWindow>
 
 // Whether message boxes open together can all be answered: each lies within
 // its screen's free area, and none lies over the buttons or the check box of
-// another (whichever of the two is on top).
+// another (whichever of the two is on top), title bars and borders counted.
 namespace BoxLayout {
 
 inline QRect GlobalRect(const QWidget& widget)
@@ -28,6 +29,30 @@ inline std::vector<QRect> Controls(const QMessageBox& box)
     if (box.checkBox() != nullptr)
         controls.push_back(GlobalRect(*box.checkBox()));
     return controls;
+}
+
+// Whether a window manager frames the windows (VIEWS_WINDOW_MANAGER names it).
+inline bool Framed()
+{
+    return !qEnvironmentVariableIsEmpty("VIEWS_WINDOW_MANAGER");
+}
+
+// Whether the boxes are on the screen, framed where a window manager runs,
+// and have held still since the last call (a box may move once it is framed).
+inline bool Settled(const std::vector<QMessageBox*>& boxes)
+{
+    static std::vector<QRect> s_last;
+    std::vector<QRect> frames;
+    for (const QMessageBox* pBox : boxes)
+    {
+        if (pBox->windowHandle() == nullptr || !pBox->windowHandle()->isExposed() ||
+            (Framed() && pBox->frameGeometry() == pBox->geometry()))
+            return false;
+        frames.push_back(pBox->frameGeometry());
+    }
+    const bool still = frames == s_last;
+    s_last = frames;
+    return still;
 }
 
 inline ::testing::AssertionResult Answerable(const std::vector<QMessageBox*>& boxes)

@@ -1,5 +1,6 @@
 #include "View/Dialogs/PlacedMessageBox.h"
 
+#include <QMoveEvent>
 #include <QShowEvent>
 
 #include "View/Dialogs/MessageBoxPlacement.h"
@@ -10,5 +11,17 @@ void PlacedMessageBox::showEvent(QShowEvent* pEvent)
     // system maps it.
     QMessageBox::showEvent(pEvent);
     if (!pEvent->spontaneous())
-        MessageBoxPlacement::Place(*this);
+        m_frameOrigin = MessageBoxPlacement::Place(*this);
+}
+
+void PlacedMessageBox::moveEvent(QMoveEvent* pEvent)
+{
+    QMessageBox::moveEvent(pEvent);
+    // The window system moves a framed box by its frame.
+    if (!m_frameOrigin || !pEvent->spontaneous() || frameGeometry() == geometry())
+        return;
+    const QPoint origin = *m_frameOrigin;
+    m_frameOrigin.reset();
+    if (pos() != origin)
+        move(origin);
 }
