@@ -40,19 +40,25 @@ public:
     // A box that only informs (one OK), opened on pParent's window as
     // OpenMessageBox opens it: nothing waits for it and it holds nothing. While
     // a box of the same text stands on that window, it is raised instead.
-    static void OpenNotice(QWidget* pParent, const QString& text, const QString& title, QMessageBox::Icon icon);
+    // From a modal dialog, the box stands over the dialog but belongs to the
+    // window below it, where it stays when the dialog closes. Answers the box,
+    // which deletes itself once answered.
+    static QMessageBox* OpenNotice(QWidget* pParent, const QString& text, const QString& title,
+                                   QMessageBox::Icon icon);
     // The box of the text that stands on the window; null when none does.
     static QMessageBox* FindOpenMessageBox(const QWidget& window, const QString& text);
     // Closes the boxes that stand on the window.
     static void CloseMessageBoxes(QWidget& window);
-    // The boxes left standing on a window that closes (a dialog) stand on
-    // as they are, on pTo's window (none: on their own), still to be answered.
-    static void HandOverMessageBoxes(QWidget& window, QWidget* pTo);
     // The message of a login that the service at serviceUrl refused for its
     // certificate, naming the service's host.
     static QString UntrustedCertificateText(const std::string& serviceUrl);
 
 private:
+    // A box to open without waiting, prepared and not yet shown; it deletes
+    // itself once answered, after onClosed (when given) read it.
+    static QMessageBox& NewOpenBox(QWidget* pParent, const QString& text, const QString& title,
+                                   QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                   std::function<void(const QMessageBox& box)> onClosed);
     static void PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,
                                   QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
     static void StyleMessageBox(QMessageBox& box);

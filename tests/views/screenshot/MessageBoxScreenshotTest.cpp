@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "TestConfiguration.h"
 #include "TestViewContext.h"
 #include "Trellick/Model/ModelResult.h"
+#include "View/Dialogs/MetaDataEditDialog.h"
 #include "View/DownloadedList/DownloadMonitorPanel.h"
 #include "View/MainWindow.h"
 #include "View/Settings/AppSettingPanel.h"
@@ -61,15 +63,21 @@ bool SaveScreen(ScreenshotInput& input, QScreen* pScreen, const char* name)
                                  .arg(qRound(pScreen->logicalDotsPerInchY() * scale)));
 }
 
-// Clicks the lower part of the box's OK through the X server, where a
-// title bar laid over it would take the click.
+// Clicks the widget through the X server, at the point of it.
+void ClickThroughTheServer(const QWidget& widget, const QPoint& at)
+{
+    const QPoint point = widget.mapToGlobal(at);
+    const qreal scale = widget.devicePixelRatioF();
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(qRound(point.x() * scale)),
+                                  QString::number(qRound(point.y() * scale)), "click", "1"});
+}
+
+// Clicks the lower part of the box's OK, where a title bar laid over it
+// would take the click.
 void ClickOkThroughTheServer(const QMessageBox& box)
 {
     const QAbstractButton* pOk = box.button(QMessageBox::Ok);
-    const QPoint point = pOk->mapToGlobal(QPoint(pOk->width() / 2, pOk->height() * 3 / 4));
-    const qreal scale = box.devicePixelRatioF();
-    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(qRound(point.x() * scale)),
-                                  QString::number(qRound(point.y() * scale)), "click", "1"});
+    ClickThroughTheServer(*pOk, QPoint(pOk->width() / 2, pOk->height() * 3 / 4));
 }
 
 // The messages of a download folder that went read-only while the downloads,
@@ -212,6 +220,46 @@ TEST(MessageBoxScreenshotTest, PanelBoxesStandApartByTheirFrames)
             10000))
             << "its OK did not close \"" << text.toStdString() << "\"";
     }
+    for (QMessageBox* pBox : OpenBoxes())
+        pBox->close();
+}
+
+// The metadata dialog's box of a failed read stands over the dialog, which
+// holds the window below: the dialog's Cancel, clicked through the X server,
+// closes the dialog, and the box stays where it stands until its own OK. The
+// screen's image is kept with the dialog and after it.
+TEST(MessageBoxScreenshotTest, MetadataDialogBoxStaysWhereItStands)
+{
+    ScreenshotInput input;
+    ASSERT_TRUE(input.Load());
+    const ProgramFont font;
+    TestConfiguration configuration;
+    TestViewContext context;
+    ViewController viewController;
+    ASSERT_TRUE(viewController.Initialize());
+    MainWindow& window = *viewController.GetMainWindow();
+    ASSERT_TRUE(ProcessEventsUntil([&window]() {
+        return window.windowHandle() && window.windowHandle()->isExposed() &&
+               (!BoxLayout::Framed() || window.frameGeometry() != window.geometry());
+    }));
+
+    context.m_controller.m_metadataReadResult = E_FAIL;
+    // As the status list runs it: window-modal over the window.
+    auto pDialog = std::make_unique<MetaDataEditDialog>(1201, window.findChild<StatusMonitorPanel*>());
+    pDialog->open();
+    ASSERT_TRUE(ProcessEventsUntil([&pDialog]() { return BoxesExposed(1) && pDialog->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(SaveScreen(input, window.screen(), "metadata-box-over-dialog"));
+    const QRect frame = OpenBoxes()[0]->frameGeometry();
+
+    QPushButton* pCancel = pDialog->findChild<QPushButton*>("btnCancel");
+    ClickThroughTheServer(*pCancel, pCancel->rect().center());
+    ASSERT_TRUE(ProcessEventsUntil([&pDialog]() { return !pDialog->isVisible(); }, 10000));
+    pDialog.reset();
+    ASSERT_TRUE(ProcessEventsUntil([]() { return BoxesExposed(1); }));
+    ASSERT_TRUE(SaveScreen(input, window.screen(), "metadata-box-after-dialog"));
+    EXPECT_EQ(OpenBoxes()[0]->frameGeometry(), frame);
+    ClickOkThroughTheServer(*OpenBoxes()[0]);
+    EXPECT_TRUE(ProcessEventsUntil([]() { return OpenBoxes().empty(); }, 10000));
     for (QMessageBox* pBox : OpenBoxes())
         pBox->close();
 }

@@ -80,11 +80,15 @@ std::optional<QPoint> FreeSpot(const QSize& size, const QPoint& wanted, const st
 }
 
 // The window frame's margins around the window's client area; none while the
-// window is not framed (not yet managed, offscreen, no window manager).
+// window is not framed (not yet managed, offscreen, no window manager) or Qt
+// does not know its frame (also while the window manager takes it in, when Qt
+// may see a frame that does not hold the window).
 QMargins FrameMargins(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
+    if (!frame.contains(client))
+        return QMargins();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                     frame.bottom() - client.bottom());
 }
@@ -142,8 +146,7 @@ std::optional<QPoint> MessageBoxPlacement::Place(QMessageBox& box)
             controls.push_back(control.translated(pOpen->geometry().topLeft()).marginsAdded(gap));
     }
     s_opened.emplace_back(&box);
-    // A box shown where it was put keeps its place.
-    if (pLast == nullptr || box.testAttribute(Qt::WA_Moved))
+    if (pLast == nullptr)
         return std::nullopt;
 
     const QRect last = Frame(*pLast, margins);

@@ -18,15 +18,15 @@ class MessageBoxPlacement
 {
 public:
     // Places box, sized and not yet on the screen: the first box where Qt
-    // puts it (over its parent), a box already put somewhere where it is; a
-    // later one inside the screen's free area, at the spot nearest below the
-    // last box still open where it covers no other open box, or where the
-    // screen has no such spot, where it covers none of their buttons and
-    // check boxes and they cover none of its own, else where it covers none
-    // of theirs; on a screen full of boxes, a little to the right of and lower
-    // than the last one. Notes box as the last box. Answers where its frame's top left
-    // corner was put, when it was moved: until the window manager has framed
-    // it, its frame is only expected from the other windows'.
+    // puts it (over its parent); a later one inside the screen's free area,
+    // at the spot nearest below the last box still open where it covers no
+    // other open box, or where the screen has no such spot, where it covers
+    // none of their buttons and check boxes and they cover none of its own,
+    // else where it covers none of theirs; on a screen full of boxes, a
+    // little to the right of and lower than the last one. Notes box as the
+    // last box. Answers where its frame's top left corner was put, when it
+    // was moved: until the window manager has framed it, its frame is only
+    // expected from the other windows'.
     static std::optional<QPoint> Place(QMessageBox& box);
 
 private:

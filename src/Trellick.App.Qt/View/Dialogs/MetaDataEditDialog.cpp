@@ -65,8 +65,7 @@ MetaDataEditDialog::MetaDataEditDialog(int shotNumber, QWidget* pParent)
     if (!LoadMetadata())
     {
         ui.btnOK->setEnabled(false);
-        // Once the dialog is up: the box stands over it, and the dialog's
-        // modality, which holds the window below, does not hold the box.
+        // Once the dialog is up, over which the box stands.
         QMetaObject::invokeMethod(
             this,
             [this]() {
@@ -266,22 +265,15 @@ bool MetaDataEditDialog::UpdateMetadata()
     return pController != nullptr && pController->UpdateShotMetadata(m_shotNumber, info) == S_OK;
 }
 
-void MetaDataEditDialog::done(int result)
-{
-    // A box left unanswered stays in sight after the dialog, on the window
-    // below, which the dialog's modality no longer holds.
-    ViewUtil::HandOverMessageBoxes(*this, parentWidget());
-    QDialog::done(result);
-}
-
 void MetaDataEditDialog::OnOkClicked()
 {
-    // What an earlier OK reported is answered by this one: neither outlives it.
-    ViewUtil::CloseMessageBoxes(*this);
+    // What an earlier OK reported, this one answers anew.
+    if (m_pOkNotice != nullptr)
+        m_pOkNotice->close();
     QString message;
     if (!Validation(message))
     {
-        ViewUtil::OpenNotice(this, message, CommonText("Error"), QMessageBox::Critical);
+        m_pOkNotice = ViewUtil::OpenNotice(this, message, CommonText("Error"), QMessageBox::Critical);
         return;
     }
     if (ViewUtil::ShowMessageBox(this, tr("Message.MetadataUpdateConfirm"), CommonText("Confirmation"),
@@ -292,5 +284,6 @@ void MetaDataEditDialog::OnOkClicked()
         accept();
         return;
     }
-    ViewUtil::OpenNotice(this, tr("Message.MetadataSaveError"), CommonText("Error"), QMessageBox::Critical);
+    m_pOkNotice = ViewUtil::OpenNotice(this, tr("Message.MetadataSaveError"), CommonText("Error"),
+                                       QMessageBox::Critical);
 }

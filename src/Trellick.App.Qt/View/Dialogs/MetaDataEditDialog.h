@@ -3,6 +3,8 @@
 #include <string>
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 
 #include "ui_MetaDataEditDialog.h"
 
@@ -10,7 +12,8 @@
 // values through the controller, checks the input against fixed rules,
 // converts decimal-degree coordinates to the hemisphere form the rules
 // require, asks for confirmation and writes the values through the controller.
-// Its errors are boxes on the dialog that hold nothing; the question is modal.
+// Its errors are boxes over the dialog that hold nothing and outlive it; the
+// question is modal.
 class MetaDataEditDialog : public QDialog
 {
     Q_OBJECT
@@ -33,14 +36,12 @@ public:
     // Writes the fields; true only when the write succeeded.
     bool UpdateMetadata();
 
-    // Closes the dialog; the boxes it left standing stand on over the window
-    // below it.
-    void done(int result) override;
-
 private:
     void InitWidgets();
     void OnOkClicked();
 
     Ui::MetaDataEditDialog ui;
     int m_shotNumber;
+    // The box of the last OK's refused input or failed write, while it stands.
+    QPointer<QMessageBox> m_pOkNotice;
 };

@@ -21,6 +21,8 @@ protected:
     void moveEvent(QMoveEvent* pEvent) override;
 
 private:
-    // Where its frame's top left corner was placed, until it is framed.
+    // Where its frame's top left corner was placed, until it is framed, and
+    // where its client area was put for that.
     std::optional<QPoint> m_frameOrigin;
+    QPoint m_clientOrigin;
 };
