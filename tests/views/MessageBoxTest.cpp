@@ -55,7 +55,8 @@ TEST(MessageBoxTest, CheckBoxStateComesBack)
     }
 }
 
-// Every box looks alike: on top, dark, the "Common" button texts.
+// Every box looks alike, the questions and those left standing: on top,
+// dark, the "Common" button texts.
 TEST(MessageBoxTest, LookOfTheBoxes)
 {
     MessageBoxRecorder recorder;
@@ -64,7 +65,8 @@ TEST(MessageBoxTest, LookOfTheBoxes)
     bool checked = false;
     ViewUtil::ShowMessageBoxWithCheck(nullptr, "Disk full.", "Error", QMessageBox::Ok, QMessageBox::Critical,
                                       &checked);
-    ASSERT_EQ(recorder.m_boxes.size(), 2u);
+    ViewUtil::OpenNotice(nullptr, "Folder not found.", "Error", QMessageBox::Warning);
+    ASSERT_EQ(recorder.m_boxes.size(), 3u);
     const MessageBoxRecorder::Box& question = recorder.m_boxes[0];
     EXPECT_EQ(question.text, "Sure?");
     EXPECT_EQ(question.title, "Confirmation");
@@ -81,6 +83,12 @@ TEST(MessageBoxTest, LookOfTheBoxes)
     EXPECT_EQ(error.defaultButton, QMessageBox::NoButton);
     EXPECT_TRUE(error.hasCheckBox);
     EXPECT_EQ(error.checkBoxText, "Don't show again");
+    const MessageBoxRecorder::Box& notice = recorder.m_boxes[2];
+    EXPECT_EQ(notice.title, "Error");
+    EXPECT_EQ(notice.icon, QMessageBox::Warning);
+    EXPECT_EQ(notice.buttonTexts, QStringList{"OK"});
+    EXPECT_TRUE(notice.staysOnTop);
+    EXPECT_EQ(notice.styleSheet, question.styleSheet);
 }
 
 // Boxes that come while others are still open (a read-only download folder

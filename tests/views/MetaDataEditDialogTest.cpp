@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "EventLoop.h"
 #include "MessageBoxRecorder.h"
 #include "TestViewContext.h"
 #include "View/Dialogs/MetaDataEditDialog.h"
@@ -199,6 +200,9 @@ TEST_F(MetaDataEditDialogTest, ReadFailureLeavesOnlyCancel)
 {
     Controller().m_metadataReadResult = E_FAIL;
     MetaDataEditDialog dialog(kShotNumber, nullptr);
+    dialog.open();
+    // The box comes once the dialog runs.
+    ASSERT_TRUE(ProcessEventsUntil([this]() { return !m_boxes.m_boxes.empty(); }));
     ASSERT_EQ(m_boxes.m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes.m_boxes[0].text, "Failed to get shot metadata.");
     EXPECT_FALSE(dialog.findChild<QPushButton*>("btnOK")->isEnabled());

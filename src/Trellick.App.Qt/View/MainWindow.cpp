@@ -420,6 +420,6 @@ void MainWindow::closeEvent(QCloseEvent* pEvent)
     RepeatStop([](Trellick::IAppController& controller) { return controller.StopProxyTranscodeManager(0); });
     // The messages go with the window.
     m_isClosed = true;
-    ClosePopups();
+    ViewUtil::CloseMessageBoxes(*this);
     pEvent->accept();
 }

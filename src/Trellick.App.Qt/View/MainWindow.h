@@ -86,9 +86,6 @@ private:
     void ShowBlockingMessage(const QString& text, const QString& title, QMessageBox::Icon icon);
     void ShowStorageMessage(bool& suppressed, const QString& text);
     void OpenPopup(const QString& text, const QString& title, QMessageBox::Icon icon);
-    // The message's box while it is open; null otherwise.
-    QMessageBox* FindOpenPopup(const QString& text) const;
-    void ClosePopups();
 
     Ui::MainWindow ui;
     // Both documents of the start/stop control, compiled by the QML loader's

@@ -161,7 +161,7 @@ void MainWindow::ShowBlockingMessage(const QString& text, const QString& title, 
 
 void MainWindow::ShowStorageMessage(bool& suppressed, const QString& text)
 {
-    if (suppressed || FindOpenPopup(text) != nullptr)
+    if (suppressed || ViewUtil::FindOpenMessageBox(*this, text) != nullptr)
         return;
     ViewUtil::OpenMessageBox(this, text, CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical, true,
                              [&suppressed](const QMessageBox& box) { suppressed = box.checkBox()->isChecked(); });
@@ -169,30 +169,5 @@ void MainWindow::ShowStorageMessage(bool& suppressed, const QString& text)
 
 void MainWindow::OpenPopup(const QString& text, const QString& title, QMessageBox::Icon icon)
 {
-    // One box per message: the same cause again while its box is up adds none.
-    if (QMessageBox* pOpen = FindOpenPopup(text))
-    {
-        pOpen->raise();
-        return;
-    }
-    ViewUtil::OpenMessageBox(this, text, title, QMessageBox::Ok, icon, false, nullptr);
-}
-
-QMessageBox* MainWindow::FindOpenPopup(const QString& text) const
-{
-    for (QMessageBox* pBox : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
-    {
-        if (pBox->isVisible() && pBox->text() == text)
-            return pBox;
-    }
-    return nullptr;
-}
-
-void MainWindow::ClosePopups()
-{
-    for (QMessageBox* pBox : findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
-    {
-        if (pBox->isVisible())
-            pBox->close();
-    }
+    ViewUtil::OpenNotice(this, text, title, icon);
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "View/Dialogs/MessageBoxRunner.h"
 #include "View/Dialogs/PlacedMessageBox.h"
@@ -65,17 +66,74 @@ void ViewUtil::OpenMessageBox(QWidget* pParent, const QString& text, const QStri
                               QMessageBox::StandardButtons buttons, QMessageBox::Icon icon, bool withCheck,
                               std::function<void(const QMessageBox& box)> onClosed)
 {
+    QMessageBox& box = NewOpenBox(pParent, text, title, buttons, icon, std::move(onClosed));
+    if (withCheck)
+        box.setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
+    MessageBoxRunner::Open(box);
+}
+
+QMessageBox* ViewUtil::OpenNotice(QWidget* pParent, const QString& text, const QString& title,
+                                  QMessageBox::Icon icon)
+{
+    QWidget* pWindow = pParent != nullptr ? pParent->window() : nullptr;
+    // A modal dialog holds the window below it. Its box stands over the
+    // dialog, and so is answered while the dialog stands, but belongs to the
+    // window below: it stays where it stands when the dialog closes.
+    QWindow* pOver = nullptr;
+    if (pWindow != nullptr && pWindow->isModal() && pWindow->windowHandle() != nullptr &&
+        pWindow->parentWidget() != nullptr)
+    {
+        pOver = pWindow->windowHandle();
+        pWindow = pWindow->parentWidget()->window();
+    }
+    // One box per message: the same cause again while its box stands adds none.
+    if (QMessageBox* pOpen = pWindow != nullptr ? FindOpenMessageBox(*pWindow, text) : nullptr)
+    {
+        pOpen->raise();
+        return pOpen;
+    }
+    QMessageBox& box = NewOpenBox(pWindow, text, title, QMessageBox::Ok, icon, nullptr);
+    if (pOver != nullptr)
+    {
+        box.winId();
+        box.windowHandle()->setTransientParent(pOver);
+    }
+    MessageBoxRunner::Open(box);
+    return &box;
+}
+
+QMessageBox* ViewUtil::FindOpenMessageBox(const QWidget& window, const QString& text)
+{
+    for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (pBox->isVisible() && pBox->text() == text)
+            return pBox;
+    }
+    return nullptr;
+}
+
+void ViewUtil::CloseMessageBoxes(QWidget& window)
+{
+    for (QMessageBox* pBox : window.findChildren<QMessageBox*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (pBox->isVisible())
+            pBox->close();
+    }
+}
+
+QMessageBox& ViewUtil::NewOpenBox(QWidget* pParent, const QString& text, const QString& title,
+                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                                  std::function<void(const QMessageBox& box)> onClosed)
+{
     auto* pBox = new PlacedMessageBox(pParent);
     PrepareMessageBox(*pBox, text, title, buttons, icon);
-    if (withCheck)
-        pBox->setCheckBox(new QCheckBox(QCoreApplication::translate("Common", "Don't show again")));
     StyleMessageBox(*pBox);
     QObject::connect(pBox, &QDialog::finished, pBox, [pBox, onClosed = std::move(onClosed)]() {
         if (onClosed)
             onClosed(*pBox);
         pBox->deleteLater();
     });
-    MessageBoxRunner::Open(*pBox);
+    return *pBox;
 }
 
 void ViewUtil::PrepareMessageBox(QMessageBox& box, const QString& text, const QString& title,

@@ -6,6 +6,10 @@ MessageBoxRunner::Runner MessageBoxRunner::s_runner;
 
 int MessageBoxRunner::Run(QMessageBox& box)
 {
+    // As exec() makes it, also for a runner that reads it. (Not with
+    // setWindowModality, with which QMessageBox takes back the box's window
+    // flags, its staying on top among them.)
+    box.setAttribute(Qt::WA_ShowModal, true);
     if (s_runner)
         return s_runner(box);
     return box.exec();
@@ -15,7 +19,7 @@ void MessageBoxRunner::Open(QMessageBox& box)
 {
     // A box that the user may leave standing holds neither the window nor
     // whoever asked for it.
-    box.setWindowModality(Qt::NonModal);
+    box.setAttribute(Qt::WA_ShowModal, false);
     if (!s_runner)
     {
         box.show();

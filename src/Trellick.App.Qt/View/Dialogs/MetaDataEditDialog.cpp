@@ -64,9 +64,15 @@ MetaDataEditDialog::MetaDataEditDialog(int shotNumber, QWidget* pParent)
     connect(ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     if (!LoadMetadata())
     {
-        ViewUtil::ShowMessageBox(this, tr("Message.MetadataLoadError"), CommonText("Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
         ui.btnOK->setEnabled(false);
+        // Once the dialog is up, over which the box stands.
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                ViewUtil::OpenNotice(this, tr("Message.MetadataLoadError"), CommonText("Error"),
+                                     QMessageBox::Critical);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -261,10 +267,13 @@ bool MetaDataEditDialog::UpdateMetadata()
 
 void MetaDataEditDialog::OnOkClicked()
 {
+    // What an earlier OK reported, this one answers anew.
+    if (m_pOkNotice != nullptr)
+        m_pOkNotice->close();
     QString message;
     if (!Validation(message))
     {
-        ViewUtil::ShowMessageBox(this, message, CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical);
+        m_pOkNotice = ViewUtil::OpenNotice(this, message, CommonText("Error"), QMessageBox::Critical);
         return;
     }
     if (ViewUtil::ShowMessageBox(this, tr("Message.MetadataUpdateConfirm"), CommonText("Confirmation"),
@@ -275,6 +284,6 @@ void MetaDataEditDialog::OnOkClicked()
         accept();
         return;
     }
-    ViewUtil::ShowMessageBox(this, tr("Message.MetadataSaveError"), CommonText("Error"), QMessageBox::Ok,
-                             QMessageBox::Critical);
+    m_pOkNotice = ViewUtil::OpenNotice(this, tr("Message.MetadataSaveError"), CommonText("Error"),
+                                       QMessageBox::Critical);
 }

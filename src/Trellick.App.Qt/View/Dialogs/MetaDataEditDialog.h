@@ -3,6 +3,8 @@
 #include <string>
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 
 #include "ui_MetaDataEditDialog.h"
 
@@ -10,12 +12,15 @@
 // values through the controller, checks the input against fixed rules,
 // converts decimal-degree coordinates to the hemisphere form the rules
 // require, asks for confirmation and writes the values through the controller.
+// Its errors are boxes over the dialog that hold nothing and outlive it; the
+// question is modal.
 class MetaDataEditDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Builds the form and loads the shot's metadata; run it with exec().
+    // Builds the form and loads the shot's metadata; run it with exec(). A
+    // failed load leaves only Cancel, and its box opens once the dialog runs.
     MetaDataEditDialog(int shotNumber, QWidget* pParent);
     ~MetaDataEditDialog() override;
 
@@ -37,4 +42,6 @@ private:
 
     Ui::MetaDataEditDialog ui;
     int m_shotNumber;
+    // The box of the last OK's refused input or failed write, while it stands.
+    QPointer<QMessageBox> m_pOkNotice;
 };

@@ -106,9 +106,8 @@ void DownloadMonitorPanel::DeleteDownloadedShotData()
         return;
     if (pController->IsDownloadRunning())
     {
-        ViewUtil::ShowMessageBox(this, tr("DownloadRunningDataDeleteErrorMsg"),
-                                 QCoreApplication::translate("Common", "Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
+        ViewUtil::OpenNotice(this, tr("DownloadRunningDataDeleteErrorMsg"),
+                             QCoreApplication::translate("Common", "Error"), QMessageBox::Critical);
         return;
     }
     std::vector<ShotInfo> failed;

@@ -61,6 +61,5 @@ Trellick::IAppController* SettingsPanelUtil::GetStoppedController(QWidget& panel
 
 void SettingsPanelUtil::ShowError(QWidget& panel, const QString& text)
 {
-    ViewUtil::ShowMessageBox(&panel, text, QCoreApplication::translate("Common", "Error"), QMessageBox::Ok,
-                             QMessageBox::Critical);
+    ViewUtil::OpenNotice(&panel, text, QCoreApplication::translate("Common", "Error"), QMessageBox::Critical);
 }

@@ -30,6 +30,7 @@ public:
     // The controller when downloading is stopped; null without a controller,
     // and null with refusalText shown while downloading runs.
     static Trellick::IAppController* GetStoppedController(QWidget& panel, const QString& refusalText);
-    // The error box: the text, the title "Error", one OK button and the critical icon.
+    // The error box: the text, the title "Error", one OK button and the critical
+    // icon; it is left standing, holding nothing (ViewUtil::OpenNotice).
     static void ShowError(QWidget& panel, const QString& text);
 };

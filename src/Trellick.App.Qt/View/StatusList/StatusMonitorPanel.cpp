@@ -438,9 +438,8 @@ void StatusMonitorPanel::OnUpdateClicked()
 {
     if (ui.chkFrom->isChecked() && ui.chkTo->isChecked() && ui.calFrom->date() > ui.calTo->date())
     {
-        ViewUtil::ShowMessageBox(this, tr("ApplicationInfoSettingDateErrorMsg"),
-                                 QCoreApplication::translate("Common", "Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
+        ViewUtil::OpenNotice(this, tr("ApplicationInfoSettingDateErrorMsg"),
+                             QCoreApplication::translate("Common", "Error"), QMessageBox::Critical);
         return;
     }
     RequestShotListUpdate(true);

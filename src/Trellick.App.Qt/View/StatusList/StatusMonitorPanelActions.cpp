@@ -91,7 +91,7 @@ void StatusMonitorPanel::StartShotDownload(const QList<QModelIndex>& rows, bool 
     bool messageShown = false;
     for (const QModelIndex& index : rows)
     {
-        // Copied first: a request may update the panel, and a message box runs events.
+        // Copied first: a request may update the panel.
         const ShotInfo* pShot = GetRowShot(index.row());
         if (pShot == nullptr)
             continue;
@@ -117,7 +117,7 @@ void StatusMonitorPanel::StartShotDownload(const QList<QModelIndex>& rows, bool 
         if (key != nullptr && !messageShown)
         {
             messageShown = true;
-            ViewUtil::ShowMessageBox(this, tr(key), CommonText("Error"), QMessageBox::Ok, QMessageBox::Critical);
+            ViewUtil::OpenNotice(this, tr(key), CommonText("Error"), QMessageBox::Critical);
         }
         if (MainWindow* pWindow = GetMainWindow())
             QMetaObject::invokeMethod(pWindow, "UpdateDownloadButtonState", Qt::QueuedConnection);
@@ -162,8 +162,7 @@ void StatusMonitorPanel::OpenDownloadDirectory(int row)
     else if (!shotDirectory.empty())
         ViewUtil::OpenDirectory(shotDirectory);
     else
-        ViewUtil::ShowMessageBox(this, tr("CannotOpenDirectoryErrorMsg"), CommonText("Error"), QMessageBox::Ok,
-                                 QMessageBox::Critical);
+        ViewUtil::OpenNotice(this, tr("CannotOpenDirectoryErrorMsg"), CommonText("Error"), QMessageBox::Critical);
 }
 
 void StatusMonitorPanel::EditShotMetadata(int row)
