@@ -206,6 +206,7 @@ void WarnOnceBroken(Before before)
 
 TEST(LostDisplayDeathTest, ABrokenConnectionEndsTheProgramWithStatusOneAndSaysWhy)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     for (const Before before : {Before::Nothing, Before::MappingNotifyLeftUnread})
         EXPECT_EXIT(WarnOnceBroken(before), ::testing::ExitedWithCode(1), kLostLine) << static_cast<int>(before);
