@@ -11,7 +11,6 @@ import subprocess
 import time
 
 from e2e_support import Session, dataset_dates, published_shots, run, wait_until
-from kill_restart_test import HELD_PROXIES
 from trellick_e2e.xwindow import Display
 
 ROUNDS = 10
@@ -21,8 +20,13 @@ KEYMAP_CHANGED = "the X server ends after a change of the keyboard map"
 # The program ends at once, and after a save under way within its own bound
 # (10 s): this is generous for a loaded machine.
 END_LIMIT = 120
-# The proxies come 64 KiB a request: the downloads are under way in every
-# round, and twelve proxies of 8 s hold more requests than the rounds take.
+# The service sends 4 KiB of a proxy and then holds the request, which the
+# program's time-out (10 s) ends before it asks for the rest: the downloads
+# are under way in every round, however long it takes. Three clips at a time,
+# a request every 10 s or more each, bring at most 3 x 4 KiB x (1800 s / 10 s
+# + 11 starts), some 2.3 MB, in the test's whole bound (1800 s) of the 6 MB
+# that twelve proxies of 8 s hold: the rounds never run out of them.
+HELD_PROXIES = "GET ftproot/*.MP4=stall:4096:600000"
 DATASET = dict(shots=6, clips=2, seconds=8, service_extra=["--fault", HELD_PROXIES])
 
 
