@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     try
     {
         Application application(argc, argv);
-        const LostDisplay lostDisplay(application.m_logger);
+        const LostDisplay lostDisplay(application.m_logger, LostDisplay::ApplicationConnection());
         StartBearerManagement();
         QuitSignalHandler quitSignals;
         return application.Run();

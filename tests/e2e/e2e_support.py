@@ -5,6 +5,7 @@ directory, an X display, and clean-up of all of them."""
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import traceback
@@ -85,7 +86,11 @@ class Session:
         self.check(not problems, "%s: %s" % (when, problems))
         window.hold_button("stopped")
         window.close()
-        self.check(self.program.wait(120) == 0, "the program did not end normally")
+        try:
+            status = self.program.wait(120)
+        except subprocess.TimeoutExpired:
+            status = "none (still running 120 s after the close)"
+        self.check(status == 0, "%s: the program did not end normally after the close: exit status %s" % (when, status))
         return not self.failed
 
     def check(self, condition, message):

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <future>
 
+#include "Process/UnfinishedSaves.h"
+
 int ClosingWait::Run(const std::function<bool(int budgetMs)>& stop, const std::function<void()>& alongside,
                      int lookMs)
 {
     std::future<void> besides;
     if (alongside)
-        besides = std::async(std::launch::async, alongside);
+        besides = UnfinishedSaves::Start(alongside);
     // The stop is not asked again once it has answered true.
     bool stopped = false;
     const auto ended = [&] {

@@ -13,7 +13,8 @@ public:
     // with no budget at once and then every lookMs until it answers true,
     // running the thread's events meanwhile; the number of looks. alongside
     // (the configuration's save: a slow disk holds it) runs meanwhile on a
-    // thread of its own, and the wait ends once it has returned too.
+    // thread of its own, and the wait ends once it has returned too; an
+    // abrupt end of the program meanwhile lets it finish (UnfinishedSaves).
     static int Run(const std::function<bool(int budgetMs)>& stop, const std::function<void()>& alongside = {},
                    int lookMs = 100);
 };

@@ -1,28 +1,22 @@
 #include "Process/LostDisplay.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QThread>
+#include <QX11Info>
 #include <cstdio>
-#include <cstdlib>
-#include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+#include "Process/UnfinishedSaves.h"
 
 LostDisplay* LostDisplay::s_pInstance = nullptr;
 QtMessageHandler LostDisplay::s_previous = nullptr;
 
-LostDisplay::LostDisplay(appfw::logging::LoggerHelper& logger) : m_logger(logger), m_pConnection(nullptr)
+LostDisplay::LostDisplay(appfw::logging::LoggerHelper& logger, xcb_connection_t* pConnection)
+    : m_logger(logger), m_pConnection(pConnection)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (m_pConnection == nullptr)
         return;
-    m_pConnection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_pConnection) != 0)
-    {
-        xcb_disconnect(m_pConnection);
-        m_pConnection = nullptr;
-        return;
-    }
     s_pInstance = this;
     s_previous = qInstallMessageHandler(&LostDisplay::OnMessage);
 }
@@ -33,22 +27,11 @@ LostDisplay::~LostDisplay()
         return;
     qInstallMessageHandler(s_previous);
     s_pInstance = nullptr;
-    xcb_disconnect(m_pConnection);
 }
 
-bool LostDisplay::IsLost(xcb_connection_t* pConnection, int waitMs)
+xcb_connection_t* LostDisplay::ApplicationConnection()
 {
-    if (xcb_connection_has_error(pConnection) != 0)
-        return true;
-    // The connection asks for nothing and selects no events: it turns
-    // readable only when the server closes its end, and reading then finds
-    // the end of the stream.
-    pollfd look = {xcb_get_file_descriptor(pConnection), POLLIN, 0};
-    if (::poll(&look, 1, waitMs) <= 0)
-        return false;
-    if (xcb_generic_event_t* pEvent = xcb_poll_for_event(pConnection))
-        std::free(pEvent);
-    return xcb_connection_has_error(pConnection) != 0;
+    return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
 }
 
 void LostDisplay::OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -56,19 +39,21 @@ void LostDisplay::OnMessage(QtMsgType type, const QMessageLogContext& context, c
     if (s_previous != nullptr)
         s_previous(type, context, message);
     // The plugin's warning comes from the window's thread, right before its
-    // exit. The server closes its clients one after the other: when the
-    // warning speaks of the connection, ours is given a moment to see it too.
-    // The instance is made and let go on that thread too: read there only.
+    // exit, once its connection shows the error; a warning about anything
+    // else leaves a sound connection as it is. Its events are Qt's to read:
+    // only the error is looked at. The instance is made and let go on that
+    // thread too: read there only.
     const QCoreApplication* pApplication = QCoreApplication::instance();
     if (type != QtWarningMsg || pApplication == nullptr || QThread::currentThread() != pApplication->thread())
         return;
     LostDisplay* const pThis = s_pInstance;
-    if (pThis == nullptr)
-        return;
-    const bool aboutConnection = message.contains(QLatin1String("X11 connection"));
-    if (!IsLost(pThis->m_pConnection, aboutConnection ? kCloseLookMs : 0))
+    if (pThis == nullptr || xcb_connection_has_error(pThis->m_pConnection) == 0)
         return;
     LOG_ERROR(pThis->m_logger, "The display went away; the program ends as it stands.");
+    if (!UnfinishedSaves::WaitForAll(kSaveLimitMs))
+        LOG_ERROR(pThis->m_logger,
+                  "The configuration's save did not finish within %d ms: this run's settings may not be saved.",
+                  kSaveLimitMs);
     std::fflush(nullptr);
     ::_exit(1);
 }
